@@ -1,0 +1,47 @@
+#pragma once
+// The string tables (German, English, French) compiled into the program, and
+// the one lookup by the resource language chosen at start-up. A missing id is
+// an empty string; a text missing in German or French falls back to English.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace lark {
+
+enum class ResLanguage { German = 0, English = 1, French = 2 };
+
+// The resource language of a Windows language id: 0x409 English, 0x40C
+// French, anything else German.
+ResLanguage ResLanguageFromLangId(int langId);
+
+void SetResourceLanguage(ResLanguage language);
+ResLanguage ResourceLanguage();
+
+// Some texts differ by edition (0 full, 1 middle, 2 basic): a table row
+// "<id>@<edition>" overrides "<id>" for that edition.
+void SetResourceEdition(int edition);
+
+QString ResString(int id);
+QString ResString(int id, ResLanguage language);
+bool HasResString(int id);
+
+// printf-style formatting as the tables use it: %s takes a string, %d %i
+// %ld %u %lu take a number, %% is a percent sign. Arguments of the wrong
+// kind are converted; a missing argument gives an empty text.
+QString FormatPrintf(const QString& pattern, const QVariantList& args);
+// %1 ... %9 replaced by the arguments, as message texts with numbered
+// inserts use them.
+QString FormatNumbered(const QString& pattern, const QStringList& args);
+
+inline QString ResFormat(int id, const QVariantList& args) {
+    return FormatPrintf(ResString(id), args);
+}
+inline QString ResFormatNumbered(int id, const QStringList& args) {
+    return FormatNumbered(ResString(id), args);
+}
+
+// Replaces the loaded tables (tests); an empty text removes the language.
+void LoadStringTableForTest(ResLanguage language, const QString& tsvText);
+void ResetStringTables();
+
+} // namespace lark
