@@ -1,0 +1,26 @@
+#pragma once
+// Reader for Rich Text Format documents into a QTextDocument.
+#include <QByteArray>
+#include <QString>
+#include <QTextCursor>
+
+namespace lark {
+
+struct RtfReadResult {
+    bool ok = false;      // false: nothing usable was read (error says why)
+    bool complete = true; // false: the file ended early; what was read is kept
+    QString error;        // a sentence for the user when !ok or !complete
+};
+
+class RtfReader {
+public:
+    // Replaces the whole content of `doc` with the document in `data`.
+    static RtfReadResult ReadDocument(const QByteArray& data, QTextDocument* doc);
+    // Inserts the document in `data` at `cursor` (its selection is replaced).
+    // A final paragraph without a paragraph mark joins the text after the cursor.
+    static RtfReadResult Insert(const QByteArray& data, QTextCursor& cursor);
+    // Limits that keep a hostile file from exhausting the reader.
+    static constexpr int kMaxDepth = 512;
+};
+
+} // namespace lark

@@ -1,0 +1,342 @@
+#include "platform/textctl/rtf_writer.h"
+
+#include "platform/textctl/text_format.h"
+
+#include <QColor>
+#include <QHash>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <vector>
+
+namespace lark {
+namespace {
+
+class Writer {
+public:
+    Writer(const QTextDocument* doc, int from, int to) : doc_(doc), from_(from), to_(to) {
+        const int end = doc->characterCount() - 1;
+        if (to_ < 0 || to_ > end)
+            to_ = end;
+        from_ = std::clamp(from_, 0, to_);
+        whole_ = from_ == 0 && to_ == end;
+        Font(doc->defaultFont().family());
+    }
+
+    QByteArray Run() {
+        WriteFrame(doc_->rootFrame());
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+        for (int i = 0; i < fonts_.size(); ++i)
+            out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + Escape(fonts_[i]) + ";}";
+        out += "}\n{\\colortbl;";
+        for (const QColor& c : colors_)
+            out += "\\red" + QByteArray::number(c.red()) + "\\green" +
+                   QByteArray::number(c.green()) + "\\blue" + QByteArray::number(c.blue()) + ";";
+        out += "}\n";
+        if (!lists_.empty()) {
+            out += "{\\*\\listtable";
+            for (size_t i = 0; i < lists_.size(); ++i) {
+                out += "{\\list\\listtemplateid" + QByteArray::number(int(i + 1));
+                QTextListFormat lf = lists_[i]->format();
+                for (int level = 0; level < 9; ++level) {
+                    out += "{\\listlevel\\levelnfc" + QByteArray::number(Nfc(lf.style())) +
+                           "\\levelstartat" +
+                           QByteArray::number(lf.hasProperty(kListStartProperty)
+                                                  ? lf.intProperty(kListStartProperty)
+                                                  : 1) +
+                           "{\\leveltext;}{\\levelnumbers;}}";
+                }
+                out += "\\listid" + QByteArray::number(int(i + 1)) + "}";
+            }
+            out += "}\n{\\*\\listoverridetable";
+            for (size_t i = 0; i < lists_.size(); ++i)
+                out += "{\\listoverride\\listid" + QByteArray::number(int(i + 1)) + "\\ls" +
+                       QByteArray::number(int(i + 1)) + "}";
+            out += "}\n";
+        }
+        out += body_;
+        out += "}\n";
+        return out;
+    }
+
+private:
+    static int Nfc(QTextListFormat::Style s) {
+        switch (s) {
+        case QTextListFormat::ListUpperRoman:
+            return 1;
+        case QTextListFormat::ListLowerRoman:
+            return 2;
+        case QTextListFormat::ListUpperAlpha:
+            return 3;
+        case QTextListFormat::ListLowerAlpha:
+            return 4;
+        case QTextListFormat::ListDisc:
+        case QTextListFormat::ListCircle:
+        case QTextListFormat::ListSquare:
+            return 23;
+        default:
+            return 0;
+        }
+    }
+
+    int Font(const QString& family) {
+        int i = fonts_.indexOf(family);
+        if (i < 0) {
+            fonts_.append(family);
+            i = int(fonts_.size()) - 1;
+        }
+        return i;
+    }
+
+    int Color(const QColor& c) {
+        for (size_t i = 0; i < colors_.size(); ++i)
+            if (colors_[i].rgb() == c.rgb())
+                return int(i) + 1;
+        colors_.push_back(c);
+        return int(colors_.size());
+    }
+
+    static QByteArray Escape(const QString& s) {
+        QByteArray out;
+        out.reserve(s.size());
+        for (QChar ch : s) {
+            const char16_t u = ch.unicode();
+            if (u == '\\' || u == '{' || u == '}') {
+                out += '\\';
+                out += char(u);
+            } else if (u == '\t') {
+                out += "\\tab ";
+            } else if (u == QChar::LineSeparator) {
+                out += "\\line ";
+            } else if (u == QChar::Nbsp) {
+                out += "\\~";
+            } else if (u >= 0x20 && u < 0x80) {
+                out += char(u);
+            } else if (u < 0x20) {
+                continue;
+            } else {
+                const QByteArray b = Cp1252(ch);
+                out += "\\u" + QByteArray::number(int(qint16(u)));
+                if (b.isEmpty())
+                    out += '?';
+                else
+                    out += "\\'" + QByteArray::number(uchar(b[0]), 16).rightJustified(2, '0');
+            }
+        }
+        return out;
+    }
+
+    static QByteArray Cp1252(QChar ch) {
+        static QStringEncoder enc("windows-1252");
+        if (ch.isSurrogate() || !enc.isValid())
+            return {};
+        QByteArray b = enc.encode(QString(ch));
+        if (enc.hasError()) {
+            enc.resetState();
+            return {};
+        }
+        return b;
+    }
+
+    void WriteFrame(const QTextFrame* frame) {
+        for (auto it = frame->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame* child = it.currentFrame()) {
+                if (auto* table = qobject_cast<QTextTable*>(child))
+                    WriteTable(table);
+                else
+                    WriteFrame(child);
+            } else {
+                WriteBlock(it.currentBlock(), false);
+            }
+        }
+    }
+
+    bool Inside(int pos) const { return pos >= from_ && pos < to_; }
+
+    void WriteTable(const QTextTable* table) {
+        const bool whole = table->firstPosition() - 1 >= from_ && table->lastPosition() < to_ + 1;
+        if (!whole) {
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    QTextTableCell cell = table->cellAt(r, c);
+                    if (cell.row() != r || cell.column() != c)
+                        continue;
+                    for (auto it = cell.begin(); !it.atEnd(); ++it)
+                        if (!it.currentFrame())
+                            WriteBlock(it.currentBlock(), false);
+                }
+            return;
+        }
+        const QTextTableFormat tf = table->format();
+        const QList<QTextLength> widths = tf.columnWidthConstraints();
+        for (int r = 0; r < table->rows(); ++r) {
+            body_ += "\\trowd\\trgaph60";
+            int x = 0;
+            for (int c = 0; c < table->columns(); ++c) {
+                int w = 9000 / std::max(1, table->columns());
+                if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
+                    w = UnitsToTwips(widths[c].rawValue());
+                x += w;
+                QTextTableCell cell = table->cellAt(r, c);
+                QTextCharFormat cf = cell.format();
+                if (cf.background().style() != Qt::NoBrush)
+                    body_ += "\\clcbpat" + QByteArray::number(Color(cf.background().color()));
+                body_ += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
+                         QByteArray::number(x);
+            }
+            body_ += "\n";
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) {
+                    body_ += "\\pard\\intbl\\cell\n";
+                    continue;
+                }
+                bool first = true;
+                for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                    if (it.currentFrame())
+                        continue;
+                    if (!first)
+                        body_ += "\\par\n";
+                    first = false;
+                    WriteBlock(it.currentBlock(), true);
+                }
+                body_ += "\\cell\n";
+            }
+            body_ += "\\row\n";
+        }
+    }
+
+    void WriteBlock(const QTextBlock& block, bool inTable) {
+        const int bStart = block.position();
+        const int bEnd = bStart + block.length() - 1; // position of the paragraph mark
+        if (bEnd < from_ || bStart >= to_)
+            return;
+        if (bEnd == from_ && bStart < from_)
+            return; // only the mark of a paragraph that began before the range
+        const QTextBlockFormat bf = block.blockFormat();
+        body_ += "\\pard\\plain";
+        if (inTable)
+            body_ += "\\intbl";
+        switch (bf.alignment() & Qt::AlignHorizontal_Mask) {
+        case Qt::AlignRight:
+            body_ += "\\qr";
+            break;
+        case Qt::AlignHCenter:
+            body_ += "\\qc";
+            break;
+        case Qt::AlignJustify:
+            body_ += "\\qj";
+            break;
+        default:
+            body_ += "\\ql";
+            break;
+        }
+        double left = bf.leftMargin() + bf.indent() * doc_->indentWidth();
+        if (QTextList* list = block.textList()) {
+            if (bf.leftMargin() == 0)
+                left += list->format().indent() * doc_->indentWidth();
+            size_t id = 0;
+            while (id < lists_.size() && lists_[id] != list)
+                ++id;
+            if (id == lists_.size())
+                lists_.push_back(list);
+            body_ += "{\\listtext " + Escape(list->itemText(block)) + "\\tab}";
+            body_ += "\\ls" + QByteArray::number(int(id + 1)) + "\\ilvl" +
+                     QByteArray::number(std::clamp(list->format().indent() - 1, 0, 8));
+        }
+        if (left != 0)
+            body_ += "\\li" + QByteArray::number(UnitsToTwips(left));
+        if (bf.rightMargin() != 0)
+            body_ += "\\ri" + QByteArray::number(UnitsToTwips(bf.rightMargin()));
+        if (bf.textIndent() != 0)
+            body_ += "\\fi" + QByteArray::number(UnitsToTwips(bf.textIndent()));
+        if (bf.topMargin() != 0)
+            body_ += "\\sb" + QByteArray::number(UnitsToTwips(bf.topMargin()));
+        if (bf.bottomMargin() != 0)
+            body_ += "\\sa" + QByteArray::number(UnitsToTwips(bf.bottomMargin()));
+        switch (bf.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            if (bf.lineHeight() != 100)
+                body_ +=
+                    "\\sl" + QByteArray::number(qRound(bf.lineHeight() * 240 / 100)) + "\\slmult1";
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            body_ += "\\sl" + QByteArray::number(UnitsToTwips(bf.lineHeight())) + "\\slmult0";
+            break;
+        case QTextBlockFormat::FixedHeight:
+            body_ += "\\sl-" + QByteArray::number(UnitsToTwips(bf.lineHeight())) + "\\slmult0";
+            break;
+        default:
+            break;
+        }
+        for (const QTextOption::Tab& tab : bf.tabPositions()) {
+            if (tab.type == QTextOption::RightTab)
+                body_ += "\\tqr";
+            else if (tab.type == QTextOption::CenterTab)
+                body_ += "\\tqc";
+            else if (tab.type == QTextOption::DelimiterTab)
+                body_ += "\\tqdec";
+            body_ += "\\tx" + QByteArray::number(UnitsToTwips(tab.position));
+        }
+        body_ += ' ';
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const int fs = frag.position();
+            const int fe = fs + frag.length();
+            const int a = std::max(fs, from_), b = std::min(fe, to_);
+            if (a >= b)
+                continue;
+            WriteRun(frag.text().mid(a - fs, b - a), frag.charFormat());
+        }
+        // The paragraph mark belongs to the range when its position does.
+        if (!inTable && (Inside(bEnd) || (whole_ && bEnd == to_)))
+            body_ += "\\par\n";
+    }
+
+    void WriteRun(const QString& text, const QTextCharFormat& f) {
+        QByteArray props;
+        const QStringList families = f.fontFamilies().toStringList();
+        if (!families.isEmpty())
+            props += "\\f" + QByteArray::number(Font(families.first()));
+        if (f.hasProperty(QTextFormat::FontPointSize))
+            props += "\\fs" + QByteArray::number(qRound(f.fontPointSize() * 2));
+        if (f.fontWeight() >= QFont::DemiBold)
+            props += "\\b";
+        if (f.fontItalic())
+            props += "\\i";
+        if (f.fontUnderline())
+            props += "\\ul";
+        if (f.fontStrikeOut())
+            props += "\\strike";
+        if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+            props += "\\cf" + QByteArray::number(Color(f.foreground().color()));
+        if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+            props += "\\chcbpat" + QByteArray::number(Color(f.background().color()));
+        if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+            props += "\\super";
+        else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+            props += "\\sub";
+        QString t = text;
+        t.replace(QChar(0xFFFC), QString()); // objects are not carried
+        body_ += "{" + props + " " + Escape(t) + "}";
+    }
+
+    const QTextDocument* doc_;
+    int from_, to_;
+    bool whole_ = true;
+    QStringList fonts_;
+    std::vector<QColor> colors_;
+    std::vector<QTextList*> lists_;
+    QByteArray body_;
+};
+
+} // namespace
+
+QByteArray RtfWriter::Write(const QTextDocument* doc, int from, int to) {
+    return Writer(doc, from, to).Run();
+}
+
+} // namespace lark
