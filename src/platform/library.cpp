@@ -1,0 +1,128 @@
+#include "platform/library.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include "platform/trace.h"
+
+namespace lark {
+
+namespace {
+
+QStringList g_missing;
+
+bool IsMissingForTest(const QString& name) {
+    for (const QString& m : g_missing)
+        if (m.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QStringList Candidates(const QString& name) {
+    QStringList names{name};
+    if (!name.contains(QLatin1String(".so"))) {
+        names << QStringLiteral("lib") + name + QStringLiteral(".so");
+        names << name + QStringLiteral(".so");
+    }
+    return names;
+}
+
+} // namespace
+
+Library::Library() = default;
+Library::Library(const QString& fileName) {
+    Load(fileName);
+}
+// The library stays mapped: function pointers taken from it may outlive
+// this object, as they do with a Windows module handle.
+Library::~Library() = default;
+Library::Library(Library&&) noexcept = default;
+Library& Library::operator=(Library&&) noexcept = default;
+
+QString Library::ProgramFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+bool Library::Load(const QString& fileName) {
+    Free();
+    m_fileName = fileName;
+    m_error.clear();
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) ||
+        fileName.contains(QLatin1Char('\\')) || fileName == QLatin1String("..")) {
+        m_error = QStringLiteral("The library name \"%1\" is not a plain file name.").arg(fileName);
+        Trace("Library::Load: %s", qPrintable(m_error));
+        return false;
+    }
+    const QDir folder(ProgramFolder());
+    if (IsMissingForTest(fileName)) {
+        m_error = QStringLiteral("The library \"%1\" was not found in the program folder %2.")
+                      .arg(fileName, QDir::toNativeSeparators(folder.path()));
+        Trace("Library::Load: %s", qPrintable(m_error));
+        return false;
+    }
+    QString path;
+    for (const QString& candidate : Candidates(fileName)) {
+        const QFileInfo info(folder.filePath(candidate));
+        if (info.isFile()) {
+            path = info.absoluteFilePath();
+            break;
+        }
+    }
+    if (path.isEmpty()) {
+        m_error = QStringLiteral("The library \"%1\" was not found in the program folder %2.")
+                      .arg(fileName, QDir::toNativeSeparators(folder.path()));
+        Trace("Library::Load: %s", qPrintable(m_error));
+        return false;
+    }
+    // An absolute file name: the loader does no search of its own.
+    auto lib = std::make_unique<QLibrary>(path);
+    if (!lib->load()) {
+        m_error = QStringLiteral("The library \"%1\" could not be loaded: %2")
+                      .arg(fileName, lib->errorString());
+        Trace("Library::Load: %s", qPrintable(m_error));
+        return false;
+    }
+    m_lib = std::move(lib);
+    return true;
+}
+
+bool Library::IsLoaded() const {
+    return m_lib && m_lib->isLoaded();
+}
+
+QFunctionPointer Library::Resolve(const char* symbol) {
+    if (!IsLoaded()) {
+        m_error = QStringLiteral("The library \"%1\" is not loaded.").arg(m_fileName);
+        return nullptr;
+    }
+    QFunctionPointer f = m_lib->resolve(symbol);
+    if (!f)
+        m_error = QStringLiteral("The library \"%1\" has no entry \"%2\".")
+                      .arg(m_fileName, QString::fromLatin1(symbol));
+    return f;
+}
+
+bool Library::Free() {
+    if (!m_lib)
+        return false;
+    const bool wasLoaded = m_lib->isLoaded();
+    m_lib->unload();
+    m_lib.reset();
+    return wasLoaded;
+}
+
+QString Library::FilePath() const {
+    return m_lib ? m_lib->fileName() : QString();
+}
+
+MissingLibraryScope::MissingLibraryScope(const QStringList& names) : m_previous(g_missing) {
+    g_missing += names;
+}
+
+MissingLibraryScope::~MissingLibraryScope() {
+    g_missing = m_previous;
+}
+
+} // namespace lark
