@@ -1,0 +1,151 @@
+#include "controls/error_dialog.h"
+
+#include "platform/help_viewer.h"
+#include "platform/message_box.h"
+#include "platform/res_string.h"
+
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace lark {
+
+namespace {
+
+ErrorDialogRecorder*& recorder() {
+    static ErrorDialogRecorder* r = nullptr;
+    return r;
+}
+
+// The fixed texts of the error-dialog templates, per resource language.
+QString templateText(int templateId) {
+    const ResLanguage lang = ResourceLanguage();
+    switch (templateId) {
+    case 154:
+        if (lang == ResLanguage::German)
+            return QStringLiteral("Die Grafikbibliothek konnte nicht geladen werden. Formatierten "
+                                  "Text mit Grafiken einzufügen oder zu laden kann fehlschlagen.");
+        if (lang == ResLanguage::French)
+            return QStringLiteral("La bibliothèque graphique n'a pas pu être chargée. L'insertion "
+                                  "ou le chargement de texte mis en forme avec des graphiques "
+                                  "peut échouer.");
+        return QStringLiteral("The graphics library could not be loaded. Inserting or loading "
+                              "formatted text with graphics may fail.");
+    case 155:
+        if (lang == ResLanguage::German)
+            return QStringLiteral("Der RTF-Filter konnte nicht geladen werden. Dokumente, "
+                                  "RTF-Dateien und RTF-Text aus der Zwischenablage können weder "
+                                  "geladen noch gespeichert werden.");
+        if (lang == ResLanguage::French)
+            return QStringLiteral("Le filtre RTF n'a pas pu être chargé. Les documents, les "
+                                  "fichiers RTF et le texte RTF du presse-papiers ne peuvent être "
+                                  "ni chargés ni enregistrés.");
+        return QStringLiteral("The RTF filter could not be loaded. Documents, RTF files and RTF "
+                              "clipboard text can neither be loaded nor saved.");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+ErrorDialogRecorder::ErrorDialogRecorder() { recorder() = this; }
+ErrorDialogRecorder::~ErrorDialogRecorder() { recorder() = nullptr; }
+
+CErrorDialog::CErrorDialog(int templateId, QWidget* parent)
+    : QDialog(parent), m_templateId(templateId) {
+    setObjectName(QString::number(templateId));
+    const QString caption = ResString(61227);
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Larkspire") : caption);
+    auto* layout = new QVBoxLayout(this);
+    auto* body = new QLabel(templateText(templateId), this);
+    body->setObjectName(QStringLiteral("body"));
+    body->setWordWrap(true);
+    body->setVisible(!body->text().isEmpty());
+    layout->addWidget(body);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("109"));
+    m_text->setWordWrap(true);
+    layout->addWidget(m_text);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
+    ok->setObjectName(QStringLiteral("1"));
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    help->setObjectName(QStringLiteral("102"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(help, &QPushButton::clicked, this, &CErrorDialog::OnHelp);
+}
+
+void CErrorDialog::SetMessage(const QString& text) { m_message = text.left(kMaxMessage); }
+
+bool CErrorDialog::OnInitDialog() {
+    adjustSize();
+    const QSize size = frameGeometry().size();
+    QRect area;
+    if (QWidget* p = parentWidget())
+        area = p->window()->frameGeometry();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    // Integer halves as the window rectangles give them: (left + right - width) / 2.
+    const int left = (area.left() + area.left() + area.width() - size.width()) / 2;
+    const int top = (area.top() + area.top() + area.height() - size.height()) / 2;
+    move(left, top);
+    m_text->setText(m_message);
+    m_initialised = true;
+    return false;
+}
+
+int CErrorDialog::exec() {
+    if (!m_initialised)
+        OnInitDialog();
+    if (ErrorDialogRecorder* r = recorder()) {
+        r->m_dialogs.push_back({m_templateId, windowTitle(), templateText(m_templateId),
+                                m_text->text(), pos()});
+        return IDOK;
+    }
+    return QDialog::exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void CErrorDialog::OnHelp() { ShowHelpContext(this, m_templateId); }
+
+bool CErrorDialog::event(QEvent* e) {
+    // F1 is the help request of the dialog; it is answered here and goes no further.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        OnHelp();
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void ShowErrorBox(QWidget* owner, int stringId) {
+    if (!HasResString(stringId))
+        return;
+    const QString text = ResString(stringId).left(256);
+    if (text.isEmpty())
+        return;
+    MessageBox(text, ResString(61227), MB_ICONEXCLAMATION, owner);
+}
+
+void ShowErrorBox(QWidget* owner, int stringId, const QString& argument) {
+    if (!HasResString(stringId))
+        return;
+    const QString pattern = ResString(stringId).left(256);
+    if (pattern.isEmpty())
+        return;
+    MessageBox(FormatPrintf(pattern, {argument}), ResString(61227), MB_ICONEXCLAMATION, owner);
+}
+
+int ShowErrorDlg(QWidget* parent, int templateId) { return ShowErrorDlg(parent, templateId, QString()); }
+
+int ShowErrorDlg(QWidget* parent, int templateId, const QString& text) {
+    CErrorDialog dlg(templateId, parent);
+    dlg.SetMessage(text);
+    return dlg.exec();
+}
+
+} // namespace lark

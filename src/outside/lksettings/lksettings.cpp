@@ -1,0 +1,420 @@
+#include "outside/lksettings/lksettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace lksettings {
+
+// One INI file per product; every object reads and writes its own group.
+class Store {
+public:
+    explicit Store(const QString& path) : settings(path, QSettings::IniFormat) {}
+    QVariant get(const QString& key, const QVariant& def) const { return settings.value(key, def); }
+    void set(const QString& key, const QVariant& value) { settings.setValue(key, value); }
+    bool flush() {
+        settings.sync();
+        return settings.status() == QSettings::NoError;
+    }
+    QString scenarioGroup(const QString& object) const {
+        return "Scenario/" + projekt + "/" + object + "/";
+    }
+    QSettings settings;
+    QString projekt = QStringLiteral("VCurrent");
+};
+
+namespace {
+
+struct Library {
+    std::unique_ptr<Store> store;
+    std::unique_ptr<COptionen> options;
+    std::unique_ptr<CKeys> keys;
+    std::unique_ptr<CLKGui> gui;
+    std::unique_ptr<CUebersetzer> translator;
+    std::unique_ptr<CWoerterbuecher> dictionaries;
+    std::unique_ptr<CSAOptionen> archive;
+    QString path;
+};
+
+Library& lib() {
+    static Library l;
+    return l;
+}
+
+bool knownProduct(const QString& code) {
+    return code == "tlarkstudio" || code == "tlarkadvance" || code == "tlarklite";
+}
+
+int defaultGuiLang() {
+    switch (QLocale::system().language()) {
+    case QLocale::German:
+        return 0;
+    case QLocale::French:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+// ---- CViewSettings -------------------------------------------------------
+
+CViewSettings::CViewSettings(Store* store, const QString& name) : m_store(store), m_name(name) {}
+
+void CViewSettings::SetZoom(int v) { m_zoom = (v >= 0 && v <= 7) ? v : 3; }
+void CViewSettings::SetPageType(int v) { m_pageType = (v >= 0 && v <= 3) ? v : 0; }
+
+void CViewSettings::Read() {
+    const QString g = "LKGui/" + m_name + "/";
+    m_left = m_store->get(g + "LeftBorder", m_left).toInt();
+    m_right = m_store->get(g + "RightBorder", m_right).toInt();
+    m_top = m_store->get(g + "TopBorder", m_top).toInt();
+    m_bottom = m_store->get(g + "BottomBorder", m_bottom).toInt();
+    m_pageView = m_store->get(g + "IsPageView", m_pageView).toInt();
+    SetZoom(m_store->get(g + "Zoom", m_zoom).toInt());
+    m_portrait = m_store->get(g + "Portrait", m_portrait).toInt();
+    SetPageType(m_store->get(g + "PageType", m_pageType).toInt());
+}
+
+void CViewSettings::Write() const {
+    const QString g = "LKGui/" + m_name + "/";
+    m_store->set(g + "LeftBorder", m_left);
+    m_store->set(g + "RightBorder", m_right);
+    m_store->set(g + "TopBorder", m_top);
+    m_store->set(g + "BottomBorder", m_bottom);
+    m_store->set(g + "IsPageView", m_pageView);
+    m_store->set(g + "Zoom", m_zoom);
+    m_store->set(g + "Portrait", m_portrait);
+    m_store->set(g + "PageType", m_pageType);
+}
+
+// ---- CTextView -----------------------------------------------------------
+
+CTextView::CTextView(Store* store, const QString& name) : m_store(store), m_name(name) {}
+
+void CTextView::Read() {
+    const QString g = "LKGui/" + m_name + "/";
+    m_ruler = m_store->get(g + "RulerVisible", m_ruler).toInt();
+    m_normal = m_store->get(g + "AnsichtNormal", m_normal).toInt();
+    m_fileName = m_store->get(g + "FileNameVisible", m_fileName).toInt();
+    m_selStart = m_store->get(g + "SelStart", m_selStart).toInt();
+    m_selEnd = m_store->get(g + "SelEnd", m_selEnd).toInt();
+    m_fileType = m_store->get(g + "FileType", m_fileType).toInt();
+    m_file = m_store->get(g + "File", m_file).toString();
+}
+
+void CTextView::Write() const {
+    const QString g = "LKGui/" + m_name + "/";
+    m_store->set(g + "RulerVisible", m_ruler);
+    m_store->set(g + "AnsichtNormal", m_normal);
+    m_store->set(g + "FileNameVisible", m_fileName);
+    m_store->set(g + "SelStart", m_selStart);
+    m_store->set(g + "SelEnd", m_selEnd);
+    m_store->set(g + "FileType", m_fileType);
+    m_store->set(g + "File", m_file);
+}
+
+// ---- CLKGui --------------------------------------------------------------
+
+CLKGui::CLKGui(Store* store)
+    : m_store(store), m_input(store, "Input"), m_output(store, "Output"),
+      m_inputSettings(store, "InputSettings"), m_outputSettings(store, "OutputSettings") {
+    ReadReg();
+}
+
+void CLKGui::ReadReg() {
+    m_input.Read();
+    m_output.Read();
+    m_inputSettings.Read();
+    m_outputSettings.Read();
+    const QString g = "LKGui/";
+    m_fileType = m_store->get(g + "FileType", m_fileType).toInt();
+    m_splitHorizontal = m_store->get(g + "SplitHorizontal", m_splitHorizontal).toInt();
+    m_showBitmaps = m_store->get(g + "ShowBitmaps", m_showBitmaps).toInt();
+    m_autoRestart = m_store->get(g + "AutoRestart", m_autoRestart).toInt();
+    m_x1 = m_store->get(g + "InX1", m_x1).toInt();
+    m_x2 = m_store->get(g + "InX2", m_x2).toInt();
+    m_y1 = m_store->get(g + "InY1", m_y1).toInt();
+    m_y2 = m_store->get(g + "InY2", m_y2).toInt();
+    m_toolbar = m_store->get(g + "Toolbar", m_toolbar).toInt();
+    m_txToolbar = m_store->get(g + "TXToolbar", m_txToolbar).toInt();
+    m_charMapbar = m_store->get(g + "CharMapbar", m_charMapbar).toInt();
+    m_hasPlacement = m_store->get(g + "Placement/Stored", false).toBool();
+    if (m_hasPlacement) {
+        m_placement.flags = m_store->get(g + "Placement/Flags", 0).toInt();
+        m_placement.showCmd = m_store->get(g + "Placement/ShowCmd", 1).toInt();
+        m_placement.minPosition = m_store->get(g + "Placement/Min", QPoint(-1, -1)).toPoint();
+        m_placement.maxPosition = m_store->get(g + "Placement/Max", QPoint(-1, -1)).toPoint();
+        m_placement.normalPosition = m_store->get(g + "Placement/Normal", QRect()).toRect();
+    }
+}
+
+bool CLKGui::GetSettings(WindowPlacement& out) const {
+    if (!m_hasPlacement)
+        return false;
+    out = m_placement;
+    return true;
+}
+
+void CLKGui::SetSettings(const WindowPlacement& placement) {
+    m_placement = placement;
+    m_hasPlacement = true;
+}
+
+bool CLKGui::WriteReg() {
+    m_input.Write();
+    m_output.Write();
+    m_inputSettings.Write();
+    m_outputSettings.Write();
+    const QString g = "LKGui/";
+    m_store->set(g + "FileType", m_fileType);
+    m_store->set(g + "SplitHorizontal", m_splitHorizontal);
+    m_store->set(g + "ShowBitmaps", m_showBitmaps);
+    m_store->set(g + "AutoRestart", m_autoRestart);
+    m_store->set(g + "InX1", m_x1);
+    m_store->set(g + "InX2", m_x2);
+    m_store->set(g + "InY1", m_y1);
+    m_store->set(g + "InY2", m_y2);
+    m_store->set(g + "Toolbar", m_toolbar);
+    m_store->set(g + "TXToolbar", m_txToolbar);
+    m_store->set(g + "CharMapbar", m_charMapbar);
+    if (m_hasPlacement) {
+        m_store->set(g + "Placement/Stored", true);
+        m_store->set(g + "Placement/Flags", m_placement.flags);
+        m_store->set(g + "Placement/ShowCmd", m_placement.showCmd);
+        m_store->set(g + "Placement/Min", m_placement.minPosition);
+        m_store->set(g + "Placement/Max", m_placement.maxPosition);
+        m_store->set(g + "Placement/Normal", m_placement.normalPosition);
+    }
+    return m_store->flush();
+}
+
+// ---- CLKInstallation -----------------------------------------------------
+
+CLKInstallation::CLKInstallation(Store* store, const QString& product, const QString& release) {
+    m_mask = store->get("Installation/TransDirs", 0xFF).toInt();
+    m_key = store->get("Installation/Key", QString()).toString();
+    if (m_key.isEmpty())
+        m_key = "Software\\kestrane\\" + QStringLiteral("tlarkstudio\\") + "release12";
+    Q_UNUSED(product);
+    Q_UNUSED(release);
+}
+
+bool CLKInstallation::FindTransDir(int index) const {
+    return index >= 0 && index <= 7 && (m_mask & (1 << index)) != 0;
+}
+
+QString CLKInstallation::GetKey() const { return m_key; }
+
+// ---- COptionen -----------------------------------------------------------
+
+COptionen::COptionen(Store* store, const QString& product, const QString& release)
+    : m_store(store), m_installation(store, product, release) {
+    m_guiLang = store->get("Optionen/GuiLang", defaultGuiLang()).toInt();
+    if (m_guiLang != 0 && m_guiLang != 1 && m_guiLang != 4)
+        m_guiLang = 0;
+    m_transDir = store->get("Optionen/TransDir", 0).toInt();
+    if (m_transDir < 0 || m_transDir > 7)
+        m_transDir = 0;
+    m_version = store->get("Optionen/Version", 1).toInt();
+    m_programDir = store->get("Optionen/ProgramDir", QString()).toString();
+    m_tempDir = store->get("Optionen/TempDir", QString()).toString();
+}
+
+COptionen::~COptionen() = default;
+
+void COptionen::GuiLang(int lang) {
+    if (lang == 0 || lang == 1 || lang == 4)
+        m_guiLang = lang;
+}
+
+void COptionen::SetTransDir(int index) {
+    if (index >= 0 && index <= 7)
+        m_transDir = index;
+}
+
+QString COptionen::ProgramDir() const {
+    return m_runTime.ProgramDir().isEmpty() ? m_programDir : m_runTime.ProgramDir();
+}
+
+QString COptionen::TempDir() const {
+    return m_runTime.TempDir().isEmpty() ? m_tempDir : m_runTime.TempDir();
+}
+
+void COptionen::GetInstalledGuiLangs(CIntVektor& out) const {
+    out.RemoveAll();
+    const QString langs = m_store->get("Installation/GuiLangs", "0,1,4").toString();
+    for (const QString& part : langs.split(',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int v = part.trimmed().toInt(&ok);
+        if (ok)
+            out.Add(v);
+    }
+}
+
+bool COptionen::WriteReg() {
+    m_store->set("Optionen/GuiLang", m_guiLang);
+    m_store->set("Optionen/TransDir", m_transDir);
+    return m_store->flush();
+}
+
+void COptionen::SetProjekt(const QESstring& key) {
+    m_projekt = key;
+    m_store->projekt = key.str().isEmpty() ? QStringLiteral("VCurrent") : key.str();
+}
+
+void COptionen::ReadRegProjekt() {
+    if (auto* t = GetPUebersetzer())
+        t->SetAutoSetSubjAreas(
+            m_store->get(m_store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true).toBool());
+    if (auto* a = GetPSatzarchiveCLT()) {
+        const QString g = m_store->scenarioGroup("SAOptionen");
+        a->SetDoNotTranslate(m_store->get(g + "DoNotTranslate", false).toBool());
+        a->SetProceedWithNextSentence(m_store->get(g + "ProceedWithNextSentence", false).toBool());
+    }
+}
+
+QESstring COptionen::GetProjektPath() const {
+    return QESstring(QFileInfo(m_store->settings.fileName()).absolutePath() + "/Scenarios/" +
+                     m_store->projekt);
+}
+
+void COptionen::GetProjektList(CStringVektor& out) const {
+    out.RemoveAll();
+    auto& s = m_store->settings;
+    s.beginGroup("Scenario");
+    QStringList keys = s.childGroups();
+    s.endGroup();
+    for (const char* builtIn : {"VBusiness_letter", "VPrivate_Letter", "VManual", "VDocumentation"})
+        if (!keys.contains(QLatin1String(builtIn), Qt::CaseInsensitive))
+            keys.prepend(QLatin1String(builtIn));
+    keys.sort(Qt::CaseInsensitive);
+    for (const QString& k : keys)
+        out.Add(QESstring(k));
+}
+
+// ---- per-scenario objects --------------------------------------------------
+
+CUebersetzer::CUebersetzer(Store* store) : m_store(store) {
+    m_autoSubj = store->get(store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true).toBool();
+}
+
+bool CUebersetzer::WriteReg() {
+    m_store->set(m_store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", m_autoSubj);
+    return m_store->flush();
+}
+
+CWoerterbuecher::CWoerterbuecher(Store* store) : m_store(store) {}
+
+bool CWoerterbuecher::WriteReg() {
+    m_store->set(m_store->scenarioGroup("Woerterbuecher") + "Stored", true);
+    return m_store->flush();
+}
+
+CSAOptionen::CSAOptionen(Store* store) : m_store(store) {
+    const QString g = store->scenarioGroup("SAOptionen");
+    m_doNotTranslate = store->get(g + "DoNotTranslate", false).toBool();
+    m_proceed = store->get(g + "ProceedWithNextSentence", false).toBool();
+}
+
+bool CSAOptionen::WriteReg() {
+    const QString g = m_store->scenarioGroup("SAOptionen");
+    m_store->set(g + "DoNotTranslate", m_doNotTranslate);
+    m_store->set(g + "ProceedWithNextSentence", m_proceed);
+    return m_store->flush();
+}
+
+// ---- start functions -------------------------------------------------------
+
+void _ExitOptionen() {
+    Library& l = lib();
+    l.archive.reset();
+    l.dictionaries.reset();
+    l.translator.reset();
+    l.gui.reset();
+    l.keys.reset();
+    l.options.reset();
+    l.store.reset();
+    l.path.clear();
+}
+
+COptionen* _InitOptionen(const QESstring& product, const QESstring& release,
+                         const QESstring& productWord, const QESstring& extra) {
+    Q_UNUSED(productWord);
+    Q_UNUSED(extra);
+    _ExitOptionen();
+    if (!knownProduct(product.str()) || release.IsEmpty())
+        return nullptr;
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (root.isEmpty())
+        return nullptr;
+    const QString folder = root + "/Larkspire/" + product.str();
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
+        return nullptr;
+    Library& l = lib();
+    l.path = folder + "/options.ini";
+    l.store = std::make_unique<Store>(l.path);
+    // A file that cannot be parsed is not overwritten: start fails instead,
+    // so that the user's settings are not lost to the defaults.
+    if (l.store->settings.status() != QSettings::NoError) {
+        _ExitOptionen();
+        return nullptr;
+    }
+    l.store->set("Installation/Product", product.str());
+    l.store->set("Installation/Release", release.str());
+    if (!l.store->flush()) {
+        _ExitOptionen();
+        return nullptr;
+    }
+    l.options = std::make_unique<COptionen>(l.store.get(), product.str(), release.str());
+    l.keys = std::make_unique<CKeys>(product.str(), release.str());
+    return l.options.get();
+}
+
+COptionen* _GetPOptionen() { return lib().options.get(); }
+COptionen* GetPOptionen() { return lib().options.get(); }
+
+CLKGui* _InitLKGui(const QESstring&) {
+    Library& l = lib();
+    if (!l.store)
+        return nullptr;
+    l.gui = std::make_unique<CLKGui>(l.store.get());
+    return l.gui.get();
+}
+
+CUebersetzer* _InitUebersetzer(const QESstring&) {
+    Library& l = lib();
+    if (!l.store)
+        return nullptr;
+    l.translator = std::make_unique<CUebersetzer>(l.store.get());
+    return l.translator.get();
+}
+
+CWoerterbuecher* _InitWoerterbuecher(const QESstring&) {
+    Library& l = lib();
+    if (!l.store)
+        return nullptr;
+    l.dictionaries = std::make_unique<CWoerterbuecher>(l.store.get());
+    return l.dictionaries.get();
+}
+
+CSAOptionen* _InitSatzarchiveCLT(const QESstring&) {
+    Library& l = lib();
+    if (!l.store)
+        return nullptr;
+    l.archive = std::make_unique<CSAOptionen>(l.store.get());
+    return l.archive.get();
+}
+
+CLKGui* GetPLKGui() { return lib().gui.get(); }
+CUebersetzer* GetPUebersetzer() { return lib().translator.get(); }
+CWoerterbuecher* GetPWoerterbuecher() { return lib().dictionaries.get(); }
+CSAOptionen* GetPSatzarchiveCLT() { return lib().archive.get(); }
+CKeys* GetPKeys() { return lib().keys.get(); }
+
+QString SettingsFilePath() { return lib().path; }
+
+} // namespace lksettings

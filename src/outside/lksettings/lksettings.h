@@ -1,0 +1,278 @@
+#pragma once
+// The options library: every persistent setting of the workbench lives in
+// one of its objects, and each object stores itself with its own WriteReg.
+// Storage is one INI file per product under the user's config folder
+// (<config>/Larkspire/<product code>/options.ini), written through at once.
+#include "outside/qeskit/qes_string.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+namespace lksettings {
+
+using qeskit::CIntVektor;
+using qeskit::CStringVektor;
+using qeskit::QESstring;
+
+class Store;
+
+// Page settings of one view ("InputSettings" / "OutputSettings").
+class CViewSettings {
+public:
+    CViewSettings(Store* store, const QString& name);
+    int LeftBorder() const { return m_left; }
+    int RightBorder() const { return m_right; }
+    int TopBorder() const { return m_top; }
+    int BottomBorder() const { return m_bottom; }
+    int IsPageView() const { return m_pageView; }
+    int Zoom() const { return m_zoom; }
+    int Portrait() const { return m_portrait; }
+    int PageType() const { return m_pageType; }
+    void SetLeftBorder(int v) { m_left = v; }
+    void SetRightBorder(int v) { m_right = v; }
+    void SetTopBorder(int v) { m_top = v; }
+    void SetBottomBorder(int v) { m_bottom = v; }
+    void SetIsPageView(int v) { m_pageView = v; }
+    void SetZoom(int v);
+    void SetPortrait(int v) { m_portrait = v; }
+    void SetPageType(int v);
+    const QString& Name() const { return m_name; }
+    void Read();
+    void Write() const;
+
+private:
+    Store* m_store;
+    QString m_name;
+    // 1440 twips to the inch: one-inch side borders, 0.8 inch top and bottom.
+    int m_left = 1440, m_right = 1440, m_top = 1152, m_bottom = 1152;
+    int m_pageView = 0, m_zoom = 3, m_portrait = 1, m_pageType = 0;
+};
+
+// What a text view remembers of itself between runs.
+class CTextView {
+public:
+    CTextView(Store* store, const QString& name);
+    int RulerVisible() const { return m_ruler; }
+    void RulerVisible(int v) { m_ruler = v; }
+    int AnsichtNormal() const { return m_normal; }
+    void AnsichtNormal(int v) { m_normal = v; }
+    int FileNameVisible() const { return m_fileName; }
+    void FileNameVisible(int v) { m_fileName = v; }
+    void Selection(int& start, int& end) const {
+        start = m_selStart;
+        end = m_selEnd;
+    }
+    void Selection(int start, int end) {
+        m_selStart = start;
+        m_selEnd = end;
+    }
+    int GetFileType() const { return m_fileType; }
+    void SetFileType(int v) { m_fileType = v; }
+    QString File() const { return m_file; }
+    void File(const QString& path) { m_file = path; }
+    void Read();
+    void Write() const;
+
+private:
+    Store* m_store;
+    QString m_name;
+    int m_ruler = 1, m_normal = 1, m_fileName = 1, m_selStart = 0, m_selEnd = 0, m_fileType = 1;
+    QString m_file;
+};
+
+// A saved window placement: flags, show state and the three positions.
+struct WindowPlacement {
+    int flags = 0;
+    int showCmd = 1;
+    QPoint minPosition{-1, -1};
+    QPoint maxPosition{-1, -1};
+    QRect normalPosition;
+};
+
+// The GUI options.
+class CLKGui {
+public:
+    explicit CLKGui(Store* store);
+    CTextView* GetInput() { return &m_input; }
+    CTextView* GetOutput() { return &m_output; }
+    CViewSettings* GetInputSettings() { return &m_inputSettings; }
+    CViewSettings* GetOutputSettings() { return &m_outputSettings; }
+    int FileType() const { return m_fileType; }
+    void FileType(int v) { m_fileType = v; }
+    int SplitHorizontal() const { return m_splitHorizontal; }
+    void SplitHorizontal(int v) { m_splitHorizontal = v; }
+    int ShowBitmaps() const { return m_showBitmaps; }
+    void ShowBitmaps(int v) { m_showBitmaps = v; }
+    int AutoRestart() const { return m_autoRestart; }
+    void AutoRestart(int v) { m_autoRestart = v; }
+    int InX1() const { return m_x1; }
+    void InX1(int v) { m_x1 = v; }
+    int InX2() const { return m_x2; }
+    void InX2(int v) { m_x2 = v; }
+    int InY1() const { return m_y1; }
+    void InY1(int v) { m_y1 = v; }
+    int InY2() const { return m_y2; }
+    void InY2(int v) { m_y2 = v; }
+    int Toolbar() const { return m_toolbar; }
+    void Toolbar(int v) { m_toolbar = v; }
+    int TXToolbar() const { return m_txToolbar; }
+    void TXToolbar(int v) { m_txToolbar = v; }
+    int CharMapbar() const { return m_charMapbar; }
+    void CharMapbar(int v) { m_charMapbar = v; }
+    bool GetSettings(WindowPlacement& out) const;
+    void SetSettings(const WindowPlacement& placement);
+    bool WriteReg();
+    void ReadReg();
+
+private:
+    Store* m_store;
+    CTextView m_input, m_output;
+    CViewSettings m_inputSettings, m_outputSettings;
+    int m_fileType = 1, m_splitHorizontal = 0, m_showBitmaps = 1, m_autoRestart = 0;
+    int m_x1 = 0, m_x2 = 0, m_y1 = 0, m_y2 = 0;
+    int m_toolbar = 1, m_txToolbar = 1, m_charMapbar = 0;
+    bool m_hasPlacement = false;
+    WindowPlacement m_placement;
+};
+
+// The texts from which the application builds its profile root.
+class CKeys {
+public:
+    CKeys(const QString& product, const QString& release) : m_product(product), m_release(release) {}
+    QString RTInstallation() const { return "/" + m_product; }
+    QString RTKomponente() const { return "/" + m_release; }
+    QString RTTransDir() const { return QStringLiteral("/Workbench"); }
+    QString RTProjekt() const { return QString(); }
+
+private:
+    QString m_product, m_release;
+};
+
+// Values that hold for this run only (not stored).
+class CRunTime {
+public:
+    void ProgramDir(const QString& folder) { m_programDir = folder; }
+    QString ProgramDir() const { return m_programDir; }
+    void TempDir(const QString& folder) { m_tempDir = folder; }
+    QString TempDir() const { return m_tempDir; }
+
+private:
+    QString m_programDir, m_tempDir;
+};
+
+// What is installed: translation directions 0 to 7.
+class CLKInstallation {
+public:
+    explicit CLKInstallation(Store* store, const QString& product, const QString& release);
+    bool FindTransDir(int index) const;
+    QString GetKey() const;
+
+private:
+    int m_mask = 0xFF;
+    QString m_key;
+};
+
+class COptionen {
+public:
+    COptionen(Store* store, const QString& product, const QString& release);
+    ~COptionen();
+    int GuiLang() const { return m_guiLang; }
+    void GuiLang(int lang);
+    int GetGuiLang() const { return m_guiLang; }
+    int GetTransDir() const { return m_transDir; }
+    void SetTransDir(int index);
+    QString ProgramDir() const;
+    QString TempDir() const;
+    CRunTime* GetRunTime() { return &m_runTime; }
+    CLKInstallation* GetInstallation() { return &m_installation; }
+    void GetInstalledGuiLangs(CIntVektor& out) const;
+    int GetVersion() const { return m_version; }
+    bool WriteReg();
+
+    // Scenarios: the key the library reads and writes under.
+    void SetProjekt(const QESstring& key);
+    QESstring GetProjekt() const { return m_projekt; }
+    void ReadRegProjekt();
+    void ProjektChanged(bool changed) { m_projektChanged = changed; }
+    bool ProjektChanged() const { return m_projektChanged; }
+    QESstring GetProjektPath() const;
+    void GetProjektList(CStringVektor& out) const;
+
+private:
+    Store* m_store;
+    int m_guiLang = 0;
+    int m_transDir = 0;
+    int m_version = 1;
+    QString m_programDir, m_tempDir;
+    CRunTime m_runTime;
+    CLKInstallation m_installation;
+    QESstring m_projekt{"VCurrent"};
+    bool m_projektChanged = false;
+};
+
+// Translator options of the current scenario.
+class CUebersetzer {
+public:
+    explicit CUebersetzer(Store* store);
+    bool GetAutoSetSubjAreas() const { return m_autoSubj; }
+    void SetAutoSetSubjAreas(bool on) { m_autoSubj = on; }
+    bool WriteReg();
+
+private:
+    Store* m_store;
+    bool m_autoSubj = true;
+};
+
+// Dictionary options of the current scenario.
+class CWoerterbuecher {
+public:
+    explicit CWoerterbuecher(Store* store);
+    bool WriteReg();
+
+private:
+    Store* m_store;
+};
+
+// Sentence-archive client options (full edition).
+class CSAOptionen {
+public:
+    explicit CSAOptionen(Store* store);
+    bool GetDoNotTranslate() const { return m_doNotTranslate; }
+    void SetDoNotTranslate(bool on) { m_doNotTranslate = on; }
+    bool GetProceedWithNextSentence() const { return m_proceed; }
+    void SetProceedWithNextSentence(bool on) { m_proceed = on; }
+    bool WriteReg();
+
+private:
+    Store* m_store;
+    bool m_doNotTranslate = false, m_proceed = false;
+};
+
+// Start functions. _InitOptionen fails (null) for an unknown product code,
+// an empty release word or a settings folder that cannot be written; calling
+// it again starts the library afresh.
+COptionen* _InitOptionen(const QESstring& product, const QESstring& release,
+                         const QESstring& productWord, const QESstring& extra);
+COptionen* _GetPOptionen();
+COptionen* GetPOptionen();
+CLKGui* _InitLKGui(const QESstring& extra);
+CUebersetzer* _InitUebersetzer(const QESstring& extra);
+CWoerterbuecher* _InitWoerterbuecher(const QESstring& extra);
+CSAOptionen* _InitSatzarchiveCLT(const QESstring& extra);
+CLKGui* GetPLKGui();
+CUebersetzer* GetPUebersetzer();
+CWoerterbuecher* GetPWoerterbuecher();
+CSAOptionen* GetPSatzarchiveCLT();
+CKeys* GetPKeys();
+
+// Ends the library: every object goes, every accessor answers null.
+void _ExitOptionen();
+
+// The INI file the library writes (empty before a successful start).
+QString SettingsFilePath();
+
+} // namespace lksettings

@@ -1,0 +1,148 @@
+#include "platform/help_viewer.h"
+
+#include "platform/res_string.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace lark {
+
+namespace {
+
+QString languageFolder(const QString& helpFile) {
+    const QString base = QFileInfo(QString(helpFile).replace('\\', '/')).completeBaseName();
+    if (base.isEmpty())
+        return QString();
+    switch (base.back().toUpper().unicode()) {
+    case 'D':
+        return QStringLiteral("de");
+    case 'E':
+        return QStringLiteral("en");
+    case 'F':
+        return QStringLiteral("fr");
+    default:
+        return QString();
+    }
+}
+
+// Installed sets lie in help/ beside the program; a build from the source
+// tree reads res/help of that tree.
+QStringList helpRoots(const QString& helpFile) {
+    QStringList roots;
+    const QString file = QString(helpFile).replace('\\', '/');
+    if (file.contains('/'))
+        roots << QFileInfo(file).absolutePath() + "/help";
+    roots << QCoreApplication::applicationDirPath() + "/help";
+    roots << QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../res/help";
+    return roots;
+}
+
+} // namespace
+
+HelpViewer& HelpViewer::Instance() {
+    static HelpViewer viewer;
+    return viewer;
+}
+
+QString HelpViewer::HelpSetFolder(const QString& helpFile) {
+    const QString lang = languageFolder(helpFile);
+    if (lang.isEmpty())
+        return QString();
+    for (const QString& root : helpRoots(helpFile)) {
+        const QString folder = QDir::cleanPath(root + "/" + lang);
+        if (QFileInfo::exists(folder + "/map.tsv"))
+            return folder;
+    }
+    return QString();
+}
+
+QString HelpViewer::TopicForContext(const QString& folder, quintptr context) {
+    QFile map(folder + "/map.tsv");
+    if (!map.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&map);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith('#'))
+            continue;
+        const QStringList parts = line.split('\t');
+        if (parts.size() < 2)
+            continue;
+        bool ok = false;
+        const qulonglong id = parts[0].trimmed().toULongLong(&ok, 0);
+        if (ok && id == context)
+            return parts[1].trimmed();
+    }
+    return QString();
+}
+
+bool HelpViewer::Show(QWidget* owner, const QString& helpFile, int command, quintptr data) {
+    if (command != HH_HELP_CONTEXT && command != HH_DISPLAY_TOPIC) {
+        m_lastError = QStringLiteral("unsupported help command %1").arg(command);
+        return false;
+    }
+    const QString folder = HelpSetFolder(helpFile);
+    if (folder.isEmpty()) {
+        m_lastError = QStringLiteral("no help set for %1").arg(helpFile);
+        return false;
+    }
+    QString topic = QStringLiteral("index.html");
+    if (command == HH_HELP_CONTEXT) {
+        topic = TopicForContext(folder, data);
+        if (topic.isEmpty()) {
+            m_lastError = QStringLiteral("help context 0x%1 is not mapped").arg(data, 0, 16);
+            return false;
+        }
+    }
+    const QString path = folder + "/" + topic;
+    if (!QFileInfo::exists(path)) {
+        m_lastError = QStringLiteral("help topic %1 is missing").arg(path);
+        return false;
+    }
+    if (!m_window) {
+        auto* dlg = new QDialog(owner ? owner->window() : nullptr, Qt::Window);
+        dlg->setObjectName(QStringLiteral("HelpViewer"));
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->resize(640, 480);
+        auto* layout = new QVBoxLayout(dlg);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_browser = new QTextBrowser(dlg);
+        m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+        m_browser->setOpenExternalLinks(true);
+        layout->addWidget(m_browser);
+        m_window = dlg;
+    }
+    m_browser->setSearchPaths({folder});
+    m_browser->setSource(QUrl::fromLocalFile(path));
+    m_window->setWindowTitle(m_browser->documentTitle().isEmpty() ? QStringLiteral("Larkspire")
+                                                                  : m_browser->documentTitle());
+    m_window->show();
+    m_window->raise();
+    m_lastError.clear();
+    return true;
+}
+
+QWidget* HelpViewer::Window() const {
+    return m_window;
+}
+
+QUrl HelpViewer::CurrentTopic() const {
+    return (m_window && m_browser) ? m_browser->source() : QUrl();
+}
+
+bool HtmlHelp(QWidget* owner, const QString& helpFile, int command, quintptr data) {
+    return HelpViewer::Instance().Show(owner, helpFile, command, data);
+}
+
+bool ShowHelpContext(QWidget* window, int dialogId) {
+    const QString file = QCoreApplication::applicationDirPath() + "/" + ResString(34001);
+    return HtmlHelp(window, file, HH_HELP_CONTEXT, quintptr(dialogId + kDialogHelpBase));
+}
+
+} // namespace lark
