@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/res_string.h"
+
+using namespace lark;
+
+namespace {
+struct LanguageGuard {
+    ~LanguageGuard() {
+        SetResourceLanguage(ResLanguage::English);
+        SetResourceEdition(0);
+    }
+};
+} // namespace
+
+TEST(ResString, CompiledTablesInThreeLanguages) {
+    LanguageGuard guard;
+    SetResourceLanguage(ResLanguage::English);
+    EXPECT_EQ(ResString(61227), "Larkspire");
+    EXPECT_EQ(ResString(61243), "Can't find string");
+    // Escapes become characters; blanks at either end are kept.
+    EXPECT_EQ(ResString(61207), "The sentence you wish to translate is too long.\n"
+                                "Split the sentence into several small sentences.");
+    EXPECT_EQ(ResString(61246), " text?");
+    EXPECT_EQ(ResString(61204), "&Source Text\tCtrl+Tab");
+
+    SetResourceLanguage(ResLanguage::German);
+    EXPECT_EQ(ResString(61243), QString::fromUtf8("Zeichenfolge nicht gefunden"));
+    SetResourceLanguage(ResLanguage::French);
+    EXPECT_EQ(ResString(61243), QString::fromUtf8("Chaîne introuvable"));
+
+    EXPECT_EQ(ResString(999999), QString()) << "a missing id is empty";
+    EXPECT_FALSE(HasResString(999999));
+}
+
+TEST(ResString, FallbackToEnglishAndEditions) {
+    LanguageGuard guard;
+    LoadStringTableForTest(ResLanguage::French,
+                           "1\tun\n34001\tlarkfullf.chm\n34001@1\tlarkmidE.chm\n");
+    LoadStringTableForTest(ResLanguage::English, "1\tone\n2\ttwo\n34001\tlarkfullE.chm\n");
+    SetResourceLanguage(ResLanguage::French);
+    EXPECT_EQ(ResString(1), "un");
+    EXPECT_EQ(ResString(2), "two") << "missing in French: English";
+    EXPECT_EQ(ResString(34001), "larkfullf.chm");
+    SetResourceEdition(1);
+    EXPECT_EQ(ResString(34001), "larkmidE.chm");
+    ResetStringTables(); // the compiled tables again
+    EXPECT_EQ(ResString(61227, ResLanguage::English), "Larkspire");
+}
+
+TEST(ResString, Formatting) {
+    EXPECT_EQ(FormatPrintf("Translating sentence %ld", {17}), "Translating sentence 17");
+    EXPECT_EQ(FormatPrintf("&bull; %s<br>", {"a %d b"}), "&bull; a %d b<br>")
+        << "inserted text is not formatted again";
+    EXPECT_EQ(FormatPrintf("%d%% of %s, %u", {50, "x", 7}), "50% of x, 7");
+    EXPECT_EQ(FormatPrintf("%s and %s", {"one"}), "one and ") << "a missing argument is empty";
+    EXPECT_EQ(FormatPrintf("100%", {}), "100%");
+    EXPECT_EQ(FormatNumbered("Measurements must be between %1 and %2", {"0 cm", "%1"}),
+              "Measurements must be between 0 cm and %1");
+    EXPECT_EQ(FormatNumbered("%2-%1-%3", {"a", "b"}), "b-a-");
+    SetResourceLanguage(ResLanguage::English);
+    EXPECT_EQ(ResFormat(61420, {"VManual"}), "VManual opened");
+    EXPECT_EQ(ResFormatNumbered(61456, {"3"}).left(18), "Unknown words: 3. ");
+}
+
+TEST(ResString, LanguageFromWindowsId) {
+    EXPECT_EQ(ResLanguageFromLangId(0x409), ResLanguage::English);
+    EXPECT_EQ(ResLanguageFromLangId(0x40C), ResLanguage::French);
+    EXPECT_EQ(ResLanguageFromLangId(0x407), ResLanguage::German);
+    EXPECT_EQ(ResLanguageFromLangId(0x410), ResLanguage::German);
+}
