@@ -1,0 +1,34 @@
+#pragma once
+// What the application object and the document need of the main frame. The
+// frame (a higher layer) implements it.
+namespace lark {
+
+class CFrameWnd;
+class ILKTextView;
+
+class ILKFrame {
+public:
+    virtual ~ILKFrame() = default;
+    virtual CFrameWnd* FrameWindow() = 0;
+
+    // Start-up.
+    virtual void ClearBusyFlags() = 0;
+    virtual void OnFillFontBoxes() = 0; // fills the font boxes
+    virtual void OnCaretMoved() = 0;    // refreshes boxes and sentence pane
+    virtual void InitialShowWindow(int showCommand) = 0;
+    virtual ILKTextView* GetInputTextView() = 0;
+    virtual ILKTextView* GetOutputTextView() = 0;
+
+    // The document's close check.
+    virtual void ClearCollectStatistics() = 0;
+    virtual bool IsTranslationRunning() const = 0;
+    virtual void FinishTranslation(ILKTextView* source) = 0;
+    virtual bool HasAssistantPane() const = 0;
+    virtual bool AssistantWindowExists() const = 0;
+    // Restores the standard pane layout and brings the assistant page up.
+    virtual void ShowAssistantForClosing() = 0;
+    virtual int CloseMode() const = 0;
+    virtual void SetCloseMode(int mode) = 0;
+};
+
+} // namespace lark

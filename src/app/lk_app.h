@@ -1,0 +1,168 @@
+#pragma once
+// The application object: binds the rich-text control's libraries and the
+// outside libraries, starts the options library, applies the interface
+// language, builds the document with its frame and views, opens a file named
+// on the command line, hands every event to the outside libraries' filters
+// first, routes help and ends the process hard at exit.
+#include "platform/command_registry.h"
+#include "platform/library.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QEvent;
+class QPrinter;
+class QWidget;
+
+namespace lksettings {
+class COptionen;
+}
+
+namespace lark {
+
+class CLKDoc;
+class ILKFrame;
+
+// What differs between the programs.
+struct EditionTraits {
+    int edition = 0;       // 0 full, 1 middle, 2 basic
+    QString productCode;   // "tlarkstudio", "tlarkadvance", "tlarklite"
+    QString programName;   // "larkfull", ...
+    bool hasMemLexBridge = false;
+    bool hasArchiveClient = false;
+    // The outside libraries' message filters, in chain order: the
+    // dictionary-editing library's first (it never sees a system-colour
+    // change), then the others the edition has. Non-zero means "taken".
+    using MessageFilter = int (*)(QObject* receiver, QEvent* event);
+    MessageFilter firstFilter = nullptr;
+    std::vector<MessageFilter> moreFilters;
+};
+
+// File names of the libraries bound by name (the rich-text control's, the
+// 3-D controls and the memory-to-dictionary library), as the program folder
+// holds them.
+namespace libname {
+inline constexpr const char* kTextControl = "tx32";     // TX32.DLL
+inline constexpr const char* kTextTools = "txtls32";    // TXTLS32.DLL
+inline constexpr const char* k3DControls = "ctl3d32";   // CTL3D32.DLL
+inline constexpr const char* kImages = "ic32";          // IC32.DLL
+inline constexpr const char* kRtfFilter = "tx_rtf32";   // TX_RTF32.DLL
+inline constexpr const char* kMemLexBridge = "memlexbridge";
+} // namespace libname
+
+// Entry points of the rich-text control's libraries.
+using CreateTextControlFn = QWidget* (*)(QWidget* parent);
+using CreateRulerControlFn = QWidget* (*)(QWidget* parent, QWidget* textControl);
+
+// The memory-to-dictionary library's six entry points (null when unbound).
+struct MemLexBridgeEntries {
+    using StartDlg = int (*)(long, long, int, int, QWidget*);
+    using StopDlg = void (*)(long, int);
+    using Filter = int (*)(QObject*, QEvent*);
+    using Help = void (*)(QWidget*, int, int);
+    StartDlg StartTmExportDlg = nullptr;
+    StartDlg StartTmImportDlg = nullptr;
+    StopDlg StopTmExportDlg = nullptr;
+    StopDlg StopTmImportDlg = nullptr;
+    Filter FilterDllMsgTmLk = nullptr;
+    Help ShowHelp = nullptr;
+};
+
+// Starts the options library and the outside libraries for an edition: the
+// options object, or null when the options library could not be started.
+lksettings::COptionen* InitMakerLibraries(const EditionTraits& edition);
+
+class CLKApp : public QObject, public CCmdTarget {
+    Q_OBJECT
+public:
+    // Builds the frame with its views for the document; null when it could
+    // not be made.
+    using FrameFactory = std::function<ILKFrame*(CLKDoc* document)>;
+    // Ends the process with a code. The default ends it at once; tests
+    // replace it to observe the code.
+    using ExitFunction = std::function<void(int code)>;
+
+    CLKApp(const EditionTraits& edition, FrameFactory frameFactory);
+    ~CLKApp() override;
+    static CLKApp* Instance();
+
+    // Start-up; false when the program must not run.
+    bool InitInstance(const QString& commandLine);
+    // Ends the run: releases the libraries and ends the process with the
+    // exit code (through the exit function). Returns the code.
+    int ExitInstance();
+    // Frees the bound libraries; with exitAfter the program ends with code 1.
+    void FreeResources(bool exitAfter);
+
+    // The filter chain: true when an outside library took the event.
+    bool PreTranslateMessage(QObject* receiver, QEvent* event);
+    // Help: command 1 context `data`, command 11 contents; others nothing.
+    bool WinHelp(quintptr data, unsigned command);
+
+    void OnAppAbout();
+    void OnHelp();
+    void OnHelpUsing();
+    bool OnFileNew();
+    void OnFilePrintSetup();
+
+    const EditionTraits& Edition() const { return m_edition; }
+    lksettings::COptionen* Options() const { return m_options; }
+    CLKDoc* Document() const { return m_document; }
+    ILKFrame* MainFrame() const { return m_frame; }
+    QWidget* MainWindow() const { return m_mainWindow; }
+    QPrinter* Printer();
+    CreateTextControlFn CreateTextControl() const { return m_createTextControl; }
+    CreateRulerControlFn CreateRulerControl() const { return m_createRulerControl; }
+    const MemLexBridgeEntries& MemLexBridge() const { return m_memLexBridge; }
+    bool IsLibraryLoaded(const char* name) const;
+    // The command line as the program got it; the file handed to the source
+    // view (empty when none).
+    QString OpenedFile() const { return m_openedFile; }
+    // True when the command line asks to open no file.
+    static bool CommandLineOpensNothing(const QString& commandLine);
+
+    // Set when a part of the main window could not be made.
+    static bool& CreationFailed();
+    static void SetExitFunction(ExitFunction exit);
+    // The code the program was ended with (-1 while it runs).
+    int ExitCode() const { return m_exitCode; }
+
+    // Command ids of the application's message map.
+    static constexpr int ID_HELP_FINDER = 32810;
+    static constexpr int ID_APP_ABOUT = 57664;
+    static constexpr int ID_HELP_USING = 32877;
+    static constexpr int ID_FILE_NEW = 57600;
+    static constexpr int ID_FILE_PRINT_SETUP = 57606;
+    static constexpr int ID_HELP = 57668;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void EndProcess(int code);
+    void DestroyDocument();
+
+    EditionTraits m_edition;
+    FrameFactory m_frameFactory;
+    Library m_ctl3d;
+    Library m_textControl;
+    Library m_textTools;
+    Library m_memLexBridgeLib;
+    CreateTextControlFn m_createTextControl = nullptr;
+    CreateRulerControlFn m_createRulerControl = nullptr;
+    MemLexBridgeEntries m_memLexBridge;
+    lksettings::COptionen* m_options = nullptr;
+    QPointer<CLKDoc> m_document;
+    ILKFrame* m_frame = nullptr;
+    QPointer<QWidget> m_mainWindow;
+    std::unique_ptr<QPrinter> m_printer;
+    QString m_openedFile;
+    int m_exitCode = -1;
+    bool m_filterInstalled = false;
+};
+
+} // namespace lark

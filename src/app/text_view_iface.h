@@ -1,0 +1,54 @@
+#pragma once
+// What the application and the document need of a text view. The source and
+// target views implement it; the document finds them among its views by it.
+#include <QString>
+
+namespace lark {
+
+class CView;
+
+enum class ViewKind { Source, Target };
+
+// Document format codes.
+enum DocFormat : int {
+    kFormatRtf = 1,
+    kFormatAnsiText = 2,
+    kFormatDosText = 3,
+    kFormatHtml = 4,
+    kFormatWord = 5,
+    kFormatPdf = 6,
+};
+
+class ILKTextView {
+public:
+    virtual ~ILKTextView() = default;
+    virtual ViewKind Kind() const = 0;
+    virtual CView* AsView() = 0;
+
+    // Loads a file, its format judged by its name, asking the user where
+    // the name does not tell. False when nothing was loaded.
+    virtual bool LoadFileByName(const QString& path, bool withQuestions) = 0;
+    // The control's option word (which notifications and display it uses).
+    virtual void SetControlOptions(int value) = 0;
+    // Repaints the control, activates it and gives it the focus.
+    virtual void ActivateControl() = 0;
+
+    // The save question for this view: IDYES, IDNO or IDCANCEL (IDNO
+    // without asking when the text is unchanged).
+    virtual int PromptSaveChanges() = 0;
+    // Saves under the view's path (asking for one when untitled); false when
+    // not saved.
+    virtual bool OnFileSave() = 0;
+    // Non-zero while the text has changes not saved.
+    virtual int ChangeCounter() const = 0;
+    // Stores the view's state in the options library.
+    virtual void SaveViewState(int typeOnly) = 0;
+    // Writes the text to `path` in the view's format: 0, or the string id of
+    // the message that says why it failed.
+    virtual int SaveToFile(const QString& path) = 0;
+    // The view's file path (empty when untitled) and format code.
+    virtual QString FilePath() const = 0;
+    virtual int FileFormat() const = 0;
+};
+
+} // namespace lark
