@@ -1,0 +1,1452 @@
+#include "platform/textctl/text_control.h"
+
+#include "platform/textctl/paragraph_dialog.h"
+#include "platform/textctl/rtf_reader.h"
+#include "platform/textctl/rtf_writer.h"
+#include "platform/textctl/text_format.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsTextItem>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QTextList>
+#include <QTextTable>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+
+namespace lark {
+
+// The editable text on the scene; it tells the control after every event
+// so that the control can report what the event changed, in its order.
+class TextItem : public QGraphicsTextItem {
+public:
+    TextItem(TextControl* owner) : owner_(owner) {}
+    bool showControlChars = false;
+
+protected:
+    bool sceneEvent(QEvent* event) override {
+        const QEvent::Type type = event->type();
+        const bool handled = QGraphicsTextItem::sceneEvent(event);
+        owner_->AfterUserEvent(type);
+        return handled;
+    }
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override {
+        QGraphicsTextItem::mouseDoubleClickEvent(event);
+        owner_->NoteCaret(true);
+        owner_->Flush();
+        emit owner_->doubleClicked();
+        if (owner_->listener_)
+            owner_->listener_->OnDoubleClick();
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override {
+        QGraphicsTextItem::paint(painter, option, widget);
+        if (showControlChars)
+            PaintControlChars(painter);
+    }
+
+private:
+    // Paragraph marks and tabs drawn over the text when asked for.
+    void PaintControlChars(QPainter* painter) {
+        QTextDocument* doc = document();
+        auto* layout = doc->documentLayout();
+        painter->save();
+        painter->setPen(QColor(0, 0, 160));
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            QTextLayout* tl = b.layout();
+            if (!tl || tl->lineCount() == 0)
+                continue;
+            const QPointF origin = layout->blockBoundingRect(b).topLeft();
+            QTextLine last = tl->lineAt(tl->lineCount() - 1);
+            const QString text = b.text();
+            const qreal x = last.cursorToX(text.size());
+            painter->drawText(QPointF(origin.x() + x + 1, origin.y() + last.y() + last.ascent()),
+                              QString(QChar(0x00B6)));
+            for (int i = 0; i < text.size(); ++i) {
+                if (text[i] != QChar('\t'))
+                    continue;
+                QTextLine line = tl->lineForTextPosition(i);
+                if (!line.isValid())
+                    continue;
+                painter->drawText(QPointF(origin.x() + line.cursorToX(i) + 1,
+                                          origin.y() + line.y() + line.ascent()),
+                                  QString(QChar(0x2192)));
+            }
+        }
+        painter->restore();
+    }
+    TextControl* owner_;
+};
+
+TextControl::TextControl(QWidget* parent) : QGraphicsView(parent) {
+    scene_ = new QGraphicsScene(this);
+    setScene(scene_);
+    item_ = new TextItem(this);
+    doc_ = new QTextDocument(this);
+    doc_->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    doc_->setDocumentMargin(TwipsToUnits(120));
+    doc_->setUndoRedoEnabled(true);
+    item_->setDocument(doc_);
+    item_->setTextInteractionFlags(Qt::TextEditorInteraction);
+    scene_->addItem(item_);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setBackgroundBrush(QColor(0x80, 0x80, 0x80));
+    setFocusProxy(nullptr);
+    connect(doc_, &QTextDocument::contentsChange, this, &TextControl::OnContentsChange);
+    connect(doc_->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { Relayout(); });
+    Relayout();
+    item_->setFocus();
+}
+
+TextControl::~TextControl() = default;
+
+void TextControl::SetItemCursor(const QTextCursor& cursor) {
+    item_->setTextCursor(cursor);
+}
+
+// ---------------------------------------------------------------------------
+// notifications
+
+void TextControl::OnContentsChange(int position, int removed, int added) {
+    if (fixing_)
+        return;
+    if (added != removed || doc_->characterAt(position) != QChar()) {
+        if (added > removed)
+            lastEdit_ = UndoKind::Insertion;
+        else if (added < removed)
+            lastEdit_ = UndoKind::Deletion;
+        else
+            lastEdit_ = UndoKind::Formatting;
+    }
+    if (added > 0)
+        insertions_.emplace_back(position, added);
+    textPending_ = true;
+    NoteCaret(false);
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                flushQueued_ = false;
+                Flush();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TextControl::NoteCaret(bool force) {
+    const Selection now = GetSelection();
+    if (force || now != lastSel_)
+        caretPending_ = true;
+    lastSel_ = now;
+}
+
+void TextControl::AfterUserEvent(QEvent::Type type) {
+    switch (type) {
+    case QEvent::GraphicsSceneMousePress:
+        NoteCaret(true); // a click that does not move the caret is still reported
+        break;
+    case QEvent::FocusIn:
+        emit focusTaken();
+        if (listener_)
+            listener_->OnFocusTaken();
+        return;
+    case QEvent::FocusOut:
+        emit focusLost();
+        if (listener_)
+            listener_->OnFocusLost();
+        return;
+    default:
+        NoteCaret(false);
+        break;
+    }
+    Flush();
+}
+
+// For every edit the view hears first where the caret went, then that the
+// text changed: its unit list takes the start of an edit from the caret.
+void TextControl::Flush() {
+    if (internalDepth_ > 0)
+        return;
+    FixFieldEdges();
+    NoteCaret(false);
+    const bool caret = caretPending_ || textPending_;
+    const bool text = textPending_;
+    caretPending_ = textPending_ = false;
+    if (caret) {
+        emit caretMoved();
+        if (listener_)
+            listener_->OnCaretMoved();
+    }
+    if (text) {
+        emit textChanged();
+        if (listener_)
+            listener_->OnTextChanged();
+    }
+    const int pages = PageCount();
+    if (pages != lastPageCount_) {
+        lastPageCount_ = pages;
+        emit pageChanged();
+        if (listener_)
+            listener_->OnPageChanged();
+    }
+}
+
+namespace {
+struct Internal {
+    explicit Internal(int& depth) : depth_(depth) { ++depth_; }
+    ~Internal() { --depth_; }
+    int& depth_;
+};
+} // namespace
+
+// Text typed at a field's edge stays outside the field; text typed inside
+// it belongs to it.
+void TextControl::FixFieldEdges() {
+    if (insertions_.empty())
+        return;
+    auto pending = std::move(insertions_);
+    insertions_.clear();
+    const int length = TextLength();
+    auto idAt = [this, length](int pos) {
+        if (pos < 0 || pos >= length)
+            return 0;
+        QTextCursor c(doc_);
+        c.setPosition(pos);
+        c.setPosition(pos + 1, QTextCursor::KeepAnchor);
+        return c.charFormat().intProperty(kFieldIdProperty);
+    };
+    for (auto [pos, added] : pending) {
+        if (pos < 0 || pos + added > length)
+            continue;
+        const int before = idAt(pos - 1);
+        const int after = idAt(pos + added);
+        const int keep = before != 0 && before == after ? before : 0;
+        bool differs = false;
+        for (int p = pos; p < pos + added && !differs; ++p)
+            differs = idAt(p) != keep;
+        if (!differs)
+            continue;
+        QTextCursor c(doc_);
+        c.joinPreviousEditBlock();
+        c.setPosition(pos);
+        c.setPosition(pos + added, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        fixing_ = true;
+        if (keep) {
+            f.setProperty(kFieldIdProperty, keep);
+            c.mergeCharFormat(f);
+        } else {
+            // clear only the field property; every other attribute stays
+            for (int p = pos; p < pos + added; ++p) {
+                QTextCursor one(doc_);
+                one.setPosition(p);
+                one.setPosition(p + 1, QTextCursor::KeepAnchor);
+                QTextCharFormat cf = one.charFormat();
+                if (cf.hasProperty(kFieldIdProperty)) {
+                    cf.clearProperty(kFieldIdProperty);
+                    one.setCharFormat(cf);
+                }
+            }
+        }
+        fixing_ = false;
+        c.endEditBlock();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// text
+
+bool TextControl::SetText(const QString& text) {
+    {
+        Internal in(internalDepth_);
+        doc_->setPlainText(text);
+        QTextCursor c(doc_);
+        item_->setTextCursor(c);
+    }
+    Flush();
+    return true;
+}
+
+int TextControl::TextLength() const {
+    return doc_->characterCount() - 1;
+}
+
+QString TextControl::PlainText() const {
+    QString text = doc_->toPlainText();
+    // toPlainText turns each paragraph, cell and table mark into '\n'; keep
+    // no-break spaces as they are so that text and positions agree exactly.
+    return text;
+}
+
+QString TextControl::TextRange(int start, int count) const {
+    return PlainText().mid(std::max(0, start), std::max(0, count));
+}
+
+bool TextControl::ReplaceSelection(const QString& text) {
+    if (item_->textInteractionFlags() == Qt::NoTextInteraction && false)
+        return false;
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = item_->textCursor();
+        c.insertText(text);
+        item_->setTextCursor(c);
+    }
+    Flush();
+    return true;
+}
+
+void TextControl::Empty() {
+    {
+        Internal in(internalDepth_);
+        doc_->clear();
+        fieldNumbers_.clear();
+        currentField_ = 0;
+        item_->setTextCursor(QTextCursor(doc_));
+    }
+    Flush();
+}
+
+void TextControl::Cut() {
+    Copy();
+    Clear();
+}
+
+void TextControl::Copy() const {
+    QTextCursor c = item_->textCursor();
+    if (!c.hasSelection())
+        return;
+    auto* mime = new QMimeData;
+    mime->setText(c.selection().toPlainText());
+    mime->setData(QStringLiteral("text/rtf"), SelectionBlock());
+    mime->setHtml(c.selection().toHtml());
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void TextControl::Paste() {
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime)
+        return;
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = item_->textCursor();
+        if (mime->hasFormat(QStringLiteral("text/rtf"))) {
+            RtfReader::Insert(mime->data(QStringLiteral("text/rtf")), c);
+        } else if (mime->hasImage()) {
+            c.insertImage(qvariant_cast<QImage>(mime->imageData()));
+        } else if (mime->hasHtml()) {
+            c.insertFragment(QTextDocumentFragment::fromHtml(mime->html()));
+        } else if (mime->hasText()) {
+            c.insertText(mime->text());
+        }
+        item_->setTextCursor(c);
+    }
+    Flush();
+}
+
+void TextControl::Clear() {
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = item_->textCursor();
+        c.removeSelectedText();
+        item_->setTextCursor(c);
+    }
+    Flush();
+}
+
+void TextControl::SetReadOnly(bool readOnly) {
+    item_->setTextInteractionFlags(readOnly ? Qt::TextBrowserInteraction
+                                            : Qt::TextEditorInteraction);
+}
+
+// ---------------------------------------------------------------------------
+// selection
+
+Selection TextControl::GetSelection() const {
+    const QTextCursor c = item_->textCursor();
+    return {c.anchor(), c.position()};
+}
+
+void TextControl::SetSelection(Selection sel) {
+    const int length = TextLength();
+    auto fix = [length](int v) { return v < 0 || v > length ? length : v; };
+    {
+        Internal in(internalDepth_);
+        QTextCursor c(doc_);
+        c.setPosition(fix(sel.first));
+        c.setPosition(fix(sel.second), QTextCursor::KeepAnchor);
+        item_->setTextCursor(c);
+    }
+    NoteCaret(true);
+    Flush();
+}
+
+void TextControl::SelectAll() {
+    SetSelection({0, -1});
+}
+
+QTextCursor TextControl::Cursor() const {
+    return item_->textCursor();
+}
+
+QTextCursor TextControl::SelectionCursor() const {
+    return item_->textCursor();
+}
+
+QTextCursor TextControl::RangeCursor(int start, int end) const {
+    const int length = TextLength();
+    QTextCursor c(doc_);
+    c.setPosition(std::clamp(start, 0, length));
+    c.setPosition(end < 0 ? length : std::clamp(end, 0, length), QTextCursor::KeepAnchor);
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// formatted blocks
+
+QByteArray TextControl::SelectionBlock() const {
+    const QTextCursor c = item_->textCursor();
+    if (!c.hasSelection())
+        return {};
+    return RtfWriter::Write(doc_, c.selectionStart(), c.selectionEnd());
+}
+
+bool TextControl::InsertBlock(const QByteArray& block, bool atEnd) {
+    if (block.isEmpty())
+        return false;
+    RtfReadResult r;
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = item_->textCursor();
+        if (atEnd) {
+            c.clearSelection();
+            c.movePosition(QTextCursor::End);
+        }
+        const int start = c.selectionStart();
+        r = RtfReader::Insert(block, c);
+        if (r.ok) {
+            QTextCursor sel(doc_);
+            sel.setPosition(start);
+            sel.setPosition(c.position(), QTextCursor::KeepAnchor);
+            item_->setTextCursor(sel);
+        }
+    }
+    Flush();
+    return r.ok;
+}
+
+// ---------------------------------------------------------------------------
+// character format
+
+quint32 TextControl::CharAttributes() const {
+    const QTextCursor c = item_->textCursor();
+    if (!c.hasSelection()) {
+        const QTextCharFormat f = c.charFormat();
+        quint32 a = 0;
+        if (f.fontWeight() >= QFont::DemiBold)
+            a |= kAttrBold;
+        if (f.fontItalic())
+            a |= kAttrItalic;
+        if (f.fontUnderline())
+            a |= kAttrUnderline;
+        if (f.fontStrikeOut())
+            a |= kAttrStrike;
+        if (f.boolProperty(kUnknownWordProperty))
+            a |= kAttrUnknownWord;
+        return a;
+    }
+    int counts[5] = {0, 0, 0, 0, 0};
+    int total = 0;
+    const int s = c.selectionStart(), e = c.selectionEnd();
+    for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const int a = std::max(s, fr.position()), z = std::min(e, fr.position() + fr.length());
+            if (a >= z)
+                continue;
+            const QTextCharFormat f = fr.charFormat();
+            const int n = z - a;
+            total += n;
+            counts[0] += f.fontWeight() >= QFont::DemiBold ? n : 0;
+            counts[1] += f.fontItalic() ? n : 0;
+            counts[2] += f.fontUnderline() ? n : 0;
+            counts[3] += f.fontStrikeOut() ? n : 0;
+            counts[4] += f.boolProperty(kUnknownWordProperty) ? n : 0;
+        }
+    }
+    if (total == 0)
+        return 0;
+    static const quint32 on[] = {kAttrBold, kAttrItalic, kAttrUnderline, kAttrStrike};
+    static const quint32 mixed[] = {kAttrBoldMixed, kAttrItalicMixed, kAttrUnderlineMixed,
+                                    kAttrStrikeMixed};
+    quint32 result = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (counts[i] == total)
+            result |= on[i];
+        else if (counts[i] > 0)
+            result |= mixed[i];
+    }
+    if (counts[4] > 0)
+        result |= kAttrUnknownWord;
+    return result;
+}
+
+bool TextControl::HasUnknownWordAt(int position) const {
+    if (position < 0 || position >= TextLength())
+        return false;
+    return RangeCursor(position, position + 1).charFormat().boolProperty(kUnknownWordProperty);
+}
+
+void TextControl::MergeFormat(const QTextCharFormat& format) {
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = item_->textCursor();
+        c.mergeCharFormat(format); // on a caret: the format of the text typed next
+        item_->setTextCursor(c);
+    }
+    Flush();
+}
+
+void TextControl::ChangeCharAttributes(quint32 change) {
+    if (change == kAttributesReset) {
+        QTextCharFormat f;
+        f.setFontWeight(QFont::Normal);
+        f.setFontItalic(false);
+        f.setFontUnderline(false);
+        f.setFontStrikeOut(false);
+        MergeFormat(f);
+        return;
+    }
+    if (change == kUnknownWordOn || change == kUnknownWordOff) {
+        QTextCharFormat f;
+        f.setProperty(kUnknownWordProperty, change == kUnknownWordOn);
+        if (change == kUnknownWordOn) {
+            f.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            f.setUnderlineColor(Qt::red);
+        } else {
+            f.setUnderlineColor(QColor());
+        }
+        QTextCursor c = item_->textCursor();
+        {
+            Internal in(internalDepth_);
+            if (change == kUnknownWordOff) {
+                // remove the mark without touching a real underline
+                const int s = c.selectionStart(), e = c.selectionEnd();
+                for (int p = s; p < e; ++p) {
+                    QTextCursor one = RangeCursor(p, p + 1);
+                    QTextCharFormat cf = one.charFormat();
+                    if (!cf.hasProperty(kUnknownWordProperty))
+                        continue;
+                    const bool underline =
+                        cf.fontUnderline() && cf.underlineStyle() != QTextCharFormat::WaveUnderline;
+                    cf.clearProperty(kUnknownWordProperty);
+                    cf.clearProperty(QTextFormat::TextUnderlineColor);
+                    cf.setFontUnderline(underline);
+                    one.setCharFormat(cf);
+                }
+            } else {
+                c.mergeCharFormat(f);
+            }
+        }
+        Flush();
+        return;
+    }
+    QTextCharFormat f;
+    if (change & kBoldOn)
+        f.setFontWeight(QFont::Bold);
+    if (change & kBoldOff)
+        f.setFontWeight(QFont::Normal);
+    if (change & kItalicOn)
+        f.setFontItalic(true);
+    if (change & kItalicOff)
+        f.setFontItalic(false);
+    if (change & kUnderlineOn)
+        f.setFontUnderline(true);
+    if (change & kUnderlineOff)
+        f.setFontUnderline(false);
+    if (change & kAttrStrike)
+        f.setFontStrikeOut(true);
+    if (change & (kAttrStrike << 8))
+        f.setFontStrikeOut(false);
+    MergeFormat(f);
+}
+
+FontInfo TextControl::Font() const {
+    const QTextCursor c = item_->textCursor();
+    auto faceOf = [this](const QTextCharFormat& f) {
+        const QStringList fams = f.fontFamilies().toStringList();
+        return fams.isEmpty() ? doc_->defaultFont().family() : fams.first();
+    };
+    auto sizeOf = [this](const QTextCharFormat& f) {
+        return f.hasProperty(QTextFormat::FontPointSize) ? qRound(f.fontPointSize())
+                                                         : doc_->defaultFont().pointSize();
+    };
+    if (!c.hasSelection())
+        return {faceOf(c.charFormat()), sizeOf(c.charFormat())};
+    FontInfo info;
+    bool first = true, faceMixed = false, sizeMixed = false;
+    const int s = c.selectionStart(), e = c.selectionEnd();
+    for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            if (fr.position() >= e || fr.position() + fr.length() <= s)
+                continue;
+            const QString face = faceOf(fr.charFormat());
+            const int size = sizeOf(fr.charFormat());
+            if (first) {
+                info = {face, size};
+                first = false;
+                continue;
+            }
+            faceMixed |= face != info.face;
+            sizeMixed |= size != info.points;
+        }
+    }
+    if (first)
+        return {faceOf(c.charFormat()), sizeOf(c.charFormat())};
+    if (faceMixed)
+        info.face.clear();
+    if (sizeMixed)
+        info.points = 0;
+    return info;
+}
+
+void TextControl::SetFont(const QString& face, int points) {
+    QTextCharFormat f;
+    if (!face.isEmpty())
+        f.setFontFamilies(QStringList{face});
+    if (points > 0)
+        f.setFontPointSize(std::clamp(points, 1, 1638));
+    if (!f.properties().isEmpty())
+        MergeFormat(f);
+}
+
+QColor TextControl::TextColor() const {
+    const QTextCursor c = item_->textCursor();
+    auto colorOf = [](const QTextCharFormat& f) {
+        return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color()
+                                                           : QColor(Qt::black);
+    };
+    if (!c.hasSelection())
+        return colorOf(c.charFormat());
+    QColor found;
+    const int s = c.selectionStart(), e = c.selectionEnd();
+    for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            if (fr.position() >= e || fr.position() + fr.length() <= s)
+                continue;
+            const QColor col = colorOf(fr.charFormat());
+            if (!found.isValid())
+                found = col;
+            else if (found != col)
+                return QColor();
+        }
+    return found.isValid() ? found : colorOf(c.charFormat());
+}
+
+void TextControl::SetTextColor(const QColor& color) {
+    QTextCharFormat f;
+    f.setForeground(color);
+    MergeFormat(f);
+}
+
+void TextControl::SetRangeColors(int start, int end, const QColor& text, const QColor& background) {
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = RangeCursor(start, end);
+        QTextCharFormat f;
+        f.setForeground(text.isValid() ? text : QColor(Qt::black));
+        if (background.isValid() && background != QColor(Qt::black))
+            f.setBackground(background);
+        else
+            f.setBackground(Qt::NoBrush);
+        c.mergeCharFormat(f);
+    }
+    Flush();
+}
+
+QStringList TextControl::FontList() {
+    return QFontDatabase::families();
+}
+
+QList<int> TextControl::SizeList(const QString& face) {
+    QList<int> sizes = QFontDatabase::pointSizes(face);
+    if (sizes.isEmpty() || QFontDatabase::isSmoothlyScalable(face))
+        sizes = QFontDatabase::standardSizes();
+    return sizes;
+}
+
+bool TextControl::ShowFontDialog() {
+    bool ok = false;
+    const FontInfo info = Font();
+    QFont start(info.face.isEmpty() ? doc_->defaultFont().family() : info.face,
+                info.points > 0 ? info.points : 10);
+    const QFont chosen = QFontDialog::getFont(&ok, start, this);
+    if (!ok)
+        return false;
+    QTextCharFormat f;
+    f.setFont(chosen, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    MergeFormat(f);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// paragraphs
+
+namespace {
+Alignment AlignmentOf(const QTextBlockFormat& f) {
+    switch (f.alignment() & Qt::AlignHorizontal_Mask) {
+    case Qt::AlignRight:
+        return Alignment::Right;
+    case Qt::AlignHCenter:
+        return Alignment::Center;
+    case Qt::AlignJustify:
+        return Alignment::Justify;
+    default:
+        return Alignment::Left;
+    }
+}
+Qt::Alignment QtAlignment(Alignment a) {
+    switch (a) {
+    case Alignment::Right:
+        return Qt::AlignRight;
+    case Alignment::Center:
+        return Qt::AlignHCenter;
+    case Alignment::Justify:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft | Qt::AlignAbsolute;
+    }
+}
+} // namespace
+
+Alignment TextControl::GetAlignment() const {
+    const QTextCursor c = item_->textCursor();
+    QTextBlock b = doc_->findBlock(c.selectionStart());
+    const QTextBlock last = doc_->findBlock(c.selectionEnd());
+    const Alignment a = AlignmentOf(b.blockFormat());
+    for (; b.isValid() && b.blockNumber() <= last.blockNumber(); b = b.next())
+        if (AlignmentOf(b.blockFormat()) != a)
+            return Alignment::Undetermined;
+    return a;
+}
+
+void TextControl::SetAlignment(Alignment alignment) {
+    if (alignment == Alignment::Undetermined)
+        return;
+    {
+        Internal in(internalDepth_);
+        QTextBlockFormat f;
+        f.setAlignment(QtAlignment(alignment));
+        item_->textCursor().mergeBlockFormat(f);
+    }
+    Flush();
+}
+
+ParagraphFormat TextControl::GetParagraphFormat() const {
+    const QTextBlockFormat f = item_->textCursor().blockFormat();
+    ParagraphFormat p;
+    p.alignment = AlignmentOf(f);
+    p.leftIndent = UnitsToTwips(f.leftMargin());
+    p.rightIndent = UnitsToTwips(f.rightMargin());
+    p.firstLineIndent = UnitsToTwips(f.textIndent());
+    p.spaceBefore = UnitsToTwips(f.topMargin());
+    p.spaceAfter = UnitsToTwips(f.bottomMargin());
+    p.lineSpacing = LineSpacing();
+    return p;
+}
+
+void TextControl::SetParagraphFormat(const ParagraphFormat& p) {
+    {
+        Internal in(internalDepth_);
+        QTextBlockFormat f;
+        if (p.alignment != Alignment::Undetermined)
+            f.setAlignment(QtAlignment(p.alignment));
+        f.setLeftMargin(TwipsToUnits(std::clamp(p.leftIndent, 0, 31680)));
+        f.setRightMargin(TwipsToUnits(std::clamp(p.rightIndent, 0, 31680)));
+        f.setTextIndent(TwipsToUnits(std::clamp(p.firstLineIndent, -31680, 31680)));
+        f.setTopMargin(TwipsToUnits(std::clamp(p.spaceBefore, 0, 31680)));
+        f.setBottomMargin(TwipsToUnits(std::clamp(p.spaceAfter, 0, 31680)));
+        f.setLineHeight(std::clamp(p.lineSpacing, 50, 500), QTextBlockFormat::ProportionalHeight);
+        item_->textCursor().mergeBlockFormat(f);
+    }
+    Flush();
+}
+
+int TextControl::LineSpacing() const {
+    const QTextBlockFormat f = item_->textCursor().blockFormat();
+    if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+        return qRound(f.lineHeight());
+    return 100;
+}
+
+void TextControl::SetLineSpacing(int percent) {
+    {
+        Internal in(internalDepth_);
+        QTextBlockFormat f;
+        f.setLineHeight(std::clamp(percent, 50, 500), QTextBlockFormat::ProportionalHeight);
+        item_->textCursor().mergeBlockFormat(f);
+    }
+    Flush();
+}
+
+std::vector<TabStop> TextControl::TabStops() const {
+    std::vector<TabStop> tabs;
+    for (const QTextOption::Tab& t : item_->textCursor().blockFormat().tabPositions()) {
+        if (int(tabs.size()) == kMaxTabStops)
+            break;
+        TabStop s;
+        s.position = UnitsToTwips(t.position);
+        s.alignment = t.type == QTextOption::RightTab       ? 2
+                      : t.type == QTextOption::CenterTab    ? 3
+                      : t.type == QTextOption::DelimiterTab ? 4
+                                                            : 1;
+        tabs.push_back(s);
+    }
+    return tabs;
+}
+
+void TextControl::SetTabStops(const std::vector<TabStop>& tabs) {
+    QList<QTextOption::Tab> list;
+    for (const TabStop& s : tabs) {
+        if (s.position <= 0 || list.size() == kMaxTabStops)
+            break; // the list ends at the first position 0
+        static const QTextOption::TabType kinds[] = {QTextOption::LeftTab, QTextOption::LeftTab,
+                                                     QTextOption::RightTab, QTextOption::CenterTab,
+                                                     QTextOption::DelimiterTab};
+        QTextOption::Tab t(TwipsToUnits(std::min(s.position, 31680)),
+                           kinds[std::clamp(s.alignment, 1, 4)]);
+        if (t.type == QTextOption::DelimiterTab)
+            t.delimiter = QLocale().decimalPoint().at(0);
+        list.append(t);
+    }
+    std::sort(list.begin(), list.end(), [](const QTextOption::Tab& a, const QTextOption::Tab& b) {
+        return a.position < b.position;
+    });
+    {
+        Internal in(internalDepth_);
+        QTextBlockFormat f;
+        f.setTabPositions(list);
+        item_->textCursor().mergeBlockFormat(f);
+    }
+    Flush();
+}
+
+Numbering TextControl::GetNumbering() const {
+    Numbering n;
+    const QTextBlock b = item_->textCursor().block();
+    QTextList* list = b.textList();
+    if (!list)
+        return n;
+    const QTextListFormat lf = list->format();
+    const bool bullet = lf.style() == QTextListFormat::ListDisc ||
+                        lf.style() == QTextListFormat::ListCircle ||
+                        lf.style() == QTextListFormat::ListSquare;
+    n.kind = bullet ? Numbering::Bullet : Numbering::Numbered;
+    n.level = std::max(1, lf.indent());
+    const int start = lf.hasProperty(kListStartProperty) ? lf.intProperty(kListStartProperty) : 1;
+    n.number = start + list->itemNumber(b);
+    n.continues = lf.boolProperty(kListContinueProperty);
+    return n;
+}
+
+// A numbered paragraph that continues joins the nearest numbered list above
+// it; otherwise it starts a list of its own at the given number.
+void TextControl::SetNumbering(const Numbering& n) {
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = item_->textCursor();
+        c.beginEditBlock();
+        QTextBlock first = doc_->findBlock(c.selectionStart());
+        QTextBlock last = doc_->findBlock(c.selectionEnd());
+        std::vector<QTextBlock> blocks;
+        for (QTextBlock b = first; b.isValid() && b.blockNumber() <= last.blockNumber();
+             b = b.next())
+            blocks.push_back(b);
+        for (const QTextBlock& b : blocks)
+            if (QTextList* l = b.textList())
+                l->remove(b);
+        if (n.kind != Numbering::None) {
+            QTextList* join = nullptr;
+            if (n.kind == Numbering::Numbered && n.continues) {
+                for (QTextBlock b = first.previous(); b.isValid(); b = b.previous())
+                    if (QTextList* l = b.textList()) {
+                        if (l->format().style() == QTextListFormat::ListDecimal) {
+                            join = l;
+                            break;
+                        }
+                    }
+            }
+            for (const QTextBlock& b : blocks) {
+                if (join) {
+                    join->add(b);
+                    continue;
+                }
+                QTextListFormat lf;
+                lf.setStyle(n.kind == Numbering::Bullet ? QTextListFormat::ListDisc
+                                                        : QTextListFormat::ListDecimal);
+                lf.setIndent(std::clamp(n.level, 1, 9));
+                if (n.kind == Numbering::Numbered && n.number != 1)
+                    lf.setProperty(kListStartProperty, std::clamp(n.number, 0, 32767));
+                lf.setProperty(kListContinueProperty, n.continues);
+                QTextCursor bc(b);
+                join = bc.createList(lf);
+            }
+        }
+        c.endEditBlock();
+    }
+    Flush();
+}
+
+int TextControl::ParagraphFlags(int position) const {
+    const QTextBlock b = doc_->findBlock(std::clamp(position, 0, TextLength()));
+    QTextList* list = b.textList();
+    if (!list)
+        return 0;
+    const auto s = list->format().style();
+    return s == QTextListFormat::ListDisc || s == QTextListFormat::ListCircle ||
+                   s == QTextListFormat::ListSquare
+               ? 2
+               : 4;
+}
+
+bool TextControl::ShowParagraphDialog() {
+    ParagraphDialog dlg(this);
+    dlg.SetFormat(GetParagraphFormat());
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    SetParagraphFormat(dlg.Format());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// view
+
+void TextControl::SetViewOptions(quint32 options) {
+    viewOptions_ = options;
+    item_->showControlChars = (options & kViewShowControlChars) != 0;
+    item_->update();
+}
+
+void TextControl::SetScreenUpdates(bool on) {
+    screenUpdates_ = on;
+    viewport()->setUpdatesEnabled(on);
+    if (on)
+        viewport()->update();
+}
+
+void TextControl::SetPageExtent(int widthTwips, int heightTwips) {
+    pageWidthTwips_ = std::clamp(widthTwips, 720, 31680 * 2);
+    pageHeightTwips_ = heightTwips <= 0 ? -1 : std::clamp(heightTwips, 720, 31680 * 2);
+    Relayout();
+    Flush();
+}
+
+void TextControl::SetZoom(int percent) {
+    zoom_ = std::clamp(percent, 25, 300);
+    setTransform(QTransform::fromScale(zoom_ / 100.0, zoom_ / 100.0));
+    viewport()->update();
+}
+
+void TextControl::Relayout() {
+    const qreal width = TwipsToUnits(pageWidthTwips_) + 2 * doc_->documentMargin();
+    if (IsPageView()) {
+        const qreal height = TwipsToUnits(pageHeightTwips_) + 2 * doc_->documentMargin();
+        if (doc_->pageSize() != QSizeF(width, height))
+            doc_->setPageSize(QSizeF(width, height));
+    } else if (doc_->pageSize() != QSizeF(width, -1)) {
+        doc_->setPageSize(QSizeF(width, -1));
+    }
+    const QSizeF size = doc_->size();
+    scene_->setSceneRect(QRectF(-20, -20, size.width() + 40, size.height() + 40));
+}
+
+void TextControl::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+}
+
+void TextControl::drawBackground(QPainter* painter, const QRectF& rect) {
+    painter->fillRect(rect, backgroundBrush());
+    const QSizeF size = doc_->size();
+    if (!IsPageView()) {
+        painter->fillRect(
+            QRectF(QPointF(0, 0), QSizeF(size.width(), std::max(size.height(), rect.bottom()))),
+            Qt::white);
+        return;
+    }
+    const qreal h = doc_->pageSize().height();
+    const int pages = doc_->pageCount();
+    for (int p = 0; p < pages; ++p) {
+        QRectF sheet(0, p * h, size.width(), h - 6);
+        painter->fillRect(sheet.translated(3, 3), QColor(0x40, 0x40, 0x40));
+        painter->fillRect(sheet, Qt::white);
+    }
+}
+
+int TextControl::CaretLine() const {
+    const QTextCursor c = item_->textCursor();
+    int line = 0;
+    const QTextBlock cb = c.block();
+    for (QTextBlock b = doc_->begin(); b.isValid() && b != cb; b = b.next())
+        line += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    if (QTextLayout* tl = cb.layout()) {
+        const QTextLine l = tl->lineForTextPosition(c.positionInBlock());
+        if (l.isValid())
+            line += l.lineNumber();
+    }
+    return line;
+}
+
+int TextControl::LineCount() const {
+    int lines = 0;
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
+        lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    return lines;
+}
+
+int TextControl::LineTop(int line) const {
+    auto* layout = doc_->documentLayout();
+    int n = 0;
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        const int count = std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+        if (line < n + count) {
+            const QRectF br = layout->blockBoundingRect(b);
+            qreal y = br.top();
+            if (b.layout() && b.layout()->lineCount() > line - n)
+                y += b.layout()->lineAt(line - n).y();
+            return UnitsToTwips(y);
+        }
+        n += count;
+    }
+    return line <= 0 ? 0 : UnitsToTwips(doc_->size().height());
+}
+
+int TextControl::CurrentPage() const {
+    if (!IsPageView())
+        return 1;
+    const QRectF r = doc_->documentLayout()->blockBoundingRect(item_->textCursor().block());
+    const qreal h = doc_->pageSize().height();
+    return std::clamp(int(r.top() / h) + 1, 1, doc_->pageCount());
+}
+
+int TextControl::PageCount(int printableHeightTwips) const {
+    if (IsPageView() && printableHeightTwips <= 0)
+        return doc_->pageCount();
+    if (printableHeightTwips <= 0)
+        return 1;
+    const qreal h = TwipsToUnits(printableHeightTwips);
+    return std::max(1, int(std::ceil(doc_->size().height() / h)));
+}
+
+int TextControl::FirstVisiblePosition() const {
+    const QPointF top = mapToScene(QPoint(0, 0));
+    const int pos = doc_->documentLayout()->hitTest(
+        QPointF(std::max<qreal>(0, top.x()), std::max<qreal>(0, top.y())), Qt::FuzzyHit);
+    return std::max(0, pos);
+}
+
+int TextControl::VisibleTop() const {
+    return UnitsToTwips(std::max<qreal>(0, mapToScene(QPoint(0, 0)).y()));
+}
+
+void TextControl::ScrollTo(int topTwips) {
+    const QPointF centre = mapToScene(viewport()->rect().center());
+    const qreal half = centre.y() - mapToScene(QPoint(0, 0)).y();
+    centerOn(centre.x(), TwipsToUnits(topTwips) + half);
+}
+
+QRect TextControl::VisibleRect() const {
+    return viewport()->rect();
+}
+
+bool TextControl::PrintPage(QPainter& painter, int page, const QRectF& textRectTwips) const {
+    if (page < 1 || textRectTwips.width() <= 0 || textRectTwips.height() <= 0)
+        return false;
+    std::unique_ptr<QTextDocument> copy(doc_->clone());
+    copy->setDocumentMargin(0);
+    const QSizeF area(TwipsToUnits(textRectTwips.width()), TwipsToUnits(textRectTwips.height()));
+    copy->setPageSize(area);
+    if (page > copy->pageCount())
+        return false;
+    QPaintDevice* dev = painter.device();
+    const qreal scale = dev ? dev->logicalDpiX() / 96.0 : 1.0;
+    painter.save();
+    painter.scale(scale, scale);
+    painter.translate(TwipsToUnits(textRectTwips.left()), TwipsToUnits(textRectTwips.top()));
+    painter.setClipRect(QRectF(QPointF(0, 0), area));
+    painter.translate(0, -(page - 1) * area.height());
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(0, (page - 1) * area.height(), area.width(), area.height());
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    copy->documentLayout()->draw(&painter, ctx);
+    painter.restore();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// undo
+
+UndoKind TextControl::GetUndoKind() const {
+    return doc_->isUndoAvailable() ? lastEdit_ : UndoKind::None;
+}
+
+bool TextControl::Undo() {
+    if (!doc_->isUndoAvailable())
+        return false;
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = item_->textCursor();
+        doc_->undo(&c);
+        item_->setTextCursor(c);
+        insertions_.clear(); // undo restores formats as they were
+    }
+    Flush();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// fields
+
+std::pair<int, int> TextControl::FieldSpan(int id) const {
+    int start = -1, end = -1;
+    if (id <= 0)
+        return {start, end};
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().intProperty(kFieldIdProperty) != id)
+                continue;
+            if (start < 0)
+                start = f.position();
+            end = f.position() + f.length();
+        }
+    return {start, end};
+}
+
+int TextControl::InsertField(quint32 number) {
+    QTextCursor c = item_->textCursor();
+    if (!c.hasSelection())
+        return 0;
+    const int s = c.selectionStart(), e = c.selectionEnd();
+    for (int p = s; p < e; ++p)
+        if (FieldAtPosition(p) != 0)
+            return 0; // fields do not overlap
+    const int id = nextFieldId_++;
+    {
+        Internal in(internalDepth_);
+        QTextCharFormat f;
+        f.setProperty(kFieldIdProperty, id);
+        c.mergeCharFormat(f);
+    }
+    fieldNumbers_[id] = number;
+    Flush();
+    return id;
+}
+
+int TextControl::FieldAtPosition(int position) const {
+    if (position < 0 || position >= TextLength())
+        return 0;
+    return RangeCursor(position, position + 1).charFormat().intProperty(kFieldIdProperty);
+}
+
+// The field under the selection's start; a caret just behind a field's last
+// character still reports that field.
+int TextControl::FieldAtSelection() const {
+    const QTextCursor c = item_->textCursor();
+    const int s = c.selectionStart();
+    if (int id = FieldAtPosition(s))
+        return id;
+    if (!c.hasSelection())
+        return FieldAtPosition(s - 1);
+    return 0;
+}
+
+bool TextControl::FieldNumber(int id, quint32* number) const {
+    auto it = fieldNumbers_.find(id);
+    if (it == fieldNumbers_.end() || FieldSpan(id).first < 0)
+        return false;
+    *number = it->second;
+    return true;
+}
+
+bool TextControl::SetFieldNumber(int id, quint32 number) {
+    auto it = fieldNumbers_.find(id);
+    if (it == fieldNumbers_.end() || FieldSpan(id).first < 0)
+        return false;
+    it->second = number;
+    return true;
+}
+
+bool TextControl::GetFieldRange(int id, FieldRange* range) const {
+    const auto [s, e] = FieldSpan(id);
+    if (s < 0)
+        return false;
+    range->start = s + 1;
+    range->end = e;
+    return true;
+}
+
+QString TextControl::FieldText(int id) const {
+    const auto [s, e] = FieldSpan(id);
+    if (s < 0)
+        return {};
+    return PlainText().mid(s, e - s);
+}
+
+bool TextControl::DeleteField(int id) {
+    const auto [s, e] = FieldSpan(id);
+    fieldNumbers_.erase(id);
+    if (currentField_ == id)
+        currentField_ = 0;
+    if (s < 0)
+        return false;
+    {
+        Internal in(internalDepth_);
+        QTextCursor c(doc_);
+        c.beginEditBlock();
+        for (int p = s; p < e; ++p) {
+            QTextCursor one = RangeCursor(p, p + 1);
+            QTextCharFormat cf = one.charFormat();
+            if (cf.intProperty(kFieldIdProperty) == id) {
+                cf.clearProperty(kFieldIdProperty);
+                one.setCharFormat(cf);
+            }
+        }
+        c.endEditBlock();
+    }
+    Flush();
+    return true;
+}
+
+int TextControl::FirstField() const {
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (int id = it.fragment().charFormat().intProperty(kFieldIdProperty))
+                return id;
+    return 0;
+}
+
+int TextControl::NextField(int id) const {
+    const auto [s, e] = FieldSpan(id);
+    if (s < 0)
+        return 0;
+    for (QTextBlock b = doc_->findBlock(e); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() < e)
+                continue;
+            const int other = f.charFormat().intProperty(kFieldIdProperty);
+            if (other && other != id)
+                return other;
+        }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// search
+
+int TextControl::Find(const QString& text, int from, FindOptions options) {
+    if (text.isEmpty())
+        return -1;
+    const QString plain = PlainText();
+    const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    int pos = std::clamp(from, 0, int(plain.size()));
+    while (true) {
+        pos = int(plain.indexOf(text, pos, cs));
+        if (pos < 0)
+            return -1;
+        if (options.wholeWord) {
+            const bool before = pos > 0 && plain[pos - 1].isLetterOrNumber();
+            const int after = pos + int(text.size());
+            const bool behind = after < plain.size() && plain[after].isLetterOrNumber();
+            if (before || behind) {
+                ++pos;
+                continue;
+            }
+        }
+        break;
+    }
+    if (options.select)
+        SetSelection({pos, pos + int(text.size())});
+    return pos;
+}
+
+// ---------------------------------------------------------------------------
+// tables
+
+QList<QTextTable*> TextControl::Tables() const {
+    QList<QTextTable*> tables;
+    std::function<void(QTextFrame*)> walk = [&](QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            if (auto* t = qobject_cast<QTextTable*>(child))
+                tables.append(t);
+            walk(child);
+        }
+    };
+    walk(doc_->rootFrame());
+    std::sort(tables.begin(), tables.end(),
+              [](QTextTable* a, QTextTable* b) { return a->firstPosition() < b->firstPosition(); });
+    return tables;
+}
+
+QTextTable* TextControl::TableById(int id) const {
+    const QList<QTextTable*> tables = Tables();
+    return id >= 1 && id <= tables.size() ? tables[id - 1] : nullptr;
+}
+
+int TextControl::NextTable(int id) const {
+    const int count = int(Tables().size());
+    return id >= 0 && id < count ? id + 1 : 0;
+}
+
+TablePlace TextControl::TableAtCaret() const {
+    TablePlace place;
+    QTextTable* t = item_->textCursor().currentTable();
+    if (!t)
+        return place;
+    place.table = int(Tables().indexOf(t)) + 1;
+    const QTextTableCell cell = t->cellAt(item_->textCursor());
+    place.row = cell.row() + 1;
+    place.column = cell.column() + 1;
+    return place;
+}
+
+bool TextControl::TableSize(int id, int* rows, int* columns) const {
+    QTextTable* t = TableById(id);
+    if (!t)
+        return false;
+    *rows = t->rows();
+    *columns = t->columns();
+    return true;
+}
+
+bool TextControl::GetCellRange(int id, int row, int column, CellRange* range) const {
+    QTextTable* t = TableById(id);
+    if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns())
+        return false;
+    const QTextTableCell cell = t->cellAt(row - 1, column - 1);
+    range->first = cell.firstPosition();
+    range->last = cell.lastPosition() - 1;
+    return true;
+}
+
+bool TextControl::InsertRow() {
+    QTextTable* t = item_->textCursor().currentTable();
+    if (!t)
+        return false;
+    {
+        Internal in(internalDepth_);
+        const QTextTableCell cell = t->cellAt(item_->textCursor());
+        t->insertRows(cell.row() + 1, 1);
+        item_->setTextCursor(t->cellAt(cell.row() + 1, 0).firstCursorPosition());
+    }
+    Flush();
+    return true;
+}
+
+std::vector<int> TextControl::ColumnPositions(int id) const {
+    std::vector<int> edges;
+    QTextTable* t = TableById(id);
+    if (!t)
+        return edges;
+    const QList<QTextLength> widths = t->format().columnWidthConstraints();
+    int x = 0;
+    for (int c = 0; c < t->columns(); ++c) {
+        int w = 0;
+        if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
+            w = UnitsToTwips(widths[c].rawValue());
+        else {
+            const QTextTableCell cell = t->cellAt(0, c);
+            w = 1440;
+            if (cell.isValid()) {
+                auto* layout = doc_->documentLayout();
+                const QRectF r = layout->blockBoundingRect(doc_->findBlock(cell.firstPosition()));
+                w = std::max(1, UnitsToTwips(r.width()));
+            }
+        }
+        x += w;
+        edges.push_back(x);
+    }
+    return edges;
+}
+
+bool TextControl::SetColumnPositions(int id, const std::vector<int>& rightEdges) {
+    QTextTable* t = TableById(id);
+    if (!t || rightEdges.empty())
+        return false;
+    QList<QTextLength> widths;
+    int prev = 0;
+    for (int c = 0; c < t->columns(); ++c) {
+        const int x = c < int(rightEdges.size()) ? rightEdges[c] : prev + 1440;
+        if (x <= prev)
+            return false; // edges must grow from left to right
+        widths.append(QTextLength(QTextLength::FixedLength, TwipsToUnits(x - prev)));
+        prev = x;
+    }
+    {
+        Internal in(internalDepth_);
+        QTextTableFormat f = t->format();
+        f.setColumnWidthConstraints(widths);
+        t->setFormat(f);
+    }
+    Flush();
+    return true;
+}
+
+bool TextControl::GetCellAttributes(int id, int row, int column, CellAttributes* a) const {
+    QTextTable* t = TableById(id);
+    if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns())
+        return false;
+    const QTextCharFormat f = t->cellAt(row - 1, column - 1).format();
+    a->background = f.background().style() != Qt::NoBrush ? f.background().color() : QColor();
+    switch (f.verticalAlignment()) {
+    case QTextCharFormat::AlignMiddle:
+        a->verticalAlignment = Qt::AlignVCenter;
+        break;
+    case QTextCharFormat::AlignBottom:
+        a->verticalAlignment = Qt::AlignBottom;
+        break;
+    default:
+        a->verticalAlignment = Qt::AlignTop;
+        break;
+    }
+    return true;
+}
+
+bool TextControl::SetCellAttributes(int id, int row, int column, const CellAttributes& a) {
+    QTextTable* t = TableById(id);
+    if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns())
+        return false;
+    {
+        Internal in(internalDepth_);
+        QTextTableCell cell = t->cellAt(row - 1, column - 1);
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (a.background.isValid())
+            f.setBackground(a.background);
+        else
+            f.clearBackground();
+        f.setVerticalAlignment(
+            a.verticalAlignment == Qt::AlignVCenter  ? QTextCharFormat::AlignMiddle
+            : a.verticalAlignment == Qt::AlignBottom ? QTextCharFormat::AlignBottom
+                                                     : QTextCharFormat::AlignTop);
+        cell.setFormat(f);
+    }
+    Flush();
+    return true;
+}
+
+} // namespace lark

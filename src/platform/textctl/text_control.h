@@ -1,0 +1,319 @@
+#pragma once
+// The rich-text control of the text views, the hidden transfer control and
+// the panes: a word-processing control on QTextDocument with a true zoom, a
+// page view, fields, tables, formatted transfers and file filters.
+#include <QByteArray>
+#include <QColor>
+#include <QEvent>
+#include <QGraphicsView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextCursor>
+#include <memory>
+#include <vector>
+
+class QGraphicsScene;
+class QPainter;
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace lark {
+
+class TextItem;
+
+// A selection as the views keep it: `first` is the anchor, `second` the end
+// that moves; `first` may be the larger. -1 stands for the end of the text.
+struct Selection {
+    int first = 0;
+    int second = 0;
+    bool operator==(const Selection&) const = default;
+};
+
+// Character attribute bits (set/read together on a range).
+enum CharAttribute : quint32 {
+    kAttrBold = 4,
+    kAttrItalic = 8,
+    kAttrUnderline = 16,
+    kAttrStrike = 32,
+    // One bit per attribute that differs inside the selection.
+    kAttrBoldMixed = 0x0400,
+    kAttrItalicMixed = 0x0800,
+    kAttrUnderlineMixed = 0x1000,
+    kAttrStrikeMixed = 0x2000,
+    kAttrUndetermined = 0x7E00, // any of these set: the selection is mixed
+    kAttrUnknownWord = 0x10000,
+};
+
+// Changes of character attributes: an "on" code, its "off" code (the on
+// code shifted left by 8 bits) and a reset of all three.
+enum CharAttributeChange : quint32 {
+    kBoldOn = 4,
+    kItalicOn = 8,
+    kUnderlineOn = 16,
+    kBoldOff = 4 << 8,
+    kItalicOff = 8 << 8,
+    kUnderlineOff = 16 << 8,
+    kAttributesReset = 0x1C00,
+    kUnknownWordOn = 0x10000,
+    kUnknownWordOff = 0x20000,
+};
+
+enum class Alignment { Undetermined = 0, Left = 1, Right = 2, Center = 3, Justify = 4 };
+
+// The font at the selection; an empty face or size 0 means "undetermined".
+struct FontInfo {
+    QString face;
+    int points = 0;
+};
+
+// View option bits of the control.
+enum ViewOption : quint32 {
+    kViewShowControlChars = 0x10,
+};
+
+// One tab stop: alignment 1 left, 2 right, 3 centred, 4 decimal; position in twips.
+struct TabStop {
+    int alignment = 1;
+    int position = 0;
+    bool operator==(const TabStop&) const = default;
+};
+constexpr int kMaxTabStops = 14;
+
+// Paragraph indents and spacing in twips; line spacing in percent.
+struct ParagraphFormat {
+    Alignment alignment = Alignment::Left;
+    int leftIndent = 0, rightIndent = 0, firstLineIndent = 0;
+    int spaceBefore = 0, spaceAfter = 0;
+    int lineSpacing = 100;
+};
+
+// Numbering of the paragraph at the caret.
+struct Numbering {
+    enum Kind { None = 0, Bullet = 1, Numbered = 4 };
+    int kind = None;
+    int level = 1;          // 1-based
+    int number = 1;         // the paragraph's number (Numbered only)
+    bool continues = false; // joins the list of the previous numbered paragraph
+};
+
+// The load/save record of formatted transfers, typed.
+struct TextTransfer {
+    enum Kind { Own = 5, Html = 6, Rtf = 7, Word = 11, Pdf = 14, Ansi = 100, Dos = 101 };
+    Kind kind = Own;
+    bool selectionOnly = true; // false: the whole text
+    QString filePath;          // empty: memory (data)
+    QByteArray data;           // filled by a save to memory, read by a load
+    QString error;             // set when the transfer fails
+};
+
+struct FieldRange {
+    int start = 0; // one past the field's first character; (start - 1, end) selects it
+    int end = 0;   // one past its last character
+};
+
+struct TablePlace {
+    int table = 0;           // 0: not in a table
+    int row = 0, column = 0; // 1-based
+};
+
+struct CellRange {
+    int first = 0;
+    int last = -1; // an empty cell has last = first - 1
+};
+
+struct CellAttributes {
+    QColor background;
+    Qt::Alignment verticalAlignment = Qt::AlignTop;
+};
+
+struct FindOptions {
+    bool select = true;
+    bool matchCase = true;
+    bool wholeWord = false;
+};
+
+// Undo kinds the edit menu names.
+enum class UndoKind { None = 0, Insertion = 1, Deletion = 2, Formatting = 3 };
+
+// Receiver of the control's notices (the owning view).
+class TextControlListener {
+public:
+    virtual ~TextControlListener() = default;
+    virtual void OnCaretMoved() {}
+    virtual void OnTextChanged() {}
+    virtual void OnFocusTaken() {}
+    virtual void OnFocusLost() {}
+    virtual void OnDoubleClick() {}
+    virtual void OnPageChanged() {}
+};
+
+class TextControl : public QGraphicsView {
+    Q_OBJECT
+public:
+    explicit TextControl(QWidget* parent = nullptr);
+    ~TextControl() override;
+
+    QTextDocument* document() const { return doc_; }
+    void SetListener(TextControlListener* listener) { listener_ = listener; }
+
+    // --- text ---
+    bool SetText(const QString& text);
+    int TextLength() const;
+    bool HasText() const { return TextLength() > 0; }
+    QString PlainText() const; // one character per position; paragraph ends are '\n'
+    QString TextRange(int start, int count) const;
+    bool ReplaceSelection(const QString& text);
+    void Empty();
+    void Cut();
+    void Copy() const;
+    void Paste();
+    void Clear(); // deletes the selection
+    void SetReadOnly(bool readOnly);
+
+    // --- selection ---
+    Selection GetSelection() const;
+    void SetSelection(Selection sel);
+    void SelectAll();
+    QTextCursor Cursor() const;
+
+    // --- formatted transfers ---
+    QByteArray SelectionBlock() const; // the selection as a formatted block (RTF)
+    bool InsertBlock(const QByteArray& block, bool atEnd = false);
+    bool Save(TextTransfer& transfer) const;
+    bool Load(TextTransfer& transfer);
+
+    // --- character format ---
+    quint32 CharAttributes() const;
+    bool HasUnknownWordAt(int position) const;
+    void ChangeCharAttributes(quint32 change);
+    FontInfo Font() const;
+    void SetFont(const QString& face, int points); // empty face / 0 leaves it
+    QColor TextColor() const;                      // invalid when mixed
+    void SetTextColor(const QColor& color);
+    void SetRangeColors(int start, int end, const QColor& text, const QColor& background);
+    static QStringList FontList();
+    static QList<int> SizeList(const QString& face);
+    bool ShowFontDialog();
+
+    // --- paragraphs ---
+    Alignment GetAlignment() const;
+    void SetAlignment(Alignment alignment);
+    ParagraphFormat GetParagraphFormat() const;
+    void SetParagraphFormat(const ParagraphFormat& format);
+    int LineSpacing() const;
+    void SetLineSpacing(int percent);
+    std::vector<TabStop> TabStops() const;
+    void SetTabStops(const std::vector<TabStop>& tabs);
+    Numbering GetNumbering() const;
+    void SetNumbering(const Numbering& numbering);
+    int ParagraphFlags(int position) const; // 2 bulleted, 4 numbered
+    bool ShowParagraphDialog();
+
+    // --- view ---
+    quint32 ViewOptions() const { return viewOptions_; }
+    void SetViewOptions(quint32 options);
+    quint32 ModeWord() const { return modeWord_; }
+    void SetModeWord(quint32 mode) { modeWord_ = mode; }
+    void SetScreenUpdates(bool on);
+    bool ScreenUpdates() const { return screenUpdates_; }
+    void SetPageExtent(int widthTwips, int heightTwips); // height -1: normal view
+    bool IsPageView() const { return pageHeightTwips_ > 0; }
+    int Zoom() const { return zoom_; }
+    void SetZoom(int percent);
+    int CaretLine() const; // 0-based line of the caret over the whole text
+    int LineCount() const;
+    int LineTop(int line) const; // twips from the top of the text
+    int CurrentPage() const;     // 1-based
+    int PageCount(int printableHeightTwips = 0) const;
+    int FirstVisiblePosition() const;
+    int VisibleTop() const; // twips
+    void ScrollTo(int topTwips);
+    QRect VisibleRect() const;
+    bool PrintPage(QPainter& painter, int page, const QRectF& textRectTwips) const;
+
+    // --- undo ---
+    UndoKind GetUndoKind() const;
+    bool Undo();
+
+    // --- fields ---
+    int InsertField(quint32 number);
+    int FieldAtSelection() const;
+    bool FieldNumber(int id, quint32* number) const;
+    bool SetFieldNumber(int id, quint32 number);
+    bool GetFieldRange(int id, FieldRange* range) const;
+    QString FieldText(int id) const;
+    void SetCurrentField(int id) { currentField_ = id; }
+    int CurrentField() const { return currentField_; }
+    bool DeleteField(int id);
+    int FirstField() const;
+    int NextField(int id) const;
+    int FieldAtPosition(int position) const;
+
+    // --- search ---
+    int Find(const QString& text, int from, FindOptions options = {});
+
+    // --- tables ---
+    int NextTable(int id) const; // 0 starts, 0 ends
+    TablePlace TableAtCaret() const;
+    bool TableSize(int id, int* rows, int* columns) const;
+    bool GetCellRange(int id, int row, int column, CellRange* range) const;
+    bool InsertRow();                               // below the caret's row
+    std::vector<int> ColumnPositions(int id) const; // right edges in twips
+    bool SetColumnPositions(int id, const std::vector<int>& rightEdges);
+    bool GetCellAttributes(int id, int row, int column, CellAttributes* attributes) const;
+    bool SetCellAttributes(int id, int row, int column, const CellAttributes& attributes);
+
+signals:
+    void caretMoved();
+    void textChanged();
+    void focusTaken();
+    void focusLost();
+    void doubleClicked();
+    void pageChanged();
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class TextItem;
+    void OnContentsChange(int position, int removed, int added);
+    void AfterUserEvent(QEvent::Type type);
+    void NoteCaret(bool force);
+    void Flush();
+    void FixFieldEdges();
+    void Relayout();
+    void SetItemCursor(const QTextCursor& cursor);
+    QTextCursor RangeCursor(int start, int end) const;
+    QTextCursor SelectionCursor() const;
+    void MergeFormat(const QTextCharFormat& format);
+    QTextTable* TableById(int id) const;
+    QList<QTextTable*> Tables() const;
+    std::pair<int, int> FieldSpan(int id) const;
+
+    QTextDocument* doc_ = nullptr;
+    QGraphicsScene* scene_ = nullptr;
+    TextItem* item_ = nullptr;
+    TextControlListener* listener_ = nullptr;
+    quint32 viewOptions_ = 0;
+    quint32 modeWord_ = 0;
+    bool screenUpdates_ = true;
+    int pageWidthTwips_ = 11906 - 2 * 1417;
+    int pageHeightTwips_ = -1;
+    int zoom_ = 100;
+    int nextFieldId_ = 1;
+    int currentField_ = 0;
+    std::map<int, quint32> fieldNumbers_;
+    Selection lastSel_{};
+    bool caretPending_ = false;
+    bool textPending_ = false;
+    bool flushQueued_ = false;
+    bool fixing_ = false;
+    int internalDepth_ = 0;
+    std::vector<std::pair<int, int>> insertions_;
+    UndoKind lastEdit_ = UndoKind::None;
+    int lastPageCount_ = 1;
+};
+
+} // namespace lark

@@ -1,0 +1,22 @@
+#pragma once
+// Word documents through the office suite run headless as a converter, with
+// a profile of its own and a time limit.
+#include <QString>
+
+namespace lark {
+
+class WordConverter {
+public:
+    // The converter program found on PATH, or the one a test set.
+    static QString Program();
+    static bool Available() { return !Program().isEmpty(); }
+    // Converts `input` to `format` ("rtf" or "doc") into `outputDir`. On
+    // success `output` names the new file; on failure `error` says why.
+    static bool Convert(const QString& input, const QString& format, const QString& outputDir,
+                        QString* output, QString* error, int timeoutMs = 90000);
+    // Tests: a program path to use instead (a missing path = not installed);
+    // an empty text returns to the search on PATH.
+    static void SetProgramForTest(const QString& program);
+};
+
+} // namespace lark
