@@ -1,0 +1,2 @@
+// The unit list (filled in below).
+#include "model/internal_tm.h"
