@@ -384,8 +384,8 @@ TEST(TranslationUnit, TargetEditsKeepSpanPaddingsAndText) {
 
 TEST(TranslationUnit, EditsCountCharactersNotBytes) {
     CInternalTranslationUnit u;
+    u.setSource("Grüße!"); // text first: widening the span first would count as padding
     u.setSourceBoundaries(0, 5);
-    u.setSource("Grüße!");
     EXPECT_EQ(u.modifySource(3, 1), 1);
     EXPECT_STREQ(u.getSource(), "Grü*ße!");
     EXPECT_EQ(u.modifySource(3, -1), -1); // the ü
@@ -395,8 +395,9 @@ TEST(TranslationUnit, EditsCountCharactersNotBytes) {
 
 TEST(TranslationUnit, DeletingTheWholeStringLeavesAnEmptyText) {
     CInternalTranslationUnit u;
-    u.setSourceBoundaries(0, 4);
     u.setSource("abcde");
+    u.setSourceBoundaries(0, 4);
+    EXPECT_EQ(u.getSourcePaddingAfter(), 0);
     EXPECT_EQ(u.modifySource(5, -5), -5);
     EXPECT_STREQ(u.getSource(), "");
     EXPECT_EQ(u.getSourceSpanLength(), 0);
