@@ -96,7 +96,13 @@ QAction* CommandRegistry::Action(CommandId id) {
     action->setData(id);
     // Shortcuts of the window reach the action even when no menu shows it.
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, id] { OnTriggered(id); });
+    connect(action, &QAction::triggered, this, [this, id, action](bool checked) {
+        // The check mark belongs to the update function alone: undo Qt's own
+        // toggle, then let the update after the handler set it.
+        if (action->isCheckable())
+            action->setChecked(!checked);
+        OnTriggered(id);
+    });
     m_actions[id] = action;
     if (m_window)
         m_window->addAction(action);
@@ -241,7 +247,8 @@ bool CommandRegistry::Execute(CommandId id) {
 void CommandRegistry::OnTriggered(CommandId id) {
     // Menus, keys and buttons all arrive here; the state may have changed
     // since the last update, so it is asked again.
-    Execute(id);
+    if (Execute(id))
+        Update(id);
 }
 
 void CommandRegistry::AttachTo(QWidget* window) {

@@ -1,5 +1,6 @@
 #include "platform/doc_view.h"
 
+#include <QApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -108,7 +109,19 @@ void CView::focusInEvent(QFocusEvent* event) {
 
 // ---- CFrameWnd ----
 
-CFrameWnd::CFrameWnd(QWidget* parent) : QMainWindow(parent) {}
+CFrameWnd::CFrameWnd(QWidget* parent) : QMainWindow(parent) {
+    // A view usually hosts the control that really takes the focus: the
+    // view around the focus widget becomes active.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* w = now; w; w = w->parentWidget()) {
+            if (auto* view = qobject_cast<CView*>(w)) {
+                if (view->GetParentFrame() == this)
+                    SetActiveView(view);
+                return;
+            }
+        }
+    });
+}
 
 CFrameWnd::~CFrameWnd() = default;
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <atomic>
+
 #include "platform/trace.h"
 
 namespace lark {
@@ -11,11 +13,15 @@ namespace {
 
 using Table = QHash<QString, QString>; // "<id>" or "<id>@<edition>" -> text
 
+void LoadCompiled(Table (&lang)[3]);
+
+// Loaded once, on first use, by whichever thread comes first; after that
+// only read (the language and edition are set once at start-up).
 struct Tables {
+    Tables() { LoadCompiled(lang); }
     Table lang[3];
-    bool loaded = false;
-    ResLanguage current = ResLanguage::English;
-    int edition = 0;
+    std::atomic<ResLanguage> current{ResLanguage::English};
+    std::atomic<int> edition{0};
 };
 
 Tables& State() {
@@ -68,20 +74,17 @@ Table ParseTsv(const QString& tsv) {
     return table;
 }
 
-void EnsureLoaded() {
-    Tables& s = State();
-    if (s.loaded)
-        return;
-    s.loaded = true;
+void LoadCompiled(Table (&lang)[3]) {
     static const char* const files[3] = {":/lark/strings/de.tsv", ":/lark/strings/en.tsv",
                                          ":/lark/strings/fr.tsv"};
     for (int i = 0; i < 3; ++i) {
         QFile file(QString::fromLatin1(files[i]));
         if (!file.open(QIODevice::ReadOnly)) {
             Trace("ResString: string table %s missing", files[i]);
+            lang[i].clear();
             continue;
         }
-        s.lang[i] = ParseTsv(QString::fromUtf8(file.readAll()));
+        lang[i] = ParseTsv(QString::fromUtf8(file.readAll()));
     }
 }
 
@@ -117,14 +120,13 @@ void SetResourceEdition(int edition) {
 }
 
 QString ResString(int id, ResLanguage language) {
-    EnsureLoaded();
     const Tables& s = State();
     const int index = static_cast<int>(language);
     if (index >= 0 && index < 3)
-        if (const QString* text = Find(s.lang[index], id, s.edition))
+        if (const QString* text = Find(s.lang[index], id, s.edition.load()))
             return *text;
     if (language != ResLanguage::English)
-        if (const QString* text = Find(s.lang[int(ResLanguage::English)], id, s.edition))
+        if (const QString* text = Find(s.lang[int(ResLanguage::English)], id, s.edition.load()))
             return *text;
     return QString();
 }
@@ -134,10 +136,9 @@ QString ResString(int id) {
 }
 
 bool HasResString(int id) {
-    EnsureLoaded();
     const Tables& s = State();
-    return Find(s.lang[int(s.current)], id, s.edition) ||
-           Find(s.lang[int(ResLanguage::English)], id, s.edition);
+    return Find(s.lang[int(s.current.load())], id, s.edition.load()) ||
+           Find(s.lang[int(ResLanguage::English)], id, s.edition.load());
 }
 
 QString FormatPrintf(const QString& pattern, const QVariantList& args) {
@@ -201,14 +202,11 @@ QString FormatNumbered(const QString& pattern, const QStringList& args) {
 }
 
 void LoadStringTableForTest(ResLanguage language, const QString& tsvText) {
-    EnsureLoaded();
     State().lang[int(language)] = ParseTsv(tsvText);
 }
 
 void ResetStringTables() {
-    State().loaded = false;
-    for (Table& t : State().lang)
-        t.clear();
+    LoadCompiled(State().lang);
 }
 
 } // namespace lark

@@ -177,3 +177,31 @@ TEST(CommandRegistry, RouteSurvivesDestroyedView) {
     EXPECT_EQ(f.frame.GetActiveView(), nullptr);
     EXPECT_TRUE(f.registry.Execute(kMark));
 }
+
+TEST(CommandRegistry, CheckMarkFollowsTheUpdateFunctionNotTheClick) {
+    Fixture f;
+    bool rulerShown = false;
+    bool busy = false;
+    f.frame.OnCommand(32829, [&] { rulerShown = !rulerShown; });
+    f.frame.OnUpdateCommandUI(32829, [&](CCmdUI& ui) {
+        ui.Enable(!busy);
+        ui.SetCheck(rulerShown);
+    });
+    CommandInfo info;
+    info.text = "&Ruler";
+    info.checkable = true;
+    QAction* action = f.registry.Define(32829, info);
+
+    action->trigger();
+    EXPECT_TRUE(rulerShown);
+    EXPECT_TRUE(action->isChecked());
+    busy = true;
+    action->trigger(); // refused: the mark must not flip on its own
+    EXPECT_TRUE(rulerShown);
+    EXPECT_TRUE(action->isChecked());
+    busy = false;
+    f.registry.UpdateAll(); // what the idle timer does
+    action->trigger();
+    EXPECT_FALSE(rulerShown);
+    EXPECT_FALSE(action->isChecked());
+}

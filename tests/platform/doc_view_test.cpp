@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -95,6 +96,12 @@ TEST(DocView, ActivationOrderAndQueries) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
     f.source->setFocus();
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.frame.GetActiveView() == f.source; }, 2000));
+    // The focus usually sits in a control inside the view.
+    auto* control = new QLineEdit(f.target);
+    control->show();
+    control->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.frame.GetActiveView() == f.target; }, 2000));
+    EXPECT_EQ(f.events.back(), "tgt.on(tgt,src)");
 }
 
 TEST(DocView, ModifiedFlagAndSaveModified) {
