@@ -127,10 +127,11 @@ bool CommandRegistry::IsDefined(CommandId id) const {
 }
 
 CommandId CommandRegistry::IdOf(const QAction* action) const {
-    for (const auto& [id, a] : m_actions)
-        if (a == action)
-            return id;
-    return -1;
+    if (!action || action->parent() != this)
+        return -1;
+    bool ok = false;
+    const int id = action->data().toInt(&ok);
+    return ok ? id : -1;
 }
 
 void CommandRegistry::SetRoute(RouteFunction route) {

@@ -112,7 +112,7 @@ void CView::focusInEvent(QFocusEvent* event) {
 CFrameWnd::CFrameWnd(QWidget* parent) : QMainWindow(parent) {
     // A view usually hosts the control that really takes the focus: the
     // view around the focus widget becomes active.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (QWidget* w = now; w; w = w->parentWidget()) {
             if (auto* view = qobject_cast<CView*>(w)) {
                 if (view->GetParentFrame() == this)
@@ -123,7 +123,10 @@ CFrameWnd::CFrameWnd(QWidget* parent) : QMainWindow(parent) {
     });
 }
 
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd() {
+    // Children die after this destructor and move the focus as they go.
+    disconnect(m_focusWatch);
+}
 
 void CFrameWnd::SetActiveView(CView* view, bool notify) {
     CView* old = m_activeView.data();

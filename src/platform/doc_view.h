@@ -147,6 +147,7 @@ protected:
 private:
     QPointer<CView> m_activeView;
     bool m_initialUpdated = false;
+    QMetaObject::Connection m_focusWatch;
 };
 
 // Prints `view` on `device` (a QPrinter or QPdfWriter): OnPreparePrinting,
