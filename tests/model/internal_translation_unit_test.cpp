@@ -298,8 +298,8 @@ TEST(TranslationUnit, PartialCopyTakesTheWhitespaceOfItsEnd) {
 
 TEST(TranslationUnit, PartialCopyOutsideTheSpanIsRejected) {
     auto u = sentencePair();
-    for (auto [from, to, left, right] : {std::tuple{5, 25, 5, 25}, std::tuple{-1, 30, 0, 30},
-                                         std::tuple{-3, 4, -3, 4}}) {
+    for (auto [from, to, left, right] :
+         {std::tuple{5, 25, 5, 25}, std::tuple{-1, 30, 0, 30}, std::tuple{-3, 4, -3, 4}}) {
         auto caught = catchBoundary([&] { delete u->partialCopySource(from, to); });
         ASSERT_TRUE(caught.thrown);
         EXPECT_EQ(caught.origin, "CInternalTranslationUnit::partialCopySource");

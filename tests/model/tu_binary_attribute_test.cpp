@@ -18,8 +18,8 @@ TEST(BinaryAttribute, GetValueCopiesAllOrNothingAndAlwaysTellsTheSize) {
         std::uint32_t size;
         bool copied;
     };
-    for (auto c : {Case{true, 3, false}, Case{false, 4, false}, Case{true, 4, true},
-                   Case{true, 8, true}}) {
+    for (auto c :
+         {Case{true, 3, false}, Case{false, 4, false}, Case{true, 4, true}, Case{true, 8, true}}) {
         unsigned char buffer[8] = {};
         EXPECT_EQ(attr.getValue(c.withBuffer ? buffer : nullptr, c.size), 4u);
         EXPECT_EQ(std::memcmp(buffer, bytes, 4) == 0, c.copied) << c.size;
