@@ -1,0 +1,354 @@
+#include "outside/relay32/engine.h"
+
+#include "outside/relay32/morphology.h"
+
+#include <algorithm>
+
+namespace relay32 {
+
+std::vector<Token> Tokenise(const QString& text) {
+    std::vector<Token> out;
+    const int n = int(text.size());
+    int i = 0;
+    auto joiner = [](QChar c) { return c == u'-' || c == u'\'' || c == u'\u2019'; };
+    while (i < n) {
+        const QChar c = text.at(i);
+        int j = i + 1;
+        Token::Kind kind;
+        if (c.isSpace()) {
+            while (j < n && text.at(j).isSpace())
+                ++j;
+            kind = Token::Space;
+        } else if (c.isLetter()) {
+            while (j < n) {
+                const QChar d = text.at(j);
+                if (d.isLetterOrNumber() || d.isMark())
+                    ++j;
+                else if (joiner(d) && j + 1 < n && text.at(j + 1).isLetter())
+                    ++j;
+                else
+                    break;
+            }
+            kind = Token::Word;
+        } else if (c.isDigit()) {
+            while (j < n && (text.at(j).isDigit() ||
+                             ((text.at(j) == u'.' || text.at(j) == u',' || text.at(j) == u':') &&
+                              j + 1 < n && text.at(j + 1).isDigit())))
+                ++j;
+            kind = Token::Number;
+        } else {
+            if (c.isHighSurrogate() && j < n && text.at(j).isLowSurrogate())
+                ++j;
+            kind = Token::Punct;
+        }
+        out.push_back({kind, text.mid(i, j - i), i});
+        i = j;
+    }
+    return out;
+}
+
+Engine::Engine(std::shared_ptr<const Lexicon> lexicon, QString source, QString target)
+    : m_lexicon(std::move(lexicon)), m_source(std::move(source)), m_target(std::move(target)) {}
+
+EntryView Engine::findExact(const QString& key,
+                            const std::vector<std::shared_ptr<const Lexicon>>& extra) const {
+    for (const auto& lex : extra)
+        if (EntryView e = lex->find(key); e.valid())
+            return e;
+    return m_lexicon->find(key);
+}
+
+Engine::Found Engine::lookup(const QString& lower,
+                             const std::vector<std::shared_ptr<const Lexicon>>& extra,
+                             bool withForms) const {
+    if (EntryView e = findExact(lower, extra); e.valid())
+        return {std::move(e), lower};
+    if (withForms)
+        for (const QString& c : LemmaCandidates(m_source, lower))
+            if (EntryView e = findExact(c, extra); e.valid())
+                return {std::move(e), c};
+    return {};
+}
+
+// German compounds: the head is the last part; a modifier may carry a
+// linking element ("Kunde-n-rechnung", "Arbeit-s-platz") or be a compound
+// itself. The longest known head wins.
+bool Engine::splitCompound(const QString& lower,
+                           const std::vector<std::shared_ptr<const Lexicon>>& extra,
+                           std::vector<Found>& parts, int depth) const {
+    constexpr int kMinPart = 3;
+    if (lower.size() < 2 * kMinPart || depth > 2)
+        return false;
+    for (int i = kMinPart; i <= lower.size() - kMinPart; ++i) {
+        const QString head = lower.mid(i);
+        Found h = lookup(head, extra, true);
+        if (!h.entry.valid())
+            continue;
+        const QString modifier = lower.left(i);
+        QStringList candidates{modifier};
+        for (const char* link : {"s", "es", "n", "en", "er", "e"}) {
+            const QString l = QString::fromLatin1(link);
+            if (modifier.endsWith(l) && modifier.size() - l.size() >= kMinPart)
+                candidates << modifier.chopped(l.size());
+        }
+        for (const QString& m : candidates) {
+            for (const QString& form : {m, m + QStringLiteral("en"), m + QStringLiteral("e")}) {
+                Found f = lookup(form, extra, form == m);
+                if (f.entry.valid()) {
+                    parts = {std::move(f), std::move(h)};
+                    return true;
+                }
+            }
+        }
+        for (const QString& m : candidates) {
+            std::vector<Found> sub;
+            if (splitCompound(m, extra, sub, depth + 1)) {
+                parts = std::move(sub);
+                parts.push_back(std::move(h));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString Engine::caseFor(const QString& sense, const QString& source, bool sentenceInitial) const {
+    if (sense.isEmpty() || source.isEmpty())
+        return sense;
+    bool allUpper = source.size() > 1;
+    for (QChar c : source)
+        if (c.isLetter() && !c.isUpper())
+            allUpper = false;
+    if (allUpper)
+        return sense.toUpper();
+    if (sentenceInitial && source.at(0).isUpper())
+        return sense.left(1).toUpper() + sense.mid(1);
+    return sense;
+}
+
+Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings,
+                         const std::vector<std::shared_ptr<const Lexicon>>& extra,
+                         const StopCheck& stop) const {
+    Analysis a;
+    a.tokens = Tokenise(sentence);
+    std::vector<int> wordIdx;
+    for (int i = 0; i < int(a.tokens.size()); ++i)
+        if (a.tokens[i].kind == Token::Word)
+            wordIdx.push_back(i);
+    int maxPhrase = m_lexicon->maxPhraseWords();
+    for (const auto& lex : extra)
+        maxPhrase = std::max(maxPhrase, lex->maxPhraseWords());
+    maxPhrase = std::min(maxPhrase, 4);
+    const int breadth = std::clamp(settings.breadth, 1, 32);
+
+    auto addUnique = [](QStringList& list, const QString& w) {
+        if (!list.contains(w))
+            list << w;
+    };
+
+    for (size_t wi = 0; wi < wordIdx.size();) {
+        if (stop) {
+            if (const int s = stop()) {
+                a.status = s;
+                break;
+            }
+        }
+        const int ti = wordIdx[wi];
+        const Token& tok = a.tokens[size_t(ti)];
+        const bool initial = wi == 0;
+        const bool nextIsWord = wi + 1 < wordIdx.size();
+        WordChoice wc;
+        wc.firstToken = wc.lastToken = ti;
+        wc.source = tok.text;
+        EntryView entry;
+
+        // Longest phrase first: words separated by single blanks on one line.
+        for (int k = maxPhrase; k >= 2 && !entry.valid(); --k) {
+            if (wi + size_t(k) > wordIdx.size())
+                continue;
+            QString key = tok.text.toLower();
+            bool ok = true;
+            for (int m = 1; m < k && ok; ++m) {
+                const int prev = wordIdx[wi + size_t(m) - 1], cur = wordIdx[wi + size_t(m)];
+                const Token& gap = a.tokens[size_t(prev) + 1];
+                ok = cur == prev + 2 && gap.kind == Token::Space && !gap.text.contains(u'\n');
+                key += u' ' + a.tokens[size_t(cur)].text.toLower();
+            }
+            if (!ok)
+                continue;
+            if (EntryView e = findExact(key, extra); e.valid()) {
+                entry = std::move(e);
+                wc.base = key;
+                wc.lastToken = wordIdx[wi + size_t(k) - 1];
+                wc.source = sentence.mid(tok.start, a.tokens[size_t(wc.lastToken)].start +
+                                                        a.tokens[size_t(wc.lastToken)].text.size() -
+                                                        tok.start);
+            }
+        }
+        const QString lower = tok.text.toLower();
+        if (!entry.valid()) {
+            Found f = lookup(lower, extra, true);
+            entry = std::move(f.entry);
+            wc.base = f.base;
+        }
+        if (!entry.valid()) {
+            // Hyphenated words, French elisions and German compounds are
+            // translated through their parts.
+            std::vector<Found> parts;
+            bool compound = false;
+            if (lower.contains(u'-')) {
+                for (const QString& p : lower.split(u'-', Qt::SkipEmptyParts)) {
+                    Found f = lookup(p, extra, true);
+                    if (!f.entry.valid()) {
+                        parts.clear();
+                        break;
+                    }
+                    parts.push_back(std::move(f));
+                }
+            } else if (const int ap = int(lower.indexOf(u'\'')); ap > 0 && m_source == u"fr") {
+                const QString full = ExpandElision(m_source, lower.left(ap + 1));
+                Found first = lookup(full, extra, false);
+                Found rest = lookup(lower.mid(ap + 1), extra, true);
+                if (first.entry.valid() && rest.entry.valid())
+                    parts = {std::move(first), std::move(rest)};
+            } else if (m_source == u"de" && splitCompound(lower, extra, parts, 0)) {
+                compound = true;
+            }
+            if (!parts.empty()) {
+                QStringList texts, bases;
+                for (const Found& p : parts) {
+                    texts << p.entry.senses.front().text;
+                    bases << p.base;
+                }
+                QString joined;
+                if (compound && m_target == u"fr") {
+                    // French puts the head first: "facture de client".
+                    joined = texts.takeLast();
+                    for (const QString& t : texts)
+                        joined += QStringLiteral(" de ") + t;
+                } else {
+                    joined = texts.join(compound ? u' ' : u'-');
+                }
+                wc.base = bases.join(u'|');
+                wc.senses << caseFor(joined, tok.text, initial);
+                wc.subjects.push_back(0);
+                wc.compound = compound;
+                if (compound)
+                    addUnique(a.compounds, tok.text);
+                a.words.push_back(std::move(wc));
+                ++wi;
+                continue;
+            }
+            wc.unknown = true;
+            wc.base = lower;
+            wc.senses << tok.text;
+            wc.subjects.push_back(0);
+            addUnique(a.unknown, tok.text);
+            a.words.push_back(std::move(wc));
+            ++wi;
+            continue;
+        }
+
+        // Readings in the lexicon's order; then the one to use goes first.
+        QStringList senses;
+        std::vector<int> subjects, flags;
+        for (const SenseView& s : entry.senses) {
+            bool dup = false;
+            for (const QString& t : senses)
+                dup = dup || t.compare(s.text, Qt::CaseInsensitive) == 0;
+            if (dup)
+                continue;
+            senses << s.text;
+            subjects.push_back(s.subject);
+            flags.push_back(s.flags);
+        }
+        int chosen = -1;
+        if (const QString pref = settings.preferred.value(wc.base); !pref.isEmpty()) {
+            for (int i = 0; i < senses.size() && chosen < 0; ++i)
+                if (senses[i].compare(pref, Qt::CaseInsensitive) == 0)
+                    chosen = i;
+            if (chosen < 0) {
+                senses.prepend(pref);
+                subjects.insert(subjects.begin(), 0);
+                flags.insert(flags.begin(), 0);
+                chosen = 0;
+            }
+        }
+        if (chosen < 0 && nextIsWord)
+            for (int i = 0; i < senses.size() && chosen < 0; ++i)
+                if (flags[size_t(i)] & lexfmt::SenseArticle)
+                    chosen = i;
+        if (chosen < 0 && !settings.subjects.isEmpty())
+            for (int i = 0; i < senses.size() && chosen < 0; ++i)
+                if (settings.subjects.contains(subjects[size_t(i)]))
+                    chosen = i;
+        if (chosen > 0) {
+            senses.move(chosen, 0);
+            std::rotate(subjects.begin(), subjects.begin() + chosen, subjects.begin() + chosen + 1);
+        }
+        while (senses.size() > breadth) {
+            senses.removeLast();
+            subjects.pop_back();
+        }
+        for (QString& s : senses)
+            s = caseFor(s, tok.text, initial);
+        wc.senses = senses;
+        wc.subjects = subjects;
+        a.words.push_back(std::move(wc));
+        wi += size_t(std::count_if(wordIdx.begin() + long(wi), wordIdx.end(),
+                                   [&](int t) { return t <= a.words.back().lastToken; }));
+    }
+    return a;
+}
+
+QString Engine::render(const Analysis& a, bool braces, int maxGroups, int variant,
+                       int* groups) const {
+    QString out;
+    int g = 0, ambiguous = 0;
+    size_t w = 0;
+    for (int i = 0; i < int(a.tokens.size());) {
+        if (w < a.words.size() && a.words[w].firstToken == i) {
+            const WordChoice& wc = a.words[w];
+            if (wc.unknown) {
+                out += wc.source;
+            } else if (braces && wc.senses.size() >= 2 && g < maxGroups) {
+                out += u'{' + wc.senses.join(u'|') + u'}';
+                ++g;
+            } else {
+                int idx = 0;
+                if (wc.senses.size() >= 2) {
+                    if (ambiguous == variant)
+                        idx = 1;
+                    ++ambiguous;
+                }
+                out += wc.senses[idx];
+            }
+            i = wc.lastToken + 1;
+            ++w;
+            continue;
+        }
+        out += a.tokens[size_t(i)].text;
+        ++i;
+    }
+    if (groups)
+        *groups = g;
+    return out;
+}
+
+int Engine::ambiguousCount(const Analysis& a) {
+    return int(std::count_if(a.words.begin(), a.words.end(), [](const WordChoice& w) {
+        return !w.unknown && w.senses.size() >= 2;
+    }));
+}
+
+QString Engine::lemma(const QString& word,
+                      const std::vector<std::shared_ptr<const Lexicon>>& extra) const {
+    const Found f = lookup(word.trimmed().toLower(), extra, true);
+    if (!f.entry.valid())
+        return {};
+    if (f.entry.flags & lexfmt::EntryCapitalised)
+        return f.base.left(1).toUpper() + f.base.mid(1);
+    return f.base;
+}
+
+} // namespace relay32

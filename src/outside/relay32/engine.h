@@ -1,0 +1,99 @@
+#pragma once
+// The translation engine of one direction: tokenises a sentence, finds the
+// longest known phrases, base forms and compound parts in the lexicons, and
+// renders the target text with the chosen readings.
+#include "outside/relay32/lexicon.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace relay32 {
+
+struct Token {
+    enum Kind { Word, Number, Space, Punct } kind;
+    QString text;
+    int start = 0;
+};
+
+std::vector<Token> Tokenise(const QString& text);
+
+// One translated (or unknown) word or phrase of a sentence.
+struct WordChoice {
+    int firstToken = 0; // tokens covered, inclusive
+    int lastToken = 0;
+    QString source;     // as written
+    QString base;       // the key it was found under
+    QStringList senses; // readings, cased for the place, chosen one not moved
+    std::vector<int> subjects;
+    int chosen = 0;
+    bool unknown = false;
+    bool compound = false;
+};
+
+struct Analysis {
+    std::vector<Token> tokens;
+    std::vector<WordChoice> words;
+    QStringList unknown;
+    QStringList compounds;
+    int status = 0; // 0, 40 stopped, 41 time-out
+};
+
+struct EngineSettings {
+    int breadth = 7;                   // readings kept per word
+    QSet<int> subjects;                // preferred subject areas
+    QHash<QString, QString> preferred; // base -> wording the user chose
+};
+
+// Called before each word: 0 goes on, any other value stops with that status.
+using StopCheck = std::function<int()>;
+
+class Engine {
+public:
+    Engine(std::shared_ptr<const Lexicon> lexicon, QString source, QString target);
+
+    // extra: additional dictionaries consulted first.
+    Analysis analyse(const QString& sentence, const EngineSettings& settings,
+                     const std::vector<std::shared_ptr<const Lexicon>>& extra,
+                     const StopCheck& stop) const;
+
+    // Target text. braces: each word with several readings as "{chosen|...}"
+    // for the first maxGroups of them. variant >= 0: that ambiguous word takes
+    // its second reading (the next best translations of a sentence).
+    QString render(const Analysis& a, bool braces, int maxGroups = 32, int variant = -1,
+                   int* groups = nullptr) const;
+    // Number of words with more than one reading.
+    static int ambiguousCount(const Analysis& a);
+
+    // Base form of a word as the lexicon writes it; empty when unknown.
+    QString lemma(const QString& word,
+                  const std::vector<std::shared_ptr<const Lexicon>>& extra) const;
+
+    const QString& source() const { return m_source; }
+    const QString& target() const { return m_target; }
+    const Lexicon& lexicon() const { return *m_lexicon; }
+
+private:
+    struct Found {
+        EntryView entry;
+        QString base;
+    };
+    Found lookup(const QString& lower, const std::vector<std::shared_ptr<const Lexicon>>& extra,
+                 bool withForms) const;
+    EntryView findExact(const QString& key,
+                        const std::vector<std::shared_ptr<const Lexicon>>& extra) const;
+    bool splitCompound(const QString& lower,
+                       const std::vector<std::shared_ptr<const Lexicon>>& extra,
+                       std::vector<Found>& parts, int depth) const;
+    QString caseFor(const QString& sense, const QString& source, bool sentenceInitial) const;
+
+    std::shared_ptr<const Lexicon> m_lexicon;
+    QString m_source;
+    QString m_target;
+};
+
+} // namespace relay32

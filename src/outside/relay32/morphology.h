@@ -1,0 +1,17 @@
+#pragma once
+// Base-form guesses per source language: irregular forms from a short table,
+// then suffix rules. The engine tries the candidates in order against its
+// lexicon; the first known one wins.
+#include <QString>
+#include <QStringList>
+
+namespace relay32 {
+
+// Candidates for a lower-case word form, best guess first, without the form
+// itself.
+QStringList LemmaCandidates(const QString& language, const QString& form);
+
+// The full form of a French elided word ("l'" -> "le"); empty when none.
+QString ExpandElision(const QString& language, const QString& elided);
+
+} // namespace relay32

@@ -1,0 +1,66 @@
+#pragma once
+// Inside the dispatcher: one translator per handle, with its worker thread
+// for sentences and unknown-word searches.
+#include "outside/relay32/engine.h"
+#include "outside/relay32/records.h"
+#include "outside/relay32/relay32.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace relay32::detail {
+
+struct Translator {
+    int handle = -1;
+    int direction = 0;
+    int guiLang = 1;
+    QString source, target;
+    std::shared_ptr<const Engine> engine;
+
+    std::mutex mutex; // guards everything below that the worker reads
+    OPTION options;
+    int budgetMs = 0;
+    SGList global;
+    bool counting = false;
+    std::map<int, int> subjectCounts;
+    std::map<int, std::shared_ptr<const Lexicon>> databases;
+    Analysis last;
+    bool hasLast = false;
+    int rapOption = -1;            // line-break mode of the document context
+    int pendingRapOption = 0;      // the mode RAPInit takes
+    QPointer<QObject> abortWindow; // touched on the GUI thread only
+
+    std::atomic<int> cancelGeneration{0};
+    std::atomic<bool> deleted{false};
+
+    // Worker: runs jobs in the order they were given.
+    std::thread worker;
+    std::deque<std::function<void()>> jobs;
+    std::condition_variable wake;
+    bool stopping = false;
+
+    void start();
+    void post(std::function<void()> job);
+    void stop();
+
+    std::vector<std::shared_ptr<const Lexicon>> extraDictionaries();
+    EngineSettings settings(const QHash<QString, QString>& preferred);
+    void count(const Analysis& a);
+};
+
+std::shared_ptr<Translator> find(int handle);
+// Calls f on the GUI thread, later, when window still exists and answers.
+void deliver(const QPointer<QObject>& window, std::function<void(IDispatcherWindow&)> f);
+// The engine windows' log (does nothing while they are hidden).
+void LogAnalysis(const QString& line);
+int wordDelay();
+
+} // namespace relay32::detail
