@@ -22,10 +22,18 @@ bool IsMissingForTest(const QString& name) {
 
 QStringList Candidates(const QString& name) {
     QStringList names{name};
-    if (!name.contains(QLatin1String(".so"))) {
-        names << QStringLiteral("lib") + name + QStringLiteral(".so");
-        names << name + QStringLiteral(".so");
-    }
+    QString base = name;
+    // Names the program knows by their Windows file name ("TX32.DLL") are
+    // found as the shared object of the same base name.
+    if (base.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive))
+        base.chop(4);
+    else if (base.contains(QLatin1String(".so")))
+        return names;
+    for (const QString& b : {base, base.toLower()})
+        for (const QString& n :
+             {QStringLiteral("lib") + b + QStringLiteral(".so"), b + QStringLiteral(".so")})
+            if (!names.contains(n))
+                names << n;
     return names;
 }
 

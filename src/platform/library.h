@@ -1,7 +1,8 @@
 #pragma once
 // Libraries bound by name at run time. A name is looked up only in the
 // program's own folder (never the working folder or a system search path);
-// a name without a suffix is tried as "lib<name>.so" and "<name>.so" too.
+// a name without a suffix, or with the Windows suffix ".dll" (any case), is
+// also tried as "lib<base>.so" and "<base>.so", as given and in lower case.
 #include <QFunctionPointer>
 #include <QString>
 #include <QStringList>

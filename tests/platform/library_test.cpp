@@ -29,6 +29,10 @@ TEST(Library, LoadsFromProgramFolderAndResolves) {
     // Without the suffix the same file is found.
     Library bare("lark_test_module");
     EXPECT_TRUE(bare.IsLoaded()) << bare.ErrorString().toStdString();
+    // ... and so is it by a Windows-style name.
+    Library dll("LARK_TEST_MODULE.DLL");
+    EXPECT_TRUE(dll.IsLoaded()) << dll.ErrorString().toStdString();
+    EXPECT_FALSE(Library("NO_SUCH_MODULE.DLL").IsLoaded());
 }
 
 TEST(Library, MadeMissingByTestHook) {
