@@ -95,6 +95,8 @@ CLKApp::~CLKApp() {
 
 CLKApp* CLKApp::Instance() { return g_app; }
 
+CLKDoc* CLKApp::Document() const { return m_document.data(); }
+
 bool& CLKApp::CreationFailed() {
     static bool failed = false;
     return failed;
@@ -247,7 +249,7 @@ void CLKApp::DestroyDocument() {
         delete m_document.data();
 }
 
-int CLKApp::ExitInstance() {
+int CLKApp::ExitInstance(int code) {
     if (m_frame) {
         QWidget* window = m_frame->FrameWindow();
         m_frame = nullptr;
@@ -255,7 +257,6 @@ int CLKApp::ExitInstance() {
     }
     DestroyDocument();
     FreeResources(false);
-    const int code = 0;
     EndProcess(code);
     return code;
 }

@@ -92,9 +92,10 @@ public:
 
     // Start-up; false when the program must not run.
     bool InitInstance(const QString& commandLine);
-    // Ends the run: releases the libraries and ends the process with the
-    // exit code (through the exit function). Returns the code.
-    int ExitInstance();
+    // Ends the run: the document goes (writing its settings), the libraries
+    // are released and the process ends at once with `code` (through the
+    // exit function). Returns the code.
+    int ExitInstance(int code = 0);
     // Frees the bound libraries; with exitAfter the program ends with code 1.
     void FreeResources(bool exitAfter);
 
@@ -111,7 +112,7 @@ public:
 
     const EditionTraits& Edition() const { return m_edition; }
     lksettings::COptionen* Options() const { return m_options; }
-    CLKDoc* Document() const { return m_document; }
+    CLKDoc* Document() const;
     ILKFrame* MainFrame() const { return m_frame; }
     QWidget* MainWindow() const { return m_mainWindow; }
     QPrinter* Printer();

@@ -173,7 +173,7 @@ bool CLKDoc::OnSaveDocument(const QString& path) {
         main->setWindowTitle(caption);
     if (error != 0) {
         // The save failed: say so instead of reporting a written file.
-        ShowErrorBox(main, error, path);
+        ShowErrorBox(main, error);
         return false;
     }
     return true;

@@ -1,16 +1,20 @@
 // Entry point of larkfull, larkmid and larklite (one source, three editions).
+#include "app/lk_app.h"
 #include "editions/edition.h"
+#include "editions/edition_traits.h"
+#include "frame/main_frame.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("Larkspire");
-    QApplication::setApplicationName(lark::edition::kProgramName);
-    QMainWindow window;
-    window.setWindowTitle("Larkspire");
-    window.resize(1000, 700);
-    window.show();
-    return app.exec();
+    QApplication::setOrganizationName(QStringLiteral("Larkspire"));
+    QApplication::setApplicationName(QString::fromLatin1(lark::edition::kProgramName));
+    lark::CLKApp theApp(lark::edition::Traits(), &lark::CreateMainFrame);
+    // The command line as one text: the arguments joined by blanks.
+    const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    if (!theApp.InitInstance(commandLine))
+        return theApp.ExitInstance(1);
+    const int code = QApplication::exec();
+    return theApp.ExitInstance(code);
 }

@@ -1,0 +1,277 @@
+// The frame as an object: construction and destruction, the splitter with
+// the two views, sizing and activation, the view getters.
+#include "frame/main_frame.h"
+
+#include "app/lk_app.h"
+#include "app/lk_doc.h"
+#include "app/text_view_iface.h"
+#include "controls/color_box.h"
+#include "controls/lk_splitter_wnd.h"
+#include "frame/placeholder_view.h"
+#include "outside/lksettings/lksettings.h"
+#include "platform/trace.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace lark {
+
+QString TextBuffer1;
+QString TextBuffer2;
+QString TextBuffer3;
+QString TextBuffer4;
+int g_bFrameCreateFailed = 0;
+int g_bLayoutSaved = 0;
+long g_hTranslator = -1;
+long g_hDictionary = 0;
+int g_nTransDir = 0;
+
+QFont& FrameFont() {
+    static QFont font = [] {
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(10);
+        return f;
+    }();
+    return font;
+}
+
+namespace {
+CMainFrame::ViewFactory& viewFactory() {
+    static CMainFrame::ViewFactory factory;
+    return factory;
+}
+} // namespace
+
+void CMainFrame::SetViewFactory(ViewFactory factory) { viewFactory() = std::move(factory); }
+
+CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
+    : CFrameWnd(parent), m_document(document), m_services(FrameServices::WithNullServices()) {
+    setObjectName(QStringLiteral("CMainFrame"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // 1. The members that are windows.
+    m_wndSplitter = new CLKSplitterWnd(this);
+    m_wndToolBar = new QToolBar(this);
+    m_wndFormatBar = new QToolBar(this);
+    m_wndCharMapBar = new QToolBar(this);
+    m_wndStandardBar = new QToolBar(this);
+    for (QToolBar* bar : {m_wndToolBar, m_wndFormatBar, m_wndCharMapBar, m_wndStandardBar})
+        bar->hide();
+    m_wndColorBox = new CColorBox(m_wndFormatBar);
+    m_wndFontNameBox = new QComboBox(m_wndFormatBar);
+    m_wndFontNameBox->setObjectName(QStringLiteral("101"));
+    m_wndFontSizeBox = new QComboBox(m_wndFormatBar);
+    m_wndFontSizeBox->setObjectName(QStringLiteral("102"));
+    m_wndZoomBox = new QComboBox(m_wndFormatBar);
+    m_wndZoomBox->setObjectName(QStringLiteral("106"));
+    m_wndStatusBar = new QStatusBar(this);
+
+    // 3. The scratch buffers start empty with their room reserved.
+    for (QString* buffer : {&TextBuffer1, &TextBuffer2, &TextBuffer3, &TextBuffer4}) {
+        buffer->clear();
+        buffer->reserve(kTextBufferChars);
+    }
+    // 4. The frame font.
+    FrameFont();
+    // 5. and 6.
+    if (lksettings::COptionen* opt = lksettings::GetPOptionen())
+        m_nGuiLang = opt->GuiLang();
+    // 7. The sentence-information records.
+    m_ppSentInfo.assign(kSentInfoBlock, nullptr);
+    m_nSentInfo = 0;
+    m_nSentInfoAlloc = kSentInfoBlock;
+    // 8. Language identification starts from its defaults.
+    m_services.languageId->ResetOptions();
+    // 9. Speech.
+    if (m_bSpeechAvailable && m_bSpeechOut)
+        InitSpeechLanguages();
+    // 10. and 11.
+    m_nEdition = LARK_EDITION;
+#if LARK_EDITION == 0
+    lksettings::CUebersetzer* translator = lksettings::GetPUebersetzer();
+    m_bAutoSubjectAreas = translator ? (translator->GetAutoSetSubjAreas() ? 1 : 0) : 1;
+#else
+    m_bAutoSubjectAreas = 0;
+#endif
+    // Sizes are read before the layout resizes the splitter.
+    installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame() {
+    removeEventFilter(this);
+    // 2. The panes; their windows go with the frame window.
+    delete m_pUnknownWordsDlg;
+    m_pUnknownWordsDlg = nullptr;
+    delete m_pSentInfoDlg;
+    m_pSentInfoDlg = nullptr;
+    delete m_pStatDlg;
+    m_pStatDlg = nullptr;
+    delete m_pAssistant;
+    m_pAssistant = nullptr;
+#if LARK_EDITION == 0
+    // 3. The sentence archive's window library.
+    m_services.archive->End();
+#endif
+    // 4. The translator and what hangs on it.
+    if (g_hTranslator != -1) {
+        ITranslatorServices& t = *m_services.translator;
+        t.StopDictionaryDialog(g_hTranslator);
+        if (g_hDictionary) {
+            t.CloseDictionary(g_hTranslator, g_hDictionary);
+            g_hDictionary = 0;
+        }
+        t.StopExportDialog(g_hTranslator);
+#if LARK_EDITION == 0
+        if (CLKApp* app = CLKApp::Instance()) {
+            const MemLexBridgeEntries& e = app->MemLexBridge();
+            if (e.StopTmExportDlg && e.StopTmImportDlg) {
+                e.StopTmExportDlg(g_hTranslator, g_nTransDir);
+                e.StopTmImportDlg(g_hTranslator, g_nTransDir);
+            }
+        }
+#endif
+        t.DeleteTranslator(g_hTranslator);
+        g_hTranslator = -1;
+        t.RegisterTranslator(-1);
+    }
+    // The records are freed whether a translator existed or not: a record
+    // never outlives the frame that owns it.
+    DeleteAllSentInfo();
+    m_ppSentInfo.clear();
+    // 6. A pending interface language takes effect at the next start.
+    if (lksettings::COptionen* opt = lksettings::GetPOptionen())
+        if (m_nNextGuiLang != -1) {
+            opt->GuiLang(m_nNextGuiLang);
+            opt->WriteReg();
+        }
+}
+
+void CMainFrame::InitSpeechLanguages() { m_services.speech->InitLanguages(g_nTransDir); }
+
+SentInfo* CMainFrame::NewSentInfo() {
+    if (m_nSentInfo >= m_nSentInfoAlloc) {
+        m_nSentInfoAlloc += kSentInfoBlock;
+        m_ppSentInfo.resize(size_t(m_nSentInfoAlloc), nullptr);
+    }
+    auto* record = new SentInfo;
+    m_ppSentInfo[size_t(m_nSentInfo++)] = record;
+    return record;
+}
+
+void CMainFrame::DeleteAllSentInfo() {
+    for (int i = m_nSentInfo - 1; i >= 0; --i) {
+        delete m_ppSentInfo[size_t(i)];
+        m_ppSentInfo[size_t(i)] = nullptr;
+    }
+    m_nSentInfo = 0;
+}
+
+bool CMainFrame::PreCreateWindow(QRect& rect) {
+    rect = QRect(2, 20, 636, 340);
+    return true;
+}
+
+bool CMainFrame::OnCreateClient() {
+    const bool stacked = m_bSplitHorizontal == 1;
+    bool ok = m_wndSplitter->CreateStatic(this, stacked ? 2 : 1, stacked ? 1 : 2);
+    auto makeView = [this](ViewKind kind) -> CView* {
+        if (viewFactory())
+            return viewFactory()(kind, m_document, m_wndSplitter);
+        return new PlaceholderTextView(kind, m_document, m_wndSplitter);
+    };
+    const QSize initial(102, 100);
+    CView* source = makeView(ViewKind::Source);
+    CView* target = makeView(ViewKind::Target);
+    ok = m_wndSplitter->CreateView(0, 0, source, initial) || ok;
+    ok = m_wndSplitter->CreateView(stacked ? 1 : 0, stacked ? 0 : 1, target, initial) || ok;
+    setCentralWidget(m_wndSplitter);
+    if (g_bFrameCreateFailed)
+        if (CLKApp* app = CLKApp::Instance())
+            app->FreeResources(true);
+    return ok;
+}
+
+ILKTextView* CMainFrame::GetInputView() const {
+    return m_document ? m_document->GetInputView() : nullptr;
+}
+
+ILKTextView* CMainFrame::GetOutputView() const {
+    return m_document ? m_document->GetOutputView() : nullptr;
+}
+
+void CMainFrame::OnSize(int cx, int cy) {
+    int first = 10, second = 10, minimum = 0;
+    if (m_bSized && m_wndSplitter->count() == 2) {
+        m_wndSplitter->GetColumnInfo(0, first, minimum);
+        m_wndSplitter->GetColumnInfo(1, second, minimum);
+    }
+    const bool stacked = m_bSplitHorizontal == 1;
+    const int previous = stacked ? m_cyClient : m_cxClient;
+    const int now = stacked ? cy : cx;
+    if (previous != 0 && now != 0) {
+        const int border = previous - (first + second);
+        if (previous - border != 0) {
+            int size = int(double(now - border) * first / double(previous - border) + 0.5);
+            if (size <= previous / 3 || size > previous / 2)
+                size = previous / 2;
+            m_wndSplitter->SetColumnInfo(0, size, minimum);
+            m_pendingFirstPane = size;
+        }
+    }
+    m_cyClient = cy;
+    m_cxClient = cx;
+    m_bSized = 1;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::Resize) {
+        const QSize s = static_cast<QResizeEvent*>(event)->size();
+        OnSize(s.width(), s.height());
+    }
+    return CFrameWnd::eventFilter(watched, event);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    CFrameWnd::resizeEvent(event);
+    // The layout has given the splitter its new size: now the first pane
+    // takes the width worked out before the change.
+    if (m_pendingFirstPane >= 0) {
+        m_wndSplitter->RecalcLayout();
+        m_pendingFirstPane = -1;
+    }
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    CFrameWnd::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        OnActivate(isActiveWindow(), isMinimized(), false, QApplication::activeWindow());
+}
+
+void CMainFrame::OnActivate(bool active, bool minimized, bool byClick, QWidget* other) {
+    if (CView* view = GetActiveView()) {
+        if ((active && !minimized) || byClick)
+            view->setFocus();
+        if (auto* placeholder = dynamic_cast<PlaceholderTextView*>(view))
+            placeholder->SetSpeechOut(m_bSpeechOut);
+    }
+    if (minimized && !active && other != this) {
+        OnSysCommand(WM_SYSCOMMAND_SC_PREVWINDOW);
+        if (CView* view = GetActiveView())
+            view->setFocus();
+    }
+}
+
+void CMainFrame::OnSysCommand(int command) {
+    if (command != WM_SYSCOMMAND_SC_PREVWINDOW)
+        return;
+    // The activation goes on to the next visible top-level window.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->isMinimized()) {
+            w->activateWindow();
+            return;
+        }
+}
+
+} // namespace lark

@@ -1,0 +1,233 @@
+#pragma once
+// The main window and hub of the workbench. The class is split by concern
+// over several files: main_frame.cpp (object, splitter, sizing, activation),
+// frame_lifecycle.cpp (window creation, first showing, closing, the
+// application's view of the frame). Later concerns add their own files.
+#include "app/frame_iface.h"
+#include "app/sent_info.h"
+#include "app/text_view_iface.h"
+#include "frame/frame_services.h"
+#include "platform/doc_view.h"
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QOperatingSystemVersion>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QStatusBar;
+class QToolBar;
+
+namespace basekit {
+class CAlternatives;
+}
+
+namespace lark {
+
+class CColorBox;
+class CDockingPaneManager;
+class CInternalTM;
+class CLKDoc;
+class CLKSplitterWnd;
+class ILKTextView;
+class ViewBoundaryCache;
+
+// Program-wide scratch buffers of the sentence loop and the settings code
+// (2048 characters each), kept from the frame's construction to exit.
+inline constexpr int kTextBufferChars = 2048;
+extern QString TextBuffer1;
+extern QString TextBuffer2;
+extern QString TextBuffer3;
+extern QString TextBuffer4;
+// The frame font ("Arial", 10 pixels).
+QFont& FrameFont();
+// Set when a bar or the status bar could not be made during window creation.
+extern int g_bFrameCreateFailed;
+// Whether a saved docking layout was found.
+extern int g_bLayoutSaved;
+// The translator handle (-1 none) and the dictionary handle (0 none).
+extern long g_hTranslator;
+extern long g_hDictionary;
+extern int g_nTransDir;
+
+class CMainFrame : public CFrameWnd, public ILKFrame {
+    Q_OBJECT
+public:
+    static constexpr int kResultChars = 5120;
+    static constexpr int kUnknownList1Chars = 10240;
+    static constexpr int kSentInfoBlock = 1024;
+    static constexpr int WM_SYSCOMMAND_SC_PREVWINDOW = 0xF050;
+
+    explicit CMainFrame(CLKDoc* document, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Window creation: PreCreateWindow, OnCreate, OnCreateClient. False when
+    // the window could not be made.
+    bool LoadFrame();
+    // Sets the initial window rectangle; true.
+    virtual bool PreCreateWindow(QRect& rect);
+    // Creates the splitter and the two views; the OR of the three results.
+    virtual bool OnCreateClient();
+    void OnSize(int cx, int cy);
+    void OnActivate(bool active, bool minimized, bool byClick, QWidget* other);
+    virtual void OnSysCommand(int command);
+
+    ILKTextView* GetInputView() const;
+    ILKTextView* GetOutputView() const;
+    CLKDoc* Document() const { return m_document; }
+    FrameServices& Services() { return m_services; }
+
+    // Makes the views of the splitter cells; without one the cells hold
+    // plain text panes.
+    using ViewFactory = std::function<CView*(ViewKind kind, CLKDoc* document, QWidget* parent)>;
+    static void SetViewFactory(ViewFactory factory);
+
+    // ILKFrame.
+    CFrameWnd* FrameWindow() override { return this; }
+    void ClearBusyFlags() override;
+    void OnFillFontBoxes() override;
+    void OnCaretMoved() override;
+    void InitialShowWindow(int showCommand) override;
+    ILKTextView* GetInputTextView() override { return GetInputView(); }
+    ILKTextView* GetOutputTextView() override { return GetOutputView(); }
+    void ClearCollectStatistics() override { m_bCollectStatistics = 0; }
+    bool IsTranslationRunning() const override { return TransLoop > 0 || TransLoopPre > 0; }
+    void FinishTranslation(ILKTextView* source) override;
+    bool HasAssistantPane() const override { return m_pAssistant != nullptr; }
+    bool AssistantWindowExists() const override;
+    void ShowAssistantForClosing() override;
+    int CloseMode() const override { return m_bCloseDirect; }
+    void SetCloseMode(int mode) override { m_bCloseDirect = mode; }
+
+    // Sentence-information records: the frame owns them.
+    SentInfo* NewSentInfo();
+    void DeleteAllSentInfo();
+
+    // ---- members, in declaration order -----------------------------------
+    CLKSplitterWnd* m_wndSplitter = nullptr;
+    ViewBoundaryCache* m_boundaryCache = nullptr;
+    IUnknownWordsPane* m_pUnknownWordsDlg = nullptr;
+    ISentInfoPane* m_pSentInfoDlg = nullptr;
+    QWidget* m_pCancelDlg = nullptr;
+    int m_bCollectStatistics = 1;
+    IStatisticsPane* m_pStatDlg = nullptr;
+    IAssistantPane* m_pAssistant = nullptr;
+    int m_nSubjectArea = 0;
+    int m_nPrevSubjectArea = 0;
+    int m_nBestSubjectArea = -1;
+    const int* m_pSubjectAreaList = nullptr;
+    const int* m_pSubjectAreaList2 = nullptr;
+    int m_bAutoSubjectAreas = 0;
+    int m_nRunLimit = 0;
+    int m_nGuiLang = 0;
+    int TransLoop = 0;
+    int TransLoopPre = 0;
+    int m_nReadState = 0;
+    int m_nReadWhat = 0;
+    int m_nRunMode = 0;
+    int isbusy = 1;
+    int isbusychange = 1;
+    int m_nResultLevel = 0;
+    int m_bImages = 0;
+    int m_nRedoSentInfo = -1;
+    int bIstInDieBinsenGegangen = 0;
+    int m_nOptionValue = 0;
+    int m_bMemoryHit = 0;
+    int m_bSized = 0;
+    int m_nResultStatus = 0;
+    QString m_szResult;
+    QColor m_crTextColor{Qt::black};
+    qint16 m_nNextGuiLang = -1;
+    QString m_strReadText;
+    QStringList m_unknownWords;
+    int m_nEdition = 0;
+    QString m_szUnknownList1;
+    QString InSentence;
+    QString m_szUnknownList2;
+    struct SpellRange {
+        int m_nSpellPos = 0;
+        int m_nSpellSegEnd = 0;
+        int m_nSpellOffset = 0;
+        int m_nSpellCaret = 0;
+        int m_nSpellEnd = 0;
+    } m_spellRange;
+    QString m_strIdioms;
+    QToolBar* m_wndToolBar = nullptr;
+    QToolBar* m_wndFormatBar = nullptr;
+    QToolBar* m_wndCharMapBar = nullptr;
+    QToolBar* m_wndStandardBar = nullptr;
+    int m_nCharMapSet = 0;
+    CColorBox* m_wndColorBox = nullptr;
+    QComboBox* m_wndFontNameBox = nullptr;
+    QComboBox* m_wndFontSizeBox = nullptr;
+    QComboBox* m_wndZoomBox = nullptr;
+    QWidget* m_hHiddenText = nullptr;
+    int m_cyClient = 0;
+    int m_cxClient = 0;
+    int SentTab = 0;
+    int BlockNewCell = 0;
+    int LastTableLoc = 0;
+    int m_nLastTableLocSaved = 0;
+    int m_nTrailing = 0;
+    QString m_szLead;
+    int m_nLastMenuId = 0;
+    int m_nDesignType = 0;
+    int m_nToolbarSize = 2;
+    std::vector<SentInfo*> m_ppSentInfo;
+    int m_nSentInfo = 0;
+    int m_nSentInfoAlloc = 0;
+    CInternalTM* m_internalTM = nullptr; // the translation-unit list, once the model is linked
+    std::vector<basekit::CAlternatives*> m_presetAlternatives;
+    int m_bSystemColors = 0;
+    QColor m_crFace;
+    QColor m_crLight;
+    int toviNeeded = 1;
+    int m_bSettingsActive = 1;
+    int toviOnTop = 1;
+    int m_bToviOnTopNext = 1;
+    int m_bToviNeededNext = 1;
+    QString m_strDesignDir;
+    int m_nShownSentence = -2;
+    int m_bPaneExpanded = 0;
+    int m_bStopSpellCheck = 0;
+    int m_bCloseDirect = 0;
+    CDockingPaneManager* m_paneManager = nullptr; // docking arrives with the command bars
+    int m_bSpeechAvailable = 1;
+    int m_bSpeechOut = 1;
+    int m_bSpeechToFile = 0;
+    int m_bReadSource = 1;
+    int m_bReadTarget = 1;
+    QIcon m_hIcon;
+    QOperatingSystemVersion m_osvi = QOperatingSystemVersion::current();
+    int m_bSplitHorizontal = 0;
+    int m_bSplitHorizontalNext = 0;
+    QString m_strScenario;
+    QStatusBar* m_wndStatusBar = nullptr;
+#if LARK_EDITION == 0
+    int m_nUsersActiveTMs = -1;
+#endif
+
+protected:
+    // Window creation (bars, panes and the rest come with their own parts).
+    virtual int OnCreate();
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void InitSpeechLanguages();
+
+    CLKDoc* m_document;
+    FrameServices m_services;
+    int m_pendingFirstPane = -1;
+};
+
+// Builds the frame with its views for the application (its frame factory).
+ILKFrame* CreateMainFrame(CLKDoc* document);
+
+} // namespace lark
