@@ -211,6 +211,7 @@ bool CInternalTranslationUnit::addTUChangeListener(memorylink::ITUChangeListener
     if (chosen == -1)
         return false;
     m_listeners[chosen] = listener;
+    m_listenerEnd = std::max(m_listenerEnd, chosen + 1);
     return true;
 }
 
@@ -221,7 +222,9 @@ void CInternalTranslationUnit::removeTUChangeListener(memorylink::ITUChangeListe
 }
 
 template <class Call> void CInternalTranslationUnit::notifyAll(Call call) {
-    for (auto& slot : m_listeners) {
+    // Every edit moves all later units: skip the slots no one ever used.
+    for (int i = 0; i < m_listenerEnd; ++i) {
+        memorylink::ITUChangeListener*& slot = m_listeners[i];
         memorylink::ITUChangeListener* listener = slot;
         if (!listener)
             continue;

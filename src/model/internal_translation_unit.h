@@ -122,6 +122,7 @@ private:
     Side m_src;
     Side m_tgt;
     memorylink::ITUChangeListener* m_listeners[kMaxListeners] = {};
+    int m_listenerEnd = 0; // slots at and above it have never been used
 };
 
 } // namespace lark
