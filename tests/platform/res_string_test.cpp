@@ -1,4 +1,8 @@
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "platform/res_string.h"
 
@@ -68,4 +72,43 @@ TEST(ResString, LanguageFromWindowsId) {
     EXPECT_EQ(ResLanguageFromLangId(0x40C), ResLanguage::French);
     EXPECT_EQ(ResLanguageFromLangId(0x407), ResLanguage::German);
     EXPECT_EQ(ResLanguageFromLangId(0x410), ResLanguage::German);
+}
+
+// A translation that drops or adds an insert breaks the formatting of its
+// text; a row without an English original is a typo in its id.
+TEST(ResString, TranslationsMatchTheEnglishTable) {
+    auto rows = [](const char* file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+        std::map<QString, QString> out;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const qsizetype tab = line.indexOf('\t');
+            EXPECT_GT(tab, 0) << file << ": " << line.toStdString();
+            EXPECT_TRUE(out.emplace(line.left(tab), line.mid(tab + 1)).second)
+                << file << ": duplicate " << line.left(tab).toStdString();
+        }
+        return out;
+    };
+    const auto en = rows(":/lark/strings/en.tsv");
+    EXPECT_GT(en.size(), 250u);
+    const QRegularExpression inserts("%(?:l?[sdu]|[1-9])|cmd:\\w+");
+    auto insertsOf = [&](const QString& text) {
+        QStringList found;
+        for (auto it = inserts.globalMatch(text); it.hasNext();)
+            found << it.next().captured();
+        found.sort();
+        return found;
+    };
+    for (const char* file : {":/lark/strings/de.tsv", ":/lark/strings/fr.tsv"}) {
+        const auto table = rows(file);
+        EXPECT_GT(table.size(), 250u) << file;
+        for (const auto& [id, text] : table) {
+            auto original = en.find(id);
+            ASSERT_NE(original, en.end()) << file << ": id " << id.toStdString();
+            EXPECT_EQ(insertsOf(text), insertsOf(original->second))
+                << file << ": id " << id.toStdString();
+        }
+    }
 }
