@@ -8,6 +8,7 @@
 
 #include "platform/command_registry.h"
 #include "platform/doc_view.h"
+#include "qt_print.h"
 
 using namespace lark;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
+#include "qt_print.h"
 
 using namespace lark;
 

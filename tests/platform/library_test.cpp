@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/library.h"
+#include "qt_print.h"
 
 using namespace lark;
 

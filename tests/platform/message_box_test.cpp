@@ -8,6 +8,7 @@
 
 #include "platform/message_box.h"
 #include "platform/shell.h"
+#include "qt_print.h"
 
 using namespace lark;
 

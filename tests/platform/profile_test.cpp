@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/profile.h"
+#include "qt_print.h"
 
 using namespace lark;
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/res_string.h"
+#include "qt_print.h"
 
 using namespace lark;
 

@@ -1,0 +1,16 @@
+#pragma once
+// Readable failure output for Qt strings in this folder's tests.
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{';
+    for (const QString& s : l)
+        *os << ' ' << '"' << s.toStdString() << '"';
+    *os << " }";
+}
