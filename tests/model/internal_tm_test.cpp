@@ -164,6 +164,7 @@ TEST(UnitList, ReplacingASpanKeepsTheOutsidePartsAsFragments) {
     auto* b = makeUnit(20, 29, 120, 129);
     tm.addTranslationUnit(a);
     tm.addTranslationUnit(b);
+    tm.setCurrentTranslationUnit(1); // inside the span: the first slot becomes current
     int newIndex = -1;
     auto* n = makeUnit(5, 24);
     ASSERT_TRUE(tm.replaceTranslationUnitsInSourceSpan(5, 24, n, &newIndex));
@@ -173,6 +174,7 @@ TEST(UnitList, ReplacingASpanKeepsTheOutsidePartsAsFragments) {
     EXPECT_EQ(tm.getTranslationUnitAt(1), n);
     EXPECT_EQ(n->getTargetLBoundary(), 100);
     EXPECT_EQ(n->getTargetRBoundary(), 129);
+    EXPECT_EQ(tm.getCurrentTranslationUnitIndex(), 0);
 }
 
 TEST(UnitList, ReplacingASpanBetweenUnitsInsertsInOrder) {
