@@ -5,6 +5,7 @@
 // (<config>/Larkspire/<product code>/options.ini), written through at once.
 #include "outside/qeskit/qes_string.h"
 
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -62,10 +63,8 @@ public:
     void AnsichtNormal(int v) { m_normal = v; }
     int FileNameVisible() const { return m_fileName; }
     void FileNameVisible(int v) { m_fileName = v; }
-    void Selection(int& start, int& end) const {
-        start = m_selStart;
-        end = m_selEnd;
-    }
+    // The stored selection as (start, end).
+    QPair<int, int> Selection() const { return {m_selStart, m_selEnd}; }
     void Selection(int start, int end) {
         m_selStart = start;
         m_selEnd = end;

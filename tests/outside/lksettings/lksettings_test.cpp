@@ -1,0 +1,162 @@
+#include "outside/lkengine/lkengine.h"
+#include "outside/lksettings/lksettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lksettings;
+
+namespace {
+
+// Each test gets its own config and data folders.
+class LkSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());
+    }
+    void TearDown() override { _ExitOptionen(); }
+    COptionen* start(const char* product = "tlarkstudio") {
+        COptionen* o = _InitOptionen(QESstring(product), QESstring("release12"), QESstring("Larkspire"),
+                                     QESstring());
+        if (o) {
+            _InitLKGui(QESstring());
+            _InitUebersetzer(QESstring());
+        }
+        return o;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(LkSettings, StartFailsForUnknownProductEmptyReleaseOrUnwritableFolder) {
+    EXPECT_EQ(_InitOptionen(QESstring("tsomething"), QESstring("release12"), QESstring(), QESstring()),
+              nullptr);
+    EXPECT_EQ(_InitOptionen(QESstring("tlarklite"), QESstring(), QESstring(), QESstring()), nullptr);
+    // A config "folder" that is a file cannot hold the settings.
+    QFile blocker(dir.path() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", blocker.fileName().toUtf8());
+    EXPECT_EQ(start(), nullptr);
+    EXPECT_EQ(GetPOptionen(), nullptr);
+    EXPECT_EQ(GetPLKGui(), nullptr); // nothing else starts without the options
+    EXPECT_EQ(_InitLKGui(QESstring()), nullptr);
+}
+
+TEST_F(LkSettings, EachProductHasItsOwnFile) {
+    ASSERT_NE(start("tlarkadvance"), nullptr);
+    EXPECT_TRUE(SettingsFilePath().endsWith("/Larkspire/tlarkadvance/options.ini"));
+    EXPECT_TRUE(QFileInfo::exists(SettingsFilePath()));
+    EXPECT_EQ(GetPKeys()->RTInstallation() + GetPKeys()->RTKomponente(), "/tlarkadvance/release12");
+}
+
+TEST_F(LkSettings, ValuesWrittenAreReadBackUnchangedAfterRestart) {
+    ASSERT_NE(start(), nullptr);
+    GetPOptionen()->GuiLang(4);
+    GetPOptionen()->SetTransDir(5);
+    ASSERT_TRUE(GetPOptionen()->WriteReg());
+    CLKGui* gui = GetPLKGui();
+    CViewSettings* in = gui->GetInputSettings();
+    in->SetLeftBorder(720);
+    in->SetRightBorder(360);
+    in->SetTopBorder(100);
+    in->SetBottomBorder(200);
+    in->SetIsPageView(1);
+    in->SetZoom(6);
+    in->SetPortrait(0);
+    in->SetPageType(3);
+    gui->GetOutputSettings()->SetZoom(1);
+    gui->SplitHorizontal(1);
+    gui->InX1(123);
+    gui->GetInput()->Selection(4, 9);
+    gui->GetOutput()->File("/tmp/out.rtf");
+    WindowPlacement wp;
+    wp.flags = 2;
+    wp.showCmd = 3;
+    wp.normalPosition = QRect(10, 20, 300, 200);
+    gui->SetSettings(wp);
+    ASSERT_TRUE(gui->WriteReg());
+    GetPUebersetzer()->SetAutoSetSubjAreas(false);
+    ASSERT_TRUE(GetPUebersetzer()->WriteReg());
+
+    _ExitOptionen();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(GetPOptionen()->GuiLang(), 4);
+    EXPECT_EQ(GetPOptionen()->GetTransDir(), 5);
+    gui = GetPLKGui();
+    in = gui->GetInputSettings();
+    EXPECT_EQ(in->LeftBorder(), 720);
+    EXPECT_EQ(in->RightBorder(), 360);
+    EXPECT_EQ(in->TopBorder(), 100);
+    EXPECT_EQ(in->BottomBorder(), 200);
+    EXPECT_EQ(in->IsPageView(), 1);
+    EXPECT_EQ(in->Zoom(), 6);
+    EXPECT_EQ(in->Portrait(), 0);
+    EXPECT_EQ(in->PageType(), 3);
+    EXPECT_EQ(gui->GetOutputSettings()->Zoom(), 1);
+    EXPECT_EQ(gui->SplitHorizontal(), 1);
+    EXPECT_EQ(gui->InX1(), 123);
+    EXPECT_EQ(gui->GetInput()->Selection(), qMakePair(4, 9));
+    EXPECT_EQ(gui->GetOutput()->File(), "/tmp/out.rtf");
+    WindowPlacement back;
+    ASSERT_TRUE(gui->GetSettings(back));
+    EXPECT_EQ(back.flags, 2);
+    EXPECT_EQ(back.showCmd, 3);
+    EXPECT_EQ(back.normalPosition, QRect(10, 20, 300, 200));
+    EXPECT_FALSE(GetPUebersetzer()->GetAutoSetSubjAreas());
+}
+
+TEST_F(LkSettings, OutOfRangeStoredValuesFallBackToDefaults) {
+    ASSERT_NE(start(), nullptr);
+    const QString path = SettingsFilePath();
+    _ExitOptionen();
+    {
+        QSettings raw(path, QSettings::IniFormat);
+        raw.setValue("Optionen/GuiLang", 7);
+        raw.setValue("Optionen/TransDir", 42);
+        raw.setValue("LKGui/InputSettings/Zoom", 12);
+        raw.setValue("LKGui/InputSettings/PageType", -3);
+    }
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(GetPOptionen()->GuiLang(), 0);
+    EXPECT_EQ(GetPOptionen()->GetTransDir(), 0);
+    EXPECT_EQ(GetPLKGui()->GetInputSettings()->Zoom(), 3);
+    EXPECT_EQ(GetPLKGui()->GetInputSettings()->PageType(), 0);
+}
+
+TEST_F(LkSettings, TranslatorOptionsAreKeptPerScenario) {
+    ASSERT_NE(start(), nullptr);
+    GetPOptionen()->SetProjekt(QESstring("PBrochure"));
+    GetPUebersetzer()->SetAutoSetSubjAreas(false);
+    GetPUebersetzer()->WriteReg();
+    GetPOptionen()->SetProjekt(QESstring("VCurrent"));
+    GetPOptionen()->ReadRegProjekt();
+    EXPECT_TRUE(GetPUebersetzer()->GetAutoSetSubjAreas());
+    GetPOptionen()->SetProjekt(QESstring("PBrochure"));
+    GetPOptionen()->ReadRegProjekt();
+    EXPECT_FALSE(GetPUebersetzer()->GetAutoSetSubjAreas());
+    CStringVektor list;
+    GetPOptionen()->GetProjektList(list);
+    EXPECT_TRUE(list.toStringList().contains("PBrochure"));
+    EXPECT_TRUE(list.toStringList().contains("VManual"));
+}
+
+TEST(LkEngine, RunOnceMakesTheWorkFolderAndNamesTheInputFile) {
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    EXPECT_TRUE(lkengine::LKAPIRunOnceForUser());
+    EXPECT_TRUE(lkengine::LKAPIRunOnceForUser()); // the second call only checks
+    EXPECT_TRUE(QFileInfo(lkengine::LKAPIWorkFolder()).isDir());
+    EXPECT_EQ(lkengine::LKAPIGetOLInPath(), lkengine::LKAPIWorkFolder() + "/OLIn.htm");
+    QFile blocker(dir.path() + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_DATA_HOME", blocker.fileName().toUtf8());
+    EXPECT_FALSE(lkengine::LKAPIRunOnceForUser());
+}
+
+} // namespace
