@@ -131,7 +131,8 @@ public:
 
     // Describes a command; creates its action when it does not exist yet.
     QAction* Define(CommandId id, const CommandInfo& info);
-    // The action of a command (created bare on first use).
+    // The action of a command (created bare on first use). Its data() holds
+    // the id; leave it alone.
     QAction* Action(CommandId id);
     bool IsDefined(CommandId id) const;
     CommandId IdOf(const QAction* action) const; // -1 when not ours
