@@ -131,7 +131,7 @@ void TextControl::OnContentsChange(int position, int removed, int added) {
         else
             lastEdit_ = UndoKind::Formatting;
     }
-    if (added > 0)
+    if (added > 0 && formatDepth_ == 0)
         insertions_.emplace_back(position, added);
     textPending_ = true;
     NoteCaret(false);
@@ -211,6 +211,7 @@ struct Internal {
     ~Internal() { --depth_; }
     int& depth_;
 };
+using FormatOnly = Internal;
 } // namespace
 
 // Text typed at a field's edge stays outside the field; text typed inside
@@ -451,6 +452,16 @@ bool TextControl::InsertBlock(const QByteArray& block, bool atEnd) {
 // ---------------------------------------------------------------------------
 // character format
 
+namespace {
+// An underline of the text itself, not the unknown-word mark.
+bool RealUnderline(const QTextCharFormat& f) {
+    if (!f.boolProperty(kUnknownWordProperty))
+        return f.fontUnderline();
+    return f.underlineStyle() == QTextCharFormat::SingleUnderline ||
+           f.intProperty(kSavedUnderlineProperty) == QTextCharFormat::SingleUnderline;
+}
+} // namespace
+
 quint32 TextControl::CharAttributes() const {
     const QTextCursor c = item_->textCursor();
     if (!c.hasSelection()) {
@@ -460,7 +471,7 @@ quint32 TextControl::CharAttributes() const {
             a |= kAttrBold;
         if (f.fontItalic())
             a |= kAttrItalic;
-        if (f.fontUnderline())
+        if (RealUnderline(f))
             a |= kAttrUnderline;
         if (f.fontStrikeOut())
             a |= kAttrStrike;
@@ -482,7 +493,7 @@ quint32 TextControl::CharAttributes() const {
             total += n;
             counts[0] += f.fontWeight() >= QFont::DemiBold ? n : 0;
             counts[1] += f.fontItalic() ? n : 0;
-            counts[2] += f.fontUnderline() ? n : 0;
+            counts[2] += RealUnderline(f) ? n : 0;
             counts[3] += f.fontStrikeOut() ? n : 0;
             counts[4] += f.boolProperty(kUnknownWordProperty) ? n : 0;
         }
@@ -511,6 +522,7 @@ bool TextControl::HasUnknownWordAt(int position) const {
 }
 
 void TextControl::MergeFormat(const QTextCharFormat& format) {
+    FormatOnly formatOnly(formatDepth_);
     {
         Internal in(internalDepth_);
         QTextCursor c = item_->textCursor();
@@ -521,6 +533,7 @@ void TextControl::MergeFormat(const QTextCharFormat& format) {
 }
 
 void TextControl::ChangeCharAttributes(quint32 change) {
+    FormatOnly formatOnly(formatDepth_);
     if (change == kAttributesReset) {
         QTextCharFormat f;
         f.setFontWeight(QFont::Normal);
@@ -531,35 +544,47 @@ void TextControl::ChangeCharAttributes(quint32 change) {
         return;
     }
     if (change == kUnknownWordOn || change == kUnknownWordOff) {
-        QTextCharFormat f;
-        f.setProperty(kUnknownWordProperty, change == kUnknownWordOn);
-        if (change == kUnknownWordOn) {
-            f.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-            f.setUnderlineColor(Qt::red);
-        } else {
-            f.setUnderlineColor(QColor());
-        }
-        QTextCursor c = item_->textCursor();
+        // The mark is drawn as a red wave; the underline it covers is kept
+        // aside and comes back when the mark goes.
+        const bool on = change == kUnknownWordOn;
+        const QTextCursor c = item_->textCursor();
+        const int s = c.selectionStart(), e = c.selectionEnd();
         {
             Internal in(internalDepth_);
-            if (change == kUnknownWordOff) {
-                // remove the mark without touching a real underline
-                const int s = c.selectionStart(), e = c.selectionEnd();
-                for (int p = s; p < e; ++p) {
-                    QTextCursor one = RangeCursor(p, p + 1);
-                    QTextCharFormat cf = one.charFormat();
-                    if (!cf.hasProperty(kUnknownWordProperty))
-                        continue;
-                    const bool underline =
-                        cf.fontUnderline() && cf.underlineStyle() != QTextCharFormat::WaveUnderline;
-                    cf.clearProperty(kUnknownWordProperty);
-                    cf.clearProperty(QTextFormat::TextUnderlineColor);
-                    cf.setFontUnderline(underline);
-                    one.setCharFormat(cf);
+            QTextCursor edit(doc_);
+            edit.beginEditBlock();
+            std::vector<std::pair<int, int>> spans;
+            for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment fr = it.fragment();
+                    const int a = std::max(s, fr.position());
+                    const int z = std::min(e, fr.position() + fr.length());
+                    if (a < z)
+                        spans.emplace_back(a, z);
                 }
-            } else {
-                c.mergeCharFormat(f);
+            for (auto [a, z] : spans) {
+                QTextCursor r = RangeCursor(a, z);
+                QTextCharFormat cf = r.charFormat();
+                const bool marked = cf.boolProperty(kUnknownWordProperty);
+                if (on && !marked) {
+                    cf.setProperty(kSavedUnderlineProperty, int(cf.underlineStyle()));
+                    cf.setProperty(kUnknownWordProperty, true);
+                    cf.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+                    cf.setUnderlineColor(Qt::red);
+                } else if (!on && marked) {
+                    const auto saved =
+                        QTextCharFormat::UnderlineStyle(cf.intProperty(kSavedUnderlineProperty));
+                    if (cf.underlineStyle() == QTextCharFormat::WaveUnderline)
+                        cf.setUnderlineStyle(saved);
+                    cf.clearProperty(kUnknownWordProperty);
+                    cf.clearProperty(kSavedUnderlineProperty);
+                    cf.clearProperty(QTextFormat::TextUnderlineColor);
+                } else {
+                    continue;
+                }
+                r.setCharFormat(cf);
             }
+            edit.endEditBlock();
         }
         Flush();
         return;
@@ -665,6 +690,7 @@ void TextControl::SetTextColor(const QColor& color) {
 }
 
 void TextControl::SetRangeColors(int start, int end, const QColor& text, const QColor& background) {
+    FormatOnly formatOnly(formatDepth_);
     {
         Internal in(internalDepth_);
         QTextCursor c = RangeCursor(start, end);
@@ -746,6 +772,7 @@ Alignment TextControl::GetAlignment() const {
 }
 
 void TextControl::SetAlignment(Alignment alignment) {
+    FormatOnly formatOnly(formatDepth_);
     if (alignment == Alignment::Undetermined)
         return;
     {
@@ -771,6 +798,7 @@ ParagraphFormat TextControl::GetParagraphFormat() const {
 }
 
 void TextControl::SetParagraphFormat(const ParagraphFormat& p) {
+    FormatOnly formatOnly(formatDepth_);
     {
         Internal in(internalDepth_);
         QTextBlockFormat f;
@@ -795,6 +823,7 @@ int TextControl::LineSpacing() const {
 }
 
 void TextControl::SetLineSpacing(int percent) {
+    FormatOnly formatOnly(formatDepth_);
     {
         Internal in(internalDepth_);
         QTextBlockFormat f;
@@ -821,6 +850,7 @@ std::vector<TabStop> TextControl::TabStops() const {
 }
 
 void TextControl::SetTabStops(const std::vector<TabStop>& tabs) {
+    FormatOnly formatOnly(formatDepth_);
     QList<QTextOption::Tab> list;
     for (const TabStop& s : tabs) {
         if (s.position <= 0 || list.size() == kMaxTabStops)
@@ -867,6 +897,7 @@ Numbering TextControl::GetNumbering() const {
 // A numbered paragraph that continues joins the nearest numbered list above
 // it; otherwise it starts a list of its own at the given number.
 void TextControl::SetNumbering(const Numbering& n) {
+    FormatOnly formatOnly(formatDepth_);
     {
         Internal in(internalDepth_);
         QTextCursor c = item_->textCursor();
@@ -1138,6 +1169,7 @@ std::pair<int, int> TextControl::FieldSpan(int id) const {
 }
 
 int TextControl::InsertField(quint32 number) {
+    FormatOnly formatOnly(formatDepth_);
     QTextCursor c = item_->textCursor();
     if (!c.hasSelection())
         return 0;
@@ -1208,6 +1240,7 @@ QString TextControl::FieldText(int id) const {
 }
 
 bool TextControl::DeleteField(int id) {
+    FormatOnly formatOnly(formatDepth_);
     const auto [s, e] = FieldSpan(id);
     fieldNumbers_.erase(id);
     if (currentField_ == id)
@@ -1385,6 +1418,7 @@ std::vector<int> TextControl::ColumnPositions(int id) const {
 }
 
 bool TextControl::SetColumnPositions(int id, const std::vector<int>& rightEdges) {
+    FormatOnly formatOnly(formatDepth_);
     QTextTable* t = TableById(id);
     if (!t || rightEdges.empty())
         return false;
@@ -1428,6 +1462,7 @@ bool TextControl::GetCellAttributes(int id, int row, int column, CellAttributes*
 }
 
 bool TextControl::SetCellAttributes(int id, int row, int column, const CellAttributes& a) {
+    FormatOnly formatOnly(formatDepth_);
     QTextTable* t = TableById(id);
     if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns())
         return false;

@@ -311,6 +311,7 @@ private:
     bool flushQueued_ = false;
     bool fixing_ = false;
     int internalDepth_ = 0;
+    int formatDepth_ = 0; // format-only changes: no text was typed
     std::vector<std::pair<int, int>> insertions_;
     UndoKind lastEdit_ = UndoKind::None;
     int lastPageCount_ = 1;

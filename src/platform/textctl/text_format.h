@@ -6,10 +6,11 @@ namespace lark {
 
 // Character and list properties of our own on QTextFormat.
 enum TextProperty : int {
-    kFieldIdProperty = QTextFormat::UserProperty + 1,     // int field id on a field's text
-    kUnknownWordProperty = QTextFormat::UserProperty + 2, // bool: text marked as unknown word
-    kListStartProperty = QTextFormat::UserProperty + 3,   // int: first number of a list
-    kListContinueProperty = QTextFormat::UserProperty + 4 // bool: numbering carries on
+    kFieldIdProperty = QTextFormat::UserProperty + 1,       // int field id on a field's text
+    kUnknownWordProperty = QTextFormat::UserProperty + 2,   // bool: text marked as unknown word
+    kListStartProperty = QTextFormat::UserProperty + 3,     // int: first number of a list
+    kListContinueProperty = QTextFormat::UserProperty + 4,  // bool: numbering carries on
+    kSavedUnderlineProperty = QTextFormat::UserProperty + 5 // underline style under a mark
 };
 
 // Document units are pixels at 96 dpi; measurements at the interface are twips.

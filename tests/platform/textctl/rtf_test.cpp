@@ -2,17 +2,272 @@
 #include "platform/textctl/rtf_writer.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 using namespace lark;
 
-TEST(Scratch, Dump) {
-    QFile f(LARK_SAMPLES "/geschaeftsbrief.rtf");
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+namespace {
+
+QByteArray ReadSample(const char* name) {
+    QFile f(QStringLiteral(LARK_SAMPLES "/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// One formatting run: text and the attributes the filters must carry.
+struct RunInfo {
+    QString text;
+    bool bold, italic, underline, strike;
+    QRgb color;
+    int halfPoints;
+    QString face;
+    bool operator==(const RunInfo&) const = default;
+};
+
+std::vector<RunInfo> Runs(const QTextDocument& doc) {
+    std::vector<RunInfo> runs;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QStringList fam = f.fontFamilies().toStringList();
+            RunInfo r{it.fragment().text(),
+                      f.fontWeight() >= QFont::DemiBold,
+                      f.fontItalic(),
+                      f.fontUnderline(),
+                      f.fontStrikeOut(),
+                      f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().rgb()
+                                                                  : 0,
+                      qRound(f.fontPointSize() * 2),
+                      fam.isEmpty() ? QString() : fam.first()};
+            auto same = [](RunInfo x, const RunInfo& y) {
+                x.text = y.text;
+                return x == y;
+            };
+            if (!runs.empty() && same(runs.back(), r))
+                runs.back().text += r.text;
+            else
+                runs.push_back(r);
+        }
+    return runs;
+}
+
+QTextBlock BlockWith(const QTextDocument& doc, const QString& text) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.text().contains(text))
+            return b;
+    return {};
+}
+
+const RunInfo* RunWith(const std::vector<RunInfo>& runs, const QString& text) {
+    for (const auto& r : runs)
+        if (r.text.contains(text))
+            return &r;
+    return nullptr;
+}
+
+QTextTable* FirstTable(const QTextDocument& doc) {
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            return t;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(RtfReader, BusinessLetterHasTextTableListAndFormatting) {
     QTextDocument doc;
-    auto r = RtfReader::ReadDocument(f.readAll(), &doc);
-    EXPECT_TRUE(r.ok) << r.error.toStdString();
-    printf("%s\n----\n%s\n", doc.toPlainText().toUtf8().constData(), doc.toHtml().toUtf8().constData());
-    printf("%s\n", RtfWriter::Write(&doc).constData());
+    const RtfReadResult r = RtfReader::ReadDocument(ReadSample("geschaeftsbrief.rtf"), &doc);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(r.complete);
+    const QString text = doc.toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Müller & Söhne GmbH\nHauptstraße 12")))
+        << text.left(80).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("450,00 €")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Hans Müller\nVertrieb")));
+    EXPECT_FALSE(text.contains(QStringLiteral("LibreOffice"))) << "a skipped destination leaked";
+
+    QTextTable* table = FirstTable(doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 4);
+    EXPECT_EQ(table->columns(), 3);
+    QTextCursor c = table->cellAt(2, 0).firstCursorPosition();
+    c.setPosition(table->cellAt(2, 0).lastPosition(), QTextCursor::KeepAnchor);
+    EXPECT_EQ(c.selectedText(), QStringLiteral("Bürostuhl mit Armlehnen"));
+
+    const QTextBlock item = BlockWith(doc, QStringLiteral("Die Zahlung ist"));
+    ASSERT_TRUE(item.textList());
+    EXPECT_EQ(item.textList()->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(item.textList()->count(), 3);
+    EXPECT_EQ(item.textList()->itemNumber(item), 1);
+
+    const auto runs = Runs(doc);
+    const RunInfo* firm = RunWith(runs, QStringLiteral("Müller & Söhne"));
+    ASSERT_TRUE(firm);
+    EXPECT_TRUE(firm->bold);
+    const RunInfo* offer = RunWith(runs, QStringLiteral("Angebot Nr."));
+    ASSERT_TRUE(offer);
+    EXPECT_TRUE(offer->bold && offer->underline);
+    const RunInfo* italic = RunWith(runs, QStringLiteral("Für Rückfragen"));
+    ASSERT_TRUE(italic);
+    EXPECT_TRUE(italic->italic);
+    EXPECT_FALSE(RunWith(runs, QStringLiteral("Sie erreichen"))->italic);
+    const RunInfo* note = RunWith(runs, QStringLiteral("Hinweis:"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->color, qRgb(0xC0, 0, 0));
+    EXPECT_EQ(note->halfPoints, 22);
+    EXPECT_EQ(note->face, QStringLiteral("Arial"));
+
+    EXPECT_EQ(BlockWith(doc, QStringLiteral("den 3. März")).blockFormat().alignment() &
+                  Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_TRUE(
+        BlockWith(doc, QStringLiteral("Hans Müller")).text().contains(QChar::LineSeparator));
+}
+
+TEST(RtfReader, ManualHasBulletsTableAndDegreeSign) {
+    QTextDocument doc;
+    ASSERT_TRUE(RtfReader::ReadDocument(ReadSample("manual-en.rtf"), &doc).ok);
+    const QString text = doc.toPlainText();
+    EXPECT_TRUE(text.contains(QChar(0x00B0))) << text.toStdString();
+    ASSERT_NE(FirstTable(doc), nullptr);
+    bool bullet = false;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc)
+            bullet = true;
+    EXPECT_TRUE(bullet);
+}
+
+// Load, save, load gives the same text and the same formatting runs.
+TEST(RtfWriter, RoundTripKeepsTextAndRuns) {
+    for (const char* name : {"geschaeftsbrief.rtf", "manual-en.rtf", "long-de.rtf"}) {
+        SCOPED_TRACE(name);
+        QTextDocument first;
+        ASSERT_TRUE(RtfReader::ReadDocument(ReadSample(name), &first).ok);
+        const QByteArray saved = RtfWriter::Write(&first);
+        QTextDocument second;
+        const RtfReadResult r = RtfReader::ReadDocument(saved, &second);
+        ASSERT_TRUE(r.ok && r.complete) << r.error.toStdString();
+        EXPECT_EQ(second.toPlainText(), first.toPlainText());
+        EXPECT_EQ(second.blockCount(), first.blockCount());
+        EXPECT_TRUE(Runs(second) == Runs(first));
+        // paragraph formats and lists survive too
+        for (QTextBlock a = first.begin(), b = second.begin(); a.isValid() && b.isValid();
+             a = a.next(), b = b.next()) {
+            EXPECT_EQ(a.blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                      b.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+            EXPECT_EQ(!a.textList(), !b.textList()) << a.text().toStdString();
+            EXPECT_NEAR(a.blockFormat().leftMargin(), b.blockFormat().leftMargin(), 0.1);
+        }
+    }
+}
+
+TEST(RtfWriter, PartialRangeInsertsIntoAnotherDocument) {
+    QTextDocument src;
+    QTextCursor c(&src);
+    c.insertText(QStringLiteral("one "));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("two"), bold);
+    c.insertText(QStringLiteral(" three"), QTextCharFormat());
+    const QByteArray block = RtfWriter::Write(&src, 4, 7); // "two"
+    QTextDocument dst;
+    dst.setPlainText(QStringLiteral("ab"));
+    QTextCursor at(&dst);
+    at.setPosition(1);
+    ASSERT_TRUE(RtfReader::Insert(block, at).ok);
+    EXPECT_EQ(dst.toPlainText(), QStringLiteral("atwob"));
+    QTextCursor check(&dst);
+    check.setPosition(2);
+    EXPECT_GE(check.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(at.position(), 4);
+}
+
+struct EscapeCase {
+    const char* rtf;
+    const char16_t* text;
+};
+
+TEST(RtfReader, EscapesAndDestinations) {
+    const EscapeCase cases[] = {
+        {"{\\rtf1\\ansi caf\\'e9 \\'80}", u"café €"},
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", u"Аб"},
+        {"{\\rtf1{\\fonttbl{\\f1\\fcharset204 X;}}\\f1 \\'c0}", u"А"},
+        {"{\\rtf1 \\u8364?x}", u"€x"},
+        {"{\\rtf1 \\uc2\\u8364\\'80\\'80x}", u"€x"},
+        {"{\\rtf1 \\uc0\\u228 x}", u"äx"},
+        {"{\\rtf1 \\u-3913?}", u"\xF0B7"},
+        {"{\\rtf1 a{\\*\\unknown hidden}b}", u"ab"},
+        {"{\\rtf1 a{\\info{\\title T}}b}", u"ab"},
+        {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", u"link"},
+        // the plain text shows a line break and a no-break space as '\n' and ' '
+        {"{\\rtf1 a\\tab b\\line c\\par d}", u"a\tb\nc\nd"},
+        {"{\\rtf1 \\{\\}\\\\\\~}", u"{}\\ "},
+        {"{\\rtf1 a\\par}", u"a"},
+        {"{\\rtf1 a\\par\\par}", u"a\n"},
+    };
+    for (const auto& tc : cases) {
+        QTextDocument doc;
+        const RtfReadResult r = RtfReader::ReadDocument(tc.rtf, &doc);
+        EXPECT_TRUE(r.ok) << tc.rtf;
+        EXPECT_EQ(doc.toPlainText(), QString::fromUtf16(tc.text)) << tc.rtf;
+    }
+}
+
+TEST(RtfReader, RefusedFileLeavesDocumentAlone) {
+    for (const char* bad : {"", "plain text", "{\\rtx1 nope}", "\x89PNG\r\n"}) {
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("keep me"));
+        const RtfReadResult r = RtfReader::ReadDocument(bad, &doc);
+        EXPECT_FALSE(r.ok) << bad;
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(doc.toPlainText(), QStringLiteral("keep me"));
+    }
+}
+
+TEST(RtfReader, MalformedInputIsReadAsFarAsItGoes) {
+    struct Case {
+        QByteArray rtf;
+        bool complete;
+        QString prefix;
+    };
+    const Case cases[] = {
+        {"{\\rtf1 abc", false, "abc"},
+        {"{\\rtf1 ab}}}}c", true, "ab"},
+        {"{\\rtf1 x\\fs99999999999999999999 y\\li-99999999999 z}", true, "xyz"},
+        {"{\\rtf1 q\\", false, "q"},
+        {"{\\rtf1 q\\'", false, "q"},
+        {"{\\rtf1 q\\u", false, "q"},
+        {"{\\rtf1 \\trowd\\cellx100 a\\cell b", false, ""},
+        {"{\\rtf1 " + QByteArray(100000, '{') + "deep", false, ""},
+        {"{\\rtf1 \\intbl a\\cell\\row\\intbl b\\cell c\\cell\\row}", true, ""},
+    };
+    for (const auto& tc : cases) {
+        QTextDocument doc;
+        const RtfReadResult r = RtfReader::ReadDocument(tc.rtf, &doc);
+        EXPECT_TRUE(r.ok) << tc.rtf.left(60).constData();
+        EXPECT_EQ(r.complete, tc.complete) << tc.rtf.left(60).constData();
+        if (!r.complete) {
+            EXPECT_FALSE(r.error.isEmpty());
+        }
+        EXPECT_TRUE(doc.toPlainText().startsWith(tc.prefix)) << tc.rtf.left(60).constData();
+    }
+}
+
+TEST(RtfReader, RandomBytesNeverCrash) {
+    QRandomGenerator gen(1234);
+    const QByteArray base = ReadSample("geschaeftsbrief.rtf");
+    for (int i = 0; i < 200; ++i) {
+        QByteArray data = base;
+        for (int k = 0; k < 40; ++k)
+            data[gen.bounded(int(data.size()))] = char(gen.bounded(256));
+        data.truncate(gen.bounded(int(data.size())) + 5);
+        QTextDocument doc;
+        const RtfReadResult r = RtfReader::ReadDocument(data, &doc);
+        EXPECT_TRUE(r.ok || !r.error.isEmpty());
+    }
 }

@@ -1,0 +1,200 @@
+#include "platform/textctl/text_control.h"
+#include "platform/textctl/word_converter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace lark;
+
+namespace {
+
+QString Sample(const char* name) {
+    return QStringLiteral(LARK_SAMPLES "/") + QLatin1String(name);
+}
+
+bool LoadFile(TextControl& ctl, TextTransfer::Kind kind, const QString& path,
+              QString* error = nullptr) {
+    TextTransfer t;
+    t.kind = kind;
+    t.selectionOnly = false;
+    t.filePath = path;
+    const bool ok = ctl.Load(t);
+    if (error)
+        *error = t.error;
+    return ok;
+}
+
+bool SaveFile(TextControl& ctl, TextTransfer::Kind kind, const QString& path,
+              QString* error = nullptr) {
+    TextTransfer t;
+    t.kind = kind;
+    t.selectionOnly = false;
+    t.filePath = path;
+    const bool ok = ctl.Save(t);
+    if (error)
+        *error = t.error;
+    return ok;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Restores the converter search after a test that hid it.
+struct ConverterGuard {
+    ~ConverterGuard() { WordConverter::SetProgramForTest(QString()); }
+};
+
+} // namespace
+
+TEST(TextFilters, AnsiAndDosTextReadTheSameLetter) {
+    TextControl ansi, dos;
+    ASSERT_TRUE(LoadFile(ansi, TextTransfer::Ansi, Sample("geschaeftsbrief-ansi.txt")));
+    ASSERT_TRUE(LoadFile(dos, TextTransfer::Dos, Sample("geschaeftsbrief-dos.txt")));
+    EXPECT_TRUE(ansi.PlainText().contains(QStringLiteral("Müller & Söhne GmbH\nHauptstraße 12")));
+    EXPECT_FALSE(ansi.PlainText().contains(QLatin1Char('\r')));
+    QString fromDos = dos.PlainText();
+    QString fromAnsi = ansi.PlainText();
+    fromAnsi.replace(QStringLiteral("€"), QStringLiteral("EUR"));
+    EXPECT_EQ(fromDos, fromAnsi);
+}
+
+TEST(TextFilters, EightBitSavesUseCrLfAndQuestionMarks) {
+    TextControl ctl;
+    ctl.SetText(QStringLiteral("Grüße € Ω\nzwei"));
+    QTemporaryDir dir;
+    const QString ansi = dir.filePath(QStringLiteral("a.txt"));
+    const QString dos = dir.filePath(QStringLiteral("d.txt"));
+    ASSERT_TRUE(SaveFile(ctl, TextTransfer::Ansi, ansi));
+    ASSERT_TRUE(SaveFile(ctl, TextTransfer::Dos, dos));
+    EXPECT_EQ(ReadAll(ansi), QByteArray("Gr\xFC\xDF"
+                                        "e \x80 ?\r\nzwei"));
+    EXPECT_EQ(ReadAll(dos), QByteArray("Gr\x81\xE1"
+                                       "e ? ?\r\nzwei"));
+}
+
+TEST(TextFilters, RtfFileRoundTripAndBrokenFile) {
+    TextControl ctl;
+    ASSERT_TRUE(LoadFile(ctl, TextTransfer::Rtf, Sample("manual-en.rtf")));
+    const QString text = ctl.PlainText();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.rtf"));
+    ASSERT_TRUE(SaveFile(ctl, TextTransfer::Rtf, path));
+    TextControl again;
+    ASSERT_TRUE(LoadFile(again, TextTransfer::Rtf, path));
+    EXPECT_EQ(again.PlainText(), text);
+
+    // a broken file is refused with a message and the text stays
+    const QString broken = dir.filePath(QStringLiteral("broken.rtf"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x00\x01garbage", 9);
+    f.close();
+    QString error;
+    EXPECT_FALSE(LoadFile(again, TextTransfer::Rtf, broken, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("RTF import error."))) << error.toStdString();
+    EXPECT_EQ(again.PlainText(), text);
+    EXPECT_FALSE(
+        LoadFile(again, TextTransfer::Rtf, dir.filePath(QStringLiteral("none.rtf")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(again.PlainText(), text);
+}
+
+TEST(TextFilters, SaveIntoMissingFolderFailsAndKeepsNothingHalfWritten) {
+    TextControl ctl;
+    ctl.SetText(QStringLiteral("abc"));
+    QString error;
+    EXPECT_FALSE(
+        SaveFile(ctl, TextTransfer::Html, QStringLiteral("/nonexistent/x/y.html"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("HTML Export Filter Error")));
+}
+
+TEST(TextFilters, HtmlAndPdfWriters) {
+    TextControl ctl;
+    ASSERT_TRUE(LoadFile(ctl, TextTransfer::Rtf, Sample("geschaeftsbrief.rtf")));
+    QTemporaryDir dir;
+    const QString html = dir.filePath(QStringLiteral("l.html"));
+    ASSERT_TRUE(SaveFile(ctl, TextTransfer::Html, html));
+    const QString written = QString::fromUtf8(ReadAll(html));
+    EXPECT_TRUE(written.contains(QStringLiteral("<table")));
+    EXPECT_TRUE(written.contains(QStringLiteral("Bürostuhl mit Armlehnen")));
+    TextControl back;
+    ASSERT_TRUE(LoadFile(back, TextTransfer::Html, html));
+    // Qt's HTML reader adds an empty paragraph behind a table; the text is the same
+    auto lines = [](const QString& t) { return t.split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
+    EXPECT_EQ(lines(back.PlainText()), lines(ctl.PlainText()));
+
+    const QString pdf = dir.filePath(QStringLiteral("l.pdf"));
+    ASSERT_TRUE(SaveFile(ctl, TextTransfer::Pdf, pdf));
+    const QByteArray bytes = ReadAll(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GT(bytes.size(), 1000);
+}
+
+TEST(TextFilters, WordWithoutConverterReportsImportAndExportErrors) {
+    ConverterGuard guard;
+    WordConverter::SetProgramForTest(QStringLiteral("/nonexistent/soffice"));
+    EXPECT_FALSE(WordConverter::Available());
+    TextControl ctl;
+    ctl.SetText(QStringLiteral("stays"));
+    QString error;
+    EXPECT_FALSE(LoadFile(ctl, TextTransfer::Word, Sample("geschaeftsbrief.doc"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("DOC Import Error"))) << error.toStdString();
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("stays"));
+    QTemporaryDir dir;
+    EXPECT_FALSE(SaveFile(ctl, TextTransfer::Word, dir.filePath(QStringLiteral("x.doc")), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("DOC Export Filter Error")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.doc"))));
+}
+
+// Each converter start costs seconds: one test reads both Word samples, one
+// writes a .doc and reads it back through the converter.
+TEST(TextFilters, WordSamplesLoadThroughTheConverter) {
+    if (!WordConverter::Available())
+        GTEST_SKIP() << "soffice is not installed; the Word filter cannot be checked";
+    for (const char* name : {"geschaeftsbrief.doc", "geschaeftsbrief.docx"}) {
+        SCOPED_TRACE(name);
+        TextControl ctl;
+        QString error;
+        ASSERT_TRUE(LoadFile(ctl, TextTransfer::Word, Sample(name), &error)) << error.toStdString();
+        const QString text = ctl.PlainText();
+        EXPECT_TRUE(text.contains(QStringLiteral("Müller & Söhne GmbH")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Bürostuhl mit Armlehnen")));
+        int rows = 0, cols = 0;
+        ASSERT_TRUE(ctl.TableSize(1, &rows, &cols));
+        EXPECT_EQ(rows, 4);
+        EXPECT_EQ(cols, 3);
+        int at = int(text.indexOf(QStringLiteral("Angebot Nr.")));
+        ctl.SetSelection({at, at + 11});
+        EXPECT_EQ(ctl.CharAttributes(), kAttrBold | kAttrUnderline);
+        at = int(text.indexOf(QStringLiteral("Für Rückfragen")));
+        ctl.SetSelection({at, at + 14});
+        EXPECT_EQ(ctl.CharAttributes(), quint32(kAttrItalic));
+        at = int(text.indexOf(QStringLiteral("Hinweis:")));
+        ctl.SetSelection({at, at + 8});
+        EXPECT_EQ(ctl.TextColor(), QColor(0xC0, 0, 0));
+        at = int(text.indexOf(QStringLiteral("München, den")));
+        ctl.SetSelection({at, at});
+        EXPECT_EQ(ctl.GetAlignment(), Alignment::Right);
+        at = int(text.indexOf(QStringLiteral("Die Zahlung")));
+        EXPECT_EQ(ctl.ParagraphFlags(at), 4);
+    }
+}
+
+TEST(TextFilters, WrittenDocOpensWithTheSameText) {
+    if (!WordConverter::Available())
+        GTEST_SKIP() << "soffice is not installed; the Word filter cannot be checked";
+    TextControl ctl;
+    ASSERT_TRUE(LoadFile(ctl, TextTransfer::Rtf, Sample("geschaeftsbrief.rtf")));
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("brief.doc"));
+    QString error;
+    ASSERT_TRUE(SaveFile(ctl, TextTransfer::Word, doc, &error)) << error.toStdString();
+    EXPECT_TRUE(ReadAll(doc).startsWith("\xD0\xCF\x11\xE0")) << "an OLE compound file";
+    TextControl back;
+    ASSERT_TRUE(LoadFile(back, TextTransfer::Word, doc, &error)) << error.toStdString();
+    EXPECT_EQ(back.PlainText(), ctl.PlainText());
+}

@@ -1,0 +1,503 @@
+#include "platform/textctl/text_control.h"
+
+#include "platform/textctl/paragraph_dialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace lark;
+
+namespace {
+
+// Records the notices in the order the view receives them.
+class Recorder : public TextControlListener {
+public:
+    QStringList events;
+    void OnCaretMoved() override { events << QStringLiteral("caret"); }
+    void OnTextChanged() override { events << QStringLiteral("text"); }
+    void OnFocusTaken() override { events << QStringLiteral("focus"); }
+    void OnFocusLost() override { events << QStringLiteral("blur"); }
+    void OnDoubleClick() override { events << QStringLiteral("double"); }
+};
+
+class TextControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ctl.resize(600, 400);
+        ctl.SetListener(&rec);
+    }
+    void Show() {
+        ctl.show();
+        QApplication::setActiveWindow(&ctl);
+        ctl.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ctl));
+        QApplication::processEvents();
+        rec.events.clear();
+    }
+    bool LoadSample(const char* name) {
+        TextTransfer t;
+        t.kind = TextTransfer::Rtf;
+        t.selectionOnly = false;
+        t.filePath = QStringLiteral(LARK_SAMPLES "/") + QLatin1String(name);
+        return ctl.Load(t);
+    }
+    TextControl ctl;
+    Recorder rec;
+};
+
+} // namespace
+
+TEST_F(TextControlTest, SelectionKeepsItsOrderAndMinusOneMeansEnd) {
+    ctl.SetText(QStringLiteral("Hello world"));
+    EXPECT_EQ(ctl.TextLength(), 11);
+    ctl.SetSelection({7, 2});
+    EXPECT_EQ(ctl.GetSelection(), (Selection{7, 2}));
+    EXPECT_EQ(ctl.Cursor().selectedText(), QStringLiteral("llo w"));
+    ctl.SetSelection({3, -1});
+    EXPECT_EQ(ctl.GetSelection(), (Selection{3, 11}));
+    ctl.SetSelection({-1, -1});
+    EXPECT_EQ(ctl.GetSelection(), (Selection{11, 11}));
+    ctl.SelectAll();
+    EXPECT_EQ(ctl.GetSelection(), (Selection{0, 11}));
+}
+
+TEST_F(TextControlTest, ReplaceSelectionTakesFormatAndLeavesCaretBehind) {
+    ctl.SetText(QStringLiteral("abcdef"));
+    ctl.SetSelection({1, 3});
+    ctl.ChangeCharAttributes(kBoldOn);
+    ctl.SetSelection({3, 2}); // inside the bold "bc", backwards
+    ASSERT_TRUE(ctl.ReplaceSelection(QStringLiteral("XY")));
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("abXYdef"));
+    EXPECT_EQ(ctl.GetSelection(), (Selection{4, 4}));
+    ctl.SetSelection({2, 4});
+    EXPECT_EQ(ctl.CharAttributes() & kAttrBold, kAttrBold);
+    ctl.Empty();
+    EXPECT_EQ(ctl.TextLength(), 0);
+    EXPECT_FALSE(ctl.HasText());
+}
+
+TEST_F(TextControlTest, CutCopyPasteKeepFormatting) {
+    ctl.SetText(QStringLiteral("one two"));
+    ctl.SetSelection({0, 3});
+    ctl.ChangeCharAttributes(kItalicOn);
+    ctl.Cut();
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral(" two"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("one"));
+    ctl.SetSelection({-1, -1});
+    ctl.Paste();
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral(" twoone"));
+    ctl.SetSelection({4, 7});
+    EXPECT_EQ(ctl.CharAttributes() & kAttrItalic, kAttrItalic);
+    ctl.SetSelection({0, 4});
+    ctl.Clear();
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("one"));
+}
+
+TEST_F(TextControlTest, TypingNotifiesCaretBeforeText) {
+    Show();
+    QTest::keyClicks(ctl.viewport(), QStringLiteral("ab"));
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("ab"));
+    EXPECT_EQ(rec.events, (QStringList{"caret", "text", "caret", "text"}));
+    rec.events.clear();
+    QTest::keyClick(ctl.viewport(), Qt::Key_Backspace);
+    EXPECT_EQ(rec.events, (QStringList{"caret", "text"}));
+    rec.events.clear();
+    QTest::keyClick(ctl.viewport(), Qt::Key_Left);
+    EXPECT_EQ(rec.events, (QStringList{"caret"}));
+}
+
+TEST_F(TextControlTest, ProgramChangesNotifyAndClickWithoutMoveIsReported) {
+    Show();
+    ctl.ReplaceSelection(QStringLiteral("xyz"));
+    EXPECT_EQ(rec.events, (QStringList{"caret", "text"}));
+    rec.events.clear();
+    ctl.SetSelection({1, 1});
+    EXPECT_EQ(rec.events, (QStringList{"caret"}));
+    rec.events.clear();
+    const QPoint at = ctl.mapFromScene(QPointF(ctl.document()->documentMargin() + 1, 8));
+    QTest::mouseClick(ctl.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(ctl.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_GE(rec.events.count(QStringLiteral("caret")), 2);
+    EXPECT_FALSE(rec.events.contains(QStringLiteral("text")));
+    rec.events.clear();
+    QTest::mouseDClick(ctl.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(rec.events.contains(QStringLiteral("double")));
+}
+
+TEST_F(TextControlTest, MixedSelectionReportsUndetermined) {
+    ctl.SetText(QStringLiteral("plain bold"));
+    ctl.SetSelection({6, 10});
+    ctl.ChangeCharAttributes(kBoldOn | kUnderlineOn);
+    ctl.SetFont(QStringLiteral("Courier New"), 14);
+    ctl.SetSelection({0, 10});
+    const quint32 a = ctl.CharAttributes();
+    EXPECT_EQ(a & kAttrBold, 0u);
+    EXPECT_NE(a & kAttrUndetermined, 0u);
+    EXPECT_NE(a & kAttrBoldMixed, 0u);
+    EXPECT_EQ(a & kAttrItalicMixed, 0u);
+    const FontInfo f = ctl.Font();
+    EXPECT_TRUE(f.face.isEmpty());
+    EXPECT_EQ(f.points, 0);
+    ctl.SetSelection({7, 9});
+    EXPECT_EQ(ctl.CharAttributes(), kAttrBold | kAttrUnderline);
+    EXPECT_EQ(ctl.Font().face, QStringLiteral("Courier New"));
+    EXPECT_EQ(ctl.Font().points, 14);
+    ctl.ChangeCharAttributes(kBoldOff);
+    EXPECT_EQ(ctl.CharAttributes(), quint32(kAttrUnderline));
+    ctl.ChangeCharAttributes(kAttributesReset);
+    EXPECT_EQ(ctl.CharAttributes(), 0u);
+}
+
+TEST_F(TextControlTest, ColoursAndUnknownWordMark) {
+    ctl.SetText(QStringLiteral("red word"));
+    ctl.SetSelection({0, 3});
+    ctl.SetTextColor(QColor(0xC0, 0, 0));
+    EXPECT_EQ(ctl.TextColor(), QColor(0xC0, 0, 0));
+    ctl.SetSelection({0, 8});
+    EXPECT_FALSE(ctl.TextColor().isValid()); // mixed
+    ctl.SetSelection({4, 8});
+    ctl.ChangeCharAttributes(kUnderlineOn);
+    ctl.ChangeCharAttributes(kUnknownWordOn);
+    EXPECT_TRUE(ctl.HasUnknownWordAt(5));
+    EXPECT_FALSE(ctl.HasUnknownWordAt(1));
+    ctl.SelectAll();
+    ctl.ChangeCharAttributes(kUnknownWordOff);
+    EXPECT_FALSE(ctl.HasUnknownWordAt(5));
+    ctl.SetSelection({4, 8});
+    EXPECT_EQ(ctl.CharAttributes(), quint32(kAttrUnderline)) << "a real underline survives";
+    ctl.SetRangeColors(0, 3, QColor(Qt::white), QColor(0xFF, 0x88, 0x37));
+    ctl.SetSelection({0, 3});
+    EXPECT_EQ(ctl.TextColor(), QColor(Qt::white));
+}
+
+TEST_F(TextControlTest, FontAndSizeLists) {
+    const QStringList fonts = TextControl::FontList();
+    EXPECT_FALSE(fonts.isEmpty());
+    const QList<int> sizes = TextControl::SizeList(fonts.first());
+    EXPECT_FALSE(sizes.isEmpty());
+    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
+}
+
+TEST_F(TextControlTest, ParagraphAlignmentTabsAndSpacing) {
+    ctl.SetText(QStringLiteral("one\ntwo"));
+    ctl.SetSelection({0, 0});
+    ctl.SetAlignment(Alignment::Center);
+    EXPECT_EQ(ctl.GetAlignment(), Alignment::Center);
+    ctl.SetSelection({0, 5});
+    EXPECT_EQ(ctl.GetAlignment(), Alignment::Undetermined);
+    ctl.SetAlignment(Alignment::Justify);
+    EXPECT_EQ(ctl.GetAlignment(), Alignment::Justify);
+
+    // the list ends at the first position 0 and holds at most 14 stops
+    std::vector<TabStop> tabs = {{2, 2880}, {1, 720}, {3, 4320}, {1, 0}, {1, 5760}};
+    ctl.SetTabStops(tabs);
+    EXPECT_EQ(ctl.TabStops(), (std::vector<TabStop>{{1, 720}, {2, 2880}, {3, 4320}}));
+    std::vector<TabStop> many;
+    for (int i = 1; i <= 20; ++i)
+        many.push_back({1, i * 360});
+    ctl.SetTabStops(many);
+    EXPECT_EQ(int(ctl.TabStops().size()), kMaxTabStops);
+
+    ctl.SetLineSpacing(150);
+    EXPECT_EQ(ctl.LineSpacing(), 150);
+    ParagraphFormat p = ctl.GetParagraphFormat();
+    p.leftIndent = 1440;
+    p.firstLineIndent = -360;
+    p.spaceAfter = 120;
+    ctl.SetParagraphFormat(p);
+    const ParagraphFormat back = ctl.GetParagraphFormat();
+    EXPECT_EQ(back.leftIndent, 1440);
+    EXPECT_EQ(back.firstLineIndent, -360);
+    EXPECT_EQ(back.spaceAfter, 120);
+    EXPECT_EQ(back.lineSpacing, 150);
+}
+
+TEST_F(TextControlTest, ParagraphDialogCarriesEveryValue) {
+    ParagraphDialog dlg;
+    ParagraphFormat f;
+    f.alignment = Alignment::Right;
+    f.leftIndent = 567;
+    f.firstLineIndent = -283;
+    f.lineSpacing = 200;
+    dlg.SetFormat(f);
+    dlg.findChild<QComboBox*>(QStringLiteral("alignment"))->setCurrentIndex(2);
+    dlg.findChild<QDoubleSpinBox*>(QStringLiteral("rightIndent"))->setValue(1.0);
+    const ParagraphFormat out = dlg.Format();
+    EXPECT_EQ(out.alignment, Alignment::Center);
+    EXPECT_NEAR(out.leftIndent, 567, 3);
+    EXPECT_NEAR(out.firstLineIndent, -283, 3);
+    EXPECT_NEAR(out.rightIndent, 567, 3);
+    EXPECT_EQ(out.lineSpacing, 200);
+}
+
+TEST_F(TextControlTest, NumberingCanContinueAcrossParagraphs) {
+    ctl.SetText(QStringLiteral("a\nb\nplain\nc"));
+    ctl.SetSelection({0, 3});
+    Numbering n;
+    n.kind = Numbering::Numbered;
+    ctl.SetNumbering(n);
+    EXPECT_EQ(ctl.ParagraphFlags(0), 4);
+    EXPECT_EQ(ctl.ParagraphFlags(5), 0);
+    ctl.SetSelection({10, 10}); // "c"
+    n.continues = true;
+    ctl.SetNumbering(n);
+    EXPECT_EQ(ctl.GetNumbering().number, 3);
+    n.continues = false;
+    n.number = 7;
+    ctl.SetNumbering(n);
+    EXPECT_EQ(ctl.GetNumbering().number, 7);
+    n.kind = Numbering::Bullet;
+    ctl.SetNumbering(n);
+    EXPECT_EQ(ctl.GetNumbering().kind, Numbering::Bullet);
+    EXPECT_EQ(ctl.ParagraphFlags(10), 2);
+    ctl.SetNumbering(Numbering{});
+    EXPECT_EQ(ctl.ParagraphFlags(10), 0);
+}
+
+// A field keeps its text while text is typed before, inside and after it.
+TEST_F(TextControlTest, FieldKeepsItsTextWhileTyping) {
+    Show();
+    ctl.SetText(QStringLiteral("Hello world end"));
+    ctl.SetSelection({6, 11}); // "world"
+    const int id = ctl.InsertField(42);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(ctl.InsertField(1), 0) << "fields do not overlap";
+    quint32 number = 0;
+    ASSERT_TRUE(ctl.FieldNumber(id, &number));
+    EXPECT_EQ(number, 42u);
+
+    ctl.SetSelection({6, 6}); // at its start
+    QTest::keyClicks(ctl.viewport(), QStringLiteral("AB"));
+    ctl.SetSelection({13, 13}); // at its end
+    QTest::keyClicks(ctl.viewport(), QStringLiteral("CD"));
+    ctl.SetSelection({10, 10}); // inside
+    QTest::keyClicks(ctl.viewport(), QStringLiteral("x"));
+    ctl.SetSelection({0, 0}); // far before
+    QTest::keyClicks(ctl.viewport(), QStringLiteral(">"));
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral(">Hello ABwoxrldCD end"));
+    EXPECT_EQ(ctl.FieldText(id), QStringLiteral("woxrld"));
+
+    FieldRange r;
+    ASSERT_TRUE(ctl.GetFieldRange(id, &r));
+    ctl.SetSelection({r.start - 1, r.end});
+    EXPECT_EQ(ctl.Cursor().selectedText(), QStringLiteral("woxrld"));
+    EXPECT_EQ(ctl.FieldAtSelection(), id);
+    ctl.SetSelection({r.end, r.end}); // a caret just behind still reports it
+    EXPECT_EQ(ctl.FieldAtSelection(), id);
+
+    // Undo of the typing inside leaves the field whole
+    ctl.SetSelection({r.start - 1, r.end});
+    ctl.ReplaceSelection(QString());
+    EXPECT_FALSE(ctl.GetFieldRange(id, &r)) << "a field whose text is gone is gone";
+    EXPECT_FALSE(ctl.FieldNumber(id, &number));
+}
+
+TEST_F(TextControlTest, FieldsAreWalkedAndDeletedKeepingText) {
+    ctl.SetText(QStringLiteral("aa bb cc"));
+    ctl.SetSelection({6, 8});
+    const int third = ctl.InsertField(3);
+    ctl.SetSelection({0, 2});
+    const int first = ctl.InsertField(1);
+    ctl.SetSelection({3, 5});
+    const int second = ctl.InsertField(2);
+    EXPECT_EQ(ctl.FirstField(), first);
+    EXPECT_EQ(ctl.NextField(first), second);
+    EXPECT_EQ(ctl.NextField(second), third);
+    EXPECT_EQ(ctl.NextField(third), 0);
+    ASSERT_TRUE(ctl.SetFieldNumber(second, 99));
+    quint32 n = 0;
+    ASSERT_TRUE(ctl.FieldNumber(second, &n));
+    EXPECT_EQ(n, 99u);
+    ctl.SetCurrentField(second);
+    EXPECT_EQ(ctl.CurrentField(), second);
+    int id;
+    while ((id = ctl.FirstField()) != 0)
+        ASSERT_TRUE(ctl.DeleteField(id));
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("aa bb cc"));
+    EXPECT_EQ(ctl.CurrentField(), 0);
+}
+
+TEST_F(TextControlTest, TableCellPositionsIndexThePlainText) {
+    ASSERT_TRUE(LoadSample("geschaeftsbrief.rtf"));
+    const int table = ctl.NextTable(0);
+    ASSERT_EQ(table, 1);
+    EXPECT_EQ(ctl.NextTable(table), 0);
+    int rows = 0, cols = 0;
+    ASSERT_TRUE(ctl.TableSize(table, &rows, &cols));
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(cols, 3);
+    const QString text = ctl.PlainText();
+    EXPECT_EQ(text.size(), ctl.TextLength());
+    CellRange cell;
+    ASSERT_TRUE(ctl.GetCellRange(table, 2, 1, &cell));
+    EXPECT_EQ(text.mid(cell.first, cell.last - cell.first + 1),
+              QStringLiteral("Schreibtisch aus Eiche"));
+    ASSERT_TRUE(ctl.GetCellRange(table, 4, 3, &cell));
+    EXPECT_EQ(text.mid(cell.first, cell.last - cell.first + 1), QStringLiteral("99,90 €"));
+    EXPECT_FALSE(ctl.GetCellRange(table, 5, 1, &cell));
+
+    ctl.SetSelection({cell.first, cell.first});
+    const TablePlace place = ctl.TableAtCaret();
+    EXPECT_EQ(place.table, 1);
+    EXPECT_EQ(place.row, 4);
+    EXPECT_EQ(place.column, 3);
+    ASSERT_TRUE(ctl.InsertRow());
+    ASSERT_TRUE(ctl.TableSize(table, &rows, &cols));
+    EXPECT_EQ(rows, 5);
+    ASSERT_TRUE(ctl.GetCellRange(table, 5, 2, &cell));
+    EXPECT_EQ(cell.last, cell.first - 1) << "an empty cell ends before it starts";
+    ctl.SetSelection({0, 0});
+    EXPECT_EQ(ctl.TableAtCaret().table, 0);
+
+    ASSERT_TRUE(ctl.SetColumnPositions(table, {2000, 3000, 5000}));
+    EXPECT_EQ(ctl.ColumnPositions(table), (std::vector<int>{2000, 3000, 5000}));
+    EXPECT_FALSE(ctl.SetColumnPositions(table, {2000, 1000, 5000}));
+    CellAttributes attr;
+    attr.background = QColor(0xEE, 0xEE, 0x00);
+    attr.verticalAlignment = Qt::AlignVCenter;
+    ASSERT_TRUE(ctl.SetCellAttributes(table, 1, 1, attr));
+    CellAttributes back;
+    ASSERT_TRUE(ctl.GetCellAttributes(table, 1, 1, &back));
+    EXPECT_EQ(back.background, attr.background);
+    EXPECT_EQ(back.verticalAlignment, Qt::AlignVCenter);
+}
+
+TEST_F(TextControlTest, FindSelectsTheHit) {
+    ctl.SetText(QStringLiteral("The cat and the catalogue"));
+    EXPECT_EQ(ctl.Find(QStringLiteral("cat"), 0), 4);
+    EXPECT_EQ(ctl.GetSelection(), (Selection{4, 7}));
+    EXPECT_EQ(ctl.Find(QStringLiteral("cat"), 5), 16);
+    EXPECT_EQ(ctl.Find(QStringLiteral("cat"), 5, {true, true, true}), -1);
+    EXPECT_EQ(ctl.Find(QStringLiteral("the"), 1, {false, false, false}), 12);
+    EXPECT_EQ(ctl.Find(QStringLiteral("dog"), 0), -1);
+}
+
+TEST_F(TextControlTest, UndoReportsItsKind) {
+    EXPECT_EQ(ctl.GetUndoKind(), UndoKind::None);
+    ctl.ReplaceSelection(QStringLiteral("abc"));
+    EXPECT_EQ(ctl.GetUndoKind(), UndoKind::Insertion);
+    ctl.SetSelection({0, 1});
+    ctl.Clear();
+    EXPECT_EQ(ctl.GetUndoKind(), UndoKind::Deletion);
+    ctl.SetSelection({0, 2});
+    ctl.ChangeCharAttributes(kBoldOn);
+    EXPECT_EQ(ctl.GetUndoKind(), UndoKind::Formatting);
+    ASSERT_TRUE(ctl.Undo());
+    ASSERT_TRUE(ctl.Undo());
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("abc"));
+}
+
+// The zoom scales what is painted, not only font sizes.
+TEST_F(TextControlTest, ZoomScalesThePaintedText) {
+    ctl.SetText(QStringLiteral("Zoom me, please"));
+    ctl.show();
+    auto inkWidth = [this] {
+        const QImage img = ctl.viewport()->grab().toImage();
+        int minX = img.width(), maxX = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 100) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                }
+        return maxX - minX;
+    };
+    ctl.SetZoom(100);
+    const int w100 = inkWidth();
+    ctl.SetZoom(200);
+    const int w200 = inkWidth();
+    ASSERT_GT(w100, 20);
+    EXPECT_NEAR(double(w200) / w100, 2.0, 0.15);
+    ctl.SetZoom(10);
+    EXPECT_EQ(ctl.Zoom(), 25);
+    ctl.SetZoom(1000);
+    EXPECT_EQ(ctl.Zoom(), 300);
+}
+
+TEST_F(TextControlTest, PageViewPagesLinesAndPrinting) {
+    QFile f(QStringLiteral(LARK_SAMPLES "/long-de.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ctl.SetText(QString::fromUtf8(f.readAll()).left(20000));
+    EXPECT_EQ(ctl.PageCount(), 1);
+    EXPECT_GT(ctl.PageCount(16838 - 2 * 1417), 1);
+    ctl.SetPageExtent(11906 - 2 * 1417, 16838 - 2 * 1417);
+    ASSERT_TRUE(ctl.IsPageView());
+    const int pages = ctl.PageCount();
+    EXPECT_GT(pages, 2);
+    ctl.SetSelection({-1, -1});
+    EXPECT_EQ(ctl.CurrentPage(), pages);
+    EXPECT_GT(ctl.CaretLine(), 10);
+    EXPECT_EQ(ctl.CaretLine(), ctl.LineCount() - 1);
+    EXPECT_GT(ctl.LineTop(10), ctl.LineTop(1));
+    ctl.SetSelection({0, 0});
+    EXPECT_EQ(ctl.CurrentPage(), 1);
+    ctl.ScrollTo(ctl.LineTop(40));
+    EXPECT_GT(ctl.FirstVisiblePosition(), 0);
+    ctl.SetPageExtent(11906 - 2 * 1417, -1);
+    EXPECT_FALSE(ctl.IsPageView());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        EXPECT_TRUE(ctl.PrintPage(painter, 2, QRectF(1417, 1417, 9072, 14004)));
+        EXPECT_FALSE(ctl.PrintPage(painter, 500, QRectF(1417, 1417, 9072, 14004)));
+    }
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.read(5).startsWith("%PDF"));
+}
+
+TEST_F(TextControlTest, ViewOptionsAndScreenUpdates) {
+    ctl.SetText(QStringLiteral("a\tb"));
+    ctl.show();
+    const QImage plain = ctl.viewport()->grab().toImage();
+    ctl.SetViewOptions(0x39);
+    EXPECT_EQ(ctl.ViewOptions(), 0x39u);
+    const QImage marks = ctl.viewport()->grab().toImage();
+    EXPECT_NE(plain, marks) << "control characters are painted";
+    ctl.SetViewOptions(0x829);
+    EXPECT_EQ(ctl.viewport()->grab().toImage(), plain);
+    ctl.SetScreenUpdates(false);
+    EXPECT_FALSE(ctl.ScreenUpdates());
+    ctl.SetScreenUpdates(true);
+    EXPECT_TRUE(ctl.viewport()->updatesEnabled());
+}
+
+TEST_F(TextControlTest, FormattedBlockTravelsToAHiddenControl) {
+    ASSERT_TRUE(LoadSample("geschaeftsbrief.rtf"));
+    const int start = int(ctl.PlainText().indexOf(QStringLiteral("Angebot Nr.")));
+    ctl.SetSelection({start, start + 11});
+    TextTransfer save; // own format, the selection, to memory
+    ASSERT_TRUE(ctl.Save(save));
+    ASSERT_FALSE(save.data.isEmpty());
+
+    TextControl hidden;
+    hidden.SetText(QStringLiteral("[]"));
+    hidden.SetSelection({1, 1});
+    TextTransfer load;
+    load.data = save.data;
+    ASSERT_TRUE(hidden.Load(load));
+    EXPECT_EQ(hidden.PlainText(), QStringLiteral("[Angebot Nr.]"));
+    hidden.SetSelection({1, 12});
+    EXPECT_EQ(hidden.CharAttributes(), kAttrBold | kAttrUnderline);
+
+    const QByteArray block = ctl.SelectionBlock();
+    hidden.SetSelection({0, 0});
+    ASSERT_TRUE(hidden.InsertBlock(block, true));
+    EXPECT_EQ(hidden.PlainText(), QStringLiteral("[Angebot Nr.]Angebot Nr."));
+    EXPECT_EQ(hidden.GetSelection(), (Selection{13, 24})) << "the inserted text is selected";
+    EXPECT_FALSE(hidden.InsertBlock(QByteArray("not rtf")));
+}
