@@ -14,7 +14,8 @@ CAboutDlg::CAboutDlg(const QString& programName, QWidget* parent) : QDialog(pare
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Larkspire"));
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(QStringLiteral("Larkspire %1\n%2").arg(QStringLiteral("12"), programName), this);
+    auto* text =
+        new QLabel(QStringLiteral("Larkspire %1\n%2").arg(QStringLiteral("12"), programName), this);
     text->setObjectName(QStringLiteral("text"));
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

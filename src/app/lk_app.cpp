@@ -37,8 +37,12 @@ CLKApp::ExitFunction& exitFunction() {
 }
 
 // Any fault that nothing caught ends the process at once with code 99.
-[[noreturn]] void endOnFault() { std::_Exit(99); }
-extern "C" void endOnSignal(int) { std::_Exit(99); }
+[[noreturn]] void endOnFault() {
+    std::_Exit(99);
+}
+extern "C" void endOnSignal(int) {
+    std::_Exit(99);
+}
 
 void installFaultHandlers() {
     std::set_terminate(endOnFault);
@@ -93,16 +97,22 @@ CLKApp::~CLKApp() {
         g_app = nullptr;
 }
 
-CLKApp* CLKApp::Instance() { return g_app; }
+CLKApp* CLKApp::Instance() {
+    return g_app;
+}
 
-CLKDoc* CLKApp::Document() const { return m_document.data(); }
+CLKDoc* CLKApp::Document() const {
+    return m_document.data();
+}
 
 bool& CLKApp::CreationFailed() {
     static bool failed = false;
     return failed;
 }
 
-void CLKApp::SetExitFunction(ExitFunction exit) { exitFunction() = std::move(exit); }
+void CLKApp::SetExitFunction(ExitFunction exit) {
+    exitFunction() = std::move(exit);
+}
 
 void CLKApp::EndProcess(int code) {
     m_exitCode = code;
@@ -161,7 +171,8 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     }
 
     if (!m_textControl.IsLoaded() || !m_textTools.IsLoaded()) {
-        MessageBox(ResString(m_textControl.IsLoaded() ? 5 : 6), ResString(61227), MB_ICONEXCLAMATION);
+        MessageBox(ResString(m_textControl.IsLoaded() ? 5 : 6), ResString(61227),
+                   MB_ICONEXCLAMATION);
         FreeResources(true);
         return false;
     }
@@ -170,11 +181,16 @@ bool CLKApp::InitInstance(const QString& commandLine) {
 
     if (m_edition.hasMemLexBridge && m_memLexBridgeLib.Load(libname::kMemLexBridge)) {
         auto& e = m_memLexBridge;
-        e.StartTmExportDlg = m_memLexBridgeLib.ResolveAs<MemLexBridgeEntries::StartDlg>("StartTmExportDlg");
-        e.StartTmImportDlg = m_memLexBridgeLib.ResolveAs<MemLexBridgeEntries::StartDlg>("StartTmImportDlg");
-        e.StopTmExportDlg = m_memLexBridgeLib.ResolveAs<MemLexBridgeEntries::StopDlg>("StopTmExportDlg");
-        e.StopTmImportDlg = m_memLexBridgeLib.ResolveAs<MemLexBridgeEntries::StopDlg>("StopTmImportDlg");
-        e.FilterDllMsgTmLk = m_memLexBridgeLib.ResolveAs<MemLexBridgeEntries::Filter>("FilterDllMsgTmLk");
+        e.StartTmExportDlg =
+            m_memLexBridgeLib.ResolveAs<MemLexBridgeEntries::StartDlg>("StartTmExportDlg");
+        e.StartTmImportDlg =
+            m_memLexBridgeLib.ResolveAs<MemLexBridgeEntries::StartDlg>("StartTmImportDlg");
+        e.StopTmExportDlg =
+            m_memLexBridgeLib.ResolveAs<MemLexBridgeEntries::StopDlg>("StopTmExportDlg");
+        e.StopTmImportDlg =
+            m_memLexBridgeLib.ResolveAs<MemLexBridgeEntries::StopDlg>("StopTmImportDlg");
+        e.FilterDllMsgTmLk =
+            m_memLexBridgeLib.ResolveAs<MemLexBridgeEntries::Filter>("FilterDllMsgTmLk");
         e.ShowHelp = m_memLexBridgeLib.ResolveAs<MemLexBridgeEntries::Help>("ShowHelp");
     }
 
@@ -187,7 +203,7 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     const int langId = langIdOfGuiLang(m_options->GuiLang());
     SetResourceLanguage(ResLanguageFromLangId(langId));
     SetResourceEdition(m_edition.edition);
-    QLocale::setDefault(QLocale(langId == 0x409 ? QLocale::English
+    QLocale::setDefault(QLocale(langId == 0x409   ? QLocale::English
                                 : langId == 0x40C ? QLocale::French
                                                   : QLocale::German));
 
@@ -283,8 +299,8 @@ void CLKApp::FreeResources(bool exitAfter) {
 }
 
 bool CLKApp::PreTranslateMessage(QObject* receiver, QEvent* event) {
-    const bool systemColours = event->type() == QEvent::ApplicationPaletteChange ||
-                               event->type() == QEvent::PaletteChange;
+    const bool systemColours =
+        event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange;
     if (m_edition.firstFilter && !systemColours && m_edition.firstFilter(receiver, event))
         return true;
     for (auto filter : m_edition.moreFilters)
@@ -314,10 +330,14 @@ bool CLKApp::WinHelp(quintptr data, unsigned command) {
     }
 }
 
-void CLKApp::OnHelp() { WinHelp(0, 11); }
+void CLKApp::OnHelp() {
+    WinHelp(0, 11);
+}
 
 // Help on using help has no topic of its own.
-void CLKApp::OnHelpUsing() { WinHelp(0, 4); }
+void CLKApp::OnHelpUsing() {
+    WinHelp(0, 4);
+}
 
 void CLKApp::OnAppAbout() {
     CAboutDlg dlg(m_edition.programName, m_mainWindow);

@@ -8,12 +8,12 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QPrinterInfo>
-#include <QRadioButton>
-#include <QDialogButtonBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -46,7 +46,8 @@ CLKDoc::CLKDoc(QObject* parent) : CDocument(parent) {
     m_outputSettings = m_inputSettings;
     ReadViewSettings(m_outputSettings, QStringLiteral("OutputSettings"));
     OnCommand(ID_FILE_SEND_MAIL, [this] { OnFileSendMail(); });
-    OnUpdateCommandUI(ID_FILE_SEND_MAIL, [this](CCmdUI& ui) { ui.Enable(GetOutputView() != nullptr); });
+    OnUpdateCommandUI(ID_FILE_SEND_MAIL,
+                      [this](CCmdUI& ui) { ui.Enable(GetOutputView() != nullptr); });
 }
 
 CLKDoc::~CLKDoc() {
@@ -61,7 +62,8 @@ lksettings::CViewSettings* settingsObject(const QString& name) {
     lksettings::CLKGui* gui = lksettings::GetPLKGui();
     if (!gui)
         return nullptr;
-    return name == QLatin1String("InputSettings") ? gui->GetInputSettings() : gui->GetOutputSettings();
+    return name == QLatin1String("InputSettings") ? gui->GetInputSettings()
+                                                  : gui->GetOutputSettings();
 }
 } // namespace
 
@@ -137,7 +139,8 @@ bool CLKDoc::CanCloseFrame(ILKFrame* frame) {
                 frame->ShowAssistantForClosing();
             frame->SetCloseMode(1);
         }
-        return !(source && source->ChangeCounter() != 0) && !(target && target->ChangeCounter() != 0);
+        return !(source && source->ChangeCounter() != 0) &&
+               !(target && target->ChangeCounter() != 0);
     }
     for (ILKTextView* view : {source, target}) {
         if (!view)
@@ -187,7 +190,7 @@ bool CLKDoc::OnFileSendMail() {
     if (!QDir().mkpath(folder))
         return false;
     const QString own = target->FilePath();
-    const QString name = !own.isEmpty() ? QFileInfo(own).fileName()
+    const QString name = !own.isEmpty()                       ? QFileInfo(own).fileName()
                          : target->FileFormat() == kFormatRtf ? QStringLiteral("Mail.RTF")
                                                               : QStringLiteral("Mail.TXT");
     const QString path = folder + "/" + name;

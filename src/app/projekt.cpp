@@ -61,8 +61,9 @@ int CProjekt::RemoveInvalidNameCharacters(QString& name) {
     QString kept;
     for (QChar c : name) {
         const ushort u = c.unicode();
-        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-                        u == 0xE4 || u == 0xF6 || u == 0xFC || u == '-' || u == '_';
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                        (u >= '0' && u <= '9') || u == 0xE4 || u == 0xF6 || u == 0xFC || u == '-' ||
+                        u == '_';
         if (ok)
             kept += c;
         else

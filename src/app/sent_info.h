@@ -34,15 +34,15 @@ enum LoopResult : int {
 };
 
 struct SentInfo {
-    QString source;            // the sentence as sent to the engine
-    QStringList translations;  // the engine's translation first, then further ones
-    qint32 sourceField = 0;    // field id of the sentence in the source view
-    qint32 targetField = 0;    // field id in the target view; -1 until it exists
-    quint32 flags = 0;         // ResultFlag bits
-    QString idioms;            // full edition only
-    QString unknownWords;      // separated by the character 0x01
-    QString secondWordList;    // compound analyses; not shown
-    qint32 targetStart = -1;   // the sentence's range in the target view
+    QString source;           // the sentence as sent to the engine
+    QStringList translations; // the engine's translation first, then further ones
+    qint32 sourceField = 0;   // field id of the sentence in the source view
+    qint32 targetField = 0;   // field id in the target view; -1 until it exists
+    quint32 flags = 0;        // ResultFlag bits
+    QString idioms;           // full edition only
+    QString unknownWords;     // separated by the character 0x01
+    QString secondWordList;   // compound analyses; not shown
+    qint32 targetStart = -1;  // the sentence's range in the target view
     qint32 targetEnd = -1;
 
     static constexpr QChar kUnknownWordSeparator = QChar(0x01);

@@ -53,8 +53,12 @@ QString templateText(int templateId) {
 
 } // namespace
 
-ErrorDialogRecorder::ErrorDialogRecorder() { recorder() = this; }
-ErrorDialogRecorder::~ErrorDialogRecorder() { recorder() = nullptr; }
+ErrorDialogRecorder::ErrorDialogRecorder() {
+    recorder() = this;
+}
+ErrorDialogRecorder::~ErrorDialogRecorder() {
+    recorder() = nullptr;
+}
 
 CErrorDialog::CErrorDialog(int templateId, QWidget* parent)
     : QDialog(parent), m_templateId(templateId) {
@@ -81,7 +85,9 @@ CErrorDialog::CErrorDialog(int templateId, QWidget* parent)
     connect(help, &QPushButton::clicked, this, &CErrorDialog::OnHelp);
 }
 
-void CErrorDialog::SetMessage(const QString& text) { m_message = text.left(kMaxMessage); }
+void CErrorDialog::SetMessage(const QString& text) {
+    m_message = text.left(kMaxMessage);
+}
 
 bool CErrorDialog::OnInitDialog() {
     adjustSize();
@@ -104,14 +110,16 @@ int CErrorDialog::exec() {
     if (!m_initialised)
         OnInitDialog();
     if (ErrorDialogRecorder* r = recorder()) {
-        r->m_dialogs.push_back({m_templateId, windowTitle(), templateText(m_templateId),
-                                m_text->text(), pos()});
+        r->m_dialogs.push_back(
+            {m_templateId, windowTitle(), templateText(m_templateId), m_text->text(), pos()});
         return IDOK;
     }
     return QDialog::exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
-void CErrorDialog::OnHelp() { ShowHelpContext(this, m_templateId); }
+void CErrorDialog::OnHelp() {
+    ShowHelpContext(this, m_templateId);
+}
 
 bool CErrorDialog::event(QEvent* e) {
     // F1 is the help request of the dialog; it is answered here and goes no further.
@@ -140,7 +148,9 @@ void ShowErrorBox(QWidget* owner, int stringId, const QString& argument) {
     MessageBox(FormatPrintf(pattern, {argument}), ResString(61227), MB_ICONEXCLAMATION, owner);
 }
 
-int ShowErrorDlg(QWidget* parent, int templateId) { return ShowErrorDlg(parent, templateId, QString()); }
+int ShowErrorDlg(QWidget* parent, int templateId) {
+    return ShowErrorDlg(parent, templateId, QString());
+}
 
 int ShowErrorDlg(QWidget* parent, int templateId, const QString& text) {
     CErrorDialog dlg(templateId, parent);

@@ -54,7 +54,9 @@ void CLKSplitterWnd::GetRowInfo(int row, int& current, int& minimum) const {
     GetColumnInfo(row, current, minimum);
 }
 
-void CLKSplitterWnd::SetRowInfo(int row, int ideal, int minimum) { SetColumnInfo(row, ideal, minimum); }
+void CLKSplitterWnd::SetRowInfo(int row, int ideal, int minimum) {
+    SetColumnInfo(row, ideal, minimum);
+}
 
 void CLKSplitterWnd::RecalcLayout() {
     if (count() < 2 || m_ideal.empty() || m_ideal[0] < 0)

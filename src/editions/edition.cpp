@@ -3,5 +3,7 @@
 namespace lark::edition {
 // Keeps one object file per edition so the library exists before the
 // edition-specific frame code arrives.
-const char* programName() { return kProgramName; }
+const char* programName() {
+    return kProgramName;
+}
 } // namespace lark::edition

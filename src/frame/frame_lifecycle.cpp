@@ -43,7 +43,8 @@ int CMainFrame::OnCreate() {
     m_bSplitHorizontalNext = m_bSplitHorizontal;
     // The hidden text control "HC" carries formatted text between the views.
     CLKApp* app = CLKApp::Instance();
-    QWidget* hidden = (app && app->CreateTextControl()) ? app->CreateTextControl()(this) : new QTextEdit(this);
+    QWidget* hidden =
+        (app && app->CreateTextControl()) ? app->CreateTextControl()(this) : new QTextEdit(this);
     hidden->setObjectName(QStringLiteral("HC"));
     hidden->hide();
     m_hHiddenText = hidden;

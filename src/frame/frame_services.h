@@ -33,7 +33,8 @@ public:
 
 class ISentInfoPane : public IFramePane {
 public:
-    virtual int ShowSentence(const SentInfo* record, const QString* source, const QString* target) = 0;
+    virtual int ShowSentence(const SentInfo* record, const QString* source,
+                             const QString* target) = 0;
 };
 
 class IStatisticsPane : public IFramePane {

@@ -45,7 +45,9 @@ CMainFrame::ViewFactory& viewFactory() {
 }
 } // namespace
 
-void CMainFrame::SetViewFactory(ViewFactory factory) { viewFactory() = std::move(factory); }
+void CMainFrame::SetViewFactory(ViewFactory factory) {
+    viewFactory() = std::move(factory);
+}
 
 CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     : CFrameWnd(parent), m_document(document), m_services(FrameServices::WithNullServices()) {
@@ -148,7 +150,9 @@ CMainFrame::~CMainFrame() {
         }
 }
 
-void CMainFrame::InitSpeechLanguages() { m_services.speech->InitLanguages(g_nTransDir); }
+void CMainFrame::InitSpeechLanguages() {
+    m_services.speech->InitLanguages(g_nTransDir);
+}
 
 SentInfo* CMainFrame::NewSentInfo() {
     if (m_nSentInfo >= m_nSentInfoAlloc) {

@@ -15,7 +15,8 @@ namespace lark {
 
 PlaceholderTextView::PlaceholderTextView(ViewKind kind, CDocument* document, QWidget* parent)
     : CView(parent), m_kind(kind), m_edit(new QPlainTextEdit(this)) {
-    setObjectName(kind == ViewKind::Source ? QStringLiteral("SourceView") : QStringLiteral("TargetView"));
+    setObjectName(kind == ViewKind::Source ? QStringLiteral("SourceView")
+                                           : QStringLiteral("TargetView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
@@ -35,7 +36,8 @@ bool PlaceholderTextView::LoadFileByName(const QString& path, bool withQuestions
     m_edit->setPlainText(QString::fromUtf8(file.readAll()));
     m_edit->document()->setModified(false);
     m_path = QFileInfo(path).absoluteFilePath();
-    m_format = path.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive) ? kFormatRtf : kFormatAnsiText;
+    m_format =
+        path.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive) ? kFormatRtf : kFormatAnsiText;
     return true;
 }
 
@@ -44,14 +46,17 @@ void PlaceholderTextView::ActivateControl() {
     m_edit->setFocus();
 }
 
-int PlaceholderTextView::ChangeCounter() const { return m_edit->document()->isModified() ? 1 : 0; }
+int PlaceholderTextView::ChangeCounter() const {
+    return m_edit->document()->isModified() ? 1 : 0;
+}
 
 int PlaceholderTextView::PromptSaveChanges() {
     if (!ChangeCounter())
         return IDNO;
     const int id = m_kind == ViewKind::Source ? 61245 : 61247;
     const QString name = m_path.isEmpty() ? QStringLiteral("?") : QFileInfo(m_path).fileName();
-    return MessageBox(ResString(id) + name, ResString(61227), MB_YESNOCANCEL | MB_ICONQUESTION, this);
+    return MessageBox(ResString(id) + name, ResString(61227), MB_YESNOCANCEL | MB_ICONQUESTION,
+                      this);
 }
 
 bool PlaceholderTextView::OnFileSave() {

@@ -5,7 +5,9 @@ namespace {
 std::atomic<int> registrations{0};
 }
 
-extern "C" __attribute__((visibility("default"))) int Ctl3dRegister(void*) { return ++registrations; }
+extern "C" __attribute__((visibility("default"))) int Ctl3dRegister(void*) {
+    return ++registrations;
+}
 extern "C" __attribute__((visibility("default"))) int Ctl3dUnregister(void*) {
     if (registrations > 0)
         --registrations;

@@ -64,8 +64,12 @@ int defaultGuiLang() {
 
 CViewSettings::CViewSettings(Store* store, const QString& name) : m_store(store), m_name(name) {}
 
-void CViewSettings::SetZoom(int v) { m_zoom = (v >= 0 && v <= 7) ? v : 3; }
-void CViewSettings::SetPageType(int v) { m_pageType = (v >= 0 && v <= 3) ? v : 0; }
+void CViewSettings::SetZoom(int v) {
+    m_zoom = (v >= 0 && v <= 7) ? v : 3;
+}
+void CViewSettings::SetPageType(int v) {
+    m_pageType = (v >= 0 && v <= 3) ? v : 0;
+}
 
 void CViewSettings::Read() {
     const QString g = "LKGui/" + m_name + "/";
@@ -207,7 +211,9 @@ bool CLKInstallation::FindTransDir(int index) const {
     return index >= 0 && index <= 7 && (m_mask & (1 << index)) != 0;
 }
 
-QString CLKInstallation::GetKey() const { return m_key; }
+QString CLKInstallation::GetKey() const {
+    return m_key;
+}
 
 // ---- COptionen -----------------------------------------------------------
 
@@ -269,7 +275,8 @@ void COptionen::SetProjekt(const QESstring& key) {
 void COptionen::ReadRegProjekt() {
     if (auto* t = GetPUebersetzer())
         t->SetAutoSetSubjAreas(
-            m_store->get(m_store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true).toBool());
+            m_store->get(m_store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true)
+                .toBool());
     if (auto* a = GetPSatzarchiveCLT()) {
         const QString g = m_store->scenarioGroup("SAOptionen");
         a->SetDoNotTranslate(m_store->get(g + "DoNotTranslate", false).toBool());
@@ -299,7 +306,8 @@ void COptionen::GetProjektList(CStringVektor& out) const {
 // ---- per-scenario objects --------------------------------------------------
 
 CUebersetzer::CUebersetzer(Store* store) : m_store(store) {
-    m_autoSubj = store->get(store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true).toBool();
+    m_autoSubj =
+        store->get(store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true).toBool();
 }
 
 bool CUebersetzer::WriteReg() {
@@ -374,8 +382,12 @@ COptionen* _InitOptionen(const QESstring& product, const QESstring& release,
     return l.options.get();
 }
 
-COptionen* _GetPOptionen() { return lib().options.get(); }
-COptionen* GetPOptionen() { return lib().options.get(); }
+COptionen* _GetPOptionen() {
+    return lib().options.get();
+}
+COptionen* GetPOptionen() {
+    return lib().options.get();
+}
 
 CLKGui* _InitLKGui(const QESstring&) {
     Library& l = lib();
@@ -409,12 +421,24 @@ CSAOptionen* _InitSatzarchiveCLT(const QESstring&) {
     return l.archive.get();
 }
 
-CLKGui* GetPLKGui() { return lib().gui.get(); }
-CUebersetzer* GetPUebersetzer() { return lib().translator.get(); }
-CWoerterbuecher* GetPWoerterbuecher() { return lib().dictionaries.get(); }
-CSAOptionen* GetPSatzarchiveCLT() { return lib().archive.get(); }
-CKeys* GetPKeys() { return lib().keys.get(); }
+CLKGui* GetPLKGui() {
+    return lib().gui.get();
+}
+CUebersetzer* GetPUebersetzer() {
+    return lib().translator.get();
+}
+CWoerterbuecher* GetPWoerterbuecher() {
+    return lib().dictionaries.get();
+}
+CSAOptionen* GetPSatzarchiveCLT() {
+    return lib().archive.get();
+}
+CKeys* GetPKeys() {
+    return lib().keys.get();
+}
 
-QString SettingsFilePath() { return lib().path; }
+QString SettingsFilePath() {
+    return lib().path;
+}
 
 } // namespace lksettings

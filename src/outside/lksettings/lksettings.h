@@ -141,7 +141,8 @@ private:
 // The texts from which the application builds its profile root.
 class CKeys {
 public:
-    CKeys(const QString& product, const QString& release) : m_product(product), m_release(release) {}
+    CKeys(const QString& product, const QString& release)
+        : m_product(product), m_release(release) {}
     QString RTInstallation() const { return "/" + m_product; }
     QString RTKomponente() const { return "/" + m_release; }
     QString RTTransDir() const { return QStringLiteral("/Workbench"); }

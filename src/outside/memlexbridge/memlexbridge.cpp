@@ -32,8 +32,9 @@ int startDialog(QPointer<QDialog>& slot, const char* name, const QString& title,
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->setWindowTitle(title);
         auto* layout = new QVBoxLayout(dlg);
-        layout->addWidget(new QLabel(guiLang == 0 ? QStringLiteral("Benutzerwörterbuch als XML-Datei")
-                                                  : QStringLiteral("User dictionary as an XML file"),
+        layout->addWidget(new QLabel(guiLang == 0
+                                         ? QStringLiteral("Benutzerwörterbuch als XML-Datei")
+                                         : QStringLiteral("User dictionary as an XML file"),
                                      dlg));
         slot = dlg;
         windows().add(dlg);
@@ -66,9 +67,15 @@ int StartTmImportDlg(long, long, int, int guiLang, QWidget* owner) {
                        guiLang, owner);
 }
 
-void StopTmExportDlg(long, int) { stopDialog(exportDlg()); }
-void StopTmImportDlg(long, int) { stopDialog(importDlg()); }
+void StopTmExportDlg(long, int) {
+    stopDialog(exportDlg());
+}
+void StopTmImportDlg(long, int) {
+    stopDialog(importDlg());
+}
 
-int FilterDllMsgTmLk(QObject* receiver, QEvent* event) { return windows().filter(receiver, event); }
+int FilterDllMsgTmLk(QObject* receiver, QEvent* event) {
+    return windows().filter(receiver, event);
+}
 
 void ShowHelp(QWidget*, int, int) {}

@@ -9,7 +9,8 @@
 #define MEMLEXBRIDGE_API extern "C" __attribute__((visibility("default")))
 
 namespace memlexbridge {
-using StartDlgFn = int (*)(long translator, long dictionary, int direction, int guiLang, QWidget* owner);
+using StartDlgFn = int (*)(long translator, long dictionary, int direction, int guiLang,
+                           QWidget* owner);
 using StopDlgFn = void (*)(long translator, int direction);
 using FilterFn = int (*)(QObject* receiver, QEvent* event);
 using ShowHelpFn = void (*)(QWidget* owner, int context, int data);

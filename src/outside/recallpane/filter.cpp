@@ -11,8 +11,14 @@ qeskit::WindowSet& windows() {
 }
 } // namespace
 
-int LKTMPreTranslateMessage(QObject* receiver, QEvent* event) { return windows().filter(receiver, event); }
-void RegisterWindow(QWidget* window) { windows().add(window); }
-void UnregisterWindow(QWidget* window) { windows().remove(window); }
+int LKTMPreTranslateMessage(QObject* receiver, QEvent* event) {
+    return windows().filter(receiver, event);
+}
+void RegisterWindow(QWidget* window) {
+    windows().add(window);
+}
+void UnregisterWindow(QWidget* window) {
+    windows().remove(window);
+}
 
 } // namespace recallpane

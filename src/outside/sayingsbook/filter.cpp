@@ -11,8 +11,14 @@ qeskit::WindowSet& windows() {
 }
 } // namespace
 
-int SYBKPreTranslateMessage(QObject* receiver, QEvent* event) { return windows().filter(receiver, event); }
-void RegisterWindow(QWidget* window) { windows().add(window); }
-void UnregisterWindow(QWidget* window) { windows().remove(window); }
+int SYBKPreTranslateMessage(QObject* receiver, QEvent* event) {
+    return windows().filter(receiver, event);
+}
+void RegisterWindow(QWidget* window) {
+    windows().add(window);
+}
+void UnregisterWindow(QWidget* window) {
+    windows().remove(window);
+}
 
 } // namespace sayingsbook

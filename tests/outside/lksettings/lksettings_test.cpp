@@ -21,8 +21,8 @@ protected:
     }
     void TearDown() override { _ExitOptionen(); }
     COptionen* start(const char* product = "tlarkstudio") {
-        COptionen* o = _InitOptionen(QESstring(product), QESstring("release12"), QESstring("Larkspire"),
-                                     QESstring());
+        COptionen* o = _InitOptionen(QESstring(product), QESstring("release12"),
+                                     QESstring("Larkspire"), QESstring());
         if (o) {
             _InitLKGui(QESstring());
             _InitUebersetzer(QESstring());
@@ -33,9 +33,11 @@ protected:
 };
 
 TEST_F(LkSettings, StartFailsForUnknownProductEmptyReleaseOrUnwritableFolder) {
-    EXPECT_EQ(_InitOptionen(QESstring("tsomething"), QESstring("release12"), QESstring(), QESstring()),
+    EXPECT_EQ(
+        _InitOptionen(QESstring("tsomething"), QESstring("release12"), QESstring(), QESstring()),
+        nullptr);
+    EXPECT_EQ(_InitOptionen(QESstring("tlarklite"), QESstring(), QESstring(), QESstring()),
               nullptr);
-    EXPECT_EQ(_InitOptionen(QESstring("tlarklite"), QESstring(), QESstring(), QESstring()), nullptr);
     // A config "folder" that is a file cannot hold the settings.
     QFile blocker(dir.path() + "/blocker");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
