@@ -1,5 +1,6 @@
 #include "platform/textctl/rtf_reader.h"
 #include "platform/textctl/rtf_writer.h"
+#include "platform/textctl/text_format.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -270,4 +271,52 @@ TEST(RtfReader, RandomBytesNeverCrash) {
         const RtfReadResult r = RtfReader::ReadDocument(data, &doc);
         EXPECT_TRUE(r.ok || !r.error.isEmpty());
     }
+}
+
+TEST(RtfReader, FixtureCarriesParagraphListAndCodePageDetails) {
+    QFile f(QStringLiteral(LARK_TEST_DATA "/textctl/mixed.rtf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    QTextDocument doc;
+    ASSERT_TRUE(RtfReader::ReadDocument(data, &doc).ok);
+    const QString text = doc.toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("bold italic under strike red\tx\none\ntwo\nnext")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("А€ä link"))) << text.toStdString();
+
+    const QTextBlockFormat first = doc.begin().blockFormat();
+    EXPECT_EQ(first.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_NEAR(first.leftMargin(), 48, 0.1);  // 720 twips
+    EXPECT_NEAR(first.textIndent(), -24, 0.1); // -360 twips
+    EXPECT_EQ(first.lineHeightType(), QTextBlockFormat::ProportionalHeight);
+    EXPECT_EQ(first.lineHeight(), 150);
+    ASSERT_EQ(first.tabPositions().size(), 1);
+    EXPECT_EQ(first.tabPositions()[0].type, QTextOption::RightTab);
+    EXPECT_NEAR(first.tabPositions()[0].position, 288, 0.1);
+
+    const QTextBlock one = BlockWith(doc, QStringLiteral("one"));
+    ASSERT_TRUE(one.textList());
+    EXPECT_EQ(one.textList(), BlockWith(doc, QStringLiteral("two")).textList());
+    EXPECT_EQ(one.textList()->format().intProperty(kListStartProperty), 3);
+
+    QTextTable* table = FirstTable(doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 2);
+    QTextCursor cell = table->cellAt(0, 1).firstCursorPosition();
+    cell.setPosition(table->cellAt(0, 1).lastPosition(), QTextCursor::KeepAnchor);
+    EXPECT_EQ(cell.selectedText(), QStringLiteral("b\u2029c")); // two paragraphs in one cell
+
+    // and the writer keeps all of it
+    QTextDocument again;
+    ASSERT_TRUE(RtfReader::ReadDocument(RtfWriter::Write(&doc), &again).ok);
+    EXPECT_EQ(again.toPlainText(), text);
+    EXPECT_TRUE(Runs(again) == Runs(doc));
+    const QTextBlockFormat back = again.begin().blockFormat();
+    EXPECT_EQ(back.lineHeight(), 150);
+    EXPECT_EQ(back.tabPositions().size(), 1);
+    EXPECT_EQ(BlockWith(again, QStringLiteral("one"))
+                  .textList()
+                  ->format()
+                  .intProperty(kListStartProperty),
+              3);
 }
