@@ -155,7 +155,7 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         }
         const int ti = wordIdx[wi];
         const Token& tok = a.tokens[size_t(ti)];
-        const bool initial = wi == 0;
+        const bool initial = wi == 0 && !settings.continuesSentence;
         const bool nextIsWord = wi + 1 < wordIdx.size();
         WordChoice wc;
         wc.firstToken = wc.lastToken = ti;

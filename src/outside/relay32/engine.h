@@ -47,6 +47,7 @@ struct EngineSettings {
     int breadth = 7;                   // readings kept per word
     QSet<int> subjects;                // preferred subject areas
     QHash<QString, QString> preferred; // base -> wording the user chose
+    bool continuesSentence = false;    // the text goes on a sentence begun before it
 };
 
 // Called before each word: 0 goes on, any other value stops with that status.

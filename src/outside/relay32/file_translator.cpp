@@ -41,9 +41,12 @@ public:
 
     // Translates a stretch of text sentence by sentence, keeping the blanks
     // around each sentence. onSentence(offset) reports how far it got.
+    // continuing: text goes on a sentence begun before it (a run after inline
+    // markup), so its first word is not a sentence start.
     QString translate(const QString& text, bool lineBreakEnds,
-                      const std::function<void(int)>& onSentence) {
+                      const std::function<void(int)>& onSentence, bool continuing = false) {
         QString out;
+        bool first = true;
         for (const auto& [s, e] : SplitSentences(m_t->source, text, lineBreakEnds)) {
             if (cancelled()) {
                 m_stopped = true;
@@ -69,13 +72,16 @@ public:
                         std::this_thread::sleep_for(std::chrono::milliseconds(d));
                     return t->cancelGeneration.load() != generation ? int(StatusStopped) : 0;
                 };
-                const Analysis a = m_t->engine->analyse(core, m_settings, m_extra, stop);
+                EngineSettings settings = m_settings;
+                settings.continuesSentence = first && continuing;
+                const Analysis a = m_t->engine->analyse(core, settings, m_extra, stop);
                 if (a.status == StatusStopped) {
                     m_stopped = true;
                     return out;
                 }
                 out += piece.left(lead) + m_t->engine->render(a, false) + piece.mid(trail);
                 ++m_sentences;
+                first = false;
             }
             if (onSentence)
                 onSentence(e);
@@ -145,11 +151,26 @@ QString escapeHtml(const QString& s) {
     return out;
 }
 
+// Tags that end the flow of a sentence.
+bool isBlockTag(const QString& lowerTag) {
+    static const QStringList blocks = {"p",     "div",  "br",   "li",   "ul", "ol", "h1", "h2",
+                                       "h3",    "h4",   "h5",   "h6",   "td", "th", "tr", "table",
+                                       "title", "body", "head", "html", "hr", "dt", "dd"};
+    QString name = lowerTag.mid(1);
+    if (name.startsWith(u'/'))
+        name.remove(0, 1);
+    qsizetype e = 0;
+    while (e < name.size() && name.at(e).isLetterOrNumber())
+        ++e;
+    return blocks.contains(name.left(e));
+}
+
 QString translateHtml(FileJob& job, const QString& html) {
     QString out;
     const int n = int(html.size());
     int i = 0;
-    QString skipUntil; // inside script or style
+    QString skipUntil;       // inside script or style
+    bool continuing = false; // the last text run left its sentence open
     while (i < n && !job.cancelled()) {
         if (html.at(i) == u'<') {
             int end;
@@ -170,6 +191,8 @@ QString translateHtml(FileJob& job, const QString& html) {
             }
             const QString tag = html.mid(i, end - i);
             const QString lower = tag.toLower();
+            if (isBlockTag(lower))
+                continuing = false;
             if (!skipUntil.isEmpty()) {
                 if (lower.startsWith(skipUntil))
                     skipUntil.clear();
@@ -189,7 +212,11 @@ QString translateHtml(FileJob& job, const QString& html) {
             out += run;
         } else {
             const int base = i;
-            out += escapeHtml(job.translate(decodeEntities(run), false, [&](int) {}));
+            const QString text = decodeEntities(run);
+            out += escapeHtml(job.translate(
+                text, false, [&](int) {}, continuing));
+            if (const QString t = text.trimmed(); !t.isEmpty())
+                continuing = !QStringLiteral(".!?:").contains(t.back());
             job.progress(qint64(base));
         }
         i = next;

@@ -685,12 +685,13 @@ int SetGlobalSGList(int handle, const SGList* list) {
     auto t = find(handle);
     if (!t || !list)
         return t ? ErrBadArgument : ErrBadHandle;
+    const SGList in = *list; // the caller may hand back the translator's own list
     std::lock_guard lock(t->mutex);
     for (SGEntry& e : t->global.entries) {
         e.selected = 0;
-        for (const SGEntry& in : list->entries)
-            if (in.key == e.key)
-                e.selected = in.selected ? 1 : 0;
+        for (const SGEntry& x : in.entries)
+            if (x.key == e.key)
+                e.selected = x.selected ? 1 : 0;
     }
     return Ok;
 }

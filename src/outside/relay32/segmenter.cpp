@@ -186,7 +186,18 @@ std::vector<std::pair<int, int>> SplitSentences(const QString& language, const Q
         }
     }
     out.emplace_back(start, n);
-    return out;
+    // A stretch of blanks alone (an empty line) belongs to the sentence before it.
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& [s, e] : out) {
+        bool blank = true;
+        for (int i = s; i < e && blank; ++i)
+            blank = isBlank(text.at(i));
+        if (blank && !merged.empty())
+            merged.back().second = e;
+        else
+            merged.emplace_back(s, e);
+    }
+    return merged;
 }
 
 void SentenceAt(const QString& language, const QString& text, int cursor, bool lineBreakEnds,

@@ -249,8 +249,10 @@ void parseEntry(Lexicon& lex, const QString& text, int& order) {
             if (article)
                 flags |= fmt::SenseArticle;
             const int articleBonus = article ? 10 : 0;
-            const int score =
-                100 + popularity + classBonus + articleBonus - penalty - 4 * rank - 3 * i;
+            // A single word is the more general rendering of a single word.
+            const int extraWords = int(t.count(u' '));
+            const int score = 100 + popularity + classBonus + articleBonus - penalty - 4 * rank -
+                              3 * i - 3 * extraWords;
             addSense(lex, headword, sensePos, t, score, subject, flags, order);
             if (++i >= 3)
                 break;
@@ -356,7 +358,9 @@ void readTsv(Lexicon& lex, const QString& path) {
                 subject = uint8_t(sense.mid(at + 1).toInt());
                 sense.truncate(at);
             }
-            addSense(lex, cols[0].trimmed(), pos, sense, 100 - rank++, subject, 0, order);
+            // An article's first reading is its article reading.
+            const uint8_t flags = (pos & fmt::PosArticle) && rank == 0 ? fmt::SenseArticle : 0;
+            addSense(lex, cols[0].trimmed(), pos, sense, 100 - rank++, subject, flags, order);
         }
     }
 }
