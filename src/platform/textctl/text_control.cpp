@@ -1016,7 +1016,7 @@ void TextControl::drawBackground(QPainter* painter, const QRectF& rect) {
     if (!IsPageView()) {
         painter->fillRect(
             QRectF(QPointF(0, 0), QSizeF(size.width(), std::max(size.height(), rect.bottom()))),
-            Qt::white);
+            paper_);
         return;
     }
     const qreal h = doc_->pageSize().height();
@@ -1024,7 +1024,7 @@ void TextControl::drawBackground(QPainter* painter, const QRectF& rect) {
     for (int p = 0; p < pages; ++p) {
         QRectF sheet(0, p * h, size.width(), h - 6);
         painter->fillRect(sheet.translated(3, 3), QColor(0x40, 0x40, 0x40));
-        painter->fillRect(sheet, Qt::white);
+        painter->fillRect(sheet, paper_);
     }
 }
 
@@ -1287,6 +1287,56 @@ int TextControl::NextField(int id) const {
                 return other;
         }
     return 0;
+}
+
+void TextControl::LoadHtml(const QString& html) {
+    {
+        Internal in(internalDepth_);
+        FormatOnly formatOnly(formatDepth_);
+        doc_->setHtml(html);
+        fieldNumbers_.clear();
+        fieldLinks_.clear();
+        currentField_ = 0;
+        // one field per run of text under the same link
+        struct Span {
+            int start, end;
+            QString href;
+        };
+        std::vector<Span> spans;
+        for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const QTextCharFormat cf = f.charFormat();
+                if (!cf.isAnchor() || cf.anchorHref().isEmpty())
+                    continue;
+                const int s = f.position(), e = s + f.length();
+                if (!spans.empty() && spans.back().end == s && spans.back().href == cf.anchorHref())
+                    spans.back().end = e;
+                else
+                    spans.push_back({s, e, cf.anchorHref()});
+            }
+        for (const Span& sp : spans) {
+            const int id = nextFieldId_++;
+            QTextCharFormat f;
+            f.setProperty(kFieldIdProperty, id);
+            RangeCursor(sp.start, sp.end).mergeCharFormat(f);
+            fieldNumbers_[id] = 0;
+            fieldLinks_[id] = sp.href;
+        }
+        doc_->clearUndoRedoStacks();
+        item_->setTextCursor(QTextCursor(doc_));
+    }
+    Flush();
+}
+
+QString TextControl::FieldLinkTarget(int id) const {
+    auto it = fieldLinks_.find(id);
+    return it == fieldLinks_.end() || FieldSpan(id).first < 0 ? QString() : it->second;
+}
+
+void TextControl::SetPaperColor(const QColor& color) {
+    paper_ = color.isValid() ? color : QColor(Qt::white);
+    viewport()->update();
 }
 
 // ---------------------------------------------------------------------------

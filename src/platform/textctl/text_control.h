@@ -250,6 +250,11 @@ public:
     int NextField(int id) const;
     int FieldAtPosition(int position) const;
 
+    // --- HTML pages of the panes: each link becomes a field with its target ---
+    void LoadHtml(const QString& html);
+    QString FieldLinkTarget(int id) const;
+    void SetPaperColor(const QColor& color);
+
     // --- search ---
     int Find(const QString& text, int from, FindOptions options = {});
 
@@ -305,6 +310,8 @@ private:
     int nextFieldId_ = 1;
     int currentField_ = 0;
     std::map<int, quint32> fieldNumbers_;
+    std::map<int, QString> fieldLinks_;
+    QColor paper_ = Qt::white;
     Selection lastSel_{};
     bool caretPending_ = false;
     bool textPending_ = false;

@@ -501,3 +501,35 @@ TEST_F(TextControlTest, FormattedBlockTravelsToAHiddenControl) {
     EXPECT_EQ(hidden.GetSelection(), (Selection{13, 24})) << "the inserted text is selected";
     EXPECT_FALSE(hidden.InsertBlock(QByteArray("not rtf")));
 }
+
+TEST_F(TextControlTest, HtmlLinksBecomeFieldsWithTheirTarget) {
+    ctl.SetReadOnly(true);
+    ctl.LoadHtml(QStringLiteral("<p>Go <a href=\"exec:open\">there <b>now</b></a> or "
+                                "<a href=\"help:2\">help</a>.</p>"));
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("Go there now or help."));
+    ctl.SetSelection({5, 5});
+    const int id = ctl.FieldAtSelection();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(ctl.FieldLinkTarget(id), QStringLiteral("exec:open"));
+    EXPECT_EQ(ctl.FieldText(id), QStringLiteral("there now"));
+    ctl.SetSelection({17, 17});
+    EXPECT_EQ(ctl.FieldLinkTarget(ctl.FieldAtSelection()), QStringLiteral("help:2"));
+    ctl.SetSelection({1, 1});
+    EXPECT_EQ(ctl.FieldAtSelection(), 0);
+    EXPECT_EQ(ctl.GetUndoKind(), UndoKind::None);
+}
+
+TEST_F(TextControlTest, FocusIsReported) {
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    Show();
+    ctl.clearFocus();
+    QApplication::processEvents();
+    rec.events.clear();
+    ctl.setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(rec.events.contains(QStringLiteral("focus")));
+    ctl.clearFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(rec.events.contains(QStringLiteral("blur")));
+}
