@@ -839,11 +839,26 @@ private:
 
     void AttachList(const ParaState& pp) {
         const qint64 key = (qint64(pp.ls) << 8) | pp.ilvl;
+        const QTextBlockFormat bf = cursor_.blockFormat();
+        QTextList* list = nullptr;
         auto it = activeLists_.find(key);
         if (it != activeLists_.end() && it.value()) {
-            it.value()->add(cursor_.block());
-            return;
+            list = it.value();
+            list->add(cursor_.block());
+        } else {
+            list = cursor_.createList(ListFormat(pp));
+            activeLists_[key] = list;
         }
+        // The list's own indent is drawn in addition to the paragraph's margin.
+        QTextBlockFormat after = cursor_.blockFormat();
+        after.setLeftMargin(std::max(
+            0.0, bf.leftMargin() - list->format().indent() * cursor_.document()->indentWidth()));
+        after.setTextIndent(bf.textIndent());
+        after.setIndent(0);
+        cursor_.setBlockFormat(after);
+    }
+
+    QTextListFormat ListFormat(const ParaState& pp) const {
         ListLevelDef level;
         auto ov = overrides_.constFind(pp.ls);
         const int listId = ov != overrides_.constEnd() ? ov.value() : pp.ls;
@@ -852,38 +867,18 @@ private:
             level = (*def)[pp.ilvl];
         QTextListFormat lf;
         switch (level.nfc) {
-        case 1:
-            lf.setStyle(QTextListFormat::ListUpperRoman);
-            break;
-        case 2:
-            lf.setStyle(QTextListFormat::ListLowerRoman);
-            break;
-        case 3:
-            lf.setStyle(QTextListFormat::ListUpperAlpha);
-            break;
-        case 4:
-            lf.setStyle(QTextListFormat::ListLowerAlpha);
-            break;
+        case 1: lf.setStyle(QTextListFormat::ListUpperRoman); break;
+        case 2: lf.setStyle(QTextListFormat::ListLowerRoman); break;
+        case 3: lf.setStyle(QTextListFormat::ListUpperAlpha); break;
+        case 4: lf.setStyle(QTextListFormat::ListLowerAlpha); break;
         case 23:
-        case 255:
-            lf.setStyle(QTextListFormat::ListDisc);
-            break;
-        default:
-            lf.setStyle(QTextListFormat::ListDecimal);
-            break;
+        case 255: lf.setStyle(QTextListFormat::ListDisc); break;
+        default: lf.setStyle(QTextListFormat::ListDecimal); break;
         }
         lf.setIndent(pp.ilvl + 1);
         if (level.start != 1)
             lf.setProperty(kListStartProperty, level.start);
-        // The paragraph's own indent already holds the list's offset.
-        QTextBlockFormat bf = cursor_.blockFormat();
-        QTextList* list = cursor_.createList(lf);
-        QTextBlockFormat after = cursor_.blockFormat();
-        after.setLeftMargin(bf.leftMargin());
-        after.setTextIndent(bf.textIndent());
-        after.setIndent(0);
-        cursor_.setBlockFormat(after);
-        activeLists_[key] = list;
+        return lf;
     }
 
     void FlushAtEnd() {

@@ -236,8 +236,7 @@ private:
         }
         double left = bf.leftMargin() + bf.indent() * doc_->indentWidth();
         if (QTextList* list = block.textList()) {
-            if (bf.leftMargin() == 0)
-                left += list->format().indent() * doc_->indentWidth();
+            left += list->format().indent() * doc_->indentWidth();
             size_t id = 0;
             while (id < lists_.size() && lists_[id] != list)
                 ++id;

@@ -102,6 +102,14 @@ TEST_F(TextControlTest, CutCopyPasteKeepFormatting) {
     ctl.SetSelection({0, 4});
     ctl.Clear();
     EXPECT_EQ(ctl.PlainText(), QStringLiteral("one"));
+    // a bitmap on the clipboard is pasted as one object character
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QApplication::clipboard()->setImage(image);
+    ctl.SetSelection({3, 3});
+    ctl.Paste();
+    EXPECT_EQ(ctl.TextLength(), 4);
+    EXPECT_EQ(ctl.document()->characterAt(3), QChar::ObjectReplacementCharacter);
 }
 
 TEST_F(TextControlTest, TypingNotifiesCaretBeforeText) {
