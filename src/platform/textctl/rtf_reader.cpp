@@ -851,8 +851,8 @@ private:
         }
         // The list's own indent is drawn in addition to the paragraph's margin.
         QTextBlockFormat after = cursor_.blockFormat();
-        after.setLeftMargin(std::max(
-            0.0, bf.leftMargin() - list->format().indent() * cursor_.document()->indentWidth()));
+        after.setLeftMargin(std::max(0.0, bf.leftMargin() - list->format().indent() *
+                                                                cursor_.document()->indentWidth()));
         after.setTextIndent(bf.textIndent());
         after.setIndent(0);
         cursor_.setBlockFormat(after);
@@ -867,13 +867,25 @@ private:
             level = (*def)[pp.ilvl];
         QTextListFormat lf;
         switch (level.nfc) {
-        case 1: lf.setStyle(QTextListFormat::ListUpperRoman); break;
-        case 2: lf.setStyle(QTextListFormat::ListLowerRoman); break;
-        case 3: lf.setStyle(QTextListFormat::ListUpperAlpha); break;
-        case 4: lf.setStyle(QTextListFormat::ListLowerAlpha); break;
+        case 1:
+            lf.setStyle(QTextListFormat::ListUpperRoman);
+            break;
+        case 2:
+            lf.setStyle(QTextListFormat::ListLowerRoman);
+            break;
+        case 3:
+            lf.setStyle(QTextListFormat::ListUpperAlpha);
+            break;
+        case 4:
+            lf.setStyle(QTextListFormat::ListLowerAlpha);
+            break;
         case 23:
-        case 255: lf.setStyle(QTextListFormat::ListDisc); break;
-        default: lf.setStyle(QTextListFormat::ListDecimal); break;
+        case 255:
+            lf.setStyle(QTextListFormat::ListDisc);
+            break;
+        default:
+            lf.setStyle(QTextListFormat::ListDecimal);
+            break;
         }
         lf.setIndent(pp.ilvl + 1);
         if (level.start != 1)

@@ -1289,6 +1289,17 @@ int TextControl::NextField(int id) const {
     return 0;
 }
 
+int TextControl::NextImage(int from) const {
+    for (QTextBlock b = doc_->findBlock(std::max(0, from)); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= from || !f.charFormat().isImageFormat())
+                continue;
+            return std::max(from, f.position());
+        }
+    return -1;
+}
+
 void TextControl::LoadHtml(const QString& html) {
     {
         Internal in(internalDepth_);

@@ -249,6 +249,8 @@ public:
     int FirstField() const;
     int NextField(int id) const;
     int FieldAtPosition(int position) const;
+    // Images take one position each; the next one at or after `from`, -1 when none.
+    int NextImage(int from) const;
 
     // --- HTML pages of the panes: each link becomes a field with its target ---
     void LoadHtml(const QString& html);

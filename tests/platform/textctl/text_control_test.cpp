@@ -110,6 +110,8 @@ TEST_F(TextControlTest, CutCopyPasteKeepFormatting) {
     ctl.Paste();
     EXPECT_EQ(ctl.TextLength(), 4);
     EXPECT_EQ(ctl.document()->characterAt(3), QChar::ObjectReplacementCharacter);
+    EXPECT_EQ(ctl.NextImage(0), 3);
+    EXPECT_EQ(ctl.NextImage(4), -1);
 }
 
 TEST_F(TextControlTest, TypingNotifiesCaretBeforeText) {
