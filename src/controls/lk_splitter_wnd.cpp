@@ -5,6 +5,7 @@ namespace lark {
 CLKSplitterWnd::CLKSplitterWnd(QWidget* parent) : QSplitter(parent) {
     setObjectName(QStringLiteral("LKSplitter"));
     setChildrenCollapsible(false);
+    connect(this, &QSplitter::splitterMoved, this, [this] { RememberSizes(); });
 }
 
 bool CLKSplitterWnd::CreateStatic(QWidget* parent, int rows, int cols, int firstPaneId) {
@@ -65,6 +66,7 @@ void CLKSplitterWnd::RecalcLayout() {
     const int available = total - handleWidth();
     const int first = qBound(m_minimum[0], m_ideal[0], qMax(m_minimum[0], available));
     setSizes({first, qMax(0, available - first)});
+    RememberSizes();
 }
 
 } // namespace lark

@@ -27,11 +27,16 @@ public:
     void SetRowInfo(int row, int ideal, int minimum);
     // Applies the sizes set with SetColumnInfo / SetRowInfo.
     void RecalcLayout();
+    // The pane sizes as they were last laid out by the program or moved by
+    // the user: what a resize of the owner started from.
+    void RememberSizes() { m_lastSizes = sizes(); }
+    QList<int> LastSizes() const { return m_lastSizes; }
 
 private:
     int m_rows = 0, m_cols = 0;
     std::vector<int> m_ideal;
     std::vector<int> m_minimum;
+    QList<int> m_lastSizes;
 };
 
 } // namespace lark

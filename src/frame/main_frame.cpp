@@ -97,12 +97,9 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
 #else
     m_bAutoSubjectAreas = 0;
 #endif
-    // Sizes are read before the layout resizes the splitter.
-    installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame() {
-    removeEventFilter(this);
     // 2. The panes; their windows go with the frame window.
     delete m_pUnknownWordsDlg;
     m_pUnknownWordsDlg = nullptr;
@@ -208,8 +205,14 @@ ILKTextView* CMainFrame::GetOutputView() const {
 void CMainFrame::OnSize(int cx, int cy) {
     int first = 10, second = 10, minimum = 0;
     if (m_bSized && m_wndSplitter->count() == 2) {
-        m_wndSplitter->GetColumnInfo(0, first, minimum);
-        m_wndSplitter->GetColumnInfo(1, second, minimum);
+        // The sizes the panes had before this change.
+        const QList<int> before = m_wndSplitter->LastSizes();
+        if (before.size() == 2) {
+            first = before[0];
+            second = before[1];
+        }
+        int current = 0;
+        m_wndSplitter->GetColumnInfo(0, current, minimum);
     }
     const bool stacked = m_bSplitHorizontal == 1;
     const int previous = stacked ? m_cyClient : m_cxClient;
@@ -229,15 +232,8 @@ void CMainFrame::OnSize(int cx, int cy) {
     m_bSized = 1;
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == this && event->type() == QEvent::Resize) {
-        const QSize s = static_cast<QResizeEvent*>(event)->size();
-        OnSize(s.width(), s.height());
-    }
-    return CFrameWnd::eventFilter(watched, event);
-}
-
 void CMainFrame::resizeEvent(QResizeEvent* event) {
+    OnSize(event->size().width(), event->size().height());
     CFrameWnd::resizeEvent(event);
     // The layout has given the splitter its new size: now the first pane
     // takes the width worked out before the change.
@@ -245,6 +241,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
         m_wndSplitter->RecalcLayout();
         m_pendingFirstPane = -1;
     }
+    m_wndSplitter->RememberSizes();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
