@@ -47,6 +47,30 @@ std::vector<Token> Tokenise(const QString& text) {
     return out;
 }
 
+// The user exempts text from translation by putting it between ":t." and
+// ":et."; the markers do not appear in the translation. An open ":t." runs to
+// the end of the sentence.
+void MarkExemptText(std::vector<Token>& tokens) {
+    auto markerAt = [&](size_t i, const char* word) {
+        return i + 2 < tokens.size() && tokens[i].text == u':' &&
+               tokens[i + 1].text == QLatin1String(word) && tokens[i + 2].text == u'.';
+    };
+    bool inside = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!inside && markerAt(i, "t")) {
+            inside = true;
+        } else if (inside && markerAt(i, "et")) {
+            inside = false;
+        } else {
+            tokens[i].exempt = inside;
+            continue;
+        }
+        for (size_t k = i; k < i + 3; ++k)
+            tokens[k].marker = true;
+        i += 2;
+    }
+}
+
 Engine::Engine(std::shared_ptr<const Lexicon> lexicon, QString source, QString target)
     : m_lexicon(std::move(lexicon)), m_source(std::move(source)), m_target(std::move(target)) {}
 
@@ -131,9 +155,10 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                          const StopCheck& stop) const {
     Analysis a;
     a.tokens = Tokenise(sentence);
+    MarkExemptText(a.tokens);
     std::vector<int> wordIdx;
     for (int i = 0; i < int(a.tokens.size()); ++i)
-        if (a.tokens[i].kind == Token::Word)
+        if (a.tokens[i].kind == Token::Word && !a.tokens[i].exempt && !a.tokens[i].marker)
             wordIdx.push_back(i);
     int maxPhrase = m_lexicon->maxPhraseWords();
     for (const auto& lex : extra)
@@ -327,7 +352,8 @@ QString Engine::render(const Analysis& a, bool braces, int maxGroups, int varian
             ++w;
             continue;
         }
-        out += a.tokens[size_t(i)].text;
+        if (!a.tokens[size_t(i)].marker)
+            out += a.tokens[size_t(i)].text;
         ++i;
     }
     if (groups)

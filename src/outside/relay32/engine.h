@@ -18,9 +18,12 @@ struct Token {
     enum Kind { Word, Number, Space, Punct } kind;
     QString text;
     int start = 0;
+    bool exempt = false; // between ":t." and ":et.": stays as written
+    bool marker = false; // part of ":t." or ":et.": left out of the translation
 };
 
 std::vector<Token> Tokenise(const QString& text);
+void MarkExemptText(std::vector<Token>& tokens);
 
 // One translated (or unknown) word or phrase of a sentence.
 struct WordChoice {

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -419,8 +420,25 @@ int TranslateFile(int handle, const QString& source, const QString& target, int 
         } else {
             const qint64 total = bytes.size();
             const qint64 chars = std::max<qint64>(1, text.size());
-            const QString translated = job.translate(
-                text, true, [&](int offset) { job.progress(qint64(offset) * total / chars); });
+            // The whole-text road marks its line ends with "<br>": the marks
+            // stay as they are and the text between them is translated.
+            QString translated;
+            static const QRegularExpression br(QStringLiteral("<br>"),
+                                               QRegularExpression::CaseInsensitiveOption);
+            qsizetype from = 0;
+            for (auto it = br.globalMatch(text);;) {
+                const bool more = it.hasNext();
+                const QRegularExpressionMatch m = more ? it.next() : QRegularExpressionMatch();
+                const qsizetype to = more ? m.capturedStart() : text.size();
+                const qsizetype base = from;
+                translated += job.translate(text.mid(from, to - from), true, [&](int offset) {
+                    job.progress(qint64(base + offset) * total / chars);
+                });
+                if (!more || job.cancelled())
+                    break;
+                translated += m.captured();
+                from = m.capturedEnd();
+            }
             // Plain text comes back in the OEM code page, which the whole-text
             // road converts back to ANSI; UTF-8 stays UTF-8.
             output = utf8 ? translated.toUtf8() : QStringEncoder("IBM850").encode(translated);

@@ -111,7 +111,8 @@ bool keepBreak(const QString& language, const QString& text, int sentenceStart, 
            (token.at(0) == u'(' || token.at(0) == u'"' || token.at(0) == u'\'' ||
             token.at(0) == u'\u201e' || token.at(0) == u'\u201c'))
         token.remove(0, 1);
-    if (abbreviations(language).contains(token))
+    // Abbreviations, and the marker that opens text exempt from translation.
+    if (abbreviations(language).contains(token) || token == u":t.")
         return false;
     const QString stem = token.chopped(1);
     // Initials and the parts of "z. B." or "e. g.": one letter and a stop.

@@ -23,7 +23,11 @@ TEST_F(Relay32Engine, WordsPhrasesCaseNumbersAndSpacing) {
         {"Guten Morgen!", "Good morning!"},     // sentence-initial phrase keeps its capital
         {"DAS HAUS", "THE HOUSE"},
         {"Das  Haus,\tdas 450,00 € kostet.", "The  house,\tthe 450,00 € kostet."},
-        {"Die Kunden haben Häuser.", "The customer have Häuser."}, // base forms by suffix
+        {"Die Kunden haben Häuser.", "The customer have Häuser."},     // base forms by suffix
+        {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde be big."}, // exempt from translation
+        {"Das Haus :t.ist groß", "The house ist groß"},
+        {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde be big."}, // exempt from translation
+        {"Das Haus :t.ist groß", "The house ist groß"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(translate(QString::fromUtf8(c.source)).target, QString::fromUtf8(c.target))

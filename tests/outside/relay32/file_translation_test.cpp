@@ -70,15 +70,15 @@ TEST_F(Relay32File, LongTextReportsProgressAndStopsHalfWayOnCancel) {
 
 TEST_F(Relay32File, PlainTextIsTranslatedWholeIntoTheOemCodePage) {
     const QString in = dir.filePath(QStringLiteral("in.txt"));
-    writeAll(in,
-             QByteArray("Der Kunde hat bezahlt.\r\nDie T\xfcr ist gro\xdf.\r\n")); // Windows-1252
+    // Windows-1252, with the "<br>" marks of the whole-text road.
+    writeAll(in, QByteArray("Der Kunde hat bezahlt.<br>\r\nDie T\xfcr ist gro\xdf.<br>\r\n"));
     const QString out = dir.filePath(QStringLiteral("out.txt"));
     ASSERT_EQ(SetAbortWindow32(handle, &receiver, 23), Ok);
     int sentences = 0;
     ASSERT_EQ(run(in, out, 0, &sentences), StatusOk);
     EXPECT_EQ(sentences, 2);
     const QString text = QStringDecoder("IBM850").decode(readAll(out));
-    EXPECT_EQ(text, QStringLiteral("The customer have paid.\r\nThe door be big.\r\n"));
+    EXPECT_EQ(text, QStringLiteral("The customer have paid.<br>\r\nThe door be big.<br>\r\n"));
     ASSERT_FALSE(receiver.progress.empty());
     EXPECT_EQ(receiver.progress.back(), QFile(in).size());
 }
