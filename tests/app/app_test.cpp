@@ -314,6 +314,15 @@ TEST_F(Start, TheOutsideLibrariesTakeKeysMeantForTheirOwnWindows) {
     EXPECT_TRUE(exportDlg->isVisible());
     EXPECT_TRUE(app->PreTranslateMessage(exportDlg, &escape));
     EXPECT_FALSE(exportDlg->isVisible());
+    e.StartTmImportDlg(1, 0, 0, 1, frame());
+    auto* importDlg = frame()->findChild<QDialog*>("TmImportDlg");
+    ASSERT_NE(importDlg, nullptr);
+    e.StopTmImportDlg(1, 0);
+    EXPECT_FALSE(importDlg->isVisible());
+    e.ShowHelp(frame(), 32982, 0);
+    auto* help = frame()->findChild<QDialog*>("TmHelp");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
 }
 
 TEST_F(Start, WinHelpShowsContextsAndContents) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QTextBrowser>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -78,4 +79,27 @@ int FilterDllMsgTmLk(QObject* receiver, QEvent* event) {
     return windows().filter(receiver, event);
 }
 
-void ShowHelp(QWidget*, int, int) {}
+// The library's own help on its two commands (export 32981, import 32982;
+// both ask for context 32982).
+void ShowHelp(QWidget* owner, int context, int) {
+    static QPointer<QDialog> help;
+    if (context != 32981 && context != 32982)
+        return;
+    if (!help) {
+        auto* dlg = new QDialog(owner);
+        dlg->setObjectName("TmHelp");
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->setWindowTitle(QStringLiteral("XML Dictionary"));
+        auto* layout = new QVBoxLayout(dlg);
+        auto* text = new QTextBrowser(dlg);
+        text->setHtml(QStringLiteral(
+            "<h3>XML Dictionary</h3><p><b>Export</b> writes the entries of your user dictionary "
+            "into an XML file that other programs can read.</p><p><b>Import</b> reads such a "
+            "file and adds its entries to your user dictionary.</p>"));
+        layout->addWidget(text);
+        help = dlg;
+        windows().add(dlg);
+    }
+    help->show();
+    help->raise();
+}
