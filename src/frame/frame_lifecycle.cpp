@@ -48,6 +48,7 @@ int CMainFrame::OnCreate() {
     hidden->setObjectName(QStringLiteral("HC"));
     hidden->hide();
     m_hHiddenText = hidden;
+    m_commands->AttachTo(this);
     return 0;
 }
 

@@ -69,6 +69,8 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     m_wndZoomBox = new QComboBox(m_wndFormatBar);
     m_wndZoomBox->setObjectName(QStringLiteral("106"));
     m_wndStatusBar = new QStatusBar(this);
+    m_commands = new CommandRegistry(this);
+    m_commands->SetFrame(this, CLKApp::Instance());
 
     // 3. The scratch buffers start empty with their room reserved.
     for (QString* buffer : {&TextBuffer1, &TextBuffer2, &TextBuffer3, &TextBuffer4}) {

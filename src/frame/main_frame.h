@@ -80,6 +80,9 @@ public:
     ILKTextView* GetOutputView() const;
     CLKDoc* Document() const { return m_document; }
     FrameServices& Services() { return m_services; }
+    // The commands of the window, routed through the active view, its
+    // document, the frame and the application.
+    CommandRegistry* Commands() const { return m_commands; }
 
     // Makes the views of the splitter cells; without one the cells hold
     // plain text panes.
@@ -223,6 +226,7 @@ private:
 
     CLKDoc* m_document;
     FrameServices m_services;
+    CommandRegistry* m_commands = nullptr;
     int m_pendingFirstPane = -1;
 };
 

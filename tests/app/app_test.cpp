@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <exception>
 #include <optional>
 
 using namespace lark;
@@ -332,8 +334,32 @@ TEST_F(Start, WinHelpShowsContextsAndContents) {
     EXPECT_TRUE(app->WinHelp(0, 11));
     EXPECT_TRUE(HelpViewer::Instance().CurrentTopic().path().endsWith("/index.html"));
     EXPECT_FALSE(app->WinHelp(0x20064, 4));
+    // The application's commands are reached through the frame's routing.
+    EXPECT_TRUE(frame()->Commands()->QueryState(CLKApp::ID_HELP).IsEnabled());
+    EXPECT_TRUE(app->WinHelp(0x20064, 1));
+    EXPECT_TRUE(frame()->Commands()->Execute(CLKApp::ID_HELP_FINDER));
+    EXPECT_TRUE(HelpViewer::Instance().CurrentTopic().path().endsWith("/index.html"));
     if (QWidget* w = HelpViewer::Instance().Window())
         w->close();
+}
+
+TEST_F(Start, AnythingUncaughtEndsTheProcessWithCode99) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            CLKApp::SetExitFunction(nullptr);
+            CLKApp a(edition::Traits(), &CreateMainFrame);
+            a.InitInstance("-e");
+            std::terminate();
+        },
+        ::testing::ExitedWithCode(99), "");
+    EXPECT_EXIT(
+        {
+            CLKApp a(edition::Traits(), &CreateMainFrame);
+            a.InitInstance("-e");
+            std::raise(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(99), "");
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QTextBrowser>
 #include <QPointer>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
