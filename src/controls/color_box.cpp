@@ -84,7 +84,9 @@ void CColorBox::DrawItem(QPainter* painter, const QRect& r, int index, unsigned 
         if (state & kStateFocus) {
             painter->setPen(QPen(Qt::black, 1));
             painter->setBrush(Qt::NoBrush);
-            painter->drawRect(QRect(QPoint(left + 1, top + 1), QPoint(right - 2, bottom - 2)));
+            // A stroked QRect covers one pixel more than its size: this outline
+            // runs along the second and the last-but-one pixel.
+            painter->drawRect(QRect(QPoint(left + 1, top + 1), QPoint(right - 3, bottom - 3)));
         }
         painter->restore();
         return;
@@ -94,7 +96,7 @@ void CColorBox::DrawItem(QPainter* painter, const QRect& r, int index, unsigned 
     if (selected) {
         painter->setPen(QPen(kGrey, 1));
         painter->setBrush(color);
-        painter->drawRect(QRect(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1)));
+        painter->drawRect(QRect(QPoint(left + 1, top + 1), QPoint(right - 2, bottom - 2)));
     } else {
         painter->fillRect(r, kGrey);
         // Sunken frame: grey and black along the left and top, white along the

@@ -56,6 +56,8 @@ TEST(ColorBox, SelectedItemsAreFilledAndOutlinedInGrey) {
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::darkBlue)); // one pixel inside the left and top
     EXPECT_EQ(img.pixelColor(1, 1), QColor(192, 192, 192));
     EXPECT_EQ(img.pixelColor(20, 9), QColor(0, 0, 255));
+    EXPECT_EQ(img.pixelColor(39, 17), QColor(192, 192, 192)); // the outline ends at the item's edge
+    EXPECT_EQ(img.pixelColor(38, 16), QColor(0, 0, 255));
 }
 
 TEST(ColorBox, TheCustomItemCarriesThreeDotsInTheInverseColour) {
@@ -79,6 +81,8 @@ TEST(ColorBox, NoItemIsWhiteAndOutlinedWithTheFocus) {
     img = drawItem(box, -1, CColorBox::kStateFocus);
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
     EXPECT_EQ(img.pixelColor(1, 1), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(38, 16), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(39, 17), QColor(Qt::white));
 }
 
 } // namespace
