@@ -87,7 +87,7 @@ struct CharState {
 struct ParaState {
     int align = 0; // 0 left, 1 right, 2 centre, 3 justify
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
-    bool slMult = false, inTable = false;
+    bool slMult = false, inTable = false, pageBreakBefore = false;
     int ls = 0, ilvl = 0;
     std::vector<QTextOption::Tab> tabs;
     int pendingTabType = 0; // 0 left, 1 right, 2 centre, 3 decimal
@@ -646,6 +646,8 @@ private:
             pp.sl = ClampTwips(p);
         } else if (w == "slmult") {
             pp.slMult = on;
+        } else if (w == "pagebb") {
+            pp.pageBreakBefore = on;
         } else if (w == "intbl") {
             pp.inTable = true;
         } else if (w == "ls") {
@@ -673,9 +675,25 @@ private:
         // Tables.
         else if (w == "trowd") {
             rowCellX_.clear();
+            rowCells_.clear();
+            cellDef_ = CellDef{};
+        } else if (w == "clcbpat") {
+            cellDef_.background = std::max(0, p);
+        } else if (w == "clvertalc") {
+            cellDef_.vertical = 1;
+        } else if (w == "clvertalb") {
+            cellDef_.vertical = 2;
+        } else if (w == "clvertalt") {
+            cellDef_.vertical = 0;
         } else if (w == "cellx") {
-            if (rowCellX_.size() < 64)
+            if (rowCellX_.size() < 64) {
                 rowCellX_.push_back(ClampTwips(p));
+                rowCells_.push_back(cellDef_);
+            }
+            cellDef_ = CellDef{};
+        } else if (w == "page") {
+            EndParagraph();
+            pageBreakNext_ = true;
         }
     }
 
@@ -767,6 +785,18 @@ private:
             QTextTableCell cell = table_->cellAt(r, col);
             if (!cell.isValid())
                 continue;
+            if (col < int(rowCells_.size())) {
+                const CellDef& def = rowCells_[col];
+                QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                if (def.background > 0 && def.background < int(colors_.size()) &&
+                    colors_[def.background].isValid())
+                    cf.setBackground(colors_[def.background]);
+                if (def.vertical == 1)
+                    cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                else if (def.vertical == 2)
+                    cf.setVerticalAlignment(QTextCharFormat::AlignBottom);
+                cell.setFormat(cf);
+            }
             QTextCursor cc = cell.firstCursorPosition();
             auto& paras = row_[col].paras;
             // A cell's last paragraph mark is its \cell, not a break of its own.
@@ -793,7 +823,11 @@ private:
     // table or the document's end right after a mark adds no empty paragraph.
     void EmitPara(const Para& para, bool ended, bool formatAlways = false) {
         if (pendingBreak_) {
-            cursor_.insertBlock(QTextBlockFormat());
+            QTextBlockFormat next;
+            if (pageBreakNext_)
+                next.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            pageBreakNext_ = false;
+            cursor_.insertBlock(next);
             pendingBreak_ = false;
         }
         for (const auto& run : para.runs)
@@ -808,6 +842,9 @@ private:
 
     void ApplyBlockFormat(const ParaState& pp) {
         QTextBlockFormat bf;
+        if (pp.pageBreakBefore ||
+            (cursor_.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         static const Qt::Alignment kAlign[] = {Qt::AlignLeft | Qt::AlignAbsolute, Qt::AlignRight,
                                                Qt::AlignHCenter, Qt::AlignJustify};
         bf.setAlignment(kAlign[pp.align]);
@@ -927,6 +964,13 @@ private:
     Cell cell_;
     std::vector<Cell> row_;
     std::vector<int> rowCellX_;
+    struct CellDef {
+        int background = 0;
+        int vertical = 0; // 0 top, 1 centre, 2 bottom
+    };
+    std::vector<CellDef> rowCells_;
+    CellDef cellDef_;
+    bool pageBreakNext_ = false;
     QTextTable* table_ = nullptr;
     bool pendingBreak_ = false;
 

@@ -184,6 +184,10 @@ private:
                 QTextCharFormat cf = cell.format();
                 if (cf.background().style() != Qt::NoBrush)
                     body_ += "\\clcbpat" + QByteArray::number(Color(cf.background().color()));
+                if (cf.verticalAlignment() == QTextCharFormat::AlignMiddle)
+                    body_ += "\\clvertalc";
+                else if (cf.verticalAlignment() == QTextCharFormat::AlignBottom)
+                    body_ += "\\clvertalb";
                 body_ += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
                          QByteArray::number(x);
             }
@@ -246,6 +250,8 @@ private:
             body_ += "\\ls" + QByteArray::number(int(id + 1)) + "\\ilvl" +
                      QByteArray::number(std::clamp(list->format().indent() - 1, 0, 8));
         }
+        if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            body_ += "\\pagebb";
         if (left != 0)
             body_ += "\\li" + QByteArray::number(UnitsToTwips(left));
         if (bf.rightMargin() != 0)

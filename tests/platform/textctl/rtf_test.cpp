@@ -320,3 +320,31 @@ TEST(RtfReader, FixtureCarriesParagraphListAndCodePageDetails) {
                   .intProperty(kListStartProperty),
               3);
 }
+
+TEST(RtfReader, CellShadingAndPageBreaksSurviveARoundTrip) {
+    const QByteArray rtf = "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}"
+                           "\\trowd\\clcbpat1\\clvertalc\\cellx1000\\cellx2000"
+                           "\\pard\\intbl a\\cell b\\cell\\row"
+                           "\\pard one\\page two\\par\\pard\\pagebb three}";
+    QTextDocument doc;
+    ASSERT_TRUE(RtfReader::ReadDocument(rtf, &doc).ok);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        QTextTable* table = FirstTable(doc);
+        ASSERT_NE(table, nullptr);
+        const QTextCharFormat shaded = table->cellAt(0, 0).format();
+        EXPECT_EQ(shaded.background().color(), QColor(255, 255, 0));
+        EXPECT_EQ(shaded.verticalAlignment(), QTextCharFormat::AlignMiddle);
+        EXPECT_EQ(table->cellAt(0, 1).format().background().style(), Qt::NoBrush);
+        auto breaks = [&doc](const QString& text) {
+            return bool(BlockWith(doc, text).blockFormat().pageBreakPolicy() &
+                        QTextFormat::PageBreak_AlwaysBefore);
+        };
+        EXPECT_FALSE(breaks(QStringLiteral("one")));
+        EXPECT_TRUE(breaks(QStringLiteral("two")));
+        EXPECT_TRUE(breaks(QStringLiteral("three")));
+        const QByteArray saved = RtfWriter::Write(&doc);
+        doc.clear();
+        ASSERT_TRUE(RtfReader::ReadDocument(saved, &doc).ok);
+    }
+}
