@@ -258,6 +258,12 @@ private:
             param = -param;
         // Parameters are 16-bit signed in practice; anything beyond is clamped.
         const int p = int(std::clamp<long long>(param, -2000000000LL, 2000000000LL));
+        if (word == "bin") {
+            // raw bytes follow; they may hold braces and must not be parsed
+            ignorableNext_ = false;
+            pos_ += int(std::clamp<long long>(param, 0, n - pos_));
+            return;
+        }
         Word(word, hasParam, p);
     }
 

@@ -287,10 +287,9 @@ int TextControl::TextLength() const {
 }
 
 QString TextControl::PlainText() const {
-    QString text = doc_->toPlainText();
-    // toPlainText turns each paragraph, cell and table mark into '\n'; keep
-    // no-break spaces as they are so that text and positions agree exactly.
-    return text;
+    // One character per position: each paragraph, cell and table mark and each
+    // line break becomes '\n', a no-break space a space.
+    return doc_->toPlainText();
 }
 
 QString TextControl::TextRange(int start, int count) const {
@@ -298,8 +297,6 @@ QString TextControl::TextRange(int start, int count) const {
 }
 
 bool TextControl::ReplaceSelection(const QString& text) {
-    if (item_->textInteractionFlags() == Qt::NoTextInteraction && false)
-        return false;
     {
         Internal in(internalDepth_);
         QTextCursor c = item_->textCursor();

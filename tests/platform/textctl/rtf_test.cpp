@@ -208,6 +208,8 @@ TEST(RtfReader, EscapesAndDestinations) {
         // the plain text shows a line break and a no-break space as '\n' and ' '
         {"{\\rtf1 a\\tab b\\line c\\par d}", u"a\tb\nc\nd"},
         {"{\\rtf1 \\{\\}\\\\\\~}", u"{}\\ "},
+        {"{\\rtf1 a{\\*\\blob\\bin4 }}{x}b}", u"ab"},
+        {"{\\rtf1 a\\bin999999999 }}}", u"a"},
         {"{\\rtf1 a\\par}", u"a"},
         {"{\\rtf1 a\\par\\par}", u"a\n"},
     };
