@@ -85,6 +85,14 @@ EntryView Engine::findExact(const QString& key,
 Engine::Found Engine::lookup(const QString& lower,
                              const std::vector<std::shared_ptr<const Lexicon>>& extra,
                              bool withForms) const {
+    // Irregular forms first: "ist" is a form of "sein" before it is anything
+    // a dictionary lists under "ist".
+    if (withForms) {
+        bool verb = false;
+        if (const QString irr = IrregularLemma(m_source, lower, &verb); !irr.isEmpty())
+            if (EntryView e = findExact(irr, extra); e.valid())
+                return {std::move(e), irr, verb};
+    }
     if (EntryView e = findExact(lower, extra); e.valid())
         return {std::move(e), lower};
     if (withForms)
@@ -211,10 +219,12 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
             }
         }
         const QString lower = tok.text.toLower();
+        bool verbForm = false;
         if (!entry.valid()) {
             Found f = lookup(lower, extra, true);
             entry = std::move(f.entry);
             wc.base = f.base;
+            verbForm = f.verb;
         }
         if (!entry.valid()) {
             // Hyphenated words, French elisions and German compounds are
@@ -299,6 +309,10 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 chosen = 0;
             }
         }
+        if (chosen < 0 && verbForm)
+            for (int i = 0; i < senses.size() && chosen < 0; ++i)
+                if (flags[size_t(i)] & lexfmt::SenseVerb)
+                    chosen = i;
         if (chosen < 0 && nextIsWord)
             for (int i = 0; i < senses.size() && chosen < 0; ++i)
                 if (flags[size_t(i)] & lexfmt::SenseArticle)

@@ -85,6 +85,7 @@ private:
     struct Found {
         EntryView entry;
         QString base;
+        bool verb = false; // found as the base form of a verb form
     };
     Found lookup(const QString& lower, const std::vector<std::shared_ptr<const Lexicon>>& extra,
                  bool withForms) const;

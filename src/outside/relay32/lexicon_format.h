@@ -34,6 +34,7 @@ enum EntryFlag : uint8_t {
 enum SenseFlag : uint8_t {
     SenseMarked = 0x01,  // register label (poetic, archaic, colloquial ...): a poor default
     SenseArticle = 0x02, // the article reading of its headword
+    SenseVerb = 0x04,    // a verb reading
 };
 
 struct Header {

@@ -1,6 +1,7 @@
 #include "outside/relay32/morphology.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace relay32 {
 namespace {
@@ -104,7 +105,29 @@ void applyRules(const QString& form, std::initializer_list<Rule> rules, QStringL
     }
 }
 
+const QSet<QString>& verbLemmas(const QString& language) {
+    static const QSet<QString> de = {"haben",  "sein",   "werden", "können", "müssen",
+                                     "wollen", "sollen", "dürfen", "mögen",  "wissen",
+                                     "geben",  "gehen",  "kommen", "stehen", "fallen",
+                                     "halten", "laufen", "nehmen", "sehen",  "erhalten"};
+    static const QSet<QString> en = {"be",    "have", "do",    "go",   "make",  "take",
+                                     "give",  "come", "see",   "get",  "say",   "know",
+                                     "think", "buy",  "bring", "pay",  "send",  "keep",
+                                     "leave", "feel", "find",  "tell", "write", "run"};
+    static const QSet<QString> fr = {"être",    "avoir",  "aller",  "faire",
+                                     "pouvoir", "devoir", "vouloir"};
+    static const QSet<QString> none;
+    return language == u"de" ? de : language == u"en" ? en : language == u"fr" ? fr : none;
+}
+
 } // namespace
+
+QString IrregularLemma(const QString& language, const QString& form, bool* verb) {
+    const QString lemma = irregular(language).value(form);
+    if (verb)
+        *verb = !lemma.isEmpty() && verbLemmas(language).contains(lemma);
+    return lemma;
+}
 
 QStringList LemmaCandidates(const QString& language, const QString& form) {
     QStringList out;

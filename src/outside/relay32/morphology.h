@@ -11,6 +11,11 @@ namespace relay32 {
 // itself.
 QStringList LemmaCandidates(const QString& language, const QString& form);
 
+// The base form of an irregular word form ("hat" -> "haben", "is" -> "be",
+// "des" -> "der"); empty when the form is not in the language's table. verb
+// tells whether the base form is a verb.
+QString IrregularLemma(const QString& language, const QString& form, bool* verb);
+
 // The full form of a French elided word ("l'" -> "le"); empty when none.
 QString ExpandElision(const QString& language, const QString& elided);
 

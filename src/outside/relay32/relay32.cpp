@@ -111,9 +111,7 @@ EngineSettings Translator::settings(const QHash<QString, QString>& preferred) {
     std::lock_guard lock(mutex);
     EngineSettings s;
     s.breadth = options.searchBreadth;
-    for (const SGEntry& e : global.entries)
-        if (e.selected)
-            s.subjects.insert(e.number);
+    s.subjects = subjects;
     s.preferred = preferred;
     return s;
 }
@@ -445,6 +443,7 @@ int DictReSetSGList(int handle) {
     std::lock_guard lock(t->mutex);
     for (SGEntry& e : t->global.entries)
         e.selected = 0;
+    t->subjects.clear();
     return Ok;
 }
 
@@ -687,11 +686,14 @@ int SetGlobalSGList(int handle, const SGList* list) {
         return t ? ErrBadArgument : ErrBadHandle;
     const SGList in = *list; // the caller may hand back the translator's own list
     std::lock_guard lock(t->mutex);
+    t->subjects.clear();
     for (SGEntry& e : t->global.entries) {
         e.selected = 0;
         for (const SGEntry& x : in.entries)
             if (x.key == e.key)
                 e.selected = x.selected ? 1 : 0;
+        if (e.selected)
+            t->subjects.insert(e.number);
     }
     return Ok;
 }

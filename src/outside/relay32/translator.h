@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <atomic>
 #include <condition_variable>
@@ -28,7 +29,8 @@ struct Translator {
     std::mutex mutex; // guards everything below that the worker reads
     OPTION options;
     int budgetMs = 0;
-    SGList global;
+    SGList global;      // handed out to the GUI thread; the worker never reads it
+    QSet<int> subjects; // the selected areas, as the worker reads them
     bool counting = false;
     std::map<int, int> subjectCounts;
     std::map<int, std::shared_ptr<const Lexicon>> databases;

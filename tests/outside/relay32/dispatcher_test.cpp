@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 using namespace relay32;
@@ -239,8 +240,12 @@ TEST(Relay32Translator, MissingOrBrokenLexiconIsTheFailedTranslatorError) {
 }
 
 // The real lexicons beside the program, when the dictionaries are installed.
-TEST(Relay32Installed, AllEightDirectionsLoad) {
+TEST(Relay32Installed, AllEightDirectionsLoadAndTranslate) {
     SetLexiconFolder({});
+    const QHash<QString, QString> sample = {
+        {QStringLiteral("de"), QStringLiteral("Das Haus ist sehr alt.")},
+        {QStringLiteral("en"), QStringLiteral("The house is very old.")},
+        {QStringLiteral("fr"), QStringLiteral("La maison est très vieille.")}};
     int loaded = 0;
     for (int d = 0; d < tonguekit::kDirectionCount; ++d) {
         if (!QFile::exists(LexiconPath(d))) {
@@ -251,6 +256,20 @@ TEST(Relay32Installed, AllEightDirectionsLoad) {
         ASSERT_EQ(CreateTranslator(d, 1, 4, 0, 0, tonguekit::GetWorkspace(d), "LKMorvane", &handle),
                   Ok)
             << qPrintable(LastErrorText());
+        OPTION o;
+        GetOptions(handle, o);
+        o.flags = 0;
+        SetOptions(handle, o);
+        TestReceiver receiver;
+        const QString source =
+            sample.value(QString::fromLatin1(tonguekit::GetDirection(d)->source));
+        ASSERT_EQ(StartTranslateSentenceIAW(handle, &receiver, 0, source, nullptr, 0), Ok);
+        ASSERT_TRUE(WaitFor([&] { return !receiver.sentences.empty(); }));
+        const SentenceRecord& r = receiver.sentences[0];
+        std::cout << "[ info ] " << d << ": " << qPrintable(r.target) << "\n";
+        EXPECT_EQ(r.status, StatusOk);
+        // "house" is in every one of the dictionaries.
+        EXPECT_FALSE(r.target.contains(source.section(u' ', 1, 1))) << d;
         EXPECT_EQ(DeleteTranslator(handle), Ok);
         ++loaded;
     }

@@ -63,7 +63,7 @@ uint8_t posFromTokens(const QString& text) {
             pos |= fmt::PosAdj;
         else if (t == u"adv")
             pos |= fmt::PosAdv;
-        else if (t == u"art")
+        else if (t == u"art" || t == u"article" || t == u"det")
             pos |= fmt::PosArticle;
         else if (t == u"pron")
             pos |= fmt::PosPronoun;
@@ -118,6 +118,13 @@ bool cleanHeadword(const QString& hw) {
             return false;
     if (hw.startsWith(u'-') || hw.endsWith(u'-'))
         return false;
+    // "das Haus", "the house": the engine translates the article itself, and
+    // such entries are mostly idioms that would swallow plain phrases.
+    static const QStringList articles = {"der", "die", "das", "den", "dem", "des", "ein", "eine",
+                                         "the", "a",   "an",  "le",  "la",  "les", "un",  "une",
+                                         "il",  "lo",  "el",  "los", "las", "de",  "het", "een"};
+    if (hw.contains(u' ') && articles.contains(hw.section(u' ', 0, 0).toLower()))
+        return false;
     return hw.count(u' ') < kMaxPhraseWords;
 }
 
@@ -170,6 +177,8 @@ QStringList splitItems(const QString& line) {
     items << cur;
     return items;
 }
+
+bool germanTarget = false; // German writes nouns with a capital
 
 // One dictd entry: headword line, translation lines, then notes, examples
 // and cross references (indented) or definitions (not indented).
@@ -248,7 +257,14 @@ void parseEntry(Lexicon& lex, const QString& text, int& order) {
             const bool article = item.contains(QLatin1String("<art>"));
             if (article)
                 flags |= fmt::SenseArticle;
+            if ((sensePos & fmt::PosVerb) || item.contains(QLatin1String("<v")))
+                flags |= fmt::SenseVerb;
             const int articleBonus = article ? 10 : 0;
+            // A capitalised rendering of a lower-case headword is a name
+            // ("the" -> "L'Aia" from "The Hague"); German nouns aside.
+            const bool nameMismatch =
+                t.at(0).isUpper() && headword.at(0).isLower() && !germanTarget;
+            penalty += nameMismatch ? 15 : 0;
             // A single word is the more general rendering of a single word.
             const int extraWords = int(t.count(u' '));
             const int score = 100 + popularity + classBonus + articleBonus - penalty - 4 * rank -
@@ -359,7 +375,9 @@ void readTsv(Lexicon& lex, const QString& path) {
                 sense.truncate(at);
             }
             // An article's first reading is its article reading.
-            const uint8_t flags = (pos & fmt::PosArticle) && rank == 0 ? fmt::SenseArticle : 0;
+            uint8_t flags = (pos & fmt::PosArticle) && rank == 0 ? fmt::SenseArticle : 0;
+            if (pos & fmt::PosVerb)
+                flags |= fmt::SenseVerb;
             addSense(lex, cols[0].trimmed(), pos, sense, 100 - rank++, subject, flags, order);
         }
     }
@@ -477,6 +495,7 @@ int main(int argc, char** argv) {
     const QStringList langs = pair.split(u'-');
     if (out.isEmpty() || (dictd.isEmpty() == tsv.isEmpty()) || langs.size() != 2)
         fail("usage", QStringLiteral("--dictd <base> | --tsv <file>, --pair xx-yy, output file"));
+    germanTarget = langs[1] == u"de";
     Lexicon lex;
     if (!dictd.isEmpty())
         readDictd(lex, dictd);
