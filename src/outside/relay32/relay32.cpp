@@ -65,16 +65,16 @@ void deliver(const QPointer<QObject>& window, std::function<void(IDispatcherWind
 }
 
 void Translator::start() {
-    worker = std::thread([this] {
+    worker = std::thread([q = queue] {
         for (;;) {
             std::function<void()> job;
             {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-                if (jobs.empty())
+                std::unique_lock lock(q->mutex);
+                q->wake.wait(lock, [&] { return q->stopping || !q->jobs.empty(); });
+                if (q->jobs.empty())
                     return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
+                job = std::move(q->jobs.front());
+                q->jobs.pop_front();
             }
             job();
         }
@@ -83,19 +83,23 @@ void Translator::start() {
 
 void Translator::post(std::function<void()> job) {
     {
-        std::lock_guard lock(mutex);
-        jobs.push_back(std::move(job));
+        std::lock_guard lock(queue->mutex);
+        queue->jobs.push_back(std::move(job));
     }
-    wake.notify_one();
+    queue->wake.notify_one();
 }
 
 void Translator::stop() {
     {
-        std::lock_guard lock(mutex);
-        stopping = true;
+        std::lock_guard lock(queue->mutex);
+        queue->stopping = true;
     }
-    wake.notify_one();
-    if (worker.joinable())
+    queue->wake.notify_one();
+    if (!worker.joinable())
+        return;
+    if (worker.get_id() == std::this_thread::get_id())
+        worker.detach(); // the last job let go of the translator: the loop ends on its own
+    else
         worker.join();
 }
 

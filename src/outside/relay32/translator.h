@@ -43,12 +43,19 @@ struct Translator {
     std::atomic<int> cancelGeneration{0};
     std::atomic<bool> deleted{false};
 
-    // Worker: runs jobs in the order they were given.
+    // Worker: runs jobs in the order they were given. The queue is shared
+    // with the thread, so the thread never touches a translator that a job
+    // let go of.
+    struct Queue {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::function<void()>> jobs;
+        bool stopping = false;
+    };
+    std::shared_ptr<Queue> queue = std::make_shared<Queue>();
     std::thread worker;
-    std::deque<std::function<void()>> jobs;
-    std::condition_variable wake;
-    bool stopping = false;
 
+    ~Translator() { stop(); } // a translator never deleted still ends its worker
     void start();
     void post(std::function<void()> job);
     void stop();
