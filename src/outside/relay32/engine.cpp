@@ -309,6 +309,16 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 chosen = 0;
             }
         }
+        // German writes nouns with a capital: inside a sentence a capital
+        // asks for a noun reading, a small letter for a verb where the entry
+        // has both ("das Essen", "wir essen").
+        if (chosen < 0 && m_source == u"de" && !initial && !senses.isEmpty()) {
+            const bool capital = tok.text.at(0).isUpper();
+            const bool firstIsVerb = flags.front() & lexfmt::SenseVerb;
+            for (int i = 0; i < senses.size() && chosen < 0 && capital == firstIsVerb; ++i)
+                if (bool(flags[size_t(i)] & lexfmt::SenseVerb) != capital)
+                    chosen = i;
+        }
         if (chosen < 0 && verbForm)
             for (int i = 0; i < senses.size() && chosen < 0; ++i)
                 if (flags[size_t(i)] & lexfmt::SenseVerb)

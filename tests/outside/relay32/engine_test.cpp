@@ -26,8 +26,12 @@ TEST_F(Relay32Engine, WordsPhrasesCaseNumbersAndSpacing) {
         {"Die Kunden haben Häuser.", "The customer have Häuser."},     // base forms by suffix
         {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde be big."}, // exempt from translation
         {"Das Haus :t.ist groß", "The house ist groß"},
+        {"Das Essen", "The food"}, // a capital inside a German sentence: the noun
+        {"Sie essen", "Sie eat"},  // a small letter: the verb
         {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde be big."}, // exempt from translation
         {"Das Haus :t.ist groß", "The house ist groß"},
+        {"Das Essen", "The food"}, // a capital inside a German sentence: the noun
+        {"Sie essen", "Sie eat"},  // a small letter: the verb
     };
     for (const Case& c : cases)
         EXPECT_EQ(translate(QString::fromUtf8(c.source)).target, QString::fromUtf8(c.target))
