@@ -1,8 +1,10 @@
 #include "test_receiver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 using namespace relay32;
@@ -304,4 +306,27 @@ TEST(Relay32Installed, GermanSentenceIsTranslatedWordForWord) {
     EXPECT_TRUE(r.target.endsWith(u'.'));
     EXPECT_TRUE(r.target.at(0).isUpper());
     DeleteTranslator(handle);
+}
+
+TEST_F(Relay32Dispatcher, EngineWindowShowsEachSentenceWhileVisible) {
+    auto logWindow = []() -> QPlainTextEdit* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("relay32EngineLog"))
+                return qobject_cast<QPlainTextEdit*>(w);
+        return nullptr;
+    };
+    MakeWindowsVisible();
+    QPlainTextEdit* log = logWindow();
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->isVisible());
+    log->clear();
+    translate(QStringLiteral("Der Blorfitz."));
+    ASSERT_TRUE(WaitFor([&] { return !log->toPlainText().isEmpty(); }));
+    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("Blorfitz ?")));
+    MakeWindowsInVisible();
+    EXPECT_FALSE(log->isVisible());
+    log->clear();
+    translate(QStringLiteral("Das Haus."));
+    WaitFor([] { return false; }, 100);
+    EXPECT_TRUE(log->toPlainText().isEmpty()); // silent while hidden
 }
