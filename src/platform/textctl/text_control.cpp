@@ -103,7 +103,6 @@ TextControl::TextControl(QWidget* parent) : QGraphicsView(parent) {
     scene_->addItem(item_);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setBackgroundBrush(QColor(0x80, 0x80, 0x80));
-    setFocusProxy(nullptr);
     connect(doc_, &QTextDocument::contentsChange, this, &TextControl::OnContentsChange);
     connect(doc_->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { Relayout(); });
@@ -1001,10 +1000,6 @@ void TextControl::Relayout() {
     }
     const QSizeF size = doc_->size();
     scene_->setSceneRect(QRectF(-20, -20, size.width() + 40, size.height() + 40));
-}
-
-void TextControl::resizeEvent(QResizeEvent* event) {
-    QGraphicsView::resizeEvent(event);
 }
 
 void TextControl::drawBackground(QPainter* painter, const QRectF& rect) {

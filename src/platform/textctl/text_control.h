@@ -281,7 +281,6 @@ signals:
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class TextItem;

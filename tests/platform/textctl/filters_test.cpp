@@ -198,3 +198,29 @@ TEST(TextFilters, WrittenDocOpensWithTheSameText) {
     ASSERT_TRUE(LoadFile(back, TextTransfer::Word, doc, &error)) << error.toStdString();
     EXPECT_EQ(back.PlainText(), ctl.PlainText());
 }
+
+// A converter that hangs is stopped at the time limit; one that writes
+// nothing is a failed conversion. Neither leaves a file behind.
+TEST(WordConverter, HangingOrSilentConverterFailsWithAMessage) {
+    ConverterGuard guard;
+    QTemporaryDir dir;
+    auto fake = [&dir](const char* name, const QByteArray& body) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + body + "\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return path;
+    };
+    const QString input = Sample("geschaeftsbrief.doc");
+    QString out, error;
+    WordConverter::SetProgramForTest(fake("hang", "exec sleep 30"));
+    EXPECT_FALSE(
+        WordConverter::Convert(input, QStringLiteral("rtf"), dir.path(), &out, &error, 300));
+    EXPECT_EQ(error, QStringLiteral("The Word converter did not finish in time."));
+    WordConverter::SetProgramForTest(fake("silent", "exit 0"));
+    EXPECT_FALSE(WordConverter::Convert(input, QStringLiteral("rtf"), dir.path(), &out, &error));
+    EXPECT_EQ(error, QStringLiteral("The Word converter could not convert the document."));
+    EXPECT_TRUE(out.isEmpty());
+}

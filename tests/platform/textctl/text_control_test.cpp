@@ -530,8 +530,6 @@ TEST_F(TextControlTest, HtmlLinksBecomeFieldsWithTheirTarget) {
 }
 
 TEST_F(TextControlTest, FocusIsReported) {
-    QWidget other;
-    other.setFocusPolicy(Qt::StrongFocus);
     Show();
     ctl.clearFocus();
     QApplication::processEvents();
