@@ -91,6 +91,18 @@ TEST_F(Relay32Dispatcher, BudgetOfTheWatchWindowGivesTimeout) {
     EXPECT_EQ(translate(QStringLiteral("Der Kunde.")).status, StatusOk);
 }
 
+TEST_F(Relay32Dispatcher, BudgetSpentAfterTheWordsDropsOnlyTheAlternatives) {
+    // Two words at 200 ms each are done at about 400 ms; the check after
+    // them, at about 600 ms, finds the 500 ms budget spent.
+    relay32::testing::SetWordDelay(200);
+    ASSERT_EQ(SetWatchWindow(handle, &receiver, 500), Ok);
+    const SentenceRecord r = translate(QStringLiteral("Der Kunde."));
+    EXPECT_EQ(r.status, StatusReducedTimeout);
+    EXPECT_EQ(StatusWordFromCode(r.status, 0), 16);
+    EXPECT_EQ(r.target, QStringLiteral("The customer."));
+    EXPECT_EQ(r.selectableCount, 0);
+}
+
 TEST_F(Relay32Dispatcher, DeletedTranslatorStillAnswersEverySentence) {
     relay32::testing::SetWordDelay(50);
     for (int i = 0; i < 3; ++i)
