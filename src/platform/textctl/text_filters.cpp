@@ -22,6 +22,8 @@
 namespace lark {
 namespace {
 
+constexpr double kBorderTwips = 1417; // 2.5 cm
+
 // Error texts of the views' file commands, by the kind that failed.
 QString ImportError(TextTransfer::Kind kind) {
     switch (kind) {
@@ -73,8 +75,9 @@ QString FromEightBit(QByteArray bytes, CodePage cp) {
     return t;
 }
 
-// The PDF is laid out on A4 pages with the text area the control uses.
-QByteArray WritePdf(const QTextDocument* doc, const QString& path, QString* error) {
+// The PDF's pages hold the control's page extent inside borders of 2.5 cm.
+QByteArray WritePdf(const QTextDocument* doc, const QString& path, QSizeF extentTwips,
+                    QString* error) {
     std::unique_ptr<QTemporaryDir> tmp;
     QString target = path;
     if (target.isEmpty()) {
@@ -84,8 +87,13 @@ QByteArray WritePdf(const QTextDocument* doc, const QString& path, QString* erro
     {
         QPdfWriter writer(target);
         writer.setCreator(QStringLiteral("Larkspire"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(25, 25, 25, 25), QPageLayout::Millimeter));
+        const double mm = 25.4 / 1440.0;
+        const QSizeF paper((extentTwips.width() + 2 * kBorderTwips) * mm,
+                           (extentTwips.height() + 2 * kBorderTwips) * mm);
+        const double b = kBorderTwips * mm;
+        writer.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Millimeter),
+                                         QPageLayout::Portrait, QMarginsF(b, b, b, b),
+                                         QPageLayout::Millimeter));
         std::unique_ptr<QTextDocument> copy(doc->clone());
         copy->print(&writer);
     }
@@ -130,9 +138,12 @@ bool TextControl::Save(TextTransfer& t) const {
             QTextCursor(copy.get()).insertFragment(sel.selection());
             src = copy.get();
         }
+        // normal view has no page height: an A4 page's then
+        const QSizeF extent(pageWidthTwips_,
+                            pageHeightTwips_ > 0 ? pageHeightTwips_ : 16838 - 2 * kBorderTwips);
         if (!t.filePath.isEmpty()) {
             if (WritePdf(src, QFileInfo(t.filePath).absoluteFilePath() + QStringLiteral(".part"),
-                         &detail)
+                         extent, &detail)
                     .isEmpty()) {
                 t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
                 return false;
@@ -144,7 +155,7 @@ bool TextControl::Save(TextTransfer& t) const {
             }
             return true;
         }
-        data = WritePdf(src, QString(), &detail);
+        data = WritePdf(src, QString(), extent, &detail);
         if (data.isEmpty()) {
             t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
             return false;

@@ -2,6 +2,7 @@
 #include "platform/textctl/word_converter.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -131,7 +132,16 @@ TEST(TextFilters, HtmlAndPdfWriters) {
     ASSERT_TRUE(SaveFile(ctl, TextTransfer::Pdf, pdf));
     const QByteArray bytes = ReadAll(pdf);
     EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_GT(bytes.size(), 1000);
+    auto pages = [](const QByteArray& pdf) {
+        return QString::fromLatin1(pdf).count(
+            QRegularExpression(QStringLiteral("/Type /Page[^s]")));
+    };
+    const int fullPages = int(pages(bytes));
+    EXPECT_GE(fullPages, 1);
+    // the pages follow the control's page extent
+    ctl.SetPageExtent(9072, 2880);
+    ASSERT_TRUE(SaveFile(ctl, TextTransfer::Pdf, pdf));
+    EXPECT_GT(pages(ReadAll(pdf)), fullPages + 2);
 }
 
 TEST(TextFilters, WordWithoutConverterReportsImportAndExportErrors) {
