@@ -190,9 +190,11 @@ bool CMainFrame::OnCreateClient() {
     ok = m_wndSplitter->CreateView(0, 0, source, initial) || ok;
     ok = m_wndSplitter->CreateView(stacked ? 1 : 0, stacked ? 0 : 1, target, initial) || ok;
     setCentralWidget(m_wndSplitter);
-    if (g_bFrameCreateFailed)
+    if (g_bFrameCreateFailed) {
+        CLKApp::CreationFailed() = true;
         if (CLKApp* app = CLKApp::Instance())
             app->FreeResources(true);
+    }
     return ok;
 }
 
