@@ -104,9 +104,15 @@ TextControl::TextControl(QWidget* parent) : QGraphicsView(parent) {
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setBackgroundBrush(QColor(0x80, 0x80, 0x80));
     connect(doc_, &QTextDocument::contentsChange, this, &TextControl::OnContentsChange);
+    connect(doc_, &QTextDocument::undoCommandAdded, this, [this] {
+        // the document announces a step before the change it holds
+        undoKinds_.push_back(UndoKind::None);
+        undoKindOpen_ = true;
+    });
     connect(doc_->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { Relayout(); });
     Relayout();
+    doc_->clearUndoRedoStacks(); // setting the control up is nothing to undo
     item_->setFocus();
 }
 
@@ -129,6 +135,10 @@ void TextControl::OnContentsChange(int position, int removed, int added) {
             lastEdit_ = UndoKind::Deletion;
         else
             lastEdit_ = UndoKind::Formatting;
+    }
+    if (undoKindOpen_ && !undoKinds_.empty()) {
+        undoKinds_.back() = lastEdit_;
+        undoKindOpen_ = false;
     }
     if (added > 0 && formatDepth_ == 0)
         insertions_.emplace_back(position, added);
@@ -1124,7 +1134,13 @@ bool TextControl::PrintPage(QPainter& painter, int page, const QRectF& textRectT
 // undo
 
 UndoKind TextControl::GetUndoKind() const {
-    return doc_->isUndoAvailable() ? lastEdit_ : UndoKind::None;
+    // steps undone by the user's own keys, or dropped by a new text, go too
+    const size_t steps = size_t(std::max(0, doc_->availableUndoSteps()));
+    while (undoKinds_.size() > steps)
+        undoKinds_.pop_back();
+    if (steps == 0)
+        return UndoKind::None;
+    return undoKinds_.empty() ? lastEdit_ : undoKinds_.back();
 }
 
 bool TextControl::Undo() {

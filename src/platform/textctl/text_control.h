@@ -322,6 +322,8 @@ private:
     int formatDepth_ = 0; // format-only changes: no text was typed
     std::vector<std::pair<int, int>> insertions_;
     UndoKind lastEdit_ = UndoKind::None;
+    mutable std::vector<UndoKind> undoKinds_; // one per undo step of the document
+    bool undoKindOpen_ = false;               // a new step waits for its change
     int lastPageCount_ = 1;
 };
 

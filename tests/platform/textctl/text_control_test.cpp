@@ -404,8 +404,13 @@ TEST_F(TextControlTest, UndoReportsItsKind) {
     ctl.ChangeCharAttributes(kBoldOn);
     EXPECT_EQ(ctl.GetUndoKind(), UndoKind::Formatting);
     ASSERT_TRUE(ctl.Undo());
+    EXPECT_EQ(ctl.GetUndoKind(), UndoKind::Deletion);
     ASSERT_TRUE(ctl.Undo());
     EXPECT_EQ(ctl.PlainText(), QStringLiteral("abc"));
+    EXPECT_EQ(ctl.GetUndoKind(), UndoKind::Insertion);
+    ASSERT_TRUE(ctl.Undo());
+    EXPECT_EQ(ctl.GetUndoKind(), UndoKind::None);
+    EXPECT_FALSE(ctl.Undo());
 }
 
 // The zoom scales what is painted, not only font sizes.
