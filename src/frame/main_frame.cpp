@@ -8,7 +8,9 @@
 #include "controls/color_box.h"
 #include "controls/lk_splitter_wnd.h"
 #include "frame/placeholder_view.h"
+#include "model/internal_translation_unit.h"
 #include "outside/lksettings/lksettings.h"
+#include "outside/memorylink/attribute.h"
 #include "platform/trace.h"
 
 #include <QApplication>
@@ -141,6 +143,15 @@ CMainFrame::~CMainFrame() {
     // never outlives the frame that owns it.
     DeleteAllSentInfo();
     m_ppSentInfo.clear();
+    // 5. The units do not own their attributes: they go here.
+    for (int i = 0; i <= m_internalTM.findLastTranslationUnit(); ++i) {
+        CInternalTranslationUnit* unit = m_internalTM.getTranslationUnitAt(i);
+        if (!unit)
+            continue;
+        unit->startUserAttrWalk();
+        while (memorylink::attribute* attr = unit->getAllUserAttrNext())
+            delete attr;
+    }
     // 6. A pending interface language takes effect at the next start.
     if (lksettings::COptionen* opt = lksettings::GetPOptionen())
         if (m_nNextGuiLang != -1) {

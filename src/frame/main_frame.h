@@ -7,6 +7,7 @@
 #include "app/sent_info.h"
 #include "app/text_view_iface.h"
 #include "frame/frame_services.h"
+#include "model/internal_tm.h"
 #include "platform/doc_view.h"
 
 #include <QColor>
@@ -30,7 +31,6 @@ namespace lark {
 
 class CColorBox;
 class CDockingPaneManager;
-class CInternalTM;
 class CLKDoc;
 class CLKSplitterWnd;
 class ILKTextView;
@@ -112,7 +112,7 @@ public:
 
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
-    ViewBoundaryCache* m_boundaryCache = nullptr;
+    ViewBoundaryCache* m_boundaryCache = nullptr; // the view boundary cache, when the model has it
     IUnknownWordsPane* m_pUnknownWordsDlg = nullptr;
     ISentInfoPane* m_pSentInfoDlg = nullptr;
     QWidget* m_pCancelDlg = nullptr;
@@ -183,7 +183,7 @@ public:
     std::vector<SentInfo*> m_ppSentInfo;
     int m_nSentInfo = 0;
     int m_nSentInfoAlloc = 0;
-    CInternalTM* m_internalTM = nullptr; // the translation-unit list, once the model is linked
+    CInternalTM m_internalTM;
     std::vector<basekit::CAlternatives*> m_presetAlternatives;
     int m_bSystemColors = 0;
     QColor m_crFace;

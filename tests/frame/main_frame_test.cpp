@@ -3,7 +3,9 @@
 #include "app/lk_app.h"
 #include "app/lk_doc.h"
 #include "controls/lk_splitter_wnd.h"
+#include "model/internal_translation_unit.h"
 #include "outside/lksettings/lksettings.h"
+#include "outside/memorylink/attribute.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -195,6 +197,30 @@ TEST_F(Frame, APendingInterfaceLanguageIsStoredAtDestruction) {
                                         lksettings::QESstring("release12"), {}, {}),
               nullptr);
     EXPECT_EQ(lksettings::GetPOptionen()->GuiLang(), 1);
+}
+
+struct CountedAttribute : memorylink::attribute {
+    explicit CountedAttribute(const char* name) : attribute(name) { ++alive; }
+    ~CountedAttribute() override { --alive; }
+    static int alive;
+};
+int CountedAttribute::alive = 0;
+
+TEST_F(Frame, DestructionDeletesTheAttributesOfEveryUnit) {
+    {
+        CMainFrame f(&doc);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        for (int i = 0; i < 3; ++i) {
+            auto* unit = new CInternalTranslationUnit;
+            unit->setSourceBoundaries(i * 10, i * 10 + 5);
+            unit->setTargetBoundaries(i * 10, i * 10 + 5);
+            unit->setUserAttr(new CountedAttribute("_trans_word_alt_bin_"));
+            unit->setUserAttr(new CountedAttribute("other"));
+            ASSERT_TRUE(f.m_internalTM.addTranslationUnit(unit));
+        }
+        EXPECT_EQ(CountedAttribute::alive, 6);
+    }
+    EXPECT_EQ(CountedAttribute::alive, 0);
 }
 
 struct RecordingFrame : CMainFrame {
