@@ -222,6 +222,18 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         bool verbForm = false;
         if (!entry.valid()) {
             Found f = lookup(lower, extra, true);
+            // A German word in small letters inside a sentence is no noun: an
+            // entry known only with a capital ("Neue") gives way to a base
+            // form ("neue" -> "neu").
+            if (f.entry.valid() && m_source == u"de" && !initial && tok.text.at(0).isLower() &&
+                f.base == lower && !(f.entry.flags & lexfmt::EntryLowercase)) {
+                for (const QString& c : LemmaCandidates(m_source, lower))
+                    if (EntryView e = findExact(c, extra);
+                        e.valid() && (e.flags & lexfmt::EntryLowercase)) {
+                        f = {std::move(e), c};
+                        break;
+                    }
+            }
             entry = std::move(f.entry);
             wc.base = f.base;
             verbForm = f.verb;
@@ -310,13 +322,13 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
             }
         }
         // German writes nouns with a capital: inside a sentence a capital
-        // asks for a noun reading, a small letter for a verb where the entry
-        // has both ("das Essen", "wir essen").
+        // asks for a noun reading, a small letter for any other ("das Essen",
+        // "wir essen").
         if (chosen < 0 && m_source == u"de" && !initial && !senses.isEmpty()) {
             const bool capital = tok.text.at(0).isUpper();
-            const bool firstIsVerb = flags.front() & lexfmt::SenseVerb;
-            for (int i = 0; i < senses.size() && chosen < 0 && capital == firstIsVerb; ++i)
-                if (bool(flags[size_t(i)] & lexfmt::SenseVerb) != capital)
+            auto noun = [&](int i) { return bool(flags[size_t(i)] & lexfmt::SenseNoun); };
+            for (int i = 0; i < senses.size() && chosen < 0 && noun(0) != capital; ++i)
+                if (noun(i) == capital)
                     chosen = i;
         }
         if (chosen < 0 && verbForm)

@@ -28,6 +28,7 @@ enum Pos : uint8_t {
 // Entry flags.
 enum EntryFlag : uint8_t {
     EntryCapitalised = 0x01, // the headword is written with a capital (German nouns)
+    EntryLowercase = 0x02,   // the headword is (also) written in small letters
 };
 
 // Sense flags.
@@ -35,6 +36,7 @@ enum SenseFlag : uint8_t {
     SenseMarked = 0x01,  // register label (poetic, archaic, colloquial ...): a poor default
     SenseArticle = 0x02, // the article reading of its headword
     SenseVerb = 0x04,    // a verb reading
+    SenseNoun = 0x08,    // a noun reading
 };
 
 struct Header {

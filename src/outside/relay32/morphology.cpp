@@ -1,6 +1,7 @@
 #include "outside/relay32/morphology.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace relay32 {
@@ -48,8 +49,10 @@ const Table& irregular(const QString& language) {
         {"unserem", "unser"},  {"unseren", "unser"},   {"unserer", "unser"},
         {"ihre", "ihr"},       {"ihrer", "ihr"},       {"ihren", "ihr"},
         {"ihrem", "ihr"},      {"meine", "mein"},      {"meinen", "mein"},
-        {"meinem", "mein"},    {"meiner", "mein"},     {"alle", "all"},
-        {"allen", "all"},      {"aller", "all"},
+        {"meinem", "mein"},    {"meiner", "mein"},     {"allen", "alle"},
+        {"aller", "alle"},     {"alles", "alle"},      {"seine", "sein"},
+        {"seinen", "sein"},    {"seinem", "sein"},     {"seiner", "sein"},
+        {"seines", "sein"},    {"ihres", "ihr"},
     });
     static const Table en = makeTable({
         {"is", "be"},      {"are", "be"},        {"was", "be"},         {"were", "be"},
@@ -124,8 +127,11 @@ const QSet<QString>& verbLemmas(const QString& language) {
 
 QString IrregularLemma(const QString& language, const QString& form, bool* verb) {
     const QString lemma = irregular(language).value(form);
+    // "seinen" is a form of the possessive "sein", not of the verb.
+    static const QSet<QString> possessives = {"seine", "seinen", "seinem", "seiner", "seines"};
     if (verb)
-        *verb = !lemma.isEmpty() && verbLemmas(language).contains(lemma);
+        *verb = !lemma.isEmpty() && verbLemmas(language).contains(lemma) &&
+                !(language == u"de" && possessives.contains(form));
     return lemma;
 }
 
@@ -142,11 +148,23 @@ QStringList LemmaCandidates(const QString& language, const QString& form) {
             if (stem.endsWith(QLatin1String("en")))
                 out << stem;
         }
+        // Present tense with umlaut in the stem: "enthält" -> "enthalten".
+        if (form.endsWith(u't') && form.size() > 4) {
+            static const QRegularExpression umlaut(QStringLiteral("[äöü]"));
+            const qsizetype u = form.lastIndexOf(umlaut);
+            if (u > 0) {
+                QString stem = form.chopped(1);
+                stem[u] = stem[u] == u'ä' ? u'a' : stem[u] == u'ö' ? u'o' : u'u';
+                out << stem + QStringLiteral("en");
+            }
+        }
+        // Verb endings before noun and adjective endings: "wartet" is
+        // "warten", not "Waren".
         applyRules(form,
-                   {{"ern", ""},    {"en", ""},    {"em", ""},   {"er", ""},       {"es", ""},
-                    {"e", ""},      {"n", ""},     {"s", ""},    {"ten", "en"},    {"te", "en"},
-                    {"test", "en"}, {"tet", "en"}, {"st", "en"}, {"t", "en"},      {"et", "en"},
-                    {"t", "n"},     {"e", "en"},   {"en", "e"},  {"ungen", "ung"}, {"innen", "in"},
+                   {{"t", "en"},   {"st", "en"}, {"et", "en"},  {"t", "n"},       {"ern", ""},
+                    {"en", ""},    {"em", ""},   {"er", ""},    {"es", ""},       {"e", ""},
+                    {"n", ""},     {"s", ""},    {"ten", "en"}, {"te", "en"},     {"test", "en"},
+                    {"tet", "en"}, {"e", "en"},  {"en", "e"},   {"ungen", "ung"}, {"innen", "in"},
                     {"nen", ""}},
                    out);
     } else if (language == u"en") {

@@ -135,13 +135,12 @@ void addSense(Lexicon& lex, const QString& headword, uint8_t pos, const QString&
     const QString t = text.simplified();
     if (t.isEmpty() || t.size() > 60 || t.endsWith(u'-') || t.startsWith(u'-') ||
         t.contains(u'\u2026') || t.contains(QLatin1String("...")) || t.contains(u'{') ||
-        t.contains(u'}') || t.contains(u'|'))
+        t.contains(u'}') || t.contains(u'|') || t.contains(u'/'))
         return;
     const std::string key = makeKey(headword).toStdString();
     EntryAgg& e = lex[key];
     e.pos |= pos;
-    if (headword.at(0).isUpper())
-        e.flags |= fmt::EntryCapitalised;
+    e.flags |= headword.at(0).isUpper() ? fmt::EntryCapitalised : fmt::EntryLowercase;
     e.words = static_cast<uint8_t>(headword.simplified().count(u' ') + 1);
     const std::string s = t.toStdString();
     for (SenseAgg& old : e.senses)
@@ -179,6 +178,7 @@ QStringList splitItems(const QString& line) {
 }
 
 bool germanTarget = false; // German writes nouns with a capital
+bool germanSource = false;
 
 // One dictd entry: headword line, translation lines, then notes, examples
 // and cross references (indented) or definitions (not indented).
@@ -259,12 +259,19 @@ void parseEntry(Lexicon& lex, const QString& text, int& order) {
                 flags |= fmt::SenseArticle;
             if ((sensePos & fmt::PosVerb) || item.contains(QLatin1String("<v")))
                 flags |= fmt::SenseVerb;
+            if ((sensePos & fmt::PosNoun) || (germanSource && headword.at(0).isUpper()))
+                flags |= fmt::SenseNoun;
             const int articleBonus = article ? 10 : 0;
             // A capitalised rendering of a lower-case headword is a name
             // ("the" -> "L'Aia" from "The Hague"); German nouns aside.
             const bool nameMismatch =
                 t.at(0).isUpper() && headword.at(0).isLower() && !germanTarget;
             penalty += nameMismatch ? 15 : 0;
+            // "be bounded by sth.": a phrase with an object slot is not the
+            // reading of the bare word.
+            static const QRegularExpression slot(
+                QStringLiteral("\\b(sth|sb|so|sby|etw|jdn|jdm|jds|qn|qc)\\.(?=\\s|$)"));
+            penalty += t.contains(slot) ? 20 : 0;
             // A single word is the more general rendering of a single word.
             const int extraWords = int(t.count(u' '));
             const int score = 100 + popularity + classBonus + articleBonus - penalty - 4 * rank -
@@ -378,6 +385,8 @@ void readTsv(Lexicon& lex, const QString& path) {
             uint8_t flags = (pos & fmt::PosArticle) && rank == 0 ? fmt::SenseArticle : 0;
             if (pos & fmt::PosVerb)
                 flags |= fmt::SenseVerb;
+            if (pos & fmt::PosNoun)
+                flags |= fmt::SenseNoun;
             addSense(lex, cols[0].trimmed(), pos, sense, 100 - rank++, subject, flags, order);
         }
     }
@@ -496,6 +505,7 @@ int main(int argc, char** argv) {
     if (out.isEmpty() || (dictd.isEmpty() == tsv.isEmpty()) || langs.size() != 2)
         fail("usage", QStringLiteral("--dictd <base> | --tsv <file>, --pair xx-yy, output file"));
     germanTarget = langs[1] == u"de";
+    germanSource = langs[0] == u"de";
     Lexicon lex;
     if (!dictd.isEmpty())
         readDictd(lex, dictd);
