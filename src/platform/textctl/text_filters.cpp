@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <filesystem>
 #include <memory>
 
 namespace lark {
@@ -142,15 +143,19 @@ bool TextControl::Save(TextTransfer& t) const {
         const QSizeF extent(pageWidthTwips_,
                             pageHeightTwips_ > 0 ? pageHeightTwips_ : 16838 - 2 * kBorderTwips);
         if (!t.filePath.isEmpty()) {
-            if (WritePdf(src, QFileInfo(t.filePath).absoluteFilePath() + QStringLiteral(".part"),
-                         extent, &detail)
-                    .isEmpty()) {
+            const QString part = QFileInfo(t.filePath).absoluteFilePath() + QStringLiteral(".part");
+            if (WritePdf(src, part, extent, &detail).isEmpty()) {
+                QFile::remove(part);
                 t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
                 return false;
             }
-            QFile::remove(t.filePath);
-            if (!QFile::rename(t.filePath + QStringLiteral(".part"), t.filePath)) {
-                t.error = ExportError(t.kind);
+            // replaced in one step: a failed save keeps the previous file
+            std::error_code ec;
+            std::filesystem::rename(part.toStdString(), t.filePath.toStdString(), ec);
+            if (ec) {
+                QFile::remove(part);
+                t.error = ExportError(t.kind) + QStringLiteral(": ") +
+                          QString::fromStdString(ec.message());
                 return false;
             }
             return true;

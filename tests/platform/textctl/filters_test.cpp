@@ -104,13 +104,15 @@ TEST(TextFilters, RtfFileRoundTripAndBrokenFile) {
     EXPECT_EQ(again.PlainText(), text);
 }
 
-TEST(TextFilters, SaveIntoMissingFolderFailsAndKeepsNothingHalfWritten) {
+TEST(TextFilters, SaveIntoMissingFolderFailsWithTheFilterError) {
     TextControl ctl;
     ctl.SetText(QStringLiteral("abc"));
     QString error;
     EXPECT_FALSE(
         SaveFile(ctl, TextTransfer::Html, QStringLiteral("/nonexistent/x/y.html"), &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("HTML Export Filter Error")));
+    EXPECT_FALSE(SaveFile(ctl, TextTransfer::Pdf, QStringLiteral("/nonexistent/x/y.pdf"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("DOC Export Filter Error")));
 }
 
 TEST(TextFilters, HtmlAndPdfWriters) {
