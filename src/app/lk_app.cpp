@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -203,9 +202,6 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     const int langId = langIdOfGuiLang(m_options->GuiLang());
     SetResourceLanguage(ResLanguageFromLangId(langId));
     SetResourceEdition(m_edition.edition);
-    QLocale::setDefault(QLocale(langId == 0x409   ? QLocale::English
-                                : langId == 0x40C ? QLocale::French
-                                                  : QLocale::German));
 
     if (lksettings::CKeys* keys = lksettings::GetPKeys())
         SetProfileName("kestrane" + keys->RTInstallation() + keys->RTKomponente() +
