@@ -32,6 +32,8 @@ public:
     virtual void SetControlOptions(int value) = 0;
     // Repaints the control, activates it and gives it the focus.
     virtual void ActivateControl() = 0;
+    // The frame's speech switch, which the view's context menu follows.
+    virtual void SetSpeechOut(int on) = 0;
 
     // The save question for this view: IDYES, IDNO or IDCANCEL (IDNO
     // without asking when the text is unchanged).

@@ -269,8 +269,8 @@ void CMainFrame::OnActivate(bool active, bool minimized, bool byClick, QWidget* 
     if (CView* view = GetActiveView()) {
         if ((active && !minimized) || byClick)
             view->setFocus();
-        if (auto* placeholder = dynamic_cast<PlaceholderTextView*>(view))
-            placeholder->SetSpeechOut(m_bSpeechOut);
+        if (auto* text = dynamic_cast<ILKTextView*>(view))
+            text->SetSpeechOut(m_bSpeechOut);
     }
     if (minimized && !active && other != this) {
         OnSysCommand(WM_SYSCOMMAND_SC_PREVWINDOW);

@@ -30,7 +30,7 @@ public:
     int ControlOptions() const { return m_options; }
     QString LastLoadRequest() const { return m_lastLoadRequest; }
     QPlainTextEdit* Editor() const { return m_edit; }
-    void SetSpeechOut(int on) { m_speechOut = on; }
+    void SetSpeechOut(int on) override { m_speechOut = on; }
     int SpeechOut() const { return m_speechOut; }
     int SavedStates() const { return m_savedStates; }
 

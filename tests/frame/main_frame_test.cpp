@@ -3,6 +3,7 @@
 #include "app/lk_app.h"
 #include "app/lk_doc.h"
 #include "controls/lk_splitter_wnd.h"
+#include "frame/placeholder_view.h"
 #include "model/internal_translation_unit.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/memorylink/attribute.h"
@@ -234,7 +235,13 @@ TEST_F(Frame, AMinimisedFrameLosingActivationPassesItOn) {
     f.setAttribute(Qt::WA_DeleteOnClose, false);
     ASSERT_TRUE(f.LoadFrame());
     QWidget other;
+    f.m_bSpeechOut = 0;
+    f.SetActiveView(f.GetInputView()->AsView(), false);
+    f.OnActivate(true, false, false, &other);
+    EXPECT_EQ(static_cast<PlaceholderTextView*>(f.GetInputView())->SpeechOut(), 0);
+    f.m_bSpeechOut = 1;
     f.OnActivate(false, false, false, &other);
+    EXPECT_EQ(static_cast<PlaceholderTextView*>(f.GetInputView())->SpeechOut(), 1);
     EXPECT_TRUE(f.commands.empty());
     f.OnActivate(false, true, false, &other);
     EXPECT_EQ(f.commands, std::vector<int>{0xF050});
