@@ -1,6 +1,7 @@
 #include "test_receiver.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <thread>
@@ -115,4 +116,35 @@ TEST_F(Relay32File, UnreadableSourceOrTargetIsAnErrorAndWritesNothing) {
     int result = -1;
     EXPECT_EQ(TranslateFile(handle + 1000, in, out, 0, &result, nullptr), StatusError);
     EXPECT_EQ(result, StatusError);
+}
+
+TEST_F(Relay32File, SampleLetterRtfAndHtmlKeepEveryControlWordAndTag) {
+    auto count = [](const QByteArray& text, const QRegularExpression& re) {
+        int n = 0;
+        for (auto it = re.globalMatch(QString::fromLatin1(text)); it.hasNext(); it.next())
+            ++n;
+        return n;
+    };
+    // Control words other than the escapes the text itself needs.
+    const QRegularExpression controls(QStringLiteral("\\\\(?!')[a-z]+-?\\d*"));
+    const QString rtfOut = dir.filePath(QStringLiteral("letter.rtf"));
+    ASSERT_EQ(run(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.rtf"), rtfOut, 0), StatusOk);
+    const QByteArray rtfIn = readAll(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.rtf"));
+    const QByteArray rtf = readAll(rtfOut);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_EQ(count(rtf, controls) - count(rtf, QRegularExpression(QStringLiteral("\\\\u-?\\d+"))),
+              count(rtfIn, controls) -
+                  count(rtfIn, QRegularExpression(QStringLiteral("\\\\u-?\\d+"))));
+    EXPECT_EQ(rtf.count('{') - rtf.count("\\{"), rtfIn.count('{') - rtfIn.count("\\{"));
+    EXPECT_EQ(rtf.count('}') - rtf.count("\\}"), rtfIn.count('}') - rtfIn.count("\\}"));
+    EXPECT_TRUE(rtf.contains(rtfIn.mid(0, rtfIn.indexOf("{\\colortbl")))); // font table untouched
+    EXPECT_TRUE(rtf.contains("The Angebot be bis zum 31. M\\'e4rz g\\'fcltig.")) << rtf.constData();
+
+    const QString htmlOut = dir.filePath(QStringLiteral("letter.html"));
+    ASSERT_EQ(run(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.html"), htmlOut, 1), StatusOk);
+    const QByteArray htmlIn = readAll(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.html"));
+    const QByteArray html = readAll(htmlOut);
+    const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    EXPECT_EQ(count(html, tags), count(htmlIn, tags));
+    EXPECT_NE(html, htmlIn);
 }
