@@ -6,6 +6,7 @@
 namespace lark {
 
 class CView;
+class CDocumentChangeListener;
 
 enum class ViewKind { Source, Target };
 
@@ -51,6 +52,14 @@ public:
     // The view's file path (empty when untitled) and format code.
     virtual QString FilePath() const = 0;
     virtual int FileFormat() const = 0;
+
+    // The translation-unit list's observer of this view (not owned): 1 when
+    // it changed, -1 when the same one was installed already.
+    virtual int setDocumentChangeListener(CDocumentChangeListener* listener) = 0;
+    virtual CDocumentChangeListener* getDocumentChangeListener() const = 0;
+    // While set, edits reach no listener (programmatic changes).
+    virtual void SetSystemMode(bool on) = 0;
+    virtual bool SystemMode() const = 0;
 };
 
 } // namespace lark

@@ -31,6 +31,15 @@ public:
     QString LastLoadRequest() const { return m_lastLoadRequest; }
     QPlainTextEdit* Editor() const { return m_edit; }
     void SetSpeechOut(int on) override { m_speechOut = on; }
+    int setDocumentChangeListener(CDocumentChangeListener* listener) override {
+        if (listener == m_listener)
+            return -1;
+        m_listener = listener;
+        return 1;
+    }
+    CDocumentChangeListener* getDocumentChangeListener() const override { return m_listener; }
+    void SetSystemMode(bool on) override { m_systemMode = on; }
+    bool SystemMode() const override { return m_systemMode; }
     int SpeechOut() const { return m_speechOut; }
     int SavedStates() const { return m_savedStates; }
 
@@ -42,6 +51,8 @@ private:
     int m_format = kFormatAnsiText;
     int m_options = 0;
     int m_speechOut = 0;
+    CDocumentChangeListener* m_listener = nullptr;
+    bool m_systemMode = true;
     int m_savedStates = 0;
 };
 
