@@ -62,4 +62,26 @@ public:
     virtual bool SystemMode() const = 0;
 };
 
+// Holds a view's system mode for the whole of a programmatic change and
+// gives back the mode it found, on every way out of the scope.
+class SystemModeGuard {
+public:
+    explicit SystemModeGuard(ILKTextView* view) : m_view(view) {
+        if (m_view) {
+            m_saved = m_view->SystemMode();
+            m_view->SetSystemMode(true);
+        }
+    }
+    ~SystemModeGuard() {
+        if (m_view)
+            m_view->SetSystemMode(m_saved);
+    }
+    SystemModeGuard(const SystemModeGuard&) = delete;
+    SystemModeGuard& operator=(const SystemModeGuard&) = delete;
+
+private:
+    ILKTextView* m_view;
+    bool m_saved = false;
+};
+
 } // namespace lark
