@@ -1,0 +1,53 @@
+#pragma once
+// Language identification of a text against the installed translation
+// directions, on libexttextcat's fingerprints. The answer is a direction
+// index, with a finding about line breaks folded into it for whole texts.
+#include <QString>
+
+class QWidget;
+
+namespace tonguedetect {
+
+// Flags of LngIdentify.
+constexpr int kWholeText = 0x1000; // a document: also judge its line breaks
+
+// How a finding about line breaks is folded into a direction: +1 (lines
+// seem to be sentences without end marks) adds kFindingOffset, -1 (line
+// breaks seem to fall inside sentences) subtracts it.
+constexpr int kFindingOffset = 10000;
+
+// The direction a text should be translated in:
+// - the current direction when the text's language is its source language,
+//   or when the language cannot be told (text too short, not one of ours);
+// - otherwise an installed direction (bit i of installedMask for index i;
+//   -1 means all) from that language, preferring the one back into the
+//   current source language;
+// - -1 when the language is known but no installed direction starts from it.
+// With kWholeText in flags the finding of LineBreakFinding is folded in, and
+// the language found is remembered for later calls (see below). guiLang,
+// window and helpPath are for the library's own questions; it asks none.
+int LngIdentify(const QString& text, int currentDirection, int installedMask, int flags,
+                int guiLang, QWidget* window, const QString& helpPath, int firstSentence = 1);
+
+// Forgets what earlier calls learnt: the remembered language of the whole
+// text, which decides for sentences too short to judge on their own.
+void ResetLngIdentifyOptNoFile();
+
+// The language of a text as ISO 639-1 ("de", "en", "fr", "it", "es", "nl"),
+// empty when it cannot be told.
+QString IdentifyLanguage(const QString& text);
+
+// +1 when most lines look like sentences without end marks, -1 when most
+// line breaks fall inside sentences (the next line goes on in small
+// letters), 0 otherwise or for fewer than four lines.
+int LineBreakFinding(const QString& text);
+
+// Splits a result into direction and finding, as the caller unfolds it.
+int FindingOf(int result);
+int DirectionOf(int result);
+
+// False when the fingerprints could not be loaded; LngIdentify then keeps
+// the current direction.
+bool Available();
+
+} // namespace tonguedetect

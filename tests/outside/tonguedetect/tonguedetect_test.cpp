@@ -1,0 +1,95 @@
+#include "outside/tonguedetect/tonguedetect.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tonguedetect::kFindingOffset;
+using tonguedetect::kWholeText;
+
+const QString kGerman = QStringLiteral(
+    "Sehr geehrte Damen und Herren, wir bedanken uns f\u00fcr Ihre Anfrage und senden Ihnen "
+    "gerne unser Angebot. Die Lieferung erfolgt innerhalb von zwei Wochen nach Eingang der "
+    "Bestellung. Mit freundlichen Gr\u00fc\u00dfen");
+const QString kEnglish = QStringLiteral(
+    "Thank you for your letter of last week. We are pleased to send you our offer, and the "
+    "goods will be delivered within two weeks after we have received your order. Kind regards");
+const QString kFrench = QStringLiteral(
+    "Nous vous remercions de votre lettre de la semaine derni\u00e8re. Nous avons le plaisir "
+    "de vous envoyer notre offre et la marchandise sera livr\u00e9e dans les deux semaines.");
+
+TEST(Tonguedetect, FingerprintsLoad) {
+    ASSERT_TRUE(tonguedetect::Available());
+}
+
+TEST(Tonguedetect, IdentifiesTheLanguagesOfTheDirections) {
+    EXPECT_EQ(tonguedetect::IdentifyLanguage(kGerman), QStringLiteral("de"));
+    EXPECT_EQ(tonguedetect::IdentifyLanguage(kEnglish), QStringLiteral("en"));
+    EXPECT_EQ(tonguedetect::IdentifyLanguage(kFrench), QStringLiteral("fr"));
+    EXPECT_TRUE(tonguedetect::IdentifyLanguage(QStringLiteral("Hallo")).isEmpty());
+    EXPECT_TRUE(
+        tonguedetect::IdentifyLanguage(QStringLiteral("12345 678 90 ... !!! ???")).isEmpty());
+}
+
+// Directions: 0 de-en, 1 en-de, 2 en-it, 3 en-es, 4 en-fr, 5 de-fr, 6 en-nl, 7 fr-de.
+TEST(Tonguedetect, ChoosesAnInstalledDirectionFromTheTextsLanguage) {
+    tonguedetect::ResetLngIdentifyOptNoFile();
+    struct Case {
+        const QString* text;
+        int current, mask, expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {&kGerman, 5, -1, 5, "German text keeps a German direction"},
+        {&kEnglish, 0, -1, 1, "English text from de-en goes back to en-de"},
+        {&kEnglish, 5, -1, 1, "English text from de-fr prefers en-de"},
+        {&kEnglish, 0, 0x10, 4, "only en-fr installed"},
+        {&kFrench, 0, -1, 7, "French text"},
+        {&kFrench, 0, 0x7F, -1, "fr-de not installed"},
+        {&kGerman, 1, 0x22, 5, "de-en not installed, de-fr is"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            tonguedetect::LngIdentify(*c.text, c.current, c.mask, 0, 1, nullptr, QString(), 1),
+            c.expected)
+            << c.what;
+}
+
+TEST(Tonguedetect, ShortSentencesFollowTheWholeTextUntilReset) {
+    tonguedetect::ResetLngIdentifyOptNoFile();
+    const QString shortText = QStringLiteral("Ja.");
+    EXPECT_EQ(tonguedetect::LngIdentify(shortText, 1, -1, 0, 1, nullptr, QString()), 1);
+    tonguedetect::LngIdentify(kGerman, 1, -1, 0x1001, 1, nullptr, QString());
+    EXPECT_EQ(tonguedetect::LngIdentify(shortText, 1, -1, 0, 1, nullptr, QString()), 0);
+    tonguedetect::ResetLngIdentifyOptNoFile();
+    EXPECT_EQ(tonguedetect::LngIdentify(shortText, 1, -1, 0, 1, nullptr, QString()), 1);
+}
+
+TEST(Tonguedetect, LineBreakFindings) {
+    const QString listOfSentences = QStringLiteral("The machine starts when the switch is pressed\n"
+                                                   "The display then shows the current speed\n"
+                                                   "Each button on the panel has a light\n"
+                                                   "The light goes out after ten seconds\n");
+    const QString wrapped = QStringLiteral("The machine starts when the\n"
+                                           "switch is pressed. The display then shows\n"
+                                           "the current speed and each button on\n"
+                                           "the panel has a light of its own.\n");
+    const QString normal = QStringLiteral("One.\nTwo words.\nThree more words.\nFour.\n");
+    EXPECT_EQ(tonguedetect::LineBreakFinding(listOfSentences), 1);
+    EXPECT_EQ(tonguedetect::LineBreakFinding(wrapped), -1);
+    EXPECT_EQ(tonguedetect::LineBreakFinding(normal), 0);
+    EXPECT_EQ(tonguedetect::LineBreakFinding(QStringLiteral("a b c d\ne f g h\n")), 0);
+
+    // Folded into a whole text's answer, and unfolded by the caller's rule.
+    const int r = tonguedetect::LngIdentify(listOfSentences, 0, -1, 0x1001, 1, nullptr, QString());
+    EXPECT_EQ(r, 1 + kFindingOffset);
+    EXPECT_EQ(tonguedetect::FindingOf(r), 1);
+    EXPECT_EQ(tonguedetect::DirectionOf(r), 1);
+    const int w = tonguedetect::LngIdentify(wrapped, 1, -1, kWholeText, 1, nullptr, QString());
+    EXPECT_EQ(tonguedetect::FindingOf(w), -1);
+    EXPECT_EQ(tonguedetect::DirectionOf(w), 1);
+    EXPECT_EQ(tonguedetect::FindingOf(5000), 0);
+    EXPECT_EQ(tonguedetect::DirectionOf(5000), 5000);
+}
+
+} // namespace
