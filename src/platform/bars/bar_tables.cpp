@@ -1,0 +1,225 @@
+#include "platform/bars/bar_tables.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+
+namespace lark::bars {
+
+namespace {
+
+QStringList& missing() {
+    static QStringList names;
+    return names;
+}
+
+QString languageCode(ResLanguage language) {
+    switch (language) {
+    case ResLanguage::German:
+        return QStringLiteral("de");
+    case ResLanguage::French:
+        return QStringLiteral("fr");
+    case ResLanguage::English:
+        break;
+    }
+    return QStringLiteral("en");
+}
+
+// The rows of a table without comments and blank lines, split at tabs.
+const QList<QStringList>& tableRows(const QString& path) {
+    static QHash<QString, QList<QStringList>> cache;
+    auto it = cache.find(path);
+    if (it != cache.end())
+        return *it;
+    QList<QStringList> rows;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            QString l = line;
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+            if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
+                continue;
+            rows.append(l.split(QLatin1Char('\t')));
+        }
+    }
+    return *cache.insert(path, rows);
+}
+
+bool inEdition(const QStringList& row, int column, int edition) {
+    const QString editions = row.value(column).trimmed();
+    return editions.isEmpty() || editions.contains(QChar(QLatin1Char('0' + edition)));
+}
+
+QString unescape(QString text) {
+    text.replace(QLatin1String("\\t"), QLatin1String("\t"));
+    text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    return text;
+}
+
+} // namespace
+
+void SetMissingResourcesForTest(const QStringList& names) {
+    missing() = names;
+}
+
+bool IsResourceMissing(const QString& name) {
+    return missing().contains(name);
+}
+
+QList<MenuRow> MenuRows(int menuId, ResLanguage language, int edition) {
+    QList<MenuRow> out;
+    if (IsResourceMissing(QStringLiteral("menu:%1").arg(menuId)))
+        return out;
+    const QString id = QString::number(menuId);
+    for (const QStringList& row :
+         tableRows(QStringLiteral(":/lark/menus/%1.tsv").arg(languageCode(language)))) {
+        if (row.size() < 3 || row[0] != id || !inEdition(row, 4, edition))
+            continue;
+        MenuRow m;
+        m.depth = row[1].toInt();
+        const QString kind = row[2];
+        if (kind == QLatin1String("popup"))
+            m.kind = MenuRow::Popup;
+        else if (kind == QLatin1String("-"))
+            m.kind = MenuRow::Separator;
+        else
+            m.id = kind.toInt();
+        m.text = unescape(row.value(3));
+        out.append(m);
+    }
+    return out;
+}
+
+bool HasMenu(int menuId, ResLanguage language) {
+    return !MenuRows(menuId, language, 0).isEmpty() || !MenuRows(menuId, language, 1).isEmpty() ||
+           !MenuRows(menuId, language, 2).isEmpty();
+}
+
+QList<ToolbarEntry> ToolbarList(const QString& listId, int edition) {
+    QList<ToolbarEntry> out;
+    if (IsResourceMissing(QStringLiteral("toolbar:") + listId))
+        return out;
+    for (const QStringList& row : tableRows(QStringLiteral(":/lark/toolbars/toolbars.tsv"))) {
+        if (row.size() < 3 || row[0] != listId || !inEdition(row, 1, edition))
+            continue;
+        for (const QString& item : row[2].split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            ToolbarEntry e;
+            const QStringList parts = item.trimmed().split(QLatin1Char(':'));
+            if (parts[0] == QLatin1String("-")) {
+                e.kind = ToolbarEntry::Separator;
+            } else {
+                e.id = parts[0].toInt();
+                const QString kind = parts.value(1);
+                if (kind == QLatin1String("combo"))
+                    e.kind = ToolbarEntry::Combo;
+                else if (kind == QLatin1String("edit"))
+                    e.kind = ToolbarEntry::EditCombo;
+                else if (kind == QLatin1String("color"))
+                    e.kind = ToolbarEntry::ColorBox;
+                e.width = parts.value(2).toInt();
+            }
+            out.append(e);
+        }
+        break;
+    }
+    return out;
+}
+
+QList<int> ToolbarCommands(const QString& listId, int edition) {
+    QList<int> ids;
+    for (const ToolbarEntry& e : ToolbarList(listId, edition))
+        if (e.kind != ToolbarEntry::Separator)
+            ids.append(e.id);
+    return ids;
+}
+
+QList<QKeySequence> Accelerators(int commandId, ResLanguage language) {
+    QList<QKeySequence> keys;
+    const QString id = QString::number(commandId);
+    for (const QStringList& row :
+         tableRows(QStringLiteral(":/lark/accelerators/%1.tsv").arg(languageCode(language))))
+        if (row.size() >= 2 && row[0] == id)
+            keys.append(QKeySequence(row[1], QKeySequence::PortableText));
+    return keys;
+}
+
+QList<int> AcceleratorCommands(ResLanguage language) {
+    QList<int> ids;
+    for (const QStringList& row :
+         tableRows(QStringLiteral(":/lark/accelerators/%1.tsv").arg(languageCode(language)))) {
+        const int id = row.value(0).toInt();
+        if (id > 0 && !ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+namespace {
+
+struct Glyph {
+    QString text;
+    QColor colour;
+};
+
+const QHash<QString, Glyph>& glyphs() {
+    static const QHash<QString, Glyph> table = [] {
+        QHash<QString, Glyph> t;
+        for (const QStringList& row : tableRows(QStringLiteral(":/lark/icons/icons.tsv")))
+            if (row.size() >= 3)
+                t.insert(row[0], Glyph{row[1], QColor(row[2])});
+        return t;
+    }();
+    return table;
+}
+
+QPixmap drawGlyph(const Glyph& glyph, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF tile(0.5, 0.5, size - 1.0, size - 1.0);
+    p.setPen(QPen(glyph.colour.lighter(160), 1));
+    p.setBrush(QColor(250, 250, 246));
+    p.drawRoundedRect(tile, size / 5.0, size / 5.0);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(qMax(6, glyph.text.size() > 1 ? size * 9 / 20 : size * 3 / 4));
+    p.setFont(font);
+    p.setPen(glyph.colour);
+    p.drawText(tile, Qt::AlignCenter, glyph.text);
+    return pixmap;
+}
+
+} // namespace
+
+bool HasOwnIcon(const QString& key) {
+    return glyphs().contains(key);
+}
+
+QIcon CommandIcon(const QString& key) {
+    static QHash<QString, QIcon> cache;
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it;
+    Glyph glyph = glyphs().value(key);
+    if (glyph.text.isEmpty()) {
+        // A command without its own glyph still gets a distinct tile: the
+        // last two digits of its id.
+        glyph.text = key.right(2);
+        glyph.colour = QColor(90, 90, 90);
+    }
+    QIcon icon;
+    for (int size : {10, 16, 24, 32})
+        icon.addPixmap(drawGlyph(glyph, size));
+    return *cache.insert(key, icon);
+}
+
+QIcon CommandIcon(int commandId) {
+    return CommandIcon(QString::number(commandId));
+}
+
+} // namespace lark::bars

@@ -1,0 +1,58 @@
+#pragma once
+// The tables behind the command bars: menus and keys per interface language,
+// the toolbar command lists per edition and the glyphs of our own icons. They
+// are compiled into the program (res/menus, res/accelerators, res/toolbars,
+// res/icons).
+#include "platform/res_string.h"
+
+#include <QIcon>
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace lark::bars {
+
+struct MenuRow {
+    enum Kind { Command, Popup, Separator };
+    int depth = 0;
+    Kind kind = Command;
+    int id = 0;   // command id (Command rows)
+    QString text; // may carry "\t<key>"
+};
+
+struct ToolbarEntry {
+    enum Kind { Button, Separator, Combo, EditCombo, ColorBox };
+    Kind kind = Button;
+    int id = 0;
+    int width = 0; // pixels, for boxes
+};
+
+// The rows of one menu for an edition (0 full, 1 middle, 2 basic), in order.
+// Empty when the language table has no such menu.
+QList<MenuRow> MenuRows(int menuId, ResLanguage language, int edition);
+bool HasMenu(int menuId, ResLanguage language);
+
+// A toolbar or command list ("206", "227", "219", "212", "classic-main",
+// "hidden", ...) for an edition; empty when there is none.
+QList<ToolbarEntry> ToolbarList(const QString& listId, int edition);
+// The command ids of a list, group breaks left out.
+QList<int> ToolbarCommands(const QString& listId, int edition);
+
+// The keys of a command in a language's key table.
+QList<QKeySequence> Accelerators(int commandId, ResLanguage language);
+// Every command id that has a key in the table.
+QList<int> AcceleratorCommands(ResLanguage language);
+
+// Our own icon for a command id or a name ("frame"): a glyph on a light tile,
+// drawn at 10, 16 and 24 pixels.
+QIcon CommandIcon(const QString& key);
+QIcon CommandIcon(int commandId);
+bool HasOwnIcon(const QString& key);
+
+// Tests: makes resources look missing ("menu:2", "toolbar:206", "list:classic-main",
+// "statusbar", ...). An empty list restores them.
+void SetMissingResourcesForTest(const QStringList& names);
+bool IsResourceMissing(const QString& name);
+
+} // namespace lark::bars
