@@ -20,17 +20,24 @@
 #include <vector>
 
 class QComboBox;
+class QMenu;
 class QStatusBar;
 class QToolBar;
 
 namespace basekit {
 class CAlternatives;
 }
+namespace lksettings {
+struct WindowPlacement;
+}
 
 namespace lark {
 
 class CColorBox;
+class CDockingPane;
 class CDockingPaneManager;
+class CommandBars;
+class TimerSet;
 class CLKDoc;
 class CLKSplitterWnd;
 class ILKTextView;
@@ -109,6 +116,50 @@ public:
     // Sentence-information records: the frame owns them.
     SentInfo* NewSentInfo();
     void DeleteAllSentInfo();
+
+    // ---- window creation (window_create.cpp) ------------------------------
+    static constexpr int kStartupTimer = 999666999;
+    // The modeless panes' objects, made by window creation. Unset ones leave
+    // the pane empty; a factory that returns null is a failed creation.
+    struct PaneFactories {
+        std::function<IUnknownWordsPane*(CMainFrame* frame, int templateId)> unknownWords;
+        std::function<ISentInfoPane*(CMainFrame* frame)> sentInfo;
+        std::function<IAssistantPane*(CMainFrame* frame)> assistant;
+        std::function<IStatisticsPane*(CMainFrame* frame, int guiLang)> statistics;
+    };
+    static void SetPaneFactories(PaneFactories factories);
+    CommandBars* GetCommandBars() const { return m_commandBars; }
+    int OnInitMemoryWindow();
+    void FillFontNames();
+    void FillFontSizes(const QString& fontName);
+    static bool IsWordDelimiter(int character);
+    void ShowFrameErrorBox(int stringId);
+    void HideClassicToolbars();
+
+    // ---- docking panes (docking.cpp) ---------------------------------------
+    void SetupDockingPanes(bool reset);
+    void OnViewStandardLayout();
+    void LocalizePanes();
+    void OnShowPane(int id);
+    int OnPaneNotify(int code, int action, CDockingPane* pane);
+
+    // ---- lifecycle (frame_lifecycle.cpp) -----------------------------------
+    void RestoreUserSettings();
+    void SaveUserSettings();
+    void RestoreSplitterColumns(int first, int second);
+    void RestoreSplitterRows(int first, int second);
+    static bool IsWindowsVersionAtLeast(int major, int minor);
+    bool GetSavedWindowPlacement(lksettings::WindowPlacement& placement) const;
+    void StoreWindowPlacement(const lksettings::WindowPlacement& placement);
+    // False when the document kept the frame open.
+    bool OnClose();
+    bool OnQueryEndSession();
+    void OnEndSession(bool ending);
+    void ActivateMyMainWindow();
+    void OnActivateApp(bool active);
+    int OnTNPosChanged();
+    void OnInitPopupBar(QMenu* popup);
+    void GUISetHoppColor(const QColor& first, const QColor& second, int flag);
 
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
@@ -228,6 +279,8 @@ private:
     FrameServices m_services;
     CommandRegistry* m_commands = nullptr;
     int m_pendingFirstPane = -1;
+    CommandBars* m_commandBars = nullptr;
+    TimerSet* m_timers = nullptr;
 };
 
 // Builds the frame with its views for the application (its frame factory).
