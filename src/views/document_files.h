@@ -7,6 +7,8 @@
 // The commands work on a FileViewContext: what they need of a text view
 // (its control, path, format, change counter and system mode) and of the
 // frame around it. The view implements it; tests use a small fake.
+#include "views/view_frame_services.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -136,27 +138,8 @@ public:
 
     // --- the frame ---
     virtual bool HasParentFrame() const { return false; }
-    virtual void GetBusyFlags(int& busy, int& busyChange) const {
-        busy = 0;
-        busyChange = 0;
-    }
-    virtual void SetBusyFlags(int /*busy*/, int /*busyChange*/) {}
-    virtual void ToggleControlChars() {}
-    virtual void ClearWordAlternatives() {}
-    virtual void RemoveAllTranslationUnits() {}
-    virtual void ClearSentenceInfo() {}
-    virtual void RemoveUnknownWordMarks() {}
-    virtual void ClearUnknownWords() {}
-    virtual void RAPInit() {}
-    virtual void AssiCreatestate(int /*state*/, bool /*force*/, bool /*keepHistory*/) {}
-    virtual void AssiSourceOpened() {}
-    virtual void ApplyLoadAnalysis(int /*analysis*/) {}
-    virtual void AutoUnknownWordCheck() {}
-    virtual void PrepareStatistics() {}
-    // Change flags of the current scenario: `flags` 1 the first, 3 both.
-    virtual void SetScenarioChanged(int /*flags*/, bool /*on*/) {}
-    virtual int TransDir() const { return 0; }
-    virtual int InstalledTransDirMask() const { return -1; }
+    // The frame's services; none without a frame.
+    virtual ViewFrameServices& Frame() { return ViewFrameServices::None(); }
 };
 
 // Holds a view's system mode on for its extent and restores it after.

@@ -1,0 +1,45 @@
+#pragma once
+// What the views' file, search and print commands need of the main frame.
+// The frame (a higher layer) implements it beside its other interfaces; a
+// view whose frame does not gets these do-nothing answers.
+namespace lark {
+
+class ViewFrameServices {
+public:
+    virtual ~ViewFrameServices() = default;
+
+    // The frame's busy flags (engine at work; text being loaded or searched).
+    virtual void GetBusyFlags(int& busy, int& busyChange) const {
+        busy = 0;
+        busyChange = 0;
+    }
+    virtual void SetBusyFlags(int /*busy*/, int /*busyChange*/) {}
+    // The control-character display, switched before and after a load.
+    virtual void ToggleControlChars() {}
+    virtual void ClearWordAlternatives() {}
+    virtual void RemoveAllTranslationUnits() {}
+    virtual void ClearSentenceInfo() {}
+    virtual void RemoveUnknownWordMarks() {}
+    virtual void ClearUnknownWords() {}
+    // The dispatcher's fresh start with its current value.
+    virtual void RAPInit() {}
+    virtual void AssiCreatestate(int /*state*/, bool /*force*/, bool /*keepHistory*/) {}
+    virtual void AssiSourceOpened() {}
+    // The language identification's answer for a loaded source text.
+    virtual void ApplyLoadAnalysis(int /*analysis*/) {}
+    // The automatic unknown-word check over the whole text.
+    virtual void AutoUnknownWordCheck() {}
+    virtual void PrepareStatistics() {}
+    // Change flags of the current scenario: `flags` 1 the first, 3 both.
+    virtual void SetScenarioChanged(int /*flags*/, bool /*on*/) {}
+    virtual int TransDir() const { return 0; }
+    virtual int InstalledTransDirMask() const { return -1; }
+
+    // The services of a frame that offers none.
+    static ViewFrameServices& None() {
+        static ViewFrameServices none;
+        return none;
+    }
+};
+
+} // namespace lark

@@ -1,0 +1,624 @@
+#include "fake_file_view.h"
+
+#include "platform/message_box.h"
+#include "platform/res_string.h"
+#include "platform/textctl/word_converter.h"
+#include "views/document_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace lark;
+using larktest::FakeView;
+using larktest::OnNextModal;
+
+namespace {
+
+const QString kSamples = QStringLiteral(LARK_SAMPLES);
+
+QString Sample(const char* name) {
+    return kSamples + QLatin1Char('/') + QLatin1String(name);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// Answers the file dialogs of one test.
+struct ScriptedFileDialog {
+    QList<FileDialogRequest> requests;
+    FileDialogAnswer answer;
+    ScriptedFileDialog() {
+        SetFileDialogForTest([this](QWidget*, const FileDialogRequest& r) {
+            requests.append(r);
+            return answer;
+        });
+    }
+    ~ScriptedFileDialog() { SetFileDialogForTest({}); }
+};
+
+TEST(DocumentFormats, ExtensionTablesAndCurrentFormat) {
+    struct Case {
+        const char* ext;
+        int format, known;
+    };
+    const Case cases[] = {{"rtf", 1, 1},   {"RTF", 1, 1},  {"txt", 2, 2},  {"ans", 2, 2},
+                          {"doc", 5, 5},   {"htm", 4, 4},  {"HTML", 4, 4}, {"pdf", 6, 6},
+                          {"docx", 2, -1}, {"foo", 2, -1}, {"", 2, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileFormatFromExtension(QLatin1String(c.ext)), c.format) << c.ext;
+        EXPECT_EQ(KnownFileFormatFromExtension(QLatin1String(c.ext)), c.known) << c.ext;
+    }
+    EXPECT_EQ(SetCurrentFileFormat(3), 3);
+    EXPECT_EQ(SetCurrentFileFormat(10), 3);
+    EXPECT_EQ(SetCurrentFileFormat(-1), 3);
+    EXPECT_EQ(SetCurrentFileFormat(1), 1);
+}
+
+TEST(DocumentFormats, NameDecidesOrTheFormatDialogAsks) {
+    EXPECT_EQ(FileFormatFromName(nullptr, QStringLiteral("/x/Brief.rtf"), true, 2), 1);
+    EXPECT_EQ(FileFormatFromName(nullptr, QStringLiteral("/x/BRIEF.DOC"), true, 2), 5);
+    EXPECT_EQ(FileFormatFromName(nullptr, QStringLiteral("/x/a.txt"), true, 2), 2);
+    EXPECT_EQ(FileFormatFromName(nullptr, QStringLiteral("/x/a.txt"), true, 3), 3);
+
+    // These names ask; the dialog is preset by the text default.
+    struct Case {
+        const char* name;
+        int preset;
+        const char* expectChecked;
+        const char* click;
+        int answer;
+    };
+    const Case cases[] = {
+        {"Notes", 2, "143", "150", 3},
+        {"a.htm", 3, "150", "142", 1},
+        {"abcd", 1, "142", "143", 2},
+        {"a.txt", 1, "142", nullptr, -1}, // .txt with a default that is no text format
+    };
+    for (const Case& c : cases) {
+        QString checked;
+        OnNextModal([&](QWidget* dlg) {
+            EXPECT_EQ(dlg->objectName(), QStringLiteral("139"));
+            for (auto* b : dlg->findChildren<QRadioButton*>())
+                if (b->isChecked())
+                    checked = b->objectName();
+            if (c.click) {
+                dlg->findChild<QRadioButton*>(QLatin1String(c.click))->setChecked(true);
+                static_cast<CFileFormatDlg*>(dlg)->OnOK();
+            } else {
+                static_cast<QDialog*>(dlg)->reject();
+            }
+        });
+        EXPECT_EQ(FileFormatFromName(nullptr, QLatin1String(c.name), true, c.preset), c.answer)
+            << c.name;
+        EXPECT_EQ(checked, QLatin1String(c.expectChecked)) << c.name;
+    }
+}
+
+TEST(DocumentFormats, FormatDialogSpeaksTheInterfaceLanguage) {
+    SetResourceLanguage(ResLanguage::German);
+    CFileFormatDlg german(2);
+    EXPECT_EQ(german.windowTitle(), QString::fromUtf8("Dateiformat best\u00e4tigen"));
+    SetResourceLanguage(ResLanguage::French);
+    CFileFormatDlg french(2);
+    EXPECT_EQ(french.findChild<QRadioButton*>(QStringLiteral("150"))->text(),
+              QStringLiteral("Fichier texte DOS"));
+    SetResourceLanguage(ResLanguage::English);
+    CFileFormatDlg english(2);
+    EXPECT_EQ(english.windowTitle(), QStringLiteral("Confirm File Format"));
+}
+
+// ---------------------------------------------------------------------------
+// loading
+
+struct LoadCase {
+    const char* file;
+    int format;
+    const char* expected; // a piece of the loaded text
+};
+
+TEST(DocumentLoad, SamplesOpenInTheirFormats) {
+    const LoadCase cases[] = {
+        {"geschaeftsbrief.rtf", 1, "M\u00fcller & S\u00f6hne GmbH"},
+        {"geschaeftsbrief-ansi.txt", 2, "Hauptstra\u00dfe 12\n80331 M\u00fcnchen"},
+        {"geschaeftsbrief-dos.txt", 3, "Hauptstra\u00dfe 12\n80331 M\u00fcnchen"},
+        {"geschaeftsbrief.html", 4, "<html"},
+        {"manual-en.rtf", 1, "\u00b0"},
+        {"manual-en-ansi.txt", 2, "\u00b0"},
+        {"manual-en.html", 4, "</"},
+    };
+    for (const LoadCase& c : cases) {
+        FakeView v;
+        QString name = Sample(c.file);
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(LoadTextFile(v.Owner(), v.control, name, c.format, 61231, QString(), true),
+                  c.format)
+            << c.file;
+        EXPECT_TRUE(boxes.Boxes().empty()) << c.file;
+        EXPECT_TRUE(v.control->PlainText().contains(QString::fromUtf8(c.expected))) << c.file;
+        EXPECT_FALSE(v.control->PlainText().contains(QLatin1Char('\r'))) << c.file;
+        EXPECT_EQ(v.control->GetSelection(), (Selection{0, 0})) << c.file;
+        EXPECT_EQ(SetCurrentFileFormat(-1), c.format) << c.file;
+    }
+}
+
+TEST(DocumentLoad, WordDocumentOpensAndSavesAsWord) {
+    if (!WordConverter::Available())
+        GTEST_SKIP() << "no converter";
+    FakeView v;
+    QString name = Sample("geschaeftsbrief.doc");
+    MessageBoxRecorder boxes;
+    ASSERT_EQ(LoadTextFile(v.Owner(), v.control, name, 5, 61231, QString(), true), 5);
+    EXPECT_TRUE(v.control->PlainText().contains(QStringLiteral("M\u00fcller & S\u00f6hne")));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("brief.doc"));
+    EXPECT_EQ(SaveTextFile(v.control, out, 5), 0);
+    EXPECT_TRUE(ReadAll(out).startsWith(QByteArray("\xD0\xCF\x11\xE0", 4))); // OLE compound file
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST(DocumentLoad, NulBytesShowAsCharacterTwo) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("nul.txt"));
+    ASSERT_TRUE(WriteFile(file, QByteArray("a\0b\r\n\0", 6)));
+    FakeView v;
+    QString name = file;
+    EXPECT_EQ(LoadTextFile(nullptr, v.control, name, 2, 61231, QString(), false), 2);
+    EXPECT_EQ(v.control->PlainText(), QStringLiteral("a\u0002b\n\u0002"));
+}
+
+TEST(DocumentLoad, ErrorsShowTheirMessageAndLeaveTheControlEmpty) {
+    QTemporaryDir dir;
+    const QString badRtf = dir.filePath(QStringLiteral("bad.rtf"));
+    ASSERT_TRUE(WriteFile(badRtf, QByteArray("plain words, no RTF")));
+    const QString emptyRtf = dir.filePath(QStringLiteral("empty.rtf"));
+    ASSERT_TRUE(WriteFile(emptyRtf, QByteArray()));
+    struct Case {
+        QString file;
+        int format;
+        int message; // 0: loads
+        bool opened; // the file could be opened: the old text is gone
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("missing.txt")), 2, 61215, false},
+        {dir.path(), 2, 61215, false}, // a folder
+        {badRtf, 1, 61221, true},
+        {emptyRtf, 1, 0, true}, // an empty RTF file is an empty text
+    };
+    for (const Case& c : cases) {
+        FakeView v;
+        v.control->SetText(QStringLiteral("old text"));
+        QString name = c.file;
+        MessageBoxRecorder boxes;
+        const int r = LoadTextFile(v.Owner(), v.control, name, c.format, 61231, QString(), true);
+        EXPECT_EQ(r, c.message ? -1 : c.format) << c.file.toStdString();
+        if (c.message) {
+            ASSERT_EQ(boxes.Boxes().size(), 1u) << c.file.toStdString();
+            EXPECT_EQ(boxes.Boxes()[0].text, ResString(c.message));
+            EXPECT_EQ(boxes.Boxes()[0].caption, QStringLiteral("Larkspire"));
+            EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
+        }
+        EXPECT_EQ(v.control->PlainText(), c.opened ? QString() : QStringLiteral("old text"))
+            << c.file.toStdString();
+        // quiet when not interactive
+        boxes.Clear();
+        name = c.file;
+        LoadTextFile(v.Owner(), v.control, name, c.format, 61231, QString(), false);
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+}
+
+TEST(DocumentLoad, OpenDialogChoosesFormatAndRefusesTheOtherViewsFile) {
+    ScriptedFileDialog dialog;
+    FakeView v;
+    MessageBoxRecorder boxes;
+
+    // the DOS filter turns a text file into DOS text
+    dialog.answer = {true, Sample("geschaeftsbrief-dos.txt"), 3};
+    QString name;
+    EXPECT_EQ(LoadTextFile(v.Owner(), v.control, name, -1, 61234, QString(), true), 3);
+    EXPECT_EQ(name, Sample("geschaeftsbrief-dos.txt"));
+    EXPECT_TRUE(v.control->PlainText().contains(QStringLiteral("M\u00fcnchen")));
+    ASSERT_EQ(dialog.requests.size(), 1);
+    EXPECT_EQ(dialog.requests[0].title, QStringLiteral("Open Target Text"));
+    EXPECT_EQ(dialog.requests[0].filters.size(), 6);
+    EXPECT_EQ(dialog.requests[0].filters[0],
+              QStringLiteral("Documents (*.doc, *.rtf) (*.doc *.rtf)"));
+    EXPECT_FALSE(dialog.requests[0].save);
+
+    // the target view's own file in the source view
+    dialog.answer = {true, Sample("manual-en.rtf"), 0};
+    name.clear();
+    EXPECT_EQ(LoadTextFile(v.Owner(), v.control, name, -1, 61231, Sample("manual-en.rtf"), true),
+              -1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              QStringLiteral("Source and target text file may not be identical."));
+
+    // cancelled: no message
+    boxes.Clear();
+    dialog.answer = {};
+    EXPECT_EQ(LoadTextFile(v.Owner(), v.control, name, -1, 61231, QString(), true), -1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST(DocumentLoad, MissingFilterStringIsAnImportError) {
+    LoadStringTableForTest(ResLanguage::English, QStringLiteral("61220\tImport error.\n"));
+    FakeView v;
+    MessageBoxRecorder boxes;
+    QString name;
+    EXPECT_EQ(LoadTextFile(v.Owner(), v.control, name, -1, 61231, QString(), true), -1);
+    ResetStringTables();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("Import error."));
+}
+
+// ---------------------------------------------------------------------------
+// saving
+
+TEST(DocumentSave, PlainTextWritesCrLfInItsCodePage) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.txt"));
+    struct Case {
+        QString text;
+        int format;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Gr\u00fc\u00dfe\nzwei"), 2,
+         QByteArray("Gr\xFC\xDF"
+                    "e\r\nzwei")},
+        {QStringLiteral("Gr\u00fc\u00dfe\nzwei"), 3,
+         QByteArray("Gr\x81\xE1"
+                    "e\r\nzwei")},
+        {QStringLiteral("end\n"), 2, QByteArray("end\r\n")},
+        {QStringLiteral("\n\n"), 2, QByteArray("\r\n\r\n")},
+        {QStringLiteral("\u20ac 5"), 2, QByteArray("\x80 5")},
+        {QStringLiteral("\u20ac 5"), 3, QByteArray("? 5")},
+        {QStringLiteral("\u0002x"), 2, QByteArray("\x02x")},
+        {QString(), 2, QByteArray()},
+        {QStringLiteral("any code"), 9, QByteArray("any code")},
+    };
+    for (const Case& c : cases) {
+        FakeView v;
+        v.control->SetText(c.text);
+        EXPECT_EQ(SaveTextFile(v.control, file, c.format), 0);
+        EXPECT_EQ(ReadAll(file), c.bytes) << c.text.toStdString();
+    }
+}
+
+TEST(DocumentSave, SamplesRoundTripThroughTextFiles) {
+    // ANSI and DOS text come back byte for byte (both use CR LF already).
+    QTemporaryDir dir;
+    for (auto [sample, format] :
+         {std::pair{"geschaeftsbrief-ansi.txt", 2}, std::pair{"geschaeftsbrief-dos.txt", 3},
+          std::pair{"manual-en-ansi.txt", 2}}) {
+        FakeView v;
+        QString name = Sample(sample);
+        ASSERT_EQ(LoadTextFile(nullptr, v.control, name, format, 61231, QString(), false), format);
+        const QString out = dir.filePath(QStringLiteral("out.txt"));
+        ASSERT_EQ(SaveTextFile(v.control, out, format), 0);
+        EXPECT_EQ(ReadAll(out), ReadAll(Sample(sample))) << sample;
+        // and across: DOS text saved as ANSI is the ANSI letter except the
+        // euro sign, which the DOS file spells out
+        if (format == 3) {
+            ASSERT_EQ(SaveTextFile(v.control, out, 2), 0);
+            QByteArray ansi = ReadAll(Sample("geschaeftsbrief-ansi.txt"));
+            EXPECT_EQ(ReadAll(out), ansi.replace("\x80", "EUR"));
+        }
+    }
+}
+
+TEST(DocumentSave, FormattedFormatsWriteTheirFiles) {
+    FakeView v;
+    QString name = Sample("geschaeftsbrief.rtf");
+    ASSERT_EQ(LoadTextFile(nullptr, v.control, name, 1, 61231, QString(), false), 1);
+    QTemporaryDir dir;
+    struct Case {
+        int format;
+        const char* file;
+        QByteArray start;
+    };
+    const Case cases[] = {{1, "a.rtf", "{\\rtf"}, {4, "a.htm", "<!DOCTYPE"}, {6, "a.pdf", "%PDF"}};
+    for (const Case& c : cases) {
+        const QString out = dir.filePath(QLatin1String(c.file));
+        ASSERT_EQ(SaveTextFile(v.control, out, c.format), 0) << c.file;
+        EXPECT_TRUE(ReadAll(out).startsWith(c.start)) << c.file;
+    }
+    // The RTF comes back with its text and formatting.
+    FakeView back;
+    name = dir.filePath(QStringLiteral("a.rtf"));
+    ASSERT_EQ(LoadTextFile(nullptr, back.control, name, 1, 61231, QString(), false), 1);
+    EXPECT_EQ(back.control->PlainText(), v.control->PlainText());
+    // A PDF opens as plain text: its bytes.
+    name = dir.filePath(QStringLiteral("a.pdf"));
+    ASSERT_EQ(LoadTextFile(nullptr, back.control, name, 6, 61231, QString(), false), 6);
+    EXPECT_TRUE(back.control->PlainText().startsWith(QStringLiteral("%PDF")));
+    // The HTML file opens as its mark-up.
+    name = dir.filePath(QStringLiteral("a.htm"));
+    ASSERT_EQ(LoadTextFile(nullptr, back.control, name, 4, 61231, QString(), false), 4);
+    EXPECT_TRUE(back.control->PlainText().contains(QStringLiteral("Hauptstra\u00dfe")));
+    EXPECT_TRUE(back.control->PlainText().contains(QStringLiteral("<body")));
+}
+
+TEST(DocumentSave, AFailedSaveKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("keep.rtf"));
+    const QByteArray old("{\\rtf1 old}");
+    ASSERT_TRUE(WriteFile(file, old));
+    FakeView v;
+    v.control->SetText(QString(100000, QLatin1Char('x')));
+
+    // A full disk, simulated by a limit on file sizes.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int rtf = SaveTextFile(v.control, file, 1);
+    const int text = SaveTextFile(v.control, file, 2);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(rtf, 61215);
+    EXPECT_EQ(text, 61215);
+    EXPECT_EQ(ReadAll(file), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.rtf")});
+
+    // A folder that cannot be written to.
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(locked));
+    const QString lockedFile = locked + QStringLiteral("/keep.txt");
+    ASSERT_TRUE(WriteFile(lockedFile, old));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    QFile probe(locked + QStringLiteral("/probe"));
+    const bool writable = probe.open(QIODevice::WriteOnly);
+    if (writable)
+        probe.remove();
+    if (!writable) {
+        EXPECT_EQ(SaveTextFile(v.control, lockedFile, 2), 61215);
+        EXPECT_EQ(ReadAll(lockedFile), old);
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // A folder that does not exist.
+    EXPECT_EQ(SaveTextFile(v.control, dir.filePath(QStringLiteral("no/such.txt")), 2), 61215);
+}
+
+// ---------------------------------------------------------------------------
+// the views' commands
+
+TEST(DocumentCommands, SaveQuestionOnlyForAChangedText) {
+    FakeView v;
+    v.path = QStringLiteral("/x/brief.rtf");
+    v.control->SetText(QStringLiteral("text"));
+    MessageBoxRecorder boxes{IDNO};
+    DocumentFiles files(v);
+    v.changes = 1;
+    EXPECT_EQ(files.PromptSaveChanges(), -1);
+    v.changes = 2;
+    EXPECT_EQ(files.PromptSaveChanges(), IDNO);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              QStringLiteral("Do you want to save the changes to the source /x/brief.rtf text?"));
+    EXPECT_EQ(boxes.Boxes()[0].style, MB_YESNOCANCEL | MB_ICONQUESTION);
+    v.source = false;
+    files.PromptSaveChanges();
+    EXPECT_TRUE(boxes.Boxes()[1].text.startsWith(
+        QStringLiteral("Do you want to save the changes to the target ")));
+    v.control->SetText(QString());
+    EXPECT_EQ(files.PromptSaveChanges(), -1);
+}
+
+TEST(DocumentCommands, NewEmptiesTheViewAndTellsTheFrame) {
+    FakeView v;
+    v.path = QStringLiteral("/x/brief.rtf");
+    v.control->SetText(QStringLiteral("text"));
+    v.changes = 5;
+    {
+        MessageBoxRecorder boxes{IDCANCEL};
+        DocumentFiles(v).OnFileNew();
+        EXPECT_EQ(v.control->PlainText(), QStringLiteral("text"));
+        EXPECT_TRUE(v.frame.calls.isEmpty());
+    }
+    MessageBoxRecorder boxes{IDNO};
+    v.systemModeSeen.clear();
+    DocumentFiles(v).OnFileNew();
+    EXPECT_FALSE(v.control->HasText());
+    EXPECT_TRUE(v.path.isEmpty());
+    EXPECT_EQ(v.changes, 0);
+    EXPECT_EQ(v.fileNameText, QStringLiteral("Source Text - (untitled)"));
+    EXPECT_EQ(v.control->Font().face, QStringLiteral("Arial"));
+    EXPECT_EQ(v.control->Font().points, 10);
+    EXPECT_FALSE(v.systemMode);
+    ASSERT_FALSE(v.systemModeSeen.isEmpty());
+    EXPECT_FALSE(v.systemModeSeen.contains(false));
+    EXPECT_EQ(v.frame.calls,
+              (QStringList{"AssiCreatestate 1 1 0", "SetScenarioChanged 3 0", "RAPInit",
+                           "ClearUnknownWords", "ClearSentenceInfo", "RemoveUnknownWordMarks",
+                           "ClearWordAlternatives", "RemoveAllTranslationUnits"}));
+
+    // without a frame nothing happens after the question
+    FakeView lone;
+    lone.hasFrame = false;
+    lone.control->SetText(QStringLiteral("stays"));
+    DocumentFiles(lone).OnFileNew();
+    EXPECT_EQ(lone.control->PlainText(), QStringLiteral("stays"));
+}
+
+TEST(DocumentCommands, LoadByNameTakesItsFormatAndTellsTheFrame) {
+    FakeView v;
+    v.frame.busy = 0;
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, Sample("geschaeftsbrief-ansi.txt")), 1);
+    EXPECT_EQ(v.format, 2);
+    EXPECT_EQ(v.path, Sample("geschaeftsbrief-ansi.txt"));
+    EXPECT_EQ(v.fileNameText,
+              QStringLiteral("Source Text - ") + Sample("geschaeftsbrief-ansi.txt"));
+    EXPECT_EQ(v.changes, 0);
+    // busy during the load, as before after it
+    EXPECT_EQ(v.frame.busyHistory, (QList<std::pair<int, int>>{{1, 1}, {0, 0}}));
+    EXPECT_EQ(v.frame.calls,
+              (QStringList{"ToggleControlChars", "ClearWordAlternatives",
+                           "RemoveAllTranslationUnits", "ClearSentenceInfo", "ToggleControlChars",
+                           "SetScenarioChanged 3 1", "PrepareStatistics"}));
+
+    // a file that is not there: untitled, first scenario flag cleared
+    v.frame.calls.clear();
+    EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, QStringLiteral("/no/such/file.rtf")), 0);
+    EXPECT_TRUE(v.path.isEmpty());
+    EXPECT_EQ(v.fileNameText, QStringLiteral("Source Text - (untitled)"));
+    EXPECT_TRUE(v.frame.calls.contains(QStringLiteral("SetScenarioChanged 1 0")));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215));
+}
+
+TEST(DocumentCommands, CancelledFormatQuestionKeepsTextAndFormat) {
+    FakeView v;
+    v.format = 3;
+    v.path = QStringLiteral("/x/old.txt");
+    v.control->SetText(QStringLiteral("as it was"));
+    OnNextModal([](QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); });
+    EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, QStringLiteral("/x/Notes")), 0);
+    EXPECT_EQ(v.format, 3);
+    EXPECT_EQ(v.path, QStringLiteral("/x/old.txt"));
+    EXPECT_EQ(v.control->PlainText(), QStringLiteral("as it was"));
+    EXPECT_TRUE(v.frame.calls.isEmpty());
+}
+
+TEST(DocumentCommands, OpenSourceRemovesMarkersAndIdentifiesTheLanguage) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("brief.rtf"));
+    ASSERT_TRUE(WriteFile(
+        file, QByteArray("{\\rtf1\\ansi Thank you for your letter of last week.\\par We are "
+                         "pleased to send you our offer, and the goods will be deli"
+                         "vered within two weeks after we have received your order.\\par}")));
+    ScriptedFileDialog dialog;
+    dialog.answer = {true, file, 1};
+    FakeView v;
+    v.changes = 0;
+    DocumentFiles(v).OnFileOpen();
+    EXPECT_EQ(v.format, 1);
+    EXPECT_EQ(v.removedHyphens, 0); // our RTF reader leaves no markers
+    EXPECT_TRUE(v.control->PlainText().contains(QStringLiteral("offer")));
+    // English text from German-English: English-German, direction 1
+    EXPECT_EQ(v.frame.analysis % 10000, 1);
+    EXPECT_TRUE(v.frame.calls.contains(QStringLiteral("AssiSourceOpened")));
+    EXPECT_EQ(v.frame.calls.mid(v.frame.calls.indexOf(QStringLiteral("ApplyLoadAnalysis"))),
+              (QStringList{"ApplyLoadAnalysis", "AutoUnknownWordCheck", "ClearSentenceInfo"}));
+    EXPECT_EQ(v.frame.calls.first(), QStringLiteral("RAPInit"));
+    EXPECT_EQ(v.changes, 0);
+    EXPECT_FALSE(v.systemMode);
+    EXPECT_FALSE(v.systemModeSeen.contains(false));
+}
+
+TEST(DocumentCommands, MarkerCharactersAreRemovedAndCounted) {
+    FakeView v;
+    const QChar m(31);
+    v.control->SetText(QString(m) + QStringLiteral("Ab") + m + m + QStringLiteral("cd") + m);
+    EXPECT_EQ(RemoveMarkerChars(v.control), 4);
+    EXPECT_EQ(v.control->PlainText(), QStringLiteral("Abcd"));
+    EXPECT_EQ(RemoveMarkerChars(v.control), 0);
+}
+
+TEST(DocumentCommands, SaveAsPreselectsTheFormatsFilterAndTakesTheNewFormat) {
+    QTemporaryDir dir;
+    ScriptedFileDialog dialog;
+    MessageBoxRecorder boxes;
+    struct Case {
+        int viewFormat;
+        int filterIndex; // preselected
+        const char* chosen;
+        int newFormat;
+    };
+    const Case cases[] = {
+        {1, 0, "a.rtf", 1}, {2, 1, "a.txt", 2}, {3, 2, "a.txt", 3}, {3, 2, "a.ans", 3},
+        {5, 3, "a.foo", 2}, {6, 4, "a.rtf", 1}, {4, 5, "a.htm", 4}, {3, 2, "a.rtf", 1},
+    };
+    for (const Case& c : cases) {
+        FakeView v;
+        v.format = c.viewFormat;
+        v.path = QStringLiteral("/x/old");
+        v.changes = 4;
+        v.control->SetText(QStringLiteral("Text"));
+        dialog.requests.clear();
+        dialog.answer = {true, dir.filePath(QLatin1String(c.chosen)), 0};
+        DocumentFiles(v).OnFileSaveAs();
+        ASSERT_EQ(dialog.requests.size(), 1);
+        const FileDialogRequest& r = dialog.requests[0];
+        EXPECT_TRUE(r.save);
+        EXPECT_EQ(r.filterIndex, c.filterIndex) << c.viewFormat;
+        EXPECT_TRUE(r.filters[r.filterIndex].startsWith(
+            QStringList{"RTF", "Text", "DOS", "Word", "PDF", "All"}[r.filterIndex]));
+        EXPECT_EQ(r.title, QStringLiteral("Save Source Text As"));
+        EXPECT_EQ(r.initialPath, QStringLiteral("/x/old"));
+        EXPECT_EQ(v.format, c.newFormat) << c.chosen;
+        EXPECT_EQ(v.path, dir.filePath(QLatin1String(c.chosen)));
+        EXPECT_EQ(v.changes, 0);
+        EXPECT_EQ(v.fileNameText, QStringLiteral("Source Text - ") + v.path);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST(DocumentCommands, PdfIsSavedInPageView) {
+    QTemporaryDir dir;
+    ScriptedFileDialog dialog;
+    FakeView v;
+    v.control->SetText(QStringLiteral("page"));
+    dialog.answer = {true, dir.filePath(QStringLiteral("a.pdf")), 4};
+    DocumentFiles(v).OnFileSaveAs();
+    EXPECT_EQ(v.viewModes, (QList<bool>{false, true}));
+    EXPECT_EQ(v.format, 6);
+    EXPECT_TRUE(ReadAll(v.path).startsWith("%PDF"));
+}
+
+TEST(DocumentCommands, FailedSaveShowsItsMessageAndChangesNothing) {
+    MessageBoxRecorder boxes;
+    FakeView v;
+    v.control->SetText(QStringLiteral("Text"));
+    v.path = QStringLiteral("/no/such/folder/a.txt");
+    v.format = 2;
+    v.changes = 3;
+    DocumentFiles(v).OnFileSave();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215));
+    EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(v.changes, 3);
+    EXPECT_EQ(v.format, 2);
+
+    ScriptedFileDialog dialog;
+    dialog.answer = {true, QStringLiteral("/no/such/folder/b.rtf"), 0};
+    DocumentFiles(v).OnFileSaveAs();
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(v.path, QStringLiteral("/no/such/folder/a.txt"));
+    EXPECT_EQ(v.format, 2);
+    EXPECT_EQ(v.changes, 3);
+
+    // Save of an untitled view goes to Save As; success sets the first flag.
+    QTemporaryDir dir;
+    v.path.clear();
+    dialog.answer = {true, dir.filePath(QStringLiteral("c.txt")), 1};
+    DocumentFiles(v).OnFileSave();
+    EXPECT_EQ(v.path, dir.filePath(QStringLiteral("c.txt")));
+    EXPECT_EQ(v.changes, 0);
+    v.changes = 2;
+    v.frame.calls.clear();
+    DocumentFiles(v).OnFileSave();
+    EXPECT_EQ(v.changes, 0);
+    EXPECT_EQ(v.frame.calls, QStringList{"SetScenarioChanged 1 1"});
+}
+
+} // namespace
