@@ -279,7 +279,7 @@ void CLKView::SetTXZoom(bool repaint) {
         const qreal dpiX = m_control->logicalDpiX();
         if (reference <= 0 || dpiX <= 0)
             return;
-        const qreal clientTwips = m_control->viewport()->width() * 1440.0 / dpiX;
+        const qreal clientTwips = m_control->contentsRect().width() * 1440.0 / dpiX;
         zoom = int(clientTwips * 100.0 / reference);
     } else {
         zoom = ViewSettingsRecord::ZoomPercent(rec->zoom);
@@ -418,7 +418,7 @@ int CLKView::GetTextLength() {
 bool CLKView::GetTextFromPos(QString& buffer, int start, int count) {
     buffer.clear();
     const int length = GetTextLength();
-    if (count <= 0 || start < 0 || start > length)
+    if (!m_control || count <= 0 || start < 0 || start > length)
         return false;
     count = std::min(count, length - start);
     buffer = m_control->TextRange(start, count);
