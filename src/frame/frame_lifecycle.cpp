@@ -1,56 +1,464 @@
-// The frame's window: creation, first showing, closing, and what the
-// application and the document ask of it.
-#include "frame/main_frame.h"
-
+// The frame between its creation and its end: the first showing, the
+// settings kept in the profile and the options library, activation, the
+// caret refresh, the interface-language pop-up, the pane colours, and
+// closing, by the user and at the end of the session.
 #include "app/lk_app.h"
 #include "app/lk_doc.h"
+#include "app/projekt.h"
 #include "controls/lk_splitter_wnd.h"
+#include "frame/main_frame.h"
 #include "outside/lksettings/lksettings.h"
+#include "outside/tonguekit/tonguekit.h"
+#include "platform/bars/command_bars.h"
+#include "platform/bars/docking_pane_manager.h"
+#include "platform/bars/looks.h"
+#include "platform/ini_file.h"
+#include "platform/messages.h"
 #include "platform/profile.h"
+#include "platform/res_string.h"
+#include "platform/trace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QStatusBar>
-#include <QTextEdit>
+#include <QToolBar>
 
 namespace lark {
 
-bool CMainFrame::LoadFrame() {
-    QRect rect;
-    if (!PreCreateWindow(rect))
-        return false;
-    setGeometry(rect);
-    setWindowTitle(QStringLiteral("Larkspire"));
-    if (OnCreate() != 0)
-        return false;
-    return OnCreateClient();
+namespace {
+// The look command of each look number.
+int lookCommand(int designType) {
+    switch (designType) {
+    case 0:
+        return 33068;
+    case 1:
+        return 33067;
+    case 2:
+        return 33066;
+    case 4:
+        return 34034;
+    case 5:
+        return 34035;
+    case 6:
+        return 34032;
+    case 7:
+        return 34033;
+    default:
+        return 33073;
+    }
 }
 
-int CMainFrame::OnCreate() {
-    setStatusBar(m_wndStatusBar);
-    m_hIcon = windowIcon();
-    m_nCharMapSet = 1;
-    m_bSystemColors = 1;
-    m_crFace = palette().color(QPalette::Button);
-    m_crLight = palette().color(QPalette::Light);
-    m_strDesignDir = QCoreApplication::applicationDirPath() + "/Design/";
-    m_nDesignType = GetProfileInt(QStringLiteral("Design"), QStringLiteral("Type"), 0);
-    m_nToolbarSize = GetProfileInt(QStringLiteral("Toolbar"), QStringLiteral("Size"), 2);
-    if (lksettings::CLKGui* gui = lksettings::GetPLKGui())
-        m_bSplitHorizontal = gui->SplitHorizontal() == 1 ? 1 : 0;
-    m_bSplitHorizontalNext = m_bSplitHorizontal;
-    // The hidden text control "HC" carries formatted text between the views.
+// Paint theme and skin of each look command, for when the look commands
+// are not there to apply themselves.
+void applyLookDirectly(QMainWindow* frame, int command) {
+    switch (command) {
+    case 33066:
+        looks::SetPaintTheme(frame, looks::kOffice2000);
+        looks::LoadSkin(frame, QString());
+        break;
+    case 33067:
+        looks::SetPaintTheme(frame, looks::kOfficeXP);
+        looks::LoadSkin(frame, QString());
+        break;
+    case 33068:
+        looks::SetPaintTheme(frame, looks::kOffice2003);
+        looks::LoadSkin(frame, QString());
+        break;
+    case 34032:
+        looks::SetPaintTheme(frame, looks::kOffice2007);
+        looks::LoadSkin(frame, QStringLiteral("Office2007.cjstyles"));
+        break;
+    case 34034:
+        looks::SetPaintTheme(frame, looks::kNativeWindows);
+        looks::LoadSkin(frame, QStringLiteral("WinXP.Luna.cjstyles"));
+        break;
+    case 34035:
+        looks::SetPaintTheme(frame, looks::kNativeWindows);
+        looks::LoadSkin(frame, QStringLiteral("WinXP.Royale.cjstyles"));
+        break;
+    default:
+        looks::SetPaintTheme(frame, looks::kNativeWindows);
+        looks::LoadSkin(frame, QString());
+        break;
+    }
+}
+
+QString prefsPath(const QString& designDir) {
+    return designDir + QStringLiteral("UsrPrefs.cfg");
+}
+
+// The placement of a window as the options library keeps it.
+lksettings::WindowPlacement placementOf(const QWidget* w) {
+    lksettings::WindowPlacement p;
+    p.showCmd = w->isMaximized() ? 3 : w->isMinimized() ? 2 : 1;
+    p.normalPosition = w->normalGeometry().isValid() ? w->normalGeometry() : w->geometry();
+    return p;
+}
+} // namespace
+
+// ---- first showing ------------------------------------------------------------
+
+void CMainFrame::InitialShowWindow(int showCommand) {
+    if (showCommand == 0)
+        return;
+    // 1.
+    RestoreUserSettings();
+    // 2. Placement and splitter.
+    lksettings::WindowPlacement placement;
+    if (GetSavedWindowPlacement(placement)) {
+        if (showCommand != 1)
+            placement.showCmd = showCommand;
+        setGeometry(placement.normalPosition);
+        if (placement.showCmd == 3)
+            showMaximized();
+        else if (placement.showCmd == 2 || placement.showCmd == 6 || placement.showCmd == 7)
+            showMinimized();
+        else
+            show();
+        // The splitter takes its sizes once the window has its own.
+        if (m_bSplitHorizontal)
+            RestoreSplitterRows(0, 0);
+        else
+            RestoreSplitterColumns(0, 0);
+    } else {
+        show();
+        if (m_bSplitHorizontal)
+            m_wndSplitter->SetRowInfo(0, 102, 10);
+        else
+            m_wndSplitter->SetColumnInfo(0, 102, 10);
+        m_wndSplitter->RecalcLayout();
+    }
+    InitialUpdateFrame();
+    // 3. The classic bars the user had switched off.
+    if (lksettings::CLKGui* gui = lksettings::GetPLKGui()) {
+        CommandRegistry* commands = m_commands;
+        if (!gui->Toolbar())
+            PostCall(this, [commands] { commands->Execute(59392); });
+        if (!gui->TXToolbar())
+            PostCall(this, [commands] { commands->Execute(32791); });
+        if (!gui->CharMapbar())
+            PostCall(this, [commands] { commands->Execute(61324); });
+    }
+    m_commands->Execute(61324);
+    // 5. The unit list hears both views.
+    if (ILKTextView* source = GetInputView())
+        if (CDocumentChangeListener* l = m_internalTM.getSourceChangeListener())
+            source->setDocumentChangeListener(l);
+    if (ILKTextView* target = GetOutputView())
+        if (CDocumentChangeListener* l = m_internalTM.getTargetChangeListener())
+            target->setDocumentChangeListener(l);
+    // 6. The command-bar boxes and the classic bars.
+    HideClassicToolbars();
+    // 7. The stored look, through its command where there is one.
+    const int look = lookCommand(m_nDesignType);
+    if (!m_commands->Execute(look))
+        applyLookDirectly(this, look);
+    // 8. and 9. Title, scenario flags, foreground.
+    const QString title = ResString(61226) + tonguekit::GetMenuTxt(g_nTransDir, m_nGuiLang);
+    CurrentProjekt().SetTemplateChanged(false);
+    CurrentProjekt().SetProjectChanged(false);
+    raise();
+    activateWindow();
+    setWindowTitle(title);
+    // 11. The assistant's first page.
+    if (m_pAssistant)
+        m_pAssistant->CreateState(1, true, false);
+    // 12.
+    GUISetHoppColor(m_crLight, m_crFace, 1);
+    // 13. From now on the views tell the unit list of every change.
+    for (ILKTextView* view : {GetInputView(), GetOutputView()})
+        if (view)
+            view->SetSystemMode(false);
+}
+
+// ---- settings -------------------------------------------------------------------
+
+void CMainFrame::RestoreUserSettings() {
+    const QString assistant = QStringLiteral("Assistant");
+    toviOnTop = GetProfileInt(assistant, QStringLiteral("TovTopPos"), 1);
+    m_bSettingsActive = GetProfileInt(assistant, QStringLiteral("SetingsActive"), 1);
+    toviNeeded = GetProfileInt(assistant, QStringLiteral("AssistantActive"), 1);
+    m_bToviOnTopNext = toviOnTop;
+    m_bToviNeededNext = toviNeeded;
+    lksettings::COptionen* opt = lksettings::GetPOptionen();
+    if (!opt)
+        return;
+    g_nTransDir = opt->GetTransDir();
+    // The program folder must hold the program; otherwise the program's own
+    // folder stands in for it in this run.
+    const QString moduleDir = QCoreApplication::applicationDirPath();
+    const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString programDir = opt->ProgramDir();
+    if (programDir.isEmpty() ||
+        !QFileInfo(programDir + QLatin1Char('/') + programName).isReadable())
+        if (!moduleDir.isEmpty())
+            opt->GetRunTime()->ProgramDir(moduleDir);
+    if (opt->TempDir().isEmpty() && !moduleDir.isEmpty())
+        opt->GetRunTime()->TempDir(moduleDir);
+}
+
+void CMainFrame::SaveUserSettings() {
+    const QString assistant = QStringLiteral("Assistant");
+    WriteProfileInt(assistant, QStringLiteral("TovTopPos"), m_bToviOnTopNext);
+    WriteProfileInt(assistant, QStringLiteral("SetingsActive"), m_bSettingsActive);
+    WriteProfileInt(assistant, QStringLiteral("AssistantActive"), m_bToviNeededNext);
+    if (lksettings::CLKGui* gui = lksettings::GetPLKGui()) {
+        gui->SplitHorizontal(m_bSplitHorizontalNext);
+        int first = 0, second = 0, minimum = 0;
+        m_wndSplitter->GetColumnInfo(0, first, minimum);
+        m_wndSplitter->GetColumnInfo(1, second, minimum);
+        if (m_bSplitHorizontal) {
+            gui->InY1(first);
+            gui->InY2(second);
+        } else {
+            gui->InX1(first);
+            gui->InX2(second);
+        }
+        gui->TXToolbar(m_wndFormatBar->isVisible() ? 1 : 0);
+        gui->Toolbar(m_wndToolBar->isVisible() ? 1 : 0);
+        gui->CharMapbar(m_wndCharMapBar->isVisible() ? 1 : 0);
+        gui->WriteReg();
+    }
+    // The classic bars' own state under the profile name.
+    const QString section = ProfileName() + QStringLiteral("-Bars");
+    for (QToolBar* bar : {m_wndToolBar, m_wndStandardBar, m_wndFormatBar, m_wndCharMapBar})
+        WriteProfileInt(section, bar->objectName(), bar->isVisible() ? 1 : 0);
+}
+
+void CMainFrame::RestoreSplitterColumns(int first, int second) {
+    lksettings::CLKGui* gui = lksettings::GetPLKGui();
+    if (first == 0)
+        first = gui ? gui->InX1() : 0;
+    if (first == 0)
+        return;
+    if (second == 0)
+        second = gui ? gui->InX2() : 0;
+    if (second == 0)
+        return;
+    if (m_cxClient > 0) {
+        int w0 = 0, w1 = 0, minimum = 0;
+        m_wndSplitter->GetColumnInfo(0, w0, minimum);
+        m_wndSplitter->GetColumnInfo(1, w1, minimum);
+        m_cxClient = m_cxClient - w0 - w1 + first + second;
+    }
+    m_wndSplitter->SetColumnInfo(0, first, 10);
+    m_wndSplitter->RecalcLayout();
+}
+
+void CMainFrame::RestoreSplitterRows(int first, int second) {
+    lksettings::CLKGui* gui = lksettings::GetPLKGui();
+    if (first == 0)
+        first = gui ? gui->InY1() : 0;
+    if (first == 0)
+        return;
+    if (second == 0)
+        second = gui ? gui->InY2() : 0;
+    if (second == 0)
+        return;
+    if (m_cyClient > 0) {
+        int h0 = 0, h1 = 0, minimum = 0;
+        m_wndSplitter->GetRowInfo(0, h0, minimum);
+        m_wndSplitter->GetRowInfo(1, h1, minimum);
+        m_cyClient = m_cyClient - h0 - h1 + first + second;
+    }
+    m_wndSplitter->SetRowInfo(0, first, 10);
+    m_wndSplitter->RecalcLayout();
+}
+
+bool CMainFrame::IsWindowsVersionAtLeast(int major, int minor) {
+    // This system stands where the Parts' newest look applies: it counts as
+    // version 6.1.
+    const qint64 running = (qint64(6) << 24) + (qint64(1) << 16);
+    return (qint64(major) << 24) + (qint64(minor) << 16) <= running;
+}
+
+bool CMainFrame::GetSavedWindowPlacement(lksettings::WindowPlacement& placement) const {
+    lksettings::CLKGui* gui = lksettings::GetPLKGui();
+    if (!gui)
+        return false;
+    lksettings::WindowPlacement stored;
+    if (!gui->GetSettings(stored))
+        return false;
+    const QRect& r = stored.normalPosition;
+    for (int v : {r.left(), r.top(), r.right() + 1, r.bottom() + 1})
+        if (v < 0 || v > 2000)
+            return false;
+    placement = stored;
+    return true;
+}
+
+void CMainFrame::StoreWindowPlacement(const lksettings::WindowPlacement& placement) {
+    if (lksettings::CLKGui* gui = lksettings::GetPLKGui()) {
+        gui->SetSettings(placement);
+        gui->WriteReg();
+    }
+}
+
+// ---- closing ----------------------------------------------------------------------
+
+namespace {
+void saveAll(CMainFrame* f, CDockingPaneManager* panes, CommandBars* bars) {
+    f->SaveUserSettings();
+    if (bars)
+        bars->SaveState(QStringLiteral("CommandBars"));
+    WriteProfileInt(QStringLiteral("Design"), QStringLiteral("Type"), f->m_nDesignType);
+    WriteProfileInt(QStringLiteral("Toolbar"), QStringLiteral("Size"), f->m_nToolbarSize);
+    const QString saved = ResString(61423);
+    if (!saved.isEmpty() && f->m_pAssistant)
+        f->m_pAssistant->SetStatus(saved, true);
+    (void)panes;
+}
+} // namespace
+
+bool CMainFrame::OnClose() {
+    m_bStopSpellCheck = 1;
+    if (m_pAssistant)
+        m_pAssistant->CreateState(11, false, false);
+    if (GetPrivateProfileInt(QStringLiteral("Helpers"), QStringLiteral("NoWait"), 0,
+                             prefsPath(m_strDesignDir)) != 0)
+        m_bCloseDirect = 1;
+    if (isMinimized()) {
+        QApplication::alert(this);
+        showNormal();
+    }
+    if (g_hTranslator != -1)
+        m_services.translator->StopDictionaryDialog(g_hTranslator);
+    if (m_paneManager)
+        m_paneManager->SaveLayoutToProfile(QStringLiteral("NormalLayout"));
+    lksettings::WindowPlacement placement = placementOf(this);
+    placement.flags = isMaximized() ? 2 : 0;
+    StoreWindowPlacement(placement);
+    saveAll(this, m_paneManager, m_commandBars);
+    return !m_document || m_document->CanCloseFrame(this);
+}
+
+bool CMainFrame::OnQueryEndSession() {
+    m_bStopSpellCheck = 1;
+    if (m_pAssistant)
+        m_pAssistant->CreateState(11, false, false);
+    m_bCloseDirect = 1;
+    if (g_hTranslator != -1)
+        m_services.translator->StopDictionaryDialog(g_hTranslator);
+    if (m_paneManager)
+        m_paneManager->SaveLayoutToProfile(QStringLiteral("NormalLayout"));
+    if (!isMinimized()) {
+        lksettings::WindowPlacement placement = placementOf(this);
+        placement.flags = isMaximized() ? 2 : 0;
+        StoreWindowPlacement(placement);
+    }
+    saveAll(this, m_paneManager, m_commandBars);
+    return true;
+}
+
+void CMainFrame::OnEndSession(bool ending) {
+    // A session end that was called off leaves the program running.
+    if (!ending)
+        return;
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!OnClose()) {
+        event->ignore();
+        return;
+    }
+    CFrameWnd::closeEvent(event);
+}
+
+// ---- activation ---------------------------------------------------------------------
+
+void CMainFrame::ActivateMyMainWindow() {
     CLKApp* app = CLKApp::Instance();
-    QWidget* hidden =
-        (app && app->CreateTextControl()) ? app->CreateTextControl()(this) : new QTextEdit(this);
-    hidden->setObjectName(QStringLiteral("HC"));
-    hidden->hide();
-    m_hHiddenText = hidden;
-    m_commands->AttachTo(this);
+    QWidget* main = app && app->MainWindow() ? app->MainWindow() : nullptr;
+    if (!main)
+        return;
+    main->activateWindow();
+    if (!isMinimized())
+        if (CView* view = GetActiveView()) {
+            view->update();
+            view->activateWindow();
+        }
+}
+
+void CMainFrame::OnActivateApp(bool active) {
+    if (!active)
+        return;
+    raise();
+    ActivateMyMainWindow();
+}
+
+// ---- caret refresh ----------------------------------------------------------------------
+
+int CMainFrame::OnTNPosChanged() {
+    if (isbusy || isbusychange)
+        return 0;
+    CView* view = GetActiveView();
+    if (!view || !m_document)
+        return 0;
+    // The zoom boxes show the active view's zoom.
+    const ViewSettingsRecord& record = (GetInputView() && GetInputView()->AsView() == view)
+                                           ? m_document->m_inputSettings
+                                           : m_document->m_outputSettings;
+    const int item = record.isPageView ? 8 : record.zoom;
+    m_wndZoomBox->setCurrentIndex(item);
+    if (m_commandBars)
+        if (QComboBox* box = m_commandBars->FindComboBox(33059))
+            if (item < box->count())
+                box->setCurrentIndex(item);
     return 0;
 }
+
+void CMainFrame::OnCaretMoved() {
+    OnTNPosChanged();
+}
+
+void CMainFrame::OnInitPopupBar(QMenu* popup) {
+    lksettings::COptionen* opt = lksettings::GetPOptionen();
+    if (!popup || !opt || !m_commands)
+        return;
+    lksettings::CIntVektor installed;
+    opt->GetInstalledGuiLangs(installed);
+    bool german = false, english = false, french = false;
+    for (int i = 0; i < installed.GetSize(); ++i) {
+        const int v = installed.GetAt(i);
+        if (v == 1)
+            english = true;
+        else if (v == 4)
+            french = true;
+        else
+            german = true;
+    }
+    const std::pair<int, bool> entries[] = {{34022, german}, {34021, english}, {34023, french}};
+    for (const auto& [id, present] : entries)
+        if (!present && m_commands->IsDefined(id) &&
+            popup->actions().contains(m_commands->Action(id)))
+            popup->removeAction(m_commands->Action(id));
+}
+
+// ---- pane colours --------------------------------------------------------------------------
+
+void CMainFrame::GUISetHoppColor(const QColor& first, const QColor& second, int flag) {
+    (void)flag;
+    auto paint = [](IFramePane* pane, const QColor& colour) {
+        QWidget* w = pane ? pane->Window() : nullptr;
+        if (!w || !colour.isValid())
+            return;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, colour);
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    };
+    paint(m_pAssistant, first);
+    paint(m_pSentInfoDlg, first);
+    paint(m_pStatDlg, second);
+    paint(m_pUnknownWordsDlg, second);
+}
+
+// ---- what the application asks of the frame ----------------------------------------------------
 
 void CMainFrame::ClearBusyFlags() {
     isbusy = 0;
@@ -58,22 +466,9 @@ void CMainFrame::ClearBusyFlags() {
 }
 
 void CMainFrame::OnFillFontBoxes() {
-    m_wndFontNameBox->clear();
-    m_wndFontNameBox->addItems(QFontDatabase::families());
-    m_wndFontSizeBox->clear();
-    for (int size : QFontDatabase::standardSizes())
-        m_wndFontSizeBox->addItem(QString::number(size));
-}
-
-// The caret notification refreshes the boxes and the sentence pane; both
-// arrive with their own parts, so there is nothing to refresh yet.
-void CMainFrame::OnCaretMoved() {}
-
-void CMainFrame::InitialShowWindow(int showCommand) {
-    if (showCommand == 0)
-        return;
-    show();
-    InitialUpdateFrame();
+    FillFontNames();
+    if (m_wndFontNameBox->count() == 0)
+        m_wndFontNameBox->addItems(QFontDatabase::families());
 }
 
 void CMainFrame::FinishTranslation(ILKTextView*) {
@@ -87,16 +482,10 @@ bool CMainFrame::AssistantWindowExists() const {
 }
 
 void CMainFrame::ShowAssistantForClosing() {
+    if (m_paneManager)
+        OnViewStandardLayout();
     if (m_pAssistant)
         m_pAssistant->CreateState(11, true, false);
-}
-
-void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (m_document && !m_document->CanCloseFrame(this)) {
-        event->ignore();
-        return;
-    }
-    CFrameWnd::closeEvent(event);
 }
 
 ILKFrame* CreateMainFrame(CLKDoc* document) {
@@ -105,6 +494,13 @@ ILKFrame* CreateMainFrame(CLKDoc* document) {
         delete frame;
         return nullptr;
     }
+    // The session and the application's activation reach the frame.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame,
+                     [frame](QSessionManager&) { frame->OnQueryEndSession(); });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, frame,
+                     [frame](Qt::ApplicationState state) {
+                         frame->OnActivateApp(state == Qt::ApplicationActive);
+                     });
     return frame;
 }
 

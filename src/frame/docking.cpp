@@ -1,0 +1,227 @@
+// The four docking panes (assistant, unknown words, current sentence,
+// translation statistics): their standard layout, titles, showing one pane on
+// command, the pane notifications and the saved layout "NormalLayout".
+#include "app/text_view_iface.h"
+#include "frame/main_frame.h"
+#include "platform/bars/bar_tables.h"
+#include "platform/bars/docking_pane_manager.h"
+#include "platform/ini_file.h"
+#include "platform/res_string.h"
+#include "platform/trace.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace lark {
+
+namespace {
+constexpr int kPaneIds[] = {257, 259, 260, 261};
+
+int titleString(int paneId) {
+    switch (paneId) {
+    case 257:
+        return 61425;
+    case 259:
+        return 61426;
+    case 260:
+        return 61427;
+    default:
+        return 61428;
+    }
+}
+
+// Until a pane's own window exists the pane shows an empty page.
+QWidget* emptyPage(int paneId, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("emptyPane%1").arg(paneId));
+    return page;
+}
+} // namespace
+
+void CMainFrame::SetupDockingPanes(bool reset) {
+    CDockingPaneManager* m = m_paneManager;
+    if (!m)
+        return;
+    // 1. Start afresh.
+    m->CloseAll();
+    m->DestroyAll();
+    m->ClearIcons();
+    // 2. The standard geometry: one group at the left, assistant in front.
+    const QRect rect(0, 0, 270, 120);
+    m->SetDefaultPaneOptions(xtpPaneNoCloseable | xtpPaneNoFloatable);
+    CDockingPane* assistant = m->CreatePane(257, rect, DockDirection::Left);
+    CDockingPane* words = m->CreatePane(259, rect, DockDirection::Bottom, assistant);
+    CDockingPane* sentence = m->CreatePane(260, rect, DockDirection::Bottom, words);
+    CDockingPane* statistics = m->CreatePane(261, rect, DockDirection::Bottom, sentence);
+    // The icons of the five-image strip: the second belongs to no pane.
+    for (int id : {257, 123435, 259, 260, 261})
+        m->SetIcon(id, bars::CommandIcon(id));
+    for (CDockingPane* pane : {words, sentence, statistics}) {
+        pane->setWidget(emptyPage(pane->GetID(), pane));
+        m->AttachPane(pane, assistant);
+    }
+    assistant->setWidget(emptyPage(257, assistant));
+    m->SelectPane(assistant);
+    // 3. All four hidden to the edge.
+    for (CDockingPane* pane : m->Panes())
+        m->HidePane(pane);
+    // 4. The saved layout.
+    g_bLayoutSaved = m->LoadLayoutFromProfile(QStringLiteral("NormalLayout"), false) ? 1 : 0;
+    if (!reset && g_bLayoutSaved)
+        m->LoadLayoutFromProfile(QStringLiteral("NormalLayout"), true);
+    // 5.
+    LocalizePanes();
+    // 6. The tab look follows the docking theme.
+    m->SetTheme(m->Theme());
+}
+
+void CMainFrame::OnViewStandardLayout() {
+    SetupDockingPanes(true);
+}
+
+void CMainFrame::LocalizePanes() {
+    if (!m_paneManager)
+        return;
+    for (int id : kPaneIds) {
+        CDockingPane* pane = m_paneManager->FindPane(id);
+        if (!pane)
+            continue;
+        const QString title = ResString(titleString(id));
+        if (title.isEmpty()) {
+            Trace("CMainFrame::LocalizePanes: no title for pane %d", id);
+            continue;
+        }
+        pane->SetTitle(title);
+    }
+}
+
+void CMainFrame::OnShowPane(int id) {
+    update();
+    if (!m_paneManager)
+        return;
+    CDockingPane* pane = m_paneManager->FindPane(id);
+    for (int other : kPaneIds)
+        m_paneManager->HidePane(m_paneManager->FindPane(other));
+    if (pane) {
+        m_paneManager->ToggleAutoHide(pane);
+        m_paneManager->ShowPane(pane);
+    }
+    ActivateMyMainWindow();
+    m_paneManager->RedrawPanes();
+}
+
+namespace {
+QWidget* paneWindow(IFramePane* pane) {
+    return pane ? pane->Window() : nullptr;
+}
+
+void sizeChild(CDockingPane* pane) {
+    QWidget* child = pane->GetChild();
+    if (!child)
+        return;
+    const QSize size = pane->size();
+    QResizeEvent event(size, child->size());
+    child->resize(size);
+    QCoreApplication::sendEvent(child, &event);
+}
+} // namespace
+
+int CMainFrame::OnPaneNotify(int code, int action, CDockingPane* pane) {
+    if (code == XTP_DPN_SHOWWINDOW) {
+        if (!pane)
+            return 0;
+        QWidget* own = nullptr;
+        switch (pane->GetID()) {
+        case 257:
+            own = paneWindow(m_pAssistant);
+            break;
+        case 259:
+            own = paneWindow(m_pUnknownWordsDlg);
+            break;
+        case 260:
+            own = paneWindow(m_pSentInfoDlg);
+            break;
+        case 261:
+            own = paneWindow(m_pStatDlg);
+            break;
+        default:
+            break;
+        }
+        QWidget* child = pane->GetChild();
+        const bool attached = child && !child->objectName().startsWith(QLatin1String("emptyPane"));
+        if (!attached) {
+            // The pane's window joins it at its first showing.
+            if (own) {
+                pane->Attach(own);
+                if (child)
+                    child->deleteLater();
+            }
+            return 0;
+        }
+        child->show();
+        sizeChild(pane);
+        if (m_bPaneExpanded == 0)
+            ActivateMyMainWindow();
+        m_paneManager->RedrawPanes();
+        return 1;
+    }
+    if (code != XTP_DPN_ACTION || !pane)
+        return 0;
+    switch (action) {
+    case xtpPaneActionExpanding:
+        m_bPaneExpanded = 1;
+        return 0;
+    case xtpPaneActionClosed:
+        return 0;
+    case xtpPaneActionCollapsed:
+        m_bPaneExpanded = 0;
+        ActivateMyMainWindow();
+        update();
+        m_paneManager->RedrawPanes();
+        return 1;
+    case xtpPaneActionExpanded: {
+        m_bPaneExpanded = 1;
+        if (QWidget* child = pane->GetChild()) {
+            child->hide();
+            sizeChild(pane);
+            child->show();
+        }
+        for (ILKTextView* view : {GetInputView(), GetOutputView()})
+            if (view && view->AsView())
+                view->AsView()->repaint();
+        // A pane that slides out is docked at once unless the user asked
+        // for sliding panes.
+        const QString prefs = m_strDesignDir + QStringLiteral("UsrPrefs.cfg");
+        if (GetPrivateProfileInt(QStringLiteral("Helpers"), QStringLiteral("XTPNoAuto"), 1,
+                                 prefs) != 0)
+            OnShowPane(pane->GetID());
+        m_paneManager->RedrawPanes();
+        return 1;
+    }
+    case xtpPaneActionDocked: {
+        m_bPaneExpanded = 0;
+        if (CDockingPane* assistant = m_paneManager->FindPane(257)) {
+            if (pane == assistant) {
+                for (int id : {259, 260, 261})
+                    m_paneManager->AttachPane(m_paneManager->FindPane(id), assistant);
+            } else {
+                m_paneManager->AttachPane(pane, assistant);
+            }
+        }
+        ActivateMyMainWindow();
+        m_paneManager->RedrawPanes();
+        return 1;
+    }
+    case xtpPaneActionPinned:
+        m_bPaneExpanded = 1;
+        ActivateMyMainWindow();
+        m_paneManager->RedrawPanes();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace lark

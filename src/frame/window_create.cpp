@@ -1,0 +1,355 @@
+// The frame's window creation: command bars with the menus and toolbars of
+// the edition and interface language, the status bar, the modeless panes,
+// the hidden classic bars and boxes, the hidden transfer control "HC", the
+// saved bar state, the hidden commands, the toolbar size and the docking
+// panes; and the small operations creation and the commands share.
+#include "app/lk_app.h"
+#include "app/lk_doc.h"
+#include "controls/color_box.h"
+#include "controls/error_dialog.h"
+#include "controls/lk_splitter_wnd.h"
+#include "frame/main_frame.h"
+#include "outside/lksettings/lksettings.h"
+#include "platform/bars/bar_tables.h"
+#include "platform/bars/command_bars.h"
+#include "platform/bars/docking_pane_manager.h"
+#include "platform/ini_file.h"
+#include "platform/profile.h"
+#include "platform/res_string.h"
+#include "platform/textctl/text_control.h"
+#include "platform/timers.h"
+#include "platform/trace.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace lark {
+
+namespace {
+
+CMainFrame::PaneFactories& paneFactories() {
+    static CMainFrame::PaneFactories factories;
+    return factories;
+}
+
+// Control ids of the classic bars (their creation id is 59392).
+constexpr int kClassicMainId = 61375;
+constexpr int kClassicStandardId = 61376;
+constexpr int kClassicFormatId = 59392;
+constexpr int kClassicCharMapId = 61377;
+
+QString titleOr(int stringId, const char* fallback) {
+    const QString text = ResString(stringId);
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
+} // namespace
+
+void CMainFrame::SetPaneFactories(PaneFactories factories) {
+    paneFactories() = std::move(factories);
+}
+
+bool CMainFrame::LoadFrame() {
+    QRect rect;
+    if (!PreCreateWindow(rect))
+        return false;
+    setGeometry(rect);
+    setWindowTitle(QStringLiteral("Larkspire"));
+    if (OnCreate() == -1)
+        return false;
+    return OnCreateClient();
+}
+
+void CMainFrame::ShowFrameErrorBox(int stringId) {
+    ShowErrorBox(this, stringId);
+}
+
+bool CMainFrame::IsWordDelimiter(int character) {
+    switch (character & 0xFF) {
+    case 0:
+    case 9:
+    case 10:
+    case 13:
+    case 32:
+    case '(':
+    case ')':
+    case ',':
+    case '.':
+    case ':':
+    case 0xA0:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int CMainFrame::OnCreate() {
+    // 1. The frame icon, our own.
+    m_hIcon = bars::CommandIcon(QStringLiteral("frame"));
+    if (!m_hIcon.isNull())
+        setWindowIcon(m_hIcon);
+    // 2. GUI options.
+    lksettings::CLKGui* gui = lksettings::GetPLKGui();
+    if (gui)
+        m_bSplitHorizontal = gui->SplitHorizontal() == 1 ? 1 : 0;
+    m_bSplitHorizontalNext = m_bSplitHorizontal;
+    // 4. Which unknown-words layout the pane takes.
+    const int unknownWordsTemplate = (gui && gui->ShowBitmaps()) ? 168 : 108;
+    // 6. The command bars.
+    m_commandBars = new CommandBars(this, m_commands, LARK_EDITION, ResourceLanguage());
+    connect(m_commandBars, &CommandBars::popupAboutToShow, this,
+            [this](QMenu* popup) { OnInitPopupBar(popup); });
+    // 7. Look and toolbar size of the last run.
+    m_nDesignType = GetProfileInt(QStringLiteral("Design"), QStringLiteral("Type"), 0);
+    m_nToolbarSize = GetProfileInt(QStringLiteral("Toolbar"), QStringLiteral("Size"), 2);
+    // 8. Menu bar and toolbars.
+    bool xmlDialogs = false;
+#if LARK_EDITION == 0
+    if (CLKApp* app = CLKApp::Instance()) {
+        const MemLexBridgeEntries& e = app->MemLexBridge();
+        xmlDialogs =
+            e.StartTmExportDlg && e.StartTmImportDlg && e.StopTmExportDlg && e.StopTmImportDlg;
+    }
+#endif
+    if (!m_commandBars->LoadMenuBar(xmlDialogs ? 183 : 2, titleOr(61395, "Menue"))) {
+        Trace("CMainFrame::OnCreate: Create menu bar failed");
+        return -1;
+    }
+    struct BarSpec {
+        int id;
+        int title;
+        const char* fallback;
+        const char* trace;
+    };
+    const BarSpec bars[] = {
+        {206, 61396, "Larkspire", "CMainFrame::OnCreate: Failed to create toolbar"},
+        {219, 33069, "Format", "CMainFrame::OnCreate: Failed to create formating toolbar"},
+        {227, 0, "Standard", "CMainFrame::OnCreate: Failed to create Standard Toolbar"},
+        {212, 61397, "Toolbar",
+         "CMainFrame::OnCreate: Failed to create toolbar for special characters"},
+    };
+    for (const BarSpec& spec : bars) {
+        const QString title =
+            spec.title ? titleOr(spec.title, spec.fallback) : QString::fromUtf8(spec.fallback);
+        QToolBar* bar = m_commandBars->AddToolBar(spec.id, title);
+        if (!bar) {
+            Trace("%s", spec.trace);
+            return -1;
+        }
+        if (spec.id == 212)
+            bar->hide();
+    }
+    // 9. and 10. Icons: our own, drawn for every size; disabled ones are
+    // drawn from the normal ones by the toolkit.
+    m_commandBars->SetIconSize(CommandBars::kNormalIcon);
+    // 11. The status bar.
+    if (!CommandBars::SetupStatusBar(m_wndStatusBar, {59137, 59138})) {
+        g_bFrameCreateFailed = 1;
+        ShowFrameErrorBox(32812);
+        return -1;
+    }
+    setStatusBar(m_wndStatusBar);
+    // 12. to 15. The modeless panes.
+    PaneFactories& make = paneFactories();
+    if (make.unknownWords) {
+        m_pUnknownWordsDlg = make.unknownWords(this, unknownWordsTemplate);
+        if (!m_pUnknownWordsDlg)
+            ShowFrameErrorBox(15);
+    }
+    if (make.sentInfo) {
+        m_pSentInfoDlg = make.sentInfo(this);
+        if (!m_pSentInfoDlg)
+            ShowFrameErrorBox(28);
+    }
+    if (make.assistant)
+        m_pAssistant = make.assistant(this);
+    if (make.statistics) {
+        m_pStatDlg = make.statistics(this, m_nGuiLang);
+        if (!m_pStatDlg)
+            ShowFrameErrorBox(61394);
+    }
+    // 17. The classic bars and boxes, hidden behind the command bars.
+    m_commandBars->SetControlFactory([this](int barId, int id, QToolBar*) -> QWidget* {
+        if (barId != kClassicFormatId)
+            return nullptr;
+        switch (id) {
+        case 101:
+            return m_wndFontNameBox;
+        case 102:
+            return m_wndFontSizeBox;
+        case 105:
+            return m_wndColorBox;
+        case 106:
+            return m_wndZoomBox;
+        default:
+            return nullptr;
+        }
+    });
+    struct ClassicSpec {
+        QToolBar* bar;
+        const char* list;
+        int controlId;
+        int failure;
+    };
+    const ClassicSpec classics[] = {
+        {m_wndToolBar, "classic-main", kClassicMainId, 32806},
+        {m_wndStandardBar, "classic-standard", kClassicStandardId, 32806},
+        {m_wndFormatBar, "classic-format", kClassicFormatId, 32808},
+        {m_wndCharMapBar, "classic-charmap", kClassicCharMapId, 61372},
+    };
+    for (const ClassicSpec& spec : classics) {
+        spec.bar->setObjectName(QStringLiteral("classic%1").arg(spec.controlId));
+        if (!m_commandBars->LoadToolBar(spec.bar, QString::fromUtf8(spec.list), spec.controlId)) {
+            g_bFrameCreateFailed = 1;
+            ShowFrameErrorBox(spec.failure);
+            return -1;
+        }
+        addToolBar(Qt::TopToolBarArea, spec.bar);
+        spec.bar->hide();
+    }
+    m_wndToolBar->setWindowTitle(ResString(30));
+    m_wndFormatBar->setWindowTitle(ResString(33069));
+    m_commandBars->SetControlFactory(nullptr);
+    // The classic boxes.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        m_wndFontNameBox->setMaxVisibleItems(
+            qMax(8, int(screen->availableGeometry().height() / 1.25) /
+                        qMax(1, m_wndFontNameBox->fontMetrics().height())));
+    m_wndFontSizeBox->setEditable(true);
+    m_wndZoomBox->clear();
+    m_wndZoomBox->addItems({QStringLiteral(" 25%"), QStringLiteral(" 50%"), QStringLiteral(" 75%"),
+                            QStringLiteral("100%"), QStringLiteral("125%"), QStringLiteral("150%"),
+                            QStringLiteral("200%"), QStringLiteral("300%"), ResString(110)});
+    m_wndZoomBox->setCurrentIndex(3);
+    m_wndFormatBar->setFixedHeight(m_wndFontNameBox->sizeHint().height() + 8);
+    m_nCharMapSet = 1;
+    // 19. The current direction.
+    if (lksettings::COptionen* opt = lksettings::GetPOptionen())
+        g_nTransDir = opt->GetTransDir();
+    // 20. The hidden transfer control "HC" carries formatted text between
+    // the views: it must exist before the first transfer.
+    auto* hidden = new TextControl(this);
+    hidden->setObjectName(QStringLiteral("HC"));
+    hidden->hide();
+    m_hHiddenText = hidden;
+    setAcceptDrops(true);
+#if LARK_EDITION == 0
+    // 21. The XML dictionary pop-up, when its library is there.
+    if (xmlDialogs && menuBar()) {
+        const QString title = m_nGuiLang == 1 ? QStringLiteral("&XML Dictionary")
+                                              : QStringLiteral("&XML-W\u00f6rterbuch");
+        m_commandBars->InsertPopup(7, 4, 182, title);
+    }
+    // 22. The one-shot start-up timer.
+    m_timers = new TimerSet(this, [this](TimerId id) {
+        if (id != TimerId(kStartupTimer))
+            return;
+        m_timers->KillTimer(id);
+        OnInitMemoryWindow();
+        raise();
+        activateWindow();
+    });
+    m_timers->SetTimer(TimerId(kStartupTimer), 1000);
+    // 23.
+    update();
+    setFocus();
+#endif
+    // 25. The boxes and the status bar take the default GUI font.
+    const QFont guiFont = QApplication::font();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_wndFontNameBox, m_wndFontSizeBox,
+                                                      m_wndZoomBox, m_wndColorBox, m_wndStatusBar})
+        w->setFont(guiFont);
+    // 26. The design folder, where "UsrPrefs.cfg" lies.
+    m_strDesignDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Design/");
+    // 24. and 27. The saved bar state.
+    m_commandBars->LoadState(QStringLiteral("CommandBars"));
+    // 28. Commands shown only in expanded menus.
+    const QString prefs = m_strDesignDir + QStringLiteral("UsrPrefs.cfg");
+    if (GetPrivateProfileInt(QStringLiteral("Helpers"), QStringLiteral("ShowAllCommands"), 0,
+                             prefs) == 0)
+        m_commandBars->SetHiddenCommands(bars::ToolbarCommands(QStringLiteral("hidden"), 0));
+    m_commandBars->SetAlwaysShowFullMenus(false);
+    m_commandBars->SetShowFullMenusAfterDelay(true);
+    // 29. Toolbar size: the size commands when they are there, else the
+    // bars take the size directly.
+    const int size = m_nToolbarSize;
+    const int command = size == 0 ? 33070 : size == 4 ? 33072 : 33071;
+    m_commands->Execute(33071);
+    m_nToolbarSize = size;
+    if (!m_commands->Execute(command))
+        m_commandBars->SetIconSize(size == 0   ? CommandBars::kSmallIcon
+                                   : size == 4 ? CommandBars::kLargeIcon
+                                               : CommandBars::kNormalIcon);
+    // 30. Pane colours and the assistant's switches (the profile values come
+    // at the first showing).
+    m_crFace = QApplication::palette().color(QPalette::Button);
+    m_crLight = QApplication::palette().color(QPalette::Light);
+    m_bSystemColors = 1;
+    toviNeeded = 1;
+    m_bSettingsActive = 1;
+    toviOnTop = 1;
+    m_bToviOnTopNext = toviOnTop;
+    m_bToviNeededNext = toviNeeded;
+    // 31. The docking panes.
+    m_paneManager = new CDockingPaneManager(this);
+    m_paneManager->SetNotifyHandler([this](int code, int action, CDockingPane* pane) {
+        return OnPaneNotify(code, action, pane);
+    });
+    OnCommandRange(257, 261, [this](CommandId id) { OnShowPane(id); });
+    OnCommand(34031, [this] { OnViewStandardLayout(); });
+    SetupDockingPanes(false);
+    if (!g_bLayoutSaved)
+        OnShowPane(257);
+    m_commands->AttachTo(this);
+    return 1;
+}
+
+int CMainFrame::OnInitMemoryWindow() {
+    // The memory window library has no stand-in yet; the frame only keeps
+    // the call where the start-up makes it.
+    return 0;
+}
+
+void CMainFrame::FillFontNames() {
+    if (!GetInputView())
+        return;
+    const QStringList names = QFontDatabase::families();
+    if (names.isEmpty())
+        return;
+    m_wndFontNameBox->clear();
+    m_wndFontNameBox->addItems(names);
+    m_wndFontNameBox->setCurrentIndex(-1);
+}
+
+void CMainFrame::FillFontSizes(const QString& fontName) {
+    if (!GetActiveView())
+        return;
+    m_wndFontSizeBox->clear();
+    QStringList sizes;
+    if (!fontName.isEmpty())
+        for (int points : QFontDatabase::pointSizes(fontName))
+            sizes.append(QString::number(points));
+    if (sizes.isEmpty())
+        sizes = {QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"),
+                 QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("14"),
+                 QStringLiteral("16"), QStringLiteral("18"), QStringLiteral("20"),
+                 QStringLiteral("24"), QStringLiteral("26"), QStringLiteral("28"),
+                 QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("72")};
+    m_wndFontSizeBox->addItems(sizes);
+}
+
+void CMainFrame::HideClassicToolbars() {
+    for (QToolBar* bar : {m_wndToolBar, m_wndFormatBar, m_wndCharMapBar, m_wndStandardBar})
+        if (bar)
+            bar->hide();
+    if (m_commandBars)
+        m_commandBars->RedrawCommandBars();
+}
+
+} // namespace lark

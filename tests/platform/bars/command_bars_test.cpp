@@ -1,0 +1,208 @@
+#include "platform/bars/command_bars.h"
+
+#include "platform/bars/bar_tables.h"
+#include "platform/bars/looks.h"
+#include "platform/command_registry.h"
+
+#include <QComboBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace lark;
+
+namespace {
+
+struct Bars {
+    Bars(int edition, ResLanguage language)
+        : commands(&window), bars(&window, &commands, edition, language) {
+        commands.SetRoute([this] { return std::vector<CCmdTarget*>{&target}; });
+    }
+    QStringList topTitles() const {
+        QStringList out;
+        for (QAction* a : window.menuBar()->actions())
+            out << a->text();
+        return out;
+    }
+    QMainWindow window;
+    CommandRegistry commands;
+    CommandBars bars;
+    CCmdTarget target;
+};
+
+QMenu* findMenu(QMenuBar* bar, const QString& title) {
+    for (QAction* a : bar->actions())
+        if (a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+} // namespace
+
+TEST(CommandBars, MenusCarryTheTextsAndKeysOfTheInterfaceLanguage) {
+    struct Case {
+        ResLanguage language;
+        const char* file;
+        const char* translateSentence;
+        const char* boldKey;
+    } cases[] = {
+        {ResLanguage::German, "&Datei", "&Satz übersetzen", "Ctrl+Shift+F"},
+        {ResLanguage::English, "&File", "Translate &Sentence", "Ctrl+Shift+B"},
+        {ResLanguage::French, "&Fichier", "Traduire la &phrase", "Ctrl+Shift+B"},
+    };
+    for (const Case& c : cases) {
+        Bars b(0, c.language);
+        ASSERT_TRUE(b.bars.LoadMenuBar(2, QStringLiteral("Menu")));
+        EXPECT_EQ(b.topTitles().value(0), QString::fromUtf8(c.file));
+        EXPECT_EQ(b.commands.Action(32794)->text(), QString::fromUtf8(c.translateSentence));
+        EXPECT_EQ(b.commands.Action(32794)->shortcut(), QKeySequence(Qt::Key_F9));
+        EXPECT_EQ(b.commands.Action(1093)->shortcut().toString(QKeySequence::PortableText),
+                  QString::fromUtf8(c.boldKey));
+        // A command reached only by key is defined too.
+        EXPECT_EQ(b.commands.Action(32863)->shortcut().toString(QKeySequence::PortableText),
+                  "Ctrl+Alt+T");
+    }
+}
+
+TEST(CommandBars, EachEditionHasItsOwnMenusAndMainToolbar) {
+    Bars full(0, ResLanguage::English), mid(1, ResLanguage::English),
+        basic(2, ResLanguage::English);
+    for (Bars* b : {&full, &mid, &basic}) {
+        ASSERT_TRUE(b->bars.LoadMenuBar(2, QString()));
+        ASSERT_NE(b->bars.AddToolBar(206, QStringLiteral("Larkspire")), nullptr);
+    }
+    EXPECT_TRUE(full.topTitles().contains("&Archive"));
+    EXPECT_FALSE(mid.topTitles().contains("&Archive"));
+    EXPECT_FALSE(basic.topTitles().contains("&Archive"));
+    EXPECT_EQ(full.commands.Action(32799)->text(), "&Look Up / Edit Word...");
+    EXPECT_EQ(basic.commands.Action(32799)->text(), "&Look Up Word...");
+
+    // Main toolbar: 23 entries in the full edition, 18 and 17 in the others,
+    // the direction box first as a 130-pixel combo box.
+    EXPECT_EQ(full.bars.ToolBar(206)->actions().size(), 23);
+    EXPECT_EQ(mid.bars.ToolBar(206)->actions().size(), 18);
+    EXPECT_EQ(basic.bars.ToolBar(206)->actions().size(), 17);
+    QComboBox* direction = full.bars.FindComboBox(33019);
+    ASSERT_NE(direction, nullptr);
+    EXPECT_EQ(direction->width(), 130);
+    EXPECT_NE(full.bars.FindControl(32852), nullptr);
+    EXPECT_EQ(mid.bars.FindControl(32852), nullptr);
+    EXPECT_NE(mid.bars.FindControl(32827), nullptr);
+    EXPECT_EQ(basic.bars.FindControl(32827), nullptr);
+    // Buttons carry our own icons.
+    EXPECT_FALSE(full.commands.Action(32794)->icon().isNull());
+}
+
+TEST(CommandBars, AToolbarButtonRunsItsCommandOnlyWhenEnabled) {
+    Bars b(0, ResLanguage::English);
+    int runs = 0;
+    bool enabled = false;
+    b.target.OnCommand(32794, [&] { ++runs; });
+    b.target.OnUpdateCommandUI(32794, [&](CCmdUI& ui) { ui.Enable(enabled); });
+    ASSERT_NE(b.bars.AddToolBar(206, QString()), nullptr);
+    QAction* button = b.bars.FindControl(32794);
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    EXPECT_EQ(runs, 0);
+    enabled = true;
+    b.commands.UpdateAll();
+    button->trigger();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(CommandBars, HiddenCommandsShowOnlyInExpandedMenus) {
+    Bars b(0, ResLanguage::English);
+    int runs = 0;
+    b.target.OnCommand(32814, [&] { ++runs; });
+    ASSERT_TRUE(b.bars.LoadMenuBar(2, QString()));
+    ASSERT_NE(b.bars.AddToolBar(219, QString()), nullptr);
+    b.bars.SetHiddenCommands(bars::ToolbarCommands(QStringLiteral("hidden"), 0));
+    EXPECT_EQ(b.bars.HiddenCommands().size(), 17);
+
+    QMenu* file = findMenu(b.window.menuBar(), "&File");
+    ASSERT_NE(file, nullptr);
+    QAction* entry = b.bars.MenuEntry(32814);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry, b.commands.Action(32814)); // a stand-in entry
+    EXPECT_TRUE(file->actions().contains(entry));
+    emit file->aboutToShow();
+    EXPECT_FALSE(entry->isVisible());
+    b.bars.ExpandMenu(file);
+    EXPECT_TRUE(entry->isVisible());
+    entry->trigger();
+    EXPECT_EQ(runs, 1);
+    // The toolbar keeps showing the hidden command's button.
+    EXPECT_TRUE(b.commands.Action(1093)->isVisible());
+    // With full menus always on, the entries show at once.
+    b.bars.SetAlwaysShowFullMenus(true);
+    emit file->aboutToHide();
+    emit file->aboutToShow();
+    EXPECT_TRUE(entry->isVisible());
+}
+
+TEST(CommandBars, InsertsAPopupAndPrunesThroughTheSignal) {
+    Bars b(0, ResLanguage::German);
+    ASSERT_TRUE(b.bars.LoadMenuBar(183, QString()));
+    QMenu* dictionary = b.bars.SubMenu(7);
+    ASSERT_NE(dictionary, nullptr);
+    EXPECT_EQ(dictionary->title(), "&Wörterbuch");
+    ASSERT_TRUE(b.bars.InsertPopup(7, 4, 182, "&XML-Wörterbuch"));
+    QAction* inserted = dictionary->actions().value(4);
+    ASSERT_NE(inserted, nullptr);
+    ASSERT_NE(inserted->menu(), nullptr);
+    EXPECT_EQ(inserted->text(), "&XML-Wörterbuch");
+    EXPECT_EQ(inserted->menu()->actions().size(), 2);
+    EXPECT_FALSE(b.bars.InsertPopup(42, 0, 182, "x"));
+    EXPECT_FALSE(b.bars.InsertPopup(7, 0, 999, "x"));
+
+    QMenu* seen = nullptr;
+    QObject::connect(&b.bars, &CommandBars::popupAboutToShow, [&](QMenu* m) { seen = m; });
+    emit dictionary->aboutToShow();
+    EXPECT_EQ(seen, dictionary);
+}
+
+TEST(CommandBars, MissingTablesFailCleanly) {
+    Bars b(0, ResLanguage::English);
+    bars::SetMissingResourcesForTest({"menu:2", "toolbar:219"});
+    EXPECT_FALSE(b.bars.LoadMenuBar(2, QString()));
+    EXPECT_EQ(b.bars.AddToolBar(219, QString()), nullptr);
+    EXPECT_EQ(b.window.findChildren<QToolBar*>().size(), 0);
+    bars::SetMissingResourcesForTest({});
+    EXPECT_TRUE(b.bars.LoadMenuBar(2, QString()));
+    EXPECT_FALSE(b.bars.LoadMenuBar(4711, QString())); // no such menu
+}
+
+TEST(CommandBars, IconSizesApplyToEveryToolbar) {
+    Bars b(0, ResLanguage::English);
+    QToolBar* main = b.bars.AddToolBar(206, QString());
+    QToolBar* format = b.bars.AddToolBar(219, QString());
+    ASSERT_TRUE(main && format);
+    b.bars.SetIconSize(CommandBars::kSmallIcon);
+    EXPECT_EQ(main->iconSize(), QSize(10, 10));
+    EXPECT_EQ(format->iconSize(), QSize(10, 10));
+    b.bars.SetLargeIcons(true);
+    EXPECT_EQ(main->iconSize(), QSize(24, 24));
+    b.bars.SetLargeIcons(false);
+    EXPECT_EQ(format->iconSize(), QSize(16, 16));
+}
+
+TEST(Looks, ThemesAndSkinsByName) {
+    QMainWindow window;
+    EXPECT_EQ(looks::CurrentPaintTheme(&window), -1);
+    looks::SetPaintTheme(&window, looks::kOffice2003);
+    EXPECT_EQ(looks::PaintThemeName(looks::CurrentPaintTheme(&window)), "Office 2003");
+    const QString office2003 = window.styleSheet();
+    EXPECT_FALSE(office2003.isEmpty());
+    EXPECT_TRUE(looks::LoadSkin(&window, "/opt/x/Design/WinXP.Luna.cjstyles"));
+    EXPECT_EQ(looks::CurrentSkin(&window), "WinXP.Luna.cjstyles");
+    EXPECT_NE(window.styleSheet(), office2003);
+    // An unknown skin leaves none; the theme stays.
+    EXPECT_FALSE(looks::LoadSkin(&window, "Other.cjstyles"));
+    EXPECT_EQ(looks::CurrentSkin(&window), "");
+    EXPECT_EQ(window.styleSheet(), office2003);
+    // The standard look is the platform's own.
+    looks::SetPaintTheme(&window, looks::kNativeWindows);
+    EXPECT_TRUE(window.styleSheet().isEmpty());
+}
