@@ -9,6 +9,7 @@
 #include "controls/lk_splitter_wnd.h"
 #include "frame/placeholder_view.h"
 #include "model/internal_translation_unit.h"
+#include "model/view_boundary_cache.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/memorylink/attribute.h"
 #include "platform/trace.h"
@@ -73,6 +74,8 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     m_wndStatusBar = new QStatusBar(this);
     m_commands = new CommandRegistry(this);
     m_commands->SetFrame(this, CLKApp::Instance());
+    // The sentence bounds' cache of table cells, list line ends and fields.
+    m_boundaryCache = new ViewBoundaryCache;
 
     // 3. The scratch buffers start empty with their room reserved.
     for (QString* buffer : {&TextBuffer1, &TextBuffer2, &TextBuffer3, &TextBuffer4}) {
@@ -143,6 +146,8 @@ CMainFrame::~CMainFrame() {
     // never outlives the frame that owns it.
     DeleteAllSentInfo();
     m_ppSentInfo.clear();
+    delete m_boundaryCache;
+    m_boundaryCache = nullptr;
     // 5. The units do not own their attributes: they go here.
     for (int i = 0; i <= m_internalTM.findLastTranslationUnit(); ++i) {
         CInternalTranslationUnit* unit = m_internalTM.getTranslationUnitAt(i);
