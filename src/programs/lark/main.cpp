@@ -3,6 +3,7 @@
 #include "editions/edition.h"
 #include "editions/edition_traits.h"
 #include "frame/main_frame.h"
+#include "views/lk_view.h"
 
 #include <QApplication>
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Larkspire"));
     QApplication::setApplicationName(QString::fromLatin1(lark::edition::kProgramName));
+    // The splitter cells hold the source and target text views.
+    lark::CMainFrame::SetViewFactory(&lark::CreateTextView);
     lark::CLKApp theApp(lark::edition::Traits(), &lark::CreateMainFrame);
     // The command line as one text: the arguments joined by blanks.
     const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
