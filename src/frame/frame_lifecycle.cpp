@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLayout>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
@@ -87,6 +88,14 @@ void applyLookDirectly(QMainWindow* frame, int command) {
     }
 }
 
+// Lets every pending layout of the window run, so that the splitter has its
+// final width before it takes the stored sizes.
+void settleLayout(QWidget* window) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (window->layout())
+        window->layout()->activate();
+}
+
 QString prefsPath(const QString& designDir) {
     return designDir + QStringLiteral("UsrPrefs.cfg");
 }
@@ -109,7 +118,8 @@ void CMainFrame::InitialShowWindow(int showCommand) {
     RestoreUserSettings();
     // 2. Placement and splitter.
     lksettings::WindowPlacement placement;
-    if (GetSavedWindowPlacement(placement)) {
+    const bool placed = GetSavedWindowPlacement(placement);
+    if (placed) {
         if (showCommand != 1)
             placement.showCmd = showCommand;
         setGeometry(placement.normalPosition);
@@ -119,18 +129,8 @@ void CMainFrame::InitialShowWindow(int showCommand) {
             showMinimized();
         else
             show();
-        // The splitter takes its sizes once the window has its own.
-        if (m_bSplitHorizontal)
-            RestoreSplitterRows(0, 0);
-        else
-            RestoreSplitterColumns(0, 0);
     } else {
         show();
-        if (m_bSplitHorizontal)
-            m_wndSplitter->SetRowInfo(0, 102, 10);
-        else
-            m_wndSplitter->SetColumnInfo(0, 102, 10);
-        m_wndSplitter->RecalcLayout();
     }
     InitialUpdateFrame();
     // 3. The classic bars the user had switched off.
@@ -169,6 +169,21 @@ void CMainFrame::InitialShowWindow(int showCommand) {
         m_pAssistant->CreateState(1, true, false);
     // 12.
     GUISetHoppColor(m_crLight, m_crFace, 1);
+    // The splitter takes its sizes last, once the bars and panes stand and
+    // the window has laid out the room they leave it.
+    settleLayout(this);
+    if (placed) {
+        if (m_bSplitHorizontal)
+            RestoreSplitterRows(0, 0);
+        else
+            RestoreSplitterColumns(0, 0);
+    } else {
+        if (m_bSplitHorizontal)
+            m_wndSplitter->SetRowInfo(0, 102, 10);
+        else
+            m_wndSplitter->SetColumnInfo(0, 102, 10);
+        m_wndSplitter->RecalcLayout();
+    }
     // 13. From now on the views tell the unit list of every change.
     for (ILKTextView* view : {GetInputView(), GetOutputView()})
         if (view)
