@@ -512,6 +512,12 @@ ILKFrame* CreateMainFrame(CLKDoc* document) {
     // The session and the application's activation reach the frame.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame,
                      [frame](QSessionManager&) { frame->OnQueryEndSession(); });
+    // The session really ends when the program is told to quit after the
+    // query while its window still stands; a called-off end sends nothing.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, frame, [frame] {
+        if (frame->m_bCloseDirect == 1 && frame->isVisible())
+            frame->OnEndSession(true);
+    });
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, frame,
                      [frame](Qt::ApplicationState state) {
                          frame->OnActivateApp(state == Qt::ApplicationActive);

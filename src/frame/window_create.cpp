@@ -267,7 +267,11 @@ int CMainFrame::OnCreate() {
         w->setFont(guiFont);
     // 26. The design folder, where "UsrPrefs.cfg" lies.
     m_strDesignDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Design/");
-    // 24. and 27. The saved bar state.
+    // 24. The classic bars' own state under the profile name, then 27. the
+    // command bars' saved state.
+    const QString barSection = ProfileName() + QStringLiteral("-Bars");
+    for (QToolBar* bar : {m_wndToolBar, m_wndStandardBar, m_wndFormatBar, m_wndCharMapBar})
+        bar->setVisible(GetProfileInt(barSection, bar->objectName(), 0) != 0);
     m_commandBars->LoadState(QStringLiteral("CommandBars"));
     // 28. Commands shown only in expanded menus.
     const QString prefs = m_strDesignDir + QStringLiteral("UsrPrefs.cfg");

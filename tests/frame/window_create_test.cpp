@@ -8,6 +8,7 @@
 #include "platform/bars/bar_tables.h"
 #include "platform/bars/command_bars.h"
 #include "platform/bars/docking_pane_manager.h"
+#include "platform/bars/looks.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
@@ -462,4 +463,83 @@ TEST_F(Window, WordDelimiters) {
         EXPECT_TRUE(CMainFrame::IsWordDelimiter(c)) << c;
     for (int c : std::initializer_list<int>{'a', '-', ';', '\'', 0xE4, 0x2E00 | 'a'})
         EXPECT_FALSE(CMainFrame::IsWordDelimiter(c)) << c;
+}
+
+TEST_F(Window, TheStoredLookIsAppliedAtTheFirstShowing) {
+    const std::tuple<int, int, const char*> cases[] = {
+        {0, looks::kOffice2003, ""},
+        {2, looks::kOffice2000, ""},
+        {4, looks::kNativeWindows, "WinXP.Luna.cjstyles"},
+        {6, looks::kOffice2007, "Office2007.cjstyles"},
+        {42, looks::kNativeWindows, ""},
+    };
+    for (const auto& [type, theme, skin] : cases) {
+        WriteProfileInt("Design", "Type", type);
+        CLKDoc doc;
+        auto f = start(&doc);
+        EXPECT_EQ(f->m_nDesignType, type);
+        EXPECT_EQ(looks::CurrentPaintTheme(f.get()), theme) << type;
+        EXPECT_EQ(looks::CurrentSkin(f.get()), skin) << type;
+    }
+}
+
+TEST_F(Window, ShowAllCommandsInThePreferencesHidesNothing) {
+    // "UsrPrefs.cfg" lies in the Design folder beside the program.
+    const QString design = QCoreApplication::applicationDirPath() + "/Design";
+    const bool made = !QDir(design).exists();
+    ASSERT_TRUE(QDir().mkpath(design));
+    const QString path = design + "/UsrPrefs.cfg";
+    ASSERT_FALSE(QFile::exists(path));
+    struct Cleanup {
+        QString path, design;
+        bool made;
+        ~Cleanup() {
+            QFile::remove(path);
+            if (made)
+                QDir().rmdir(design);
+        }
+    } cleanup{path, design, made};
+    {
+        CLKDoc doc;
+        auto f = make(&doc);
+        EXPECT_EQ(f->GetCommandBars()->HiddenCommands().size(), 17); // file missing
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[helpers]\r\nshowallcommands=1\r\n");
+    file.close();
+    CLKDoc doc;
+    auto f = make(&doc);
+    EXPECT_TRUE(f->GetCommandBars()->HiddenCommands().isEmpty());
+    EXPECT_EQ(f->GetCommandBars()->MenuEntry(32814), f->Commands()->Action(32814));
+}
+
+TEST_F(Window, PaneColoursReachThePaneWindows) {
+    CLKDoc doc;
+    auto f = make(&doc);
+    FakeAssistant assistant;
+    f->m_pAssistant = &assistant;
+    f->GUISetHoppColor(QColor(0xE7, 0xE7, 0xE7), QColor(0xF8, 0xF7, 0xF7), 0);
+    EXPECT_EQ(assistant.window->palette().color(QPalette::Window), QColor(0xE7, 0xE7, 0xE7));
+    EXPECT_TRUE(assistant.window->autoFillBackground());
+    f->m_pAssistant = nullptr;
+    delete assistant.window;
+    f->GUISetHoppColor(Qt::red, Qt::blue, 1); // no panes: nothing to do, no harm
+}
+
+TEST_F(Window, TheCaretRefreshShowsTheActiveViewsZoom) {
+    CLKDoc doc;
+    auto f = start(&doc);
+    f->SetActiveView(f->GetOutputView()->AsView());
+    doc.m_outputSettings.zoom = 5;
+    f->OnTNPosChanged();
+    EXPECT_EQ(f->m_wndZoomBox->currentIndex(), 5);
+    doc.m_outputSettings.isPageView = 1;
+    f->OnTNPosChanged();
+    EXPECT_EQ(f->m_wndZoomBox->currentIndex(), 8);
+    // While busy the boxes stay.
+    f->isbusy = 1;
+    doc.m_outputSettings.isPageView = 0;
+    f->OnTNPosChanged();
+    EXPECT_EQ(f->m_wndZoomBox->currentIndex(), 8);
 }

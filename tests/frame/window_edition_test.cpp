@@ -1,0 +1,55 @@
+// Compiled once per edition: each program's window shows its own menus and
+// main toolbar.
+#include "app/lk_doc.h"
+#include "frame/main_frame.h"
+#include "outside/lksettings/lksettings.h"
+#include "platform/bars/command_bars.h"
+#include "platform/res_string.h"
+
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace lark;
+
+TEST(EditionWindow, MenusAndMainToolbarOfTheEdition) {
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    const char* product[] = {"tlarkstudio", "tlarkadvance", "tlarklite"};
+    ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring(product[LARK_EDITION]),
+                                        lksettings::QESstring("release12"), {}, {}),
+              nullptr);
+    lksettings::_InitLKGui({});
+    SetResourceLanguage(ResLanguage::English);
+    g_bFrameCreateFailed = 0;
+    {
+        CLKDoc doc;
+        CMainFrame f(&doc);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        ASSERT_TRUE(f.LoadFrame());
+        QStringList titles;
+        for (QAction* a : f.menuBar()->actions())
+            titles << a->text();
+        struct Expected {
+            bool archive;
+            int mainButtons;
+            const char* lookUp;
+            bool suggestions;
+        } const expected[] = {
+            {true, 23, "&Look Up / Edit Word...", true},
+            {false, 18, "&Look Up / Edit Word...", true},
+            {false, 17, "&Look Up Word...", false},
+        };
+        const Expected& e = expected[LARK_EDITION];
+        EXPECT_EQ(titles.contains("&Archive"), e.archive);
+        EXPECT_EQ(f.GetCommandBars()->ToolBar(206)->actions().size(), e.mainButtons);
+        EXPECT_EQ(f.Commands()->Action(32799)->text(), e.lookUp);
+        EXPECT_EQ(f.GetCommandBars()->MenuEntry(34091) != nullptr, e.suggestions);
+        // The classic main bar lacks the same buttons.
+        EXPECT_EQ(f.m_wndToolBar->actions().size(), e.mainButtons);
+        // Idioms and the memory's word-list tools belong to the full edition.
+        EXPECT_EQ(f.GetCommandBars()->MenuEntry(32861) != nullptr, LARK_EDITION == 0);
+    }
+    lksettings::_ExitOptionen();
+}
