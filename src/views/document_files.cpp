@@ -597,7 +597,8 @@ void DocumentFiles::ResetAfterNoLoad() {
         m_view.Frame().SetScenarioChanged(1, false);
 }
 
-int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& name) {
+int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& name,
+                            bool reportErrors) {
     if (interactive) {
         const int answer = PromptSaveChanges();
         if (answer == IDCANCEL)
@@ -629,7 +630,7 @@ int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& nam
     m_view.Frame().RemoveAllTranslationUnits();
     const int format =
         LoadTextFile(m_view.Owner(), m_view.Control(), path, askFormat ? -1 : m_view.Format(),
-                     source ? kStrOpenSource : kStrOpenTarget, other, interactive);
+                     source ? kStrOpenSource : kStrOpenTarget, other, interactive || reportErrors);
     if (source)
         m_view.Frame().ClearSentenceInfo();
     m_view.Frame().SetBusyFlags(busy, busyChange);

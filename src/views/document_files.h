@@ -166,8 +166,9 @@ public:
     int PromptSaveChanges();
     void OnFileNew();
     void OnFileOpen();
-    // 1 when a file was loaded, else 0.
-    int LoadFile(bool askFormat, bool interactive, const QString& name);
+    // 1 when a file was loaded, else 0. `reportErrors` shows a failed load
+    // even without questions (a file the view reopens by itself).
+    int LoadFile(bool askFormat, bool interactive, const QString& name, bool reportErrors = false);
     void OnFileSave();
     void OnFileSaveAs();
     // Saves in the view's format without reporting; returns the result of

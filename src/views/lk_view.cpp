@@ -63,23 +63,6 @@ TextControl* MakeControl(QWidget* parent) {
     return new TextControl(parent);
 }
 
-TextTransfer::Kind TransferKind(int format) {
-    switch (format) {
-    case kFormatAnsiText:
-        return TextTransfer::Ansi;
-    case kFormatDosText:
-        return TextTransfer::Dos;
-    case kFormatHtml:
-        return TextTransfer::Html;
-    case kFormatWord:
-        return TextTransfer::Word;
-    case kFormatPdf:
-        return TextTransfer::Pdf;
-    default:
-        return TextTransfer::Rtf;
-    }
-}
-
 // Collapses or moves a view's selection for a query and puts it back.
 class SelectionKeeper {
 public:
@@ -725,14 +708,8 @@ void CLKView::RegisterCommands() {
     OnCommand(ID_VIEW_RULER, [this] { OnViewRuler(); });
     OnCommand(ID_VIEW_NORMAL, [this] { OnViewNormal(); });
     OnCommand(ID_VIEW_PAGE, [this] { OnViewPage(); });
-    OnCommand(ID_EDIT_FIND, [this] {
-        if (onFindReplace)
-            onFindReplace(this, false);
-    });
-    OnCommand(ID_EDIT_REPLACE, [this] {
-        if (onFindReplace)
-            onFindReplace(this, true);
-    });
+    OnCommand(ID_EDIT_FIND, [this] { OnEditFindReplace(false); });
+    OnCommand(ID_EDIT_REPLACE, [this] { OnEditFindReplace(true); });
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_NEW_2, [this] { OnFileNew(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -746,9 +723,7 @@ void CLKView::RegisterCommands() {
         if (onTabs)
             onTabs(this);
     });
-    OnCommand(ID_FILE_PRINT, [this] {
-        // The printer dialog and job come with the printing commands.
-    });
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
 
     OnUpdateCommandUI(ID_VIEW_NORMAL, [this](CCmdUI& ui) {
         ui.Enable(true);
@@ -861,119 +836,10 @@ void CLKView::OnInitialUpdate() {
 }
 
 // ---------------------------------------------------------------------------
-// files: the simplest sound road through the control's filters
-
-bool CLKView::LoadFile(const QString& path, int format) {
-    if (!m_control)
-        return false;
-    SystemModeGuard guard(this);
-    TextTransfer t;
-    t.kind = TransferKind(format);
-    t.selectionOnly = false;
-    t.filePath = path;
-    if (!m_control->Load(t)) {
-        MessageBox(t.error.isEmpty() ? ResString(61222) : t.error, ResString(61227),
-                   MB_OK | MB_ICONEXCLAMATION, this);
-        return false;
-    }
-    m_nFormat = format;
-    SetFilePath(path);
-    m_nChangeCounter = 0;
-    if (CDocument* doc = GetDocument())
-        doc->SetModifiedFlag(false);
-    UpdateStatusText();
-    return true;
-}
-
-bool CLKView::LoadFileByName(const QString& path, bool /*withQuestions*/) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    int format = kFormatAnsiText;
-    if (suffix == QLatin1String("rtf"))
-        format = kFormatRtf;
-    else if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
-        format = kFormatHtml;
-    else if (suffix == QLatin1String("doc") || suffix == QLatin1String("docx"))
-        format = kFormatWord;
-    return LoadFile(path, format);
-}
-
-void CLKView::OnFileNew() {
-    if (!m_control)
-        return;
-    {
-        SystemModeGuard guard(this);
-        m_control->Empty();
-    }
-    m_nFormat = kFormatRtf;
-    SetFilePath(QString());
-    m_nChangeCounter = 0;
-}
-
-void CLKView::OnFileOpen() {
-    const QString path = QFileDialog::getOpenFileName(this);
-    if (!path.isEmpty())
-        LoadFileByName(path, true);
-}
-
-void CLKView::OnFileSaveAs() {
-    const QString path = QFileDialog::getSaveFileName(this, QString(), m_strPath);
-    if (path.isEmpty())
-        return;
-    if (const int error = SaveToFile(path)) {
-        ShowErrorBox(this, error);
-        return;
-    }
-    SetFilePath(path);
-    m_nChangeCounter = 0;
-}
-
-bool CLKView::OnFileSave() {
-    if (m_strPath.isEmpty()) {
-        OnFileSaveAs();
-        return !m_strPath.isEmpty() && m_nChangeCounter == 0;
-    }
-    if (const int error = SaveToFile(m_strPath)) {
-        ShowErrorBox(this, error);
-        return false;
-    }
-    m_nChangeCounter = 0;
-    return true;
-}
-
-int CLKView::SaveToFile(const QString& path) {
-    if (!m_control)
-        return 61216;
-    TextTransfer t;
-    t.kind = TransferKind(m_nFormat);
-    t.selectionOnly = false;
-    t.filePath = path;
-    if (m_control->Save(t))
-        return 0;
-    switch (m_nFormat) {
-    case kFormatHtml:
-        return 61304;
-    case kFormatWord:
-    case kFormatPdf:
-        return 61322;
-    case kFormatAnsiText:
-    case kFormatDosText:
-        return 61215;
-    default:
-        return 61216;
-    }
-}
+// files: lk_view_files.cpp
 
 int CLKView::ChangeCounter() const {
     return m_nChangeCounter >= 2 && m_control && m_control->HasText() ? m_nChangeCounter : 0;
-}
-
-int CLKView::PromptSaveChanges() {
-    if (!ChangeCounter())
-        return IDNO;
-    const int id = IsInputView() ? 61245 : 61247;
-    const QString name = m_strPath.isEmpty() ? ResString(61228) : QFileInfo(m_strPath).fileName();
-    return MessageBox(ResString(id) + name, ResString(61227), MB_YESNOCANCEL | MB_ICONQUESTION,
-                      this);
 }
 
 void CLKView::SetControlOptions(int value) {
@@ -995,26 +861,7 @@ void CLKView::SetSpeechOut(int on) {
 }
 
 // ---------------------------------------------------------------------------
-// printing
-
-bool CLKView::OnPreparePrinting(CPrintInfo* info) {
-    const ViewSettingsRecord* rec = Settings();
-    if (!rec || !m_control || !info)
-        return false;
-    const Paper paper = PaperOf(rec->pageType);
-    info->SetMaxPage(m_control->PageCount(paper.height - rec->topBorder - rec->bottomBorder));
-    return true;
-}
-
-void CLKView::OnPrint(QPainter* painter, CPrintInfo* info) {
-    const ViewSettingsRecord* rec = Settings();
-    if (!rec || !m_control || !painter || !info)
-        return;
-    const Paper paper = PaperOf(rec->pageType);
-    const QRectF area(QPointF(rec->leftBorder, rec->topBorder),
-                      QPointF(paper.width - rec->rightBorder, paper.height - rec->bottomBorder));
-    m_control->PrintPage(*painter, info->m_nCurPage, area);
-}
+// printing: lk_view_files.cpp
 
 // ---------------------------------------------------------------------------
 // IBoundaryView

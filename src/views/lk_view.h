@@ -169,9 +169,16 @@ public:
     // ---- files (the document-file commands) ----
     // Loads path in a format (document format codes): true on success.
     bool LoadFile(const QString& path, int format);
+    // The file commands' load: the format asked for or by name, with or
+    // without questions; 1 when loaded (lk_view_files.cpp).
+    int LoadFile(bool askFormat, bool interactive, const QString& name);
     void OnFileNew();
     void OnFileOpen();
     void OnFileSaveAs();
+    // Find (replace false) and Replace open their dialog.
+    void OnEditFindReplace(bool replace);
+    // File / Print: the print dialog, then the pages.
+    void OnFilePrint();
     // Find and replace open their dialog here.
     std::function<void(CLKView*, bool replace)> onFindReplace;
     // The tab-stop dialog opens here.
@@ -210,6 +217,7 @@ protected:
     virtual void OnDoubleClickControl() {}
 
 private:
+    friend class LKViewFiles; // the file and search commands' view of it
     void OnCaretMoved() override { OnTNPosChanged(); }
     void OnTextChanged() override;
     void OnFocusTaken() override;

@@ -1,0 +1,136 @@
+// The file, search and print commands as the text view runs them.
+#include "app/lk_doc.h"
+#include "app/projekt.h"
+#include "outside/lksettings/lksettings.h"
+#include "platform/message_box.h"
+#include "platform/res_string.h"
+#include "views/document_files.h"
+#include "views/find_replace.h"
+#include "views/lk_view.h"
+#include "views/printing.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace lark {
+namespace {
+
+class ViewFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetResourceLanguage(ResLanguage::English);
+        ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring("tlarkstudio"),
+                                            lksettings::QESstring("release12"), {}, {}),
+                  nullptr);
+        ASSERT_NE(lksettings::_InitLKGui({}), nullptr);
+        view = std::make_unique<CInputView>(&doc);
+        view->resize(700, 500);
+    }
+    void TearDown() override {
+        if (CFindReplaceDialog* d = TheFindReplaceState().dialog)
+            delete d;
+        TheFindReplaceState() = FindReplaceState{};
+        view.reset();
+        lksettings::_ExitOptionen();
+        CurrentProjekt() = CProjekt();
+        SetFileDialogForTest({});
+        SetPrintDialogForTest({});
+    }
+    QTemporaryDir dir;
+    CLKDoc doc;
+    std::unique_ptr<CLKView> view;
+};
+
+TEST_F(ViewFilesTest, OpenEditSaveAsAndReopen) {
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(
+        view->LoadFileByName(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief-dos.txt"), true));
+    EXPECT_EQ(view->FileFormat(), 2); // a .txt name is ANSI text without a question
+    view->SetFileFormat(3);
+    ASSERT_TRUE(view->LoadFile(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief-dos.txt"), 3));
+    EXPECT_TRUE(view->Control()->PlainText().contains(QStringLiteral("M\u00fcnchen")));
+    EXPECT_EQ(view->RawChangeCounter(), 0);
+
+    const QString target = dir.filePath(QStringLiteral("brief.txt"));
+    SetFileDialogForTest([&](QWidget*, const FileDialogRequest& r) {
+        EXPECT_EQ(r.filterIndex, 2); // DOS text
+        return FileDialogAnswer{true, target, 1};
+    });
+    view->OnFileSaveAs();
+    EXPECT_EQ(view->FilePath(), target);
+    EXPECT_EQ(view->FileFormat(), 3); // stays DOS text
+    EXPECT_EQ(view->FileNameText().section(QStringLiteral(" <"), 0, 0),
+              QStringLiteral("Source Text - ") + target);
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QFile sample(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief-dos.txt"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), sample.readAll());
+
+    // nothing changed: no question, as if No
+    EXPECT_EQ(view->PromptSaveChanges(), IDNO);
+    EXPECT_TRUE(view->OnFileSave());
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // a stored file that is gone is reported and leaves the view untitled
+    EXPECT_FALSE(view->LoadFile(dir.filePath(QStringLiteral("gone.rtf")), 1));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(view->FilePath().isEmpty());
+}
+
+TEST_F(ViewFilesTest, FindCommandOpensTheViewsDialog) {
+    view->show();
+    view->Control()->SetText(QStringLiteral("eins zwei eins"));
+    view->Control()->SetSelection({0, 4});
+    view->OnEditFindReplace(false);
+    CFindReplaceDialog* d = TheFindReplaceState().dialog;
+    ASSERT_TRUE(d);
+    EXPECT_EQ(view->m_findDialog, d);
+    EXPECT_EQ(static_cast<QLineEdit*>(d->Item(1152))->text(), QStringLiteral("eins"));
+    static_cast<QPushButton*>(d->Item(1))->click();
+    EXPECT_EQ(view->Control()->GetSelection(), (Selection{10, 14}));
+    view->OnEditFindReplace(true); // the other kind replaces it
+    EXPECT_FALSE(TheFindReplaceState().dialog->IsFindOnly());
+    EXPECT_EQ(view->m_findDialog, TheFindReplaceState().dialog.data());
+}
+
+TEST_F(ViewFilesTest, PrintsItsPagesOnTheRecordsPaper) {
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines << QStringLiteral("Zeile %1 des Textes, der gedruckt wird.").arg(i);
+    view->Control()->SetText(lines.join(QLatin1Char('\n')));
+    doc.m_inputSettings.pageType = 1; // A5
+    doc.m_inputSettings.topBorder = doc.m_inputSettings.bottomBorder = 1417;
+    doc.m_inputSettings.leftBorder = doc.m_inputSettings.rightBorder = 1417;
+
+    // a PDF writer: no dialog
+    const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
+    QPdfWriter writer(pdf);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const int pages = PrintView(view.get(), &writer);
+    EXPECT_GE(pages, 2);
+
+    // a printer: the dialog gets the record's paper
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("b.pdf")));
+    int dialogs = 0;
+    SetPrintDialogForTest([&](QWidget*, QPrinter* p) {
+        ++dialogs;
+        EXPECT_EQ(PaperCodeOfPageSize(p->pageLayout().pageSize()), 11);
+        return IDOK;
+    });
+    EXPECT_EQ(PrintView(view.get(), &printer), pages);
+    EXPECT_EQ(dialogs, 1);
+}
+
+} // namespace
+} // namespace lark
