@@ -543,3 +543,70 @@ TEST_F(Window, TheCaretRefreshShowsTheActiveViewsZoom) {
     f->OnTNPosChanged();
     EXPECT_EQ(f->m_wndZoomBox->currentIndex(), 8);
 }
+
+TEST_F(Window, NoWaitAsksTheSaveQuestionAtOnce) {
+    QTemporaryDir design;
+    for (const bool noWait : {false, true}) {
+        QFile prefs(design.path() + "/UsrPrefs.cfg");
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(noWait ? "[Helpers]\nNoWait=1\n" : "[Helpers]\n");
+        prefs.close();
+        CLKDoc doc;
+        auto f = start(&doc);
+        f->m_strDesignDir = design.path() + "/";
+        FakeAssistant assistant;
+        f->m_pAssistant = &assistant;
+        auto* source = dynamic_cast<PlaceholderTextView*>(f->GetInputView());
+        ASSERT_NE(source, nullptr);
+        source->Editor()->document()->setModified(true);
+        MessageBoxRecorder boxes({IDCANCEL});
+        EXPECT_FALSE(f->close());
+        // Without NoWait the first close shows the assistant's closing page
+        // and asks nothing; with it the question comes at once.
+        EXPECT_EQ(boxes.Boxes().size(), noWait ? 1u : 0u) << noWait;
+        EXPECT_EQ(assistant.states.back(), 11);
+        f->m_pAssistant = nullptr;
+        delete assistant.window;
+    }
+}
+
+TEST_F(Window, AMinimisedFrameStoresItsRestoredPlacement) {
+    CLKDoc doc;
+    auto f = start(&doc);
+    f->setGeometry(120, 90, 700, 450);
+    QCoreApplication::processEvents();
+    // At the end of a session a minimised frame stores nothing.
+    f->showMinimized();
+    QCoreApplication::processEvents();
+    lksettings::WindowPlacement before;
+    const bool had = lksettings::GetPLKGui()->GetSettings(before);
+    f->OnQueryEndSession();
+    lksettings::WindowPlacement after;
+    EXPECT_EQ(lksettings::GetPLKGui()->GetSettings(after), had);
+    if (had) {
+        EXPECT_EQ(after.normalPosition, before.normalPosition);
+    }
+    // Closed while minimised: restored first, then stored as a normal window.
+    f->m_bCloseDirect = 0;
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(f->close());
+    ASSERT_TRUE(lksettings::GetPLKGui()->GetSettings(after));
+    EXPECT_EQ(after.showCmd, 1);
+    EXPECT_EQ(after.normalPosition.topLeft(), QPoint(120, 90));
+}
+
+TEST_F(Window, FoldersOfThisRunComeFromTheProgramWhenTheOptionsMissThem) {
+    CLKDoc doc;
+    auto f = make(&doc);
+    f->RestoreUserSettings();
+    lksettings::CRunTime* run = lksettings::GetPOptionen()->GetRunTime();
+    EXPECT_EQ(run->ProgramDir(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(run->TempDir(), QCoreApplication::applicationDirPath());
+    WriteProfileInt("Assistant", "TovTopPos", 0);
+    WriteProfileInt("Assistant", "AssistantActive", 0);
+    f->RestoreUserSettings();
+    EXPECT_EQ(f->toviOnTop, 0);
+    EXPECT_EQ(f->m_bToviOnTopNext, 0);
+    EXPECT_EQ(f->toviNeeded, 0);
+    EXPECT_EQ(f->m_bSettingsActive, 1);
+}
