@@ -5,6 +5,7 @@
 #include "app/lk_app.h"
 #include "app/lk_doc.h"
 #include "app/projekt.h"
+#include "controls/color_box.h"
 #include "controls/lk_splitter_wnd.h"
 #include "frame/main_frame.h"
 #include "outside/lksettings/lksettings.h"
@@ -16,6 +17,7 @@
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
+#include "platform/textctl/text_control.h"
 #include "platform/trace.h"
 
 #include <QApplication>
@@ -414,7 +416,67 @@ int CMainFrame::OnTNPosChanged() {
     CView* view = GetActiveView();
     if (!view || !m_document)
         return 0;
-    // The zoom boxes show the active view's zoom.
+    QComboBox* barName = m_commandBars ? m_commandBars->FindComboBox(33048) : nullptr;
+    QComboBox* barSize = m_commandBars ? m_commandBars->FindComboBox(33049) : nullptr;
+    auto fillSizes = [this, barSize](const QString& face) {
+        FillFontSizes(face);
+        if (barSize) {
+            barSize->clear();
+            for (int i = 0; i < m_wndFontSizeBox->count(); ++i)
+                barSize->addItem(m_wndFontSizeBox->itemText(i));
+        }
+    };
+    if (TextControl* control = view->findChild<TextControl*>()) {
+        const FontInfo font = control->Font();
+        // 1. Font name.
+        if (m_wndFontNameBox->currentText() != font.face) {
+            if (font.face.isEmpty()) {
+                m_wndFontNameBox->setCurrentIndex(-1);
+                if (barName)
+                    barName->setCurrentIndex(-1);
+            } else {
+                m_wndFontNameBox->setCurrentIndex(m_wndFontNameBox->findText(font.face));
+                if (barName)
+                    barName->setCurrentIndex(barName->findText(font.face));
+            }
+            fillSizes(font.face);
+        }
+        // 2. Size.
+        QString shown = m_wndFontSizeBox->currentText().left(15);
+        if (shown.isEmpty())
+            shown = QStringLiteral("0");
+        const QString size = QString::number(font.points);
+        if (shown != size) {
+            if (font.points == 0) {
+                fillSizes(QString());
+                m_wndFontSizeBox->setEditText(QString());
+                if (barSize)
+                    barSize->setEditText(QString());
+            } else {
+                if (shown.startsWith(QLatin1Char('0')))
+                    fillSizes(font.face);
+                m_wndFontSizeBox->setEditText(size);
+                if (barSize)
+                    barSize->setEditText(size);
+            }
+        }
+        // 3. Colour.
+        const QColor colour = control->TextColor();
+        if (!colour.isValid()) {
+            m_wndColorBox->setCurrentIndex(-1);
+            m_crTextColor = QColor(Qt::black);
+        } else {
+            const int index = m_wndColorBox->GetColorIndex(colour);
+            if (index == 15) {
+                m_wndColorBox->SetCustomColor(colour);
+                m_wndColorBox->setCurrentIndex(14);
+            } else if (m_wndColorBox->currentIndex() != index) {
+                m_wndColorBox->setCurrentIndex(index);
+            }
+            m_crTextColor = colour;
+        }
+    }
+    // 4. The zoom boxes show the active view's zoom.
     const ViewSettingsRecord& record = (GetInputView() && GetInputView()->AsView() == view)
                                            ? m_document->m_inputSettings
                                            : m_document->m_outputSettings;

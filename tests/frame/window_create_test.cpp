@@ -1,5 +1,6 @@
 // Window creation, docking panes and the frame's lifecycle, driven offscreen.
 #include "app/lk_doc.h"
+#include "controls/color_box.h"
 #include "controls/lk_splitter_wnd.h"
 #include "frame/main_frame.h"
 #include "frame/placeholder_view.h"
@@ -609,4 +610,32 @@ TEST_F(Window, FoldersOfThisRunComeFromTheProgramWhenTheOptionsMissThem) {
     EXPECT_EQ(f->m_bToviOnTopNext, 0);
     EXPECT_EQ(f->toviNeeded, 0);
     EXPECT_EQ(f->m_bSettingsActive, 1);
+}
+
+TEST_F(Window, TheCaretRefreshShowsFontSizeAndColourAtTheCaret) {
+    CLKDoc doc;
+    auto f = start(&doc);
+    f->OnFillFontBoxes();
+    // A view whose control holds formatted text.
+    auto* view = new CView(f.get());
+    auto* control = new TextControl(view);
+    control->ReplaceSelection("Hello");
+    control->SelectAll();
+    const QString face = f->m_wndFontNameBox->itemText(0);
+    control->SetFont(face, 14);
+    control->SetTextColor(QColor(0x12, 0x34, 0x56)); // not in the colour table
+    f->SetActiveView(view, false);
+    f->OnTNPosChanged();
+    EXPECT_EQ(f->m_wndFontNameBox->currentText(), face);
+    EXPECT_EQ(f->m_wndFontSizeBox->currentText(), "14");
+    EXPECT_GT(f->m_wndFontSizeBox->count(), 0);
+    EXPECT_EQ(f->m_crTextColor, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(f->m_wndColorBox->currentIndex(), 14);
+    EXPECT_EQ(f->m_wndColorBox->CustomColor(), QColor(0x12, 0x34, 0x56));
+    // A colour of the table is selected as itself.
+    const QColor tableColour = CColorBox::ColorTable()[3];
+    control->SetTextColor(tableColour);
+    f->OnTNPosChanged();
+    EXPECT_EQ(f->m_wndColorBox->currentIndex(), f->m_wndColorBox->GetColorIndex(tableColour));
+    EXPECT_EQ(f->m_crTextColor, tableColour);
 }
