@@ -33,6 +33,9 @@
 namespace lark {
 
 namespace {
+// Set once the session asked whether it may end.
+const char* const kSessionQueried = "larkSessionQueried";
+
 // The look command of each look number.
 int lookCommand(int designType) {
     switch (designType) {
@@ -354,6 +357,7 @@ bool CMainFrame::OnClose() {
 }
 
 bool CMainFrame::OnQueryEndSession() {
+    setProperty(kSessionQueried, true);
     m_bStopSpellCheck = 1;
     if (m_pAssistant)
         m_pAssistant->CreateState(11, false, false);
@@ -577,7 +581,7 @@ ILKFrame* CreateMainFrame(CLKDoc* document) {
     // The session really ends when the program is told to quit after the
     // query while its window still stands; a called-off end sends nothing.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, frame, [frame] {
-        if (frame->m_bCloseDirect == 1 && frame->isVisible())
+        if (frame->property(kSessionQueried).toBool() && frame->isVisible())
             frame->OnEndSession(true);
     });
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, frame,
