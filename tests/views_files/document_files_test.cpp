@@ -256,6 +256,30 @@ TEST(DocumentLoad, OpenDialogChoosesFormatAndRefusesTheOtherViewsFile) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST(DocumentLoad, HelpersOfTheModule) {
+    EXPECT_TRUE(FileExists(Sample("manual-en.rtf")));
+    EXPECT_FALSE(FileExists(Sample("no-such-file.rtf")));
+    EXPECT_EQ(LoadFilterString(61208).size(), 12);
+    EXPECT_EQ(LoadFilterString(61208)[9], QStringLiteral("*.pdf"));
+    EXPECT_TRUE(LoadFilterString(999999).isEmpty());
+
+    // the loader without questions: RTF, or else plain text
+    FakeView v;
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(LoadTextFileDirect(v.Owner(), v.control, Sample("manual-en.rtf"), 1), 1);
+    EXPECT_FALSE(v.control->PlainText().contains(QStringLiteral("\\rtf")));
+    EXPECT_EQ(LoadTextFileDirect(v.Owner(), v.control, Sample("manual-en.rtf"), 4), 4);
+    EXPECT_TRUE(v.control->PlainText().startsWith(QStringLiteral("{\\rtf")));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(LoadTextFileDirect(v.Owner(), v.control, Sample("no-such-file.rtf"), 1), -1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215));
+
+    EXPECT_EQ(ShowMessageFromIds(nullptr, MB_YESNO, 61246), IDYES);
+    EXPECT_EQ(boxes.Boxes().back().text, QStringLiteral(" text?"));
+    EXPECT_EQ(boxes.Boxes().back().caption, QStringLiteral("Larkspire"));
+}
+
 TEST(DocumentLoad, MissingFilterStringIsAnImportError) {
     LoadStringTableForTest(ResLanguage::English, QStringLiteral("61220\tImport error.\n"));
     FakeView v;
