@@ -432,6 +432,11 @@ int LoadTextFileDirect(QWidget* owner, TextControl* control, const QString& name
 int SaveTextFile(TextControl* control, const QString& path, int format) {
     if (!control)
         return kStrAccessError;
+    // A write-protected file stays protected: the new text would otherwise
+    // replace it through the temporary file.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable())
+        return kStrAccessError;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return kStrAccessError;

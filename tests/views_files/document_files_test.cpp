@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -417,6 +418,15 @@ TEST(DocumentSave, AFailedSaveKeepsTheOldFile) {
         EXPECT_EQ(ReadAll(lockedFile), old);
     }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // A write-protected file (only where the permissions hold for us).
+    const QString protectedFile = dir.filePath(QStringLiteral("protected.txt"));
+    ASSERT_TRUE(WriteFile(protectedFile, old));
+    QFile::setPermissions(protectedFile, QFile::ReadOwner);
+    if (!QFileInfo(protectedFile).isWritable()) {
+        EXPECT_EQ(SaveTextFile(v.control, protectedFile, 2), 61215);
+        EXPECT_EQ(ReadAll(protectedFile), old);
+    }
 
     // A folder that does not exist.
     EXPECT_EQ(SaveTextFile(v.control, dir.filePath(QStringLiteral("no/such.txt")), 2), 61215);
