@@ -75,6 +75,13 @@ void CSeg::GetSentBoundsT(int rebuild) {
         m_frame->MyGetSegment(buffer, offset, m_frame->LineBreakEndsSentence(), &lb, &rb);
     m_sentStart = base + lb;
     m_sentEnd = base + rb;
+    // A segmenter that answers a sentence ending before the search position
+    // would have Next ask for the same place again and again: the walk
+    // always moves on from where it searched.
+    if (m_frame->HandleTransLoading() && m_sentEnd < m_nextStart) {
+        m_sentEnd = m_nextStart;
+        m_sentStart = std::min(m_sentStart, m_sentEnd);
+    }
 }
 
 void CSeg::First() {

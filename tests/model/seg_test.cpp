@@ -125,6 +125,26 @@ TEST(CSeg, NextOnTheLastSentenceReturnsFalseAndKeepsTheBounds) {
     EXPECT_EQ(seg.SentenceEnd(), end);
 }
 
+// A segmenter that finds no sentence (both bounds at the cursor, or before
+// it) must not stop the walk from reaching the end of the text.
+TEST(CSeg, AnEmptyAnswerOfTheSegmenterStillMovesTheWalkOn) {
+    class Empty : public Segmenter {
+        void MyGetSegment(const QString&, int cursor, int, int* lb, int* rb) override {
+            ++calls;
+            *lb = *rb = std::max(0, cursor - 1);
+        }
+    } host;
+    FakeBoundaryView view;
+    view.text = QStringLiteral("abcdefghij");
+    CSeg seg(&view, 0, &host);
+    seg.First();
+    int steps = 0;
+    while (seg.Next() && steps < 100)
+        ++steps;
+    EXPECT_LT(steps, 100);
+    EXPECT_GE(seg.SentenceEnd() + 1, seg.TextEnd());
+}
+
 TEST(CSeg, WithoutATranslatorTheBoundsStayAtTheBase) {
     FakeBoundaryView view;
     view.text = QString(2000, QLatin1Char('a'));
