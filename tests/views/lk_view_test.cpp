@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -538,6 +540,21 @@ TEST_F(ViewTest, BoundaryCacheOverARealTable) {
     EXPECT_EQ(cache->GetBoundaryAt(first - 2, 0), 4);
     const int last = table->cellAt(1, 1).firstPosition();
     EXPECT_EQ(cache->GetTableCellState(last, -1), 9);
+}
+
+TEST_F(ViewTest, PrintsItsPagesThroughThePrintDriver) {
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("Zeile %1").arg(i);
+    source->Control()->SetText(lines.join('\n'));
+    const QString path = dir.filePath(QStringLiteral("print.pdf"));
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    const int pages = PrintView(source.get(), &pdf);
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(pages, source->Control()->PageCount(16838 - doc.m_inputSettings.topBorder -
+                                                  doc.m_inputSettings.bottomBorder));
+    EXPECT_GT(QFileInfo(path).size(), 0);
 }
 
 } // namespace
