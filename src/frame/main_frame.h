@@ -9,6 +9,7 @@
 #include "frame/frame_services.h"
 #include "model/internal_tm.h"
 #include "platform/doc_view.h"
+#include "views/view_host.h"
 
 #include <QColor>
 #include <QFont>
@@ -61,7 +62,7 @@ extern long g_hTranslator;
 extern long g_hDictionary;
 extern int g_nTransDir;
 
-class CMainFrame : public CFrameWnd, public ILKFrame {
+class CMainFrame : public CFrameWnd, public ILKFrame, public ILKViewHost {
     Q_OBJECT
 public:
     static constexpr int kResultChars = 5120;
@@ -112,6 +113,13 @@ public:
     void ShowAssistantForClosing() override;
     int CloseMode() const override { return m_bCloseDirect; }
     void SetCloseMode(int mode) override { m_bCloseDirect = mode; }
+
+    // ILKViewHost: what the text views ask of the frame (frame/view_host.cpp).
+    bool IsBusyForViews() const override { return isbusy != 0 || isbusychange != 0; }
+    bool IsEngineBusy() const override { return isbusy != 0; }
+    void OnViewCaretMoved() override;
+    void OnViewTextChanged() override;
+    void OnViewActivate() override;
 
     // Sentence-information records: the frame owns them.
     SentInfo* NewSentInfo();

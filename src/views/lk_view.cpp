@@ -276,7 +276,7 @@ void CLKView::OnSetFocus() {
     if (m_control)
         m_control->setFocus();
     if (ILKViewHost* host = Host())
-        host->ActivateMyMainWindow();
+        host->OnViewActivate();
 }
 
 void CLKView::focusInEvent(QFocusEvent* event) {
@@ -286,7 +286,7 @@ void CLKView::focusInEvent(QFocusEvent* event) {
 
 void CLKView::OnActivateView(bool activate, CView* activated, CView* /*deactivated*/) {
     if (ILKViewHost* host = Host())
-        host->ActivateMyMainWindow();
+        host->OnViewActivate();
     if (activate && activated == this) {
         if (m_control)
             m_control->setFocus();
@@ -328,7 +328,7 @@ void CLKView::OnTextChanged() {
     OnTxChanged();
     if (!HostBusy())
         if (ILKViewHost* host = Host())
-            host->OnTNChanged();
+            host->OnViewTextChanged();
 }
 
 void CLKView::OnTxChanged() {
@@ -344,7 +344,7 @@ void CLKView::OnTxChanged() {
 void CLKView::OnTNPosChanged() {
     if (!HostBusy())
         if (ILKViewHost* host = Host())
-            host->OnTNPosChanged();
+            host->OnViewCaretMoved();
     int start = 0, end = 0;
     GetSelection(&start, &end);
     const int low = std::min(start, end), high = std::max(start, end);
@@ -743,14 +743,14 @@ void CLKView::RegisterCommands() {
     });
     auto unlessBusy = [this](CCmdUI& ui) {
         ILKViewHost* host = Host();
-        ui.Enable(!(host && host->IsBusy()));
+        ui.Enable(!(host && host->IsEngineBusy()));
     };
     for (int id : {ID_FORMAT_PARAGRAPH, ID_FORMAT_TABS, ID_EDIT_FIND, ID_EDIT_REPLACE, ID_FILE_NEW,
                    ID_FILE_OPEN})
         OnUpdateCommandUI(id, unlessBusy);
     auto unlessBusyWithText = [this](CCmdUI& ui) {
         ILKViewHost* host = Host();
-        ui.Enable(!(host && host->IsBusy()) && m_control && m_control->HasText());
+        ui.Enable(!(host && host->IsEngineBusy()) && m_control && m_control->HasText());
     };
     for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_NEW_2})
         OnUpdateCommandUI(id, unlessBusyWithText);

@@ -10,12 +10,13 @@ public:
     // Either of the frame's busy flags (engine at work, text being loaded).
     virtual bool IsBusyForViews() const = 0;
     // The first busy flag only (disables the editing commands).
-    virtual bool IsBusy() const = 0;
+    virtual bool IsEngineBusy() const = 0;
     // The caret moved in a view (boxes and sentence pane follow).
-    virtual void OnTNPosChanged() = 0;
+    virtual void OnViewCaretMoved() = 0;
     // A view's text changed (unknown-word marks follow).
-    virtual void OnTNChanged() = 0;
-    virtual void ActivateMyMainWindow() = 0;
+    virtual void OnViewTextChanged() = 0;
+    // A view got the focus or was activated.
+    virtual void OnViewActivate() = 0;
 };
 
 } // namespace lark

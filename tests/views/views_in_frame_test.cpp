@@ -72,6 +72,18 @@ TEST_F(ViewsInFrame, TheSplitterHoldsTheTextViewsAndTheirFirstShowingWiresTheUni
     EXPECT_EQ(unit->getSourceLBoundary(), 12);
     EXPECT_EQ(unit->getSourceRBoundary(), 16);
 
+    // The frame's first busy flag disables the view's editing commands.
+    auto saveEnabled = [source] {
+        CCmdUI ui(CLKView::ID_FILE_SAVE);
+        source->DispatchUpdate(ui);
+        return ui.IsEnabled();
+    };
+    frame->isbusy = 1;
+    EXPECT_FALSE(saveEnabled());
+    frame->isbusy = 0;
+    frame->isbusychange = 0;
+    EXPECT_TRUE(saveEnabled());
+
     // The frame's cache reads this view's tables and fields.
     frame->m_boundaryCache->Build(source, 0, 0);
     EXPECT_EQ(frame->m_boundaryCache->LastView(), static_cast<IBoundaryView*>(source));
