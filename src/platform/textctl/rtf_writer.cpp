@@ -326,7 +326,8 @@ private:
             props += "\\sub";
         QString t = text;
         t.replace(QChar(0xFFFC), QString()); // objects are not carried
-        body_ += "{" + props + " " + Escape(t) + "}";
+        // The blank only ends a control word; after a bare brace it would be text.
+        body_ += "{" + props + (props.isEmpty() ? "" : " ") + Escape(t) + "}";
     }
 
     const QTextDocument* doc_;

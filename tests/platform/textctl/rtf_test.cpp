@@ -188,6 +188,19 @@ TEST(RtfWriter, PartialRangeInsertsIntoAnotherDocument) {
     EXPECT_EQ(at.position(), 4);
 }
 
+TEST(RtfWriter, PlainRunsGainNoBlanks) {
+    // Runs without any character property: a writer that puts a blank after
+    // the opening brace adds a space to every transfer.
+    QTextDocument src;
+    src.setPlainText(QStringLiteral("alpha beta"));
+    QTextDocument dst;
+    ASSERT_TRUE(RtfReader::ReadDocument(RtfWriter::Write(&src, 6, 10), &dst).ok);
+    EXPECT_EQ(dst.toPlainText(), QStringLiteral("beta"));
+    QTextDocument whole;
+    ASSERT_TRUE(RtfReader::ReadDocument(RtfWriter::Write(&src), &whole).ok);
+    EXPECT_EQ(whole.toPlainText(), src.toPlainText());
+}
+
 struct EscapeCase {
     const char* rtf;
     const char16_t* text;
