@@ -9,7 +9,7 @@
 #include "frame/frame_services.h"
 #include "model/internal_tm.h"
 #include "platform/doc_view.h"
-#include "views/view_host.h"
+#include "views/view_frame_services.h"
 
 #include <QColor>
 #include <QFont>
@@ -62,7 +62,7 @@ extern long g_hTranslator;
 extern long g_hDictionary;
 extern int g_nTransDir;
 
-class CMainFrame : public CFrameWnd, public ILKFrame, public ILKViewHost {
+class CMainFrame : public CFrameWnd, public ILKFrame, public ViewFrameServices {
     Q_OBJECT
 public:
     static constexpr int kResultChars = 5120;
@@ -114,9 +114,18 @@ public:
     int CloseMode() const override { return m_bCloseDirect; }
     void SetCloseMode(int mode) override { m_bCloseDirect = mode; }
 
-    // ILKViewHost: what the text views ask of the frame (frame/view_host.cpp).
-    bool IsBusyForViews() const override { return isbusy != 0 || isbusychange != 0; }
-    bool IsEngineBusy() const override { return isbusy != 0; }
+    // ViewFrameServices: what the text views ask of the frame
+    // (frame/view_host.cpp). The services the later parts of the frame own
+    // keep the interface's do-nothing answers until those parts land.
+    void GetBusyFlags(int& busy, int& busyChange) const override {
+        busy = isbusy;
+        busyChange = isbusychange;
+    }
+    void SetBusyFlags(int busy, int busyChange) override {
+        isbusy = busy;
+        isbusychange = busyChange;
+    }
+    int TransDir() const override { return g_nTransDir; }
     void OnViewCaretMoved() override;
     void OnViewTextChanged() override;
     void OnViewActivate() override;

@@ -10,7 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/ruler_control.h"
-#include "views/view_host.h"
+#include "views/view_frame_services.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -120,12 +120,12 @@ CLKDoc* CLKView::Doc() const {
     return qobject_cast<CLKDoc*>(GetDocument());
 }
 
-ILKViewHost* CLKView::Host() const {
-    return dynamic_cast<ILKViewHost*>(GetParentFrame());
+ViewFrameServices* CLKView::Host() const {
+    return dynamic_cast<ViewFrameServices*>(GetParentFrame());
 }
 
 bool CLKView::HostBusy() const {
-    ILKViewHost* host = Host();
+    ViewFrameServices* host = Host();
     return host && host->IsBusyForViews();
 }
 
@@ -275,7 +275,7 @@ void CLKView::SetTXZoom(bool repaint) {
 void CLKView::OnSetFocus() {
     if (m_control)
         m_control->setFocus();
-    if (ILKViewHost* host = Host())
+    if (ViewFrameServices* host = Host())
         host->OnViewActivate();
 }
 
@@ -285,7 +285,7 @@ void CLKView::focusInEvent(QFocusEvent* event) {
 }
 
 void CLKView::OnActivateView(bool activate, CView* activated, CView* /*deactivated*/) {
-    if (ILKViewHost* host = Host())
+    if (ViewFrameServices* host = Host())
         host->OnViewActivate();
     if (activate && activated == this) {
         if (m_control)
@@ -327,7 +327,7 @@ void CLKView::OnFocusLost() {
 void CLKView::OnTextChanged() {
     OnTxChanged();
     if (!HostBusy())
-        if (ILKViewHost* host = Host())
+        if (ViewFrameServices* host = Host())
             host->OnViewTextChanged();
 }
 
@@ -343,7 +343,7 @@ void CLKView::OnTxChanged() {
 
 void CLKView::OnTNPosChanged() {
     if (!HostBusy())
-        if (ILKViewHost* host = Host())
+        if (ViewFrameServices* host = Host())
             host->OnViewCaretMoved();
     int start = 0, end = 0;
     GetSelection(&start, &end);
@@ -742,14 +742,14 @@ void CLKView::RegisterCommands() {
         ui.SetCheck(m_bFileNameVisible ? 1 : 0);
     });
     auto unlessBusy = [this](CCmdUI& ui) {
-        ILKViewHost* host = Host();
+        ViewFrameServices* host = Host();
         ui.Enable(!(host && host->IsEngineBusy()));
     };
     for (int id : {ID_FORMAT_PARAGRAPH, ID_FORMAT_TABS, ID_EDIT_FIND, ID_EDIT_REPLACE, ID_FILE_NEW,
                    ID_FILE_OPEN})
         OnUpdateCommandUI(id, unlessBusy);
     auto unlessBusyWithText = [this](CCmdUI& ui) {
-        ILKViewHost* host = Host();
+        ViewFrameServices* host = Host();
         ui.Enable(!(host && host->IsEngineBusy()) && m_control && m_control->HasText());
     };
     for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_NEW_2})

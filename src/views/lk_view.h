@@ -20,7 +20,7 @@ class QStatusBar;
 namespace lark {
 
 class CLKDoc;
-class ILKViewHost;
+class ViewFrameServices;
 class RulerControl;
 struct ViewSettingsRecord;
 
@@ -226,7 +226,7 @@ private:
     void OnPageChanged() override { UpdateStatusText(); }
 
     void RegisterCommands();
-    ILKViewHost* Host() const;
+    ViewFrameServices* Host() const;
     bool HostBusy() const;
     CLKDoc* Doc() const;
     ViewSettingsRecord* Settings() const;

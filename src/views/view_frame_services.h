@@ -1,7 +1,7 @@
 #pragma once
-// What the views' file, search and print commands need of the main frame.
-// The frame (a higher layer) implements it beside its other interfaces; a
-// view whose frame does not gets these do-nothing answers.
+// What the text views and their file, search and print commands need of the
+// main frame. The frame (a higher layer) implements it beside its other
+// interfaces; a view whose frame does not gets these do-nothing answers.
 namespace lark {
 
 class ViewFrameServices {
@@ -14,6 +14,24 @@ public:
         busyChange = 0;
     }
     virtual void SetBusyFlags(int /*busy*/, int /*busyChange*/) {}
+    // Either flag set: the views ignore their own caret and change notices.
+    bool IsBusyForViews() const {
+        int busy = 0, busyChange = 0;
+        GetBusyFlags(busy, busyChange);
+        return busy != 0 || busyChange != 0;
+    }
+    // The engine flag alone disables the editing commands.
+    bool IsEngineBusy() const {
+        int busy = 0, busyChange = 0;
+        GetBusyFlags(busy, busyChange);
+        return busy != 0;
+    }
+    // The caret moved in a view (boxes and sentence pane follow).
+    virtual void OnViewCaretMoved() {}
+    // A view's text changed (unknown-word marks follow).
+    virtual void OnViewTextChanged() {}
+    // A view got the focus or was activated.
+    virtual void OnViewActivate() {}
     // The control-character display, switched before and after a load.
     virtual void ToggleControlChars() {}
     virtual void ClearWordAlternatives() {}
