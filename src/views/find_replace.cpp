@@ -145,18 +145,10 @@ bool Search(TextControl* control, const QString& find, quint32 flags, bool down)
     const Selection sel = control->GetSelection();
     const int lo = std::min(sel.first, sel.second);
     const int hi = std::max(sel.first, sel.second);
-    if (down) {
-        for (qsizetype pos = std::max(hi, 0); pos < text.size(); ++pos) {
-            if (Cancelled())
-                return false;
-            if (MatchAt(text, pos, find, matchCase, wholeWord)) {
-                control->SetSelection({int(pos), int(pos + find.size())});
-                return true;
-            }
-        }
-        return false;
-    }
-    for (qsizetype pos = std::min<qsizetype>(lo, text.size()) - 1; pos >= 0; --pos) {
+    // Down from the selection's end, or up from just before its start.
+    const qsizetype step = down ? 1 : -1;
+    for (qsizetype pos = down ? std::max(hi, 0) : std::min<qsizetype>(lo, text.size()) - 1;
+         pos >= 0 && pos < text.size(); pos += step) {
         if (Cancelled())
             return false;
         if (MatchAt(text, pos, find, matchCase, wholeWord)) {
