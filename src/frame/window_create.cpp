@@ -134,15 +134,15 @@ int CMainFrame::OnCreate() {
         {212, 61397, "Toolbar",
          "CMainFrame::OnCreate: Failed to create toolbar for special characters"},
     };
-    for (const BarSpec& spec : bars) {
+    for (const BarSpec& entry : bars) {
         const QString title =
-            spec.title ? titleOr(spec.title, spec.fallback) : QString::fromUtf8(spec.fallback);
-        QToolBar* bar = m_commandBars->AddToolBar(spec.id, title);
+            entry.title ? titleOr(entry.title, entry.fallback) : QString::fromUtf8(entry.fallback);
+        QToolBar* bar = m_commandBars->AddToolBar(entry.id, title);
         if (!bar) {
-            Trace("%s", spec.trace);
+            Trace("%s", entry.trace);
             return -1;
         }
-        if (spec.id == 212)
+        if (entry.id == 212)
             bar->hide();
     }
     // 9. and 10. Icons: our own, drawn for every size; disabled ones are
@@ -203,15 +203,16 @@ int CMainFrame::OnCreate() {
         {m_wndFormatBar, "classic-format", kClassicFormatId, 32808},
         {m_wndCharMapBar, "classic-charmap", kClassicCharMapId, 61372},
     };
-    for (const ClassicSpec& spec : classics) {
-        spec.bar->setObjectName(QStringLiteral("classic%1").arg(spec.controlId));
-        if (!m_commandBars->LoadToolBar(spec.bar, QString::fromUtf8(spec.list), spec.controlId)) {
+    for (const ClassicSpec& entry : classics) {
+        entry.bar->setObjectName(QStringLiteral("classic%1").arg(entry.controlId));
+        if (!m_commandBars->LoadToolBar(entry.bar, QString::fromUtf8(entry.list),
+                                        entry.controlId)) {
             g_bFrameCreateFailed = 1;
-            ShowFrameErrorBox(spec.failure);
+            ShowFrameErrorBox(entry.failure);
             return -1;
         }
-        addToolBar(Qt::TopToolBarArea, spec.bar);
-        spec.bar->hide();
+        addToolBar(Qt::TopToolBarArea, entry.bar);
+        entry.bar->hide();
     }
     m_wndToolBar->setWindowTitle(ResString(30));
     m_wndFormatBar->setWindowTitle(ResString(33069));
