@@ -1,5 +1,6 @@
 #include "outside/relay32/engine.h"
 
+#include "outside/relay32/first_readings.h"
 #include "outside/relay32/morphology.h"
 
 #include <algorithm>
@@ -69,6 +70,18 @@ void MarkExemptText(std::vector<Token>& tokens) {
             tokens[k].marker = true;
         i += 2;
     }
+}
+
+// A subject that takes "has" and "is": "er", "es", "man", or a German noun
+// found under its own headword (a plural form was reduced to its base).
+bool Engine::singularSubject(const WordChoice& w) const {
+    if (w.unknown || w.senses.isEmpty() || w.source.isEmpty())
+        return false;
+    const FirstReading r = CuratedReading(m_source, m_target, w.source);
+    if (!r.text.isEmpty())
+        return r.text == u"he" || r.text == u"she" || r.text == u"it" || r.text == u"one";
+    return m_source == u"de" && w.source.at(0).isUpper() && !w.source.contains(u' ') &&
+           w.base == w.source.toLower();
 }
 
 Engine::Engine(std::shared_ptr<const Lexicon> lexicon, QString source, QString target)
@@ -219,6 +232,29 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
             }
         }
         const QString lower = tok.text.toLower();
+        // A curated two-word phrase ("noch nicht" -> "not yet") of words the
+        // lexicon knows, where the lexicon has no phrase of its own.
+        if (!entry.valid() && nextIsWord && StartsCuratedPhrase(m_source, m_target, lower)) {
+            const int next = wordIdx[wi + 1];
+            const Token& gap = a.tokens[size_t(ti) + 1];
+            const QString nextLower = a.tokens[size_t(next)].text.toLower();
+            const QString key = lower + u' ' + nextLower;
+            const FirstReading r = CuratedReading(m_source, m_target, key);
+            if (!r.text.isEmpty() && next == ti + 2 && gap.kind == Token::Space &&
+                !gap.text.contains(u'\n') && lookup(lower, extra, true).entry.valid() &&
+                lookup(nextLower, extra, true).entry.valid()) {
+                wc.base = key;
+                wc.lastToken = next;
+                wc.source =
+                    sentence.mid(tok.start, a.tokens[size_t(next)].start +
+                                                a.tokens[size_t(next)].text.size() - tok.start);
+                wc.senses << caseFor(r.text, tok.text, initial);
+                wc.subjects.push_back(0);
+                a.words.push_back(std::move(wc));
+                wi += 2;
+                continue;
+            }
+        }
         bool verbForm = false;
         if (!entry.valid()) {
             Found f = lookup(lower, extra, true);
@@ -321,6 +357,25 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 chosen = 0;
             }
         }
+        // The everyday reading of a frequent word, curated per direction,
+        // before anything the dictionary's order suggests. A German capital
+        // inside a sentence marks a noun, which the curated table is not.
+        if (chosen < 0) {
+            const bool phrase = wc.lastToken != wc.firstToken;
+            const FirstReading r = CuratedReading(m_source, m_target, phrase ? wc.base : tok.text,
+                                                  !phrase && m_source == u"de" && !initial);
+            if (!r.text.isEmpty() && (!r.article || nextIsWord)) {
+                for (int i = 0; i < senses.size() && chosen < 0; ++i)
+                    if (senses[i].compare(r.text, Qt::CaseInsensitive) == 0)
+                        chosen = i;
+                if (chosen < 0) {
+                    senses.prepend(r.text);
+                    subjects.insert(subjects.begin(), 0);
+                    flags.insert(flags.begin(), 0);
+                    chosen = 0;
+                }
+            }
+        }
         // German writes nouns with a capital: inside a sentence a capital
         // asks for a noun reading, a small letter for any other ("das Essen",
         // "wir essen").
@@ -346,6 +401,32 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         if (chosen > 0) {
             senses.move(chosen, 0);
             std::rotate(subjects.begin(), subjects.begin() + chosen, subjects.begin() + chosen + 1);
+        }
+        auto dropLater = [&](const QString& text) {
+            for (int i = int(senses.size()) - 1; i > 0; --i)
+                if (senses[i].compare(text, Qt::CaseInsensitive) == 0) {
+                    senses.removeAt(i);
+                    subjects.erase(subjects.begin() + i);
+                }
+        };
+        // Cheap agreement: a bare "have" or "be" after a singular subject.
+        if (m_target == u"en" && !a.words.empty() && !senses.isEmpty()) {
+            if (const QString third = ThirdPersonSingular(senses.front());
+                !third.isEmpty() && singularSubject(a.words.back())) {
+                dropLater(third);
+                senses.front() = third;
+            }
+        }
+        // "mehr als", "weniger als": the comparison reads "than".
+        if (m_source == u"de" && m_target == u"en" && lower == u"als" && !a.words.empty() &&
+            !a.words.back().senses.isEmpty() && !senses.isEmpty()) {
+            static const QStringList comparatives = {"more",   "less",  "rather", "fewer",
+                                                     "better", "later", "earlier"};
+            if (comparatives.contains(a.words.back().senses.front(), Qt::CaseInsensitive)) {
+                senses.prepend(QStringLiteral("than"));
+                subjects.insert(subjects.begin(), 0);
+                dropLater(senses.front());
+            }
         }
         while (senses.size() > breadth) {
             senses.removeLast();

@@ -94,6 +94,7 @@ private:
     bool splitCompound(const QString& lower,
                        const std::vector<std::shared_ptr<const Lexicon>>& extra,
                        std::vector<Found>& parts, int depth) const;
+    bool singularSubject(const WordChoice& w) const;
     QString caseFor(const QString& sense, const QString& source, bool sentenceInitial) const;
 
     std::shared_ptr<const Lexicon> m_lexicon;

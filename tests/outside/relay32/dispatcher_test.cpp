@@ -143,14 +143,14 @@ TEST_F(Relay32Dispatcher, OptionsRoundTripAndBreadthLimitsAlternatives) {
 TEST_F(Relay32Dispatcher, NextBestTranslationsOfTheLastSentence) {
     setFlags(OptSentenceAlternatives);
     ASSERT_EQ(translate(QStringLiteral("Der Kunde hat bezahlt.")).target,
-              QStringLiteral("The customer have paid."));
+              QStringLiteral("The customer has paid."));
     QString text;
     ASSERT_EQ(GetLMTTranslations(handle, 2, text), Ok);
-    EXPECT_EQ(text, QStringLiteral("That customer have paid."));
+    EXPECT_EQ(text, QStringLiteral("That customer has paid."));
     ASSERT_EQ(GetLMTTranslations(handle, 3, text), Ok);
-    EXPECT_EQ(text, QStringLiteral("The client have paid."));
+    EXPECT_EQ(text, QStringLiteral("The client has paid."));
     ASSERT_EQ(GetLMTTranslations(handle, 4, text), Ok);
-    EXPECT_EQ(text, QStringLiteral("The customer own paid."));
+    EXPECT_EQ(text, QStringLiteral("The customer have paid."));
     EXPECT_NE(GetLMTTranslations(handle, 5, text), Ok);
     EXPECT_TRUE(text.isEmpty());
     EXPECT_NE(GetLMTTranslations(handle, 1, text), Ok);

@@ -18,17 +18,17 @@ TEST_F(Relay32Engine, WordsPhrasesCaseNumbersAndSpacing) {
     };
     const Case cases[] = {
         {"Der Kunde hat die Rechnung noch nicht bezahlt.",
-         "The customer have the invoice still not paid."},
-        {"Ich bin zu Hause.", "I be at home."}, // the longest entry wins
+         "The customer has the invoice not yet paid."},
+        {"Ich bin zu Hause.", "I am at home."}, // the longest entry wins
         {"Guten Morgen!", "Good morning!"},     // sentence-initial phrase keeps its capital
         {"DAS HAUS", "THE HOUSE"},
         {"Das  Haus,\tdas 450,00 € kostet.", "The  house,\tthe 450,00 € kostet."},
         {"Die Kunden haben Häuser.", "The customer have Häuser."},     // base forms by suffix
-        {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde be big."}, // exempt from translation
+        {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde is big."}, // exempt from translation
         {"Das Haus :t.ist groß", "The house ist groß"},
         {"Das Essen", "The food"}, // a capital inside a German sentence: the noun
         {"Sie essen", "Sie eat"},  // a small letter: the verb
-        {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde be big."}, // exempt from translation
+        {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde is big."}, // exempt from translation
         {"Das Haus :t.ist groß", "The house ist groß"},
         {"Das Essen", "The food"}, // a capital inside a German sentence: the noun
         {"Sie essen", "Sie eat"},  // a small letter: the verb
@@ -42,7 +42,7 @@ TEST_F(Relay32Engine, InventedWordIsReportedUnknownAndKept) {
     const SentenceRecord r =
         translate(QStringLiteral("Der Kunde hat den Blorfitz und den Blorfitz bezahlt."));
     EXPECT_EQ(r.status, StatusOk);
-    EXPECT_EQ(r.target, QStringLiteral("The customer have the Blorfitz und the Blorfitz paid."));
+    EXPECT_EQ(r.target, QStringLiteral("The customer has the Blorfitz und the Blorfitz paid."));
     // Each word once, each followed by the separator.
     EXPECT_EQ(r.unknownWords, QStringLiteral("Blorfitz\x01und\x01"));
     EXPECT_EQ(r.compounds, QStringLiteral("0"));
@@ -83,9 +83,10 @@ TEST_F(Relay32Engine, CompoundsOfKnownWordsAreTranslatedThroughTheirParts) {
 TEST_F(Relay32Engine, WordAlternativesMatchTheBraceGroupsAndTheChoiceGoesBack) {
     setFlags(OptWordAlternatives);
     const SentenceRecord r = translate(QStringLiteral("Der Kunde hat bezahlt."));
-    ASSERT_EQ(r.target, QStringLiteral("{The|That|Who} {customer|client|patron} {have|own} paid."));
+    ASSERT_EQ(r.target,
+              QStringLiteral("{The|That|Who} {customer|client|patron} {has|have|own} paid."));
     ASSERT_EQ(r.selectableCount, 3);
-    ASSERT_EQ(r.translations.size(), 8u);
+    ASSERT_EQ(r.translations.size(), 9u);
     EXPECT_EQ(r.selectable[1].base, QStringLiteral("kunde"));
     EXPECT_EQ(r.selectable[1].source, QStringLiteral("Kunde"));
     EXPECT_EQ(r.selectable[1].count, 3);
@@ -115,11 +116,11 @@ TEST_F(Relay32Engine, WordAlternativesMatchTheBraceGroupsAndTheChoiceGoesBack) {
     ASSERT_EQ(blocks[1].getSelectedWA(chosen[0], pool, basekit::kMaxTranslationRecords), 3);
     setFlags(0);
     EXPECT_EQ(translate(QStringLiteral("Der Kunde hat bezahlt."), chosen, 1, pool, 3).target,
-              QStringLiteral("The client have paid."));
+              QStringLiteral("The client has paid."));
     // A count that runs past the translations given is not read.
     chosen[0].count = 5;
     EXPECT_EQ(translate(QStringLiteral("Der Kunde hat bezahlt."), chosen, 1, pool, 3).target,
-              QStringLiteral("The customer have paid."));
+              QStringLiteral("The customer has paid."));
 }
 
 TEST_F(Relay32Engine, SourceBracesAndLongTextsDropTheGroups) {

@@ -79,7 +79,7 @@ TEST_F(Relay32File, PlainTextIsTranslatedWholeIntoTheOemCodePage) {
     ASSERT_EQ(run(in, out, 0, &sentences), StatusOk);
     EXPECT_EQ(sentences, 2);
     const QString text = QStringDecoder("IBM850").decode(readAll(out));
-    EXPECT_EQ(text, QStringLiteral("The customer have paid.<br>\r\nThe door be big.<br>\r\n"));
+    EXPECT_EQ(text, QStringLiteral("The customer has paid.<br>\r\nThe door is big.<br>\r\n"));
     ASSERT_FALSE(receiver.progress.empty());
     EXPECT_EQ(receiver.progress.back(), QFile(in).size());
 }
@@ -103,7 +103,7 @@ TEST_F(Relay32File, HtmlAndRtfKeepTheirMarkup) {
     const QString rtfOut = dir.filePath(QStringLiteral("out.rtf"));
     ASSERT_EQ(run(rtf, rtfOut, 0), StatusOk);
     EXPECT_EQ(readAll(rtfOut), QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Haus;}}{\\*\\generator "
-                                          "Kunde;}\\f0\\b The door\\b0  be big.\\par}"));
+                                          "Kunde;}\\f0\\b The door\\b0  is big.\\par}"));
 }
 
 TEST_F(Relay32File, UnreadableSourceOrTargetIsAnErrorAndWritesNothing) {
@@ -138,7 +138,7 @@ TEST_F(Relay32File, SampleLetterRtfAndHtmlKeepEveryControlWordAndTag) {
     EXPECT_EQ(rtf.count('{') - rtf.count("\\{"), rtfIn.count('{') - rtfIn.count("\\{"));
     EXPECT_EQ(rtf.count('}') - rtf.count("\\}"), rtfIn.count('}') - rtfIn.count("\\}"));
     EXPECT_TRUE(rtf.contains(rtfIn.mid(0, rtfIn.indexOf("{\\colortbl")))); // font table untouched
-    EXPECT_TRUE(rtf.contains("The Angebot be bis zum 31. M\\'e4rz g\\'fcltig.")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("The Angebot is bis zum 31. M\\'e4rz g\\'fcltig.")) << rtf.constData();
 
     const QString htmlOut = dir.filePath(QStringLiteral("letter.html"));
     ASSERT_EQ(run(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.html"), htmlOut, 1), StatusOk);

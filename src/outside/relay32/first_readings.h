@@ -1,0 +1,31 @@
+#pragma once
+// Curated first readings of the closed-class and most frequent words of a
+// source language, per direction. Dictionaries list the readings of such
+// words in no useful order ("hat" -> "entertain" before "has"), and these
+// words make up half of every sentence, so their everyday reading is fixed
+// here. The engine still offers the lexicon's readings as alternatives.
+#include <QString>
+
+namespace relay32 {
+
+struct FirstReading {
+    QString text;         // the reading to put first; empty when none is curated
+    bool article = false; // only when a word follows (an article, not a pronoun)
+};
+
+// The curated reading of a word form as written (the capital matters for
+// German "Sie" and "Ihr"), or of a two-word phrase ("noch nicht") given as
+// "first second" in small letters. exactCase: the form is not tried in small
+// letters (a German capital inside a sentence marks a noun: "Morgen" is no
+// "morgen").
+FirstReading CuratedReading(const QString& source, const QString& target, const QString& form,
+                            bool exactCase = false);
+
+// True when a curated two-word phrase starts with this lower-case word.
+bool StartsCuratedPhrase(const QString& source, const QString& target, const QString& lower);
+
+// English third person singular of a bare "have", "be" or "do"; empty for any
+// other reading.
+QString ThirdPersonSingular(const QString& reading);
+
+} // namespace relay32
