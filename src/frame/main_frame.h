@@ -178,6 +178,62 @@ public:
     void OnInitPopupBar(QMenu* popup);
     void GUISetHoppColor(const QColor& first, const QColor& second, int flag);
 
+    // ---- translator and direction (trans_dir.cpp) ---------------------------
+    static constexpr int ID_TRANSDIR_FIRST = 32880; // German-English; +index up to 32887
+    static constexpr int ID_TRANSDIR_LAST = 32887;
+    static constexpr int ID_TRANSDIR_DIALOG = 33009;
+    static constexpr int ID_TRANSDIR_BOX = 33019;
+    static constexpr int ID_FONTNAME_BOX = 33048;
+    // Makes sure a translator of the current direction exists; false (after
+    // telling the user) when none could be made.
+    bool HandleTransLoading();
+    // Switches to another direction; false for a direction that is not
+    // installed (nothing changes then).
+    bool ChangeTransDir(int index);
+    void ApplyTransDirOptions(bool passToTranslator);
+    static bool IsTransDirInstalled(int index);
+    static int GetInstalledTransDirMask();
+    // The language and line-break finding of a newly loaded text.
+    void ApplyLoadAnalysis(int analysis) override;
+    int InstalledTransDirMask() const override { return GetInstalledTransDirMask(); }
+    void OnSelectTransDir();
+    void SetSelTransDir(CCmdUI* ui);
+    void SetSelFontName(CCmdUI* ui);
+    // Runs the direction dialog; tests and other front ends replace it. The
+    // answer is the chosen direction or a negative value.
+    using TransDirChooser =
+        std::function<int(CMainFrame* frame, int current, int installedMask)>;
+    static void SetTransDirChooser(TransDirChooser chooser);
+
+    // ---- sentence marking (sentence_mark.cpp) ------------------------------
+    static constexpr int ID_MARK = 32788;
+    static constexpr int ID_EDIT_EXPAND_MARK = 32789;
+    static constexpr int ID_MARK_ALL = 32790;
+    static constexpr int ID_DO_NOT_TRANSLATE_MARK = 33062;
+    static constexpr int WM_EXPAND_MARK = 0x0400 + 12351;
+    static constexpr int kMarkRetries = 20;
+    // A selection as {moving end, other end}; the first may be the larger.
+    struct MarkRecord {
+        int first = 0;
+        int second = 0;
+    };
+    // Sentence bounds around cursor in text, cut at table cells. The
+    // language rules are those of view (the view the text comes from); null
+    // means the active view. Without a view lb and rb stay as they are.
+    void MyGetSegment(long handle, const QString& text, int cursor, int eoleos, int* lb, int* rb,
+                      ILKTextView* view = nullptr);
+    void RemoveMark(ILKTextView* view, MarkRecord* record);
+    void MarkSentence(ILKTextView* view);
+    void OnExpandMark(ILKTextView* view, MarkRecord* record);
+    int OnExpandMarkMessage(long wParam, long lParam);
+    void OnMark();
+    void OnEditExpandMark();
+    void OnMarkAll();
+    void OnDoNotTranslateMark();
+    // Switches the control characters' display of a view over (shown <-> hidden).
+    void OnViewControlChars(ILKTextView* view);
+    bool CanSearchMemory(int) { return true; }
+
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
     ViewBoundaryCache* m_boundaryCache = nullptr; // the view boundary cache, when the model has it
@@ -281,6 +337,9 @@ public:
 #if LARK_EDITION == 0
     int m_nUsersActiveTMs = -1;
 #endif
+    // Registers the direction and marking commands while the frame is built.
+    int m_nTransCommands = RegisterTransCommands();
+    int RegisterTransCommands();
 
 protected:
     // Window creation (bars, panes and the rest come with their own parts).

@@ -1,0 +1,237 @@
+// Sentence marking: the mark is the view's selection over one sentence (or a
+// run of them). The selection keeps its order: the first value is the end a
+// mark extends, and it may be the larger one.
+#include "frame/main_frame.h"
+#include "frame/view_modes.h"
+#include "model/boundary_view.h"
+#include "model/view_boundary_cache.h"
+#include "outside/relay32/relay32.h"
+#include "platform/textctl/text_control.h"
+
+#include <algorithm>
+
+namespace lark {
+
+namespace {
+
+// Object name the text views give their control.
+const QString kTextControlName = QStringLiteral("25400");
+
+TextControl* ControlOf(ILKTextView* view) {
+    if (!view || !view->AsView())
+        return nullptr;
+    return view->AsView()->findChild<TextControl*>(kTextControlName);
+}
+
+IBoundaryView* BoundsOf(ILKTextView* view) {
+    return dynamic_cast<IBoundaryView*>(view);
+}
+
+CMainFrame::MarkRecord ReadSelection(IBoundaryView* view) {
+    CMainFrame::MarkRecord sel;
+    if (view)
+        view->GetSelection(&sel.first, &sel.second);
+    return sel;
+}
+
+// Switches the control-character display over and back around a selection
+// change, so that the control repaints the mark; the view-mode word ends as
+// it was.
+class ControlCharsFlip {
+public:
+    ControlCharsFlip(CMainFrame* frame, ILKTextView* view)
+        : m_frame(frame), m_view(view), m_control(ControlOf(view)) {
+        if (m_control)
+            m_saved = m_control->ViewOptions();
+    }
+    void Over() { m_frame->OnViewControlChars(m_view); }
+    void Back() {
+        m_frame->OnViewControlChars(m_view);
+        if (m_control)
+            m_control->SetViewOptions(m_saved);
+    }
+
+private:
+    CMainFrame* m_frame;
+    ILKTextView* m_view;
+    TextControl* m_control;
+    quint32 m_saved = 0;
+};
+
+} // namespace
+
+void CMainFrame::OnViewControlChars(ILKTextView* view) {
+    TextControl* control = ControlOf(view);
+    if (!control)
+        return;
+    control->SetViewOptions((control->ViewOptions() & kViewShowControlChars)
+                                ? kViewModeControlCharsHidden
+                                : kViewModeControlCharsShown);
+}
+
+void CMainFrame::MyGetSegment(long handle, const QString& text, int cursor, int eoleos, int* lb,
+                              int* rb, ILKTextView* view) {
+    if (!view)
+        view = dynamic_cast<ILKTextView*>(GetActiveView());
+    if (!view || !lb || !rb)
+        return;
+    // The language rules are those of the text being cut.
+    const int istarget = view->Kind() == ViewKind::Source ? 0 : 1;
+    relay32::GetSegment(int(handle), text, cursor, eoleos, istarget, lb, rb);
+    if (!m_boundaryCache)
+        return;
+    // A sentence never runs across the end of a table cell.
+    if (eoleos == 0) {
+        for (int p = cursor; p <= *rb; ++p)
+            if (m_boundaryCache->GetBoundaryAt(p, 0) == ViewBoundaryCache::kCellEnd) {
+                *rb = p;
+                break;
+            }
+    } else {
+        const int end = *rb;
+        for (int p = end; p > cursor; --p)
+            if (m_boundaryCache->GetBoundaryAt(p, 0) == ViewBoundaryCache::kCellEnd)
+                *rb = p;
+    }
+}
+
+void CMainFrame::RemoveMark(ILKTextView* view, MarkRecord* record) {
+    IBoundaryView* bounds = BoundsOf(view);
+    if (!bounds)
+        return;
+    MarkRecord sel = record ? *record : ReadSelection(bounds);
+    if (sel.first != sel.second) {
+        const int caret = std::max(sel.first, sel.second);
+        sel = {caret, caret};
+        bounds->SetSelection(caret, caret);
+    }
+    if (record)
+        *record = sel;
+}
+
+void CMainFrame::MarkSentence(ILKTextView* view) {
+    IBoundaryView* bounds = BoundsOf(view);
+    if (!bounds)
+        return;
+    SystemModeGuard quiet(view);
+    const bool useFields = m_nSentInfo > 0 && bIstInDieBinsenGegangen == 0;
+    RemoveMark(view, nullptr);
+
+    MarkRecord mark;
+    bool marked = false;
+    TextControl* control = ControlOf(view);
+    if (const int field = control ? control->FieldAtSelection() : 0; field > 0) {
+        FieldRange range;
+        if (control->GetFieldRange(field, &range) && useFields) {
+            mark = {range.start > 0 ? range.start - 1 : range.start, range.end};
+            marked = true;
+        }
+    }
+    if (!marked) {
+        const int caret = ReadSelection(bounds).first;
+        int off = bounds->CopyTextFromPosToBuf(TextBuffer1, caret);
+        const int base = caret - off;
+        if (m_boundaryCache) {
+            m_boundaryCache->Build(bounds, off, base);
+            if (TransLoopPre)
+                m_boundaryCache->MoveBeforeTableRow(&off);
+        }
+        int s = 0, e = 0;
+        // One attempt to make the translator ready: without one the retries
+        // below would only repeat its failure message.
+        if (HandleTransLoading()) {
+            MyGetSegment(g_hTranslator, TextBuffer1, off, m_nOptionValue, &s, &e, view);
+            // A sentence of no length at the caret: ask again a character
+            // further back.
+            for (int retry = 0;
+                 s == 0 && e == 0 && !TextBuffer1.isEmpty() && off > 0 && retry < kMarkRetries;
+                 ++retry) {
+                --off;
+                MyGetSegment(g_hTranslator, TextBuffer1, off, m_nOptionValue, &s, &e, view);
+            }
+        }
+        mark = {base + e, base + s};
+    }
+
+    ControlCharsFlip flip(this, view);
+    bounds->SetSelection(mark.first, mark.second);
+    flip.Over();
+    bounds->SetSelection(mark.first, mark.second);
+    flip.Back();
+}
+
+void CMainFrame::OnExpandMark(ILKTextView* view, MarkRecord* record) {
+    if (!view)
+        view = dynamic_cast<ILKTextView*>(GetActiveView());
+    IBoundaryView* bounds = BoundsOf(view);
+    if (!bounds)
+        return;
+    SystemModeGuard quiet(view);
+    MarkRecord sel = record ? *record : ReadSelection(bounds);
+    if (HandleTransLoading()) {
+        int& moving = sel.first > sel.second ? sel.first : sel.second;
+        const int off = bounds->CopyTextFromPosToBuf(TextBuffer1, moving);
+        const int base = moving - off;
+        if (m_boundaryCache)
+            m_boundaryCache->Update(bounds, off, base);
+        int s = 0, e = 0;
+        MyGetSegment(g_hTranslator, TextBuffer1, off, m_nOptionValue, &s, &e, view);
+        moving = e > 0 ? base + e : moving + 1;
+        if (m_nRunLimit != 0 && m_nRunLimit < moving)
+            moving = m_nRunLimit;
+    }
+    if (record)
+        *record = sel;
+    ControlCharsFlip flip(this, view);
+    flip.Over();
+    bounds->SetSelection(sel.first, sel.second);
+    flip.Back();
+}
+
+int CMainFrame::OnExpandMarkMessage(long wParam, long lParam) {
+    (void)wParam;
+    OnExpandMark(lParam != 0 ? GetInputView() : GetOutputView(), nullptr);
+    return 0;
+}
+
+void CMainFrame::OnMark() {
+    if (auto* view = dynamic_cast<ILKTextView*>(GetActiveView()))
+        MarkSentence(view);
+}
+
+void CMainFrame::OnEditExpandMark() {
+    OnExpandMark(nullptr, nullptr);
+}
+
+void CMainFrame::OnMarkAll() {
+    IBoundaryView* bounds = BoundsOf(dynamic_cast<ILKTextView*>(GetActiveView()));
+    if (!bounds)
+        return;
+    bounds->SetSelection(bounds->GetTextLength(), 0);
+}
+
+void CMainFrame::OnDoNotTranslateMark() {
+    ILKTextView* view = GetInputView();
+    IBoundaryView* bounds = BoundsOf(view);
+    TextControl* control = ControlOf(view);
+    if (!bounds || !control)
+        return;
+    const MarkRecord sel = ReadSelection(bounds);
+    if (sel.first == sel.second)
+        return;
+    const int lo = std::min(sel.first, sel.second);
+    const int hi = std::max(sel.first, sel.second);
+    bounds->SetSelection(lo, lo);
+    control->ReplaceSelection(QStringLiteral(":t."));
+    bounds->SetSelection(hi + 3, hi + 3);
+    control->ReplaceSelection(QStringLiteral(":et."));
+    const MarkRecord after = ReadSelection(bounds);
+    const int caret = std::max(after.first, after.second);
+    bounds->SetSelection(caret, caret);
+    ControlCharsFlip flip(this, view);
+    flip.Over();
+    bounds->SetSelection(caret, caret);
+    flip.Back();
+}
+
+} // namespace lark

@@ -1,0 +1,263 @@
+// Translator loading and the translation direction: the translator of the
+// current direction is made on first need and dropped when the direction
+// changes; the direction's options go to the translator.
+#include "app/lk_app.h"
+#include "frame/main_frame.h"
+#include "frame/view_modes.h"
+#include "outside/lksettings/lksettings.h"
+#include "outside/relay32/relay32.h"
+#include "outside/tonguekit/tonguekit.h"
+#include "platform/bars/command_bars.h"
+#include "platform/message_box.h"
+#include "platform/res_string.h"
+#include "platform/textctl/text_control.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace lark {
+
+namespace {
+
+constexpr int kDirectionCount = 8;
+constexpr unsigned kHelpButton = 0x4000;
+
+CMainFrame::TransDirChooser& transDirChooser() {
+    static CMainFrame::TransDirChooser chooser;
+    return chooser;
+}
+
+} // namespace
+
+void CMainFrame::SetTransDirChooser(TransDirChooser chooser) {
+    transDirChooser() = std::move(chooser);
+}
+
+int CMainFrame::RegisterTransCommands() {
+    OnCommandRange(ID_TRANSDIR_FIRST, ID_TRANSDIR_LAST,
+                   [this](CommandId id) { ChangeTransDir(id - ID_TRANSDIR_FIRST); });
+    OnCommand(ID_TRANSDIR_DIALOG, [this] { OnSelectTransDir(); });
+    OnUpdateCommandUI(ID_TRANSDIR_BOX, [this](CCmdUI& ui) { SetSelTransDir(&ui); });
+    OnUpdateCommandUI(ID_FONTNAME_BOX, [this](CCmdUI& ui) { SetSelFontName(&ui); });
+    OnCommand(ID_MARK, [this] { OnMark(); });
+    OnCommand(ID_EDIT_EXPAND_MARK, [this] { OnEditExpandMark(); });
+    OnCommand(ID_MARK_ALL, [this] { OnMarkAll(); });
+    OnCommand(ID_DO_NOT_TRANSLATE_MARK, [this] { OnDoNotTranslateMark(); });
+    return 1;
+}
+
+bool CMainFrame::IsTransDirInstalled(int index) {
+    lksettings::COptionen* opt = lksettings::GetPOptionen();
+    return opt && opt->GetInstallation()->FindTransDir(index);
+}
+
+int CMainFrame::GetInstalledTransDirMask() {
+    int mask = 0;
+    for (int i = 0; i < kDirectionCount; ++i)
+        if (IsTransDirInstalled(i))
+            mask |= 1 << i;
+    return mask;
+}
+
+bool CMainFrame::HandleTransLoading() {
+    if (!lksettings::GetPOptionen())
+        return false;
+    if (g_hTranslator != -1)
+        return true;
+
+    int handle = -1;
+    int error = relay32::ErrNoWorkspace;
+    if (const char* workspace = tonguekit::GetWorkspace(g_nTransDir))
+        error = relay32::CreateTranslator(g_nTransDir, m_nGuiLang, 4, 0, 0, workspace, "LKMorvane",
+                                          &handle);
+    if (error != relay32::Ok) {
+        ShowFrameErrorBox(61289);
+        return false;
+    }
+    g_hTranslator = handle;
+
+    ApplyTransDirOptions(true);
+
+    if (relay32::DictLoadDBModule(g_hTranslator, relay32::GetWhichDB(0)) != relay32::Ok) {
+        // A translator without its dictionary module cannot translate; keeping
+        // it would make the next call report it ready. It goes, and the next
+        // call tries (and reports) again.
+        relay32::DeleteTranslator(g_hTranslator);
+        g_hTranslator = -1;
+        ShowFrameErrorBox(61288);
+        return false;
+    }
+    m_services.translator->RegisterTranslator(g_hTranslator);
+
+    const int reverse = tonguekit::GetReverseLanguagePair(g_nTransDir);
+    const char* systemDict = tonguekit::GetSystemDict(reverse, m_nEdition);
+    relay32::ReloadGlobalSGList(g_hTranslator);
+    relay32::SetWatchWindow(g_hTranslator, this, 1000);
+
+    // The system dictionary lies beside the program.
+    g_hDictionary = 0;
+    if (systemDict) {
+        const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                             QString::fromUtf8(systemDict) + QStringLiteral(".dct");
+        if (QFileInfo(path).isFile()) {
+            int database = 0;
+            if (relay32::DictOpenDBEx(g_hTranslator, path, relay32::GetWhichDB(1), &database) ==
+                relay32::Ok)
+                g_hDictionary = database;
+        }
+    }
+    return true;
+}
+
+void CMainFrame::ApplyTransDirOptions(bool passToTranslator) {
+    lksettings::COptionen* opt = lksettings::GetPOptionen();
+    const int direction = opt ? opt->GetTransDir() : 0;
+    // The engine's options of the direction: its defaults, as no options
+    // store of its own exists for them.
+    relay32::OPTION options;
+    const bool loaded = tonguekit::GetOptionSect(direction) != nullptr;
+    if (passToTranslator && loaded && g_hTranslator != -1)
+        relay32::SetOptions(int(g_hTranslator), options);
+    update();
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
+bool CMainFrame::ChangeTransDir(int index) {
+    if (!tonguekit::IsValidDirection(index) || !IsTransDirInstalled(index))
+        return false;
+    // The views' listeners see nothing of what follows.
+    SystemModeGuard sourceQuiet(GetInputView());
+    SystemModeGuard targetQuiet(GetOutputView());
+    if (index == g_nTransDir)
+        return true;
+
+    if (g_hTranslator != -1) {
+        ITranslatorServices& t = *m_services.translator;
+        t.StopDictionaryDialog(g_hTranslator);
+        if (g_hDictionary) {
+            relay32::DictCloseDBEx(int(g_hTranslator), int(g_hDictionary));
+            g_hDictionary = 0;
+        }
+        t.StopExportDialog(g_hTranslator);
+#if LARK_EDITION == 0
+        if (CLKApp* app = CLKApp::Instance()) {
+            const MemLexBridgeEntries& e = app->MemLexBridge();
+            if (e.StopTmExportDlg && e.StopTmImportDlg) {
+                e.StopTmExportDlg(g_hTranslator, g_nTransDir);
+                e.StopTmImportDlg(g_hTranslator, g_nTransDir);
+            }
+        }
+#endif
+        relay32::DeleteTranslator(int(g_hTranslator));
+        g_hTranslator = -1;
+        t.RegisterTranslator(-1);
+    }
+
+    lksettings::COptionen* opt = lksettings::GetPOptionen();
+    opt->SetTransDir(index);
+    g_nTransDir = index;
+    // The built-in current scenario takes over.
+    opt->SetProjekt(lksettings::QESstring(ResString(213)));
+
+    setWindowTitle(ResString(61226) + tonguekit::GetMenuTxt(index, m_nGuiLang));
+
+    m_unknownWords.clear();
+    if (QComboBox* box = m_commandBars ? m_commandBars->FindComboBox(ID_TRANSDIR_BOX) : nullptr)
+        box->clear(); // refilled for the new direction by its update
+    if (m_bSpeechAvailable)
+        InitSpeechLanguages();
+    if (m_pAssistant)
+        m_pAssistant->CreateState(1, true, false);
+    return true;
+}
+
+void CMainFrame::OnSelectTransDir() {
+    TransDirChooser& chooser = transDirChooser();
+    if (!chooser)
+        return;
+    const int chosen = chooser(this, g_nTransDir, GetInstalledTransDirMask());
+    if (chosen >= 0)
+        ChangeTransDir(chosen);
+}
+
+void CMainFrame::ApplyLoadAnalysis(int analysis) {
+    int finding = 0;
+    int direction = analysis;
+    if (analysis >= 5001) {
+        finding = 1;
+        direction = analysis - 10000;
+    } else if (analysis < -5000) {
+        finding = -1;
+        direction = analysis + 10000;
+    }
+    if (direction >= 0) {
+        const int before = g_nTransDir;
+        ChangeTransDir(direction);
+        if (g_nTransDir != before)
+            ApplyTransDirOptions(false);
+    }
+
+    int advice = 0;
+    if (finding == 1 && !m_nOptionValue)
+        advice = 61389;
+    else if (finding == -1 && m_nOptionValue)
+        advice = 61390;
+    if (!advice)
+        return;
+    const QString text = ResString(advice);
+    if (CView* view = GetActiveView()) {
+        // The control characters are shown so that the line breaks the advice
+        // is about can be seen.
+        if (TextControl* control = view->findChild<TextControl*>())
+            if (!(control->ViewOptions() & kViewShowControlChars))
+                control->SetViewOptions(kViewModeControlCharsShown);
+    }
+    if (!m_pAssistant)
+        MessageBox(text, ResString(61388), MB_ICONINFORMATION | kHelpButton, this);
+    else
+        m_pAssistant->SetStatus(
+            QStringLiteral("<a href=\"cmd:slangopts\">") + text + QStringLiteral("</a>"), true);
+}
+
+void CMainFrame::SetSelTransDir(CCmdUI* ui) {
+    (void)ui;
+    QComboBox* box = m_commandBars ? m_commandBars->FindComboBox(ID_TRANSDIR_BOX) : nullptr;
+    if (!box || box->count() > 0)
+        return;
+    box->clear();
+    const QSignalBlocker quiet(box);
+    for (int i = 0; i < kDirectionCount; ++i)
+        if (IsTransDirInstalled(i))
+            box->addItem(tonguekit::GetMenuTxt(i, m_nGuiLang), i);
+    box->setCurrentIndex(box->findData(g_nTransDir));
+}
+
+void CMainFrame::SetSelFontName(CCmdUI* ui) {
+    (void)ui;
+    QComboBox* box = m_commandBars ? m_commandBars->FindComboBox(ID_FONTNAME_BOX) : nullptr;
+    if (!box || box->count() > 0)
+        return;
+    FillFontNames();
+    {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        for (int i = 0; i < m_wndFontNameBox->count(); ++i)
+            box->addItem(m_wndFontNameBox->itemText(i));
+    }
+    CView* view = GetActiveView();
+    TextControl* control = view ? view->findChild<TextControl*>() : nullptr;
+    if (!control)
+        return;
+    const QString face = control->Font().face;
+    if (face.isEmpty())
+        return;
+    box->setCurrentIndex(box->findText(face));
+    FillFontSizes(face);
+    OnTNPosChanged();
+}
+
+} // namespace lark

@@ -1,0 +1,320 @@
+// Translator loading, direction changes and sentence marking in a real frame
+// with the text views, on the engine and its small test lexicon.
+#include "app/lk_doc.h"
+#include "frame/main_frame.h"
+#include "outside/lksettings/lksettings.h"
+#include "outside/relay32/relay32.h"
+#include "outside/tonguekit/tonguekit.h"
+#include "platform/message_box.h"
+#include "platform/res_string.h"
+#include "platform/textctl/text_control.h"
+#include "views/lk_view.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace lark {
+namespace {
+
+class TransMark : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        SetResourceLanguage(ResLanguage::English);
+        ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring("tlarkstudio"),
+                                            lksettings::QESstring("release12"), {}, {}),
+                  nullptr);
+        lksettings::_InitLKGui({});
+        lksettings::_InitUebersetzer({});
+        relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
+        g_nTransDir = 0;
+        CMainFrame::SetViewFactory(&CreateTextView);
+        frame = std::make_unique<CMainFrame>(&doc);
+        frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        ASSERT_TRUE(frame->LoadFrame());
+        source = dynamic_cast<CLKView*>(frame->GetInputView());
+        target = dynamic_cast<CLKView*>(frame->GetOutputView());
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(target, nullptr);
+    }
+    void TearDown() override {
+        // The frame does not own the engine's translator: drop it here so
+        // that each test starts without one.
+        if (g_hTranslator != -1)
+            relay32::DeleteTranslator(int(g_hTranslator));
+        g_hTranslator = -1;
+        g_hDictionary = 0;
+        frame.reset();
+        CMainFrame::SetViewFactory({});
+        relay32::SetLexiconFolder({});
+        lksettings::_ExitOptionen();
+    }
+    void SetText(CLKView* view, const QString& text) {
+        SystemModeGuard guard(view);
+        view->Control()->SetText(text);
+    }
+    CMainFrame::MarkRecord Selection(CLKView* view) {
+        CMainFrame::MarkRecord sel;
+        view->GetSelection(&sel.first, &sel.second);
+        return sel;
+    }
+    // The German sample letter as the source text.
+    QString LoadLetter() {
+        QFile file(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief-ansi.txt"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromLatin1(file.readAll());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        SetText(source, text);
+        return source->Control()->PlainText();
+    }
+
+    QTemporaryDir dir;
+    CLKDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    CLKView* source = nullptr;
+    CLKView* target = nullptr;
+};
+
+TEST_F(TransMark, LoadsTheTranslatorOnceAndKeepsIt) {
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(frame->HandleTransLoading());
+    const long handle = g_hTranslator;
+    EXPECT_NE(handle, -1);
+    EXPECT_TRUE(frame->HandleTransLoading());
+    EXPECT_EQ(g_hTranslator, handle);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(TransMark, AMissingLexiconIsReportedEachTimeAndLeavesNoTranslator) {
+    QTemporaryDir empty;
+    relay32::SetLexiconFolder(empty.path());
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(frame->HandleTransLoading());
+    EXPECT_EQ(g_hTranslator, -1);
+    EXPECT_FALSE(frame->HandleTransLoading());
+    EXPECT_EQ(g_hTranslator, -1);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    for (const RecordedMessageBox& box : boxes.Boxes())
+        EXPECT_EQ(box.text, QStringLiteral("The translation system could not be initialized. "
+                                           "Please re-install Larkspire."));
+
+    // Once the lexicon is there, the next need makes the translator.
+    relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
+    EXPECT_TRUE(frame->HandleTransLoading());
+    EXPECT_NE(g_hTranslator, -1);
+}
+
+TEST_F(TransMark, MarkingWithoutATranslatorReportsOnceAndPutsTheCaretAtTheCopyStart) {
+    QTemporaryDir empty;
+    relay32::SetLexiconFolder(empty.path());
+    const QString text = LoadLetter();
+    const int caret = int(text.indexOf(QStringLiteral("Gerne"))) + 3;
+    source->SetSelection(caret, caret);
+    MessageBoxRecorder boxes;
+    frame->MarkSentence(source);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    const int base = std::max(0, caret - 512);
+    EXPECT_EQ(Selection(source).first, base);
+    EXPECT_EQ(Selection(source).second, base);
+    EXPECT_EQ(source->Control()->PlainText(), text); // nothing lost
+}
+
+TEST_F(TransMark, DirectionCommandsSwitchTheDirectionAndDropTheTranslator) {
+    ASSERT_TRUE(frame->HandleTransLoading());
+    source->SetSystemMode(false);
+    target->SetSystemMode(false);
+    struct Case {
+        int command;
+        int direction;
+    };
+    for (const Case& c : {Case{32886, 6}, Case{32887, 7}, Case{32880, 0}}) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(frame->Commands()->Execute(c.command));
+        EXPECT_EQ(g_nTransDir, c.direction);
+        EXPECT_EQ(lksettings::GetPOptionen()->GetTransDir(), c.direction);
+        EXPECT_EQ(g_hTranslator, -1);
+        EXPECT_EQ(frame->windowTitle(),
+                  ResString(61226) + tonguekit::GetMenuTxt(c.direction, frame->m_nGuiLang));
+    }
+    // The views' listeners were kept out and got their mode back.
+    EXPECT_FALSE(source->SystemMode());
+    EXPECT_FALSE(target->SystemMode());
+
+    // The current direction again changes nothing: the translator stays.
+    ASSERT_TRUE(frame->HandleTransLoading());
+    const long handle = g_hTranslator;
+    const QString title = frame->windowTitle();
+    frame->setWindowTitle(QStringLiteral("unchanged"));
+    EXPECT_TRUE(frame->ChangeTransDir(0));
+    EXPECT_EQ(g_hTranslator, handle);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("unchanged"));
+
+    // Directions outside the installed range are refused.
+    for (int bad : {-1, 8, 5000}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(frame->ChangeTransDir(bad));
+        EXPECT_EQ(g_nTransDir, 0);
+        EXPECT_EQ(lksettings::GetPOptionen()->GetTransDir(), 0);
+        EXPECT_EQ(g_hTranslator, handle);
+    }
+    EXPECT_EQ(CMainFrame::GetInstalledTransDirMask(), 0xFF);
+}
+
+TEST_F(TransMark, LoadAnalysisPicksTheDirectionAndAdvisesOnLineBreaks) {
+    struct Case {
+        int analysis;
+        int optionValue;
+        int direction;
+        QString advice; // empty: none
+    };
+    const Case cases[] = {
+        {10001, 0, 1, ResString(61389)},
+        {-9999, 1, 1, ResString(61390)},
+        {10001, 1, 1, {}}, // the option is on already
+        {-9999, 0, 1, {}}, // and off already
+        {5000, 0, 0, {}},  // no finding, no such direction
+        {3, 0, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.analysis);
+        g_nTransDir = 0;
+        lksettings::GetPOptionen()->SetTransDir(0);
+        frame->m_nOptionValue = c.optionValue;
+        MessageBoxRecorder boxes;
+        frame->ApplyLoadAnalysis(c.analysis);
+        EXPECT_EQ(g_nTransDir, c.direction);
+        if (c.advice.isEmpty()) {
+            EXPECT_TRUE(boxes.Boxes().empty());
+        } else {
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text, c.advice);
+            EXPECT_EQ(boxes.Boxes()[0].caption, QStringLiteral("Punctuation Analysis"));
+        }
+    }
+}
+
+TEST_F(TransMark, MarksExtendsAndRemovesASentenceOfTheGermanLetter) {
+    const QString text = LoadLetter();
+    const int second = int(text.indexOf(QStringLiteral("Gerne bieten")));
+    const int third = int(text.indexOf(QStringLiteral("Alle Preise")));
+    const int fourth = int(text.indexOf(QStringLiteral("Die Lieferung")));
+    ASSERT_GT(second, 0);
+    source->SetSelection(second + 10, second + 10);
+    source->SetSystemMode(false); // as after the first showing
+    frame->SetActiveView(source);
+
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(frame->Commands()->Execute(CMainFrame::ID_MARK));
+    // The sentence end first, its start second.
+    EXPECT_EQ(Selection(source).first, third);
+    EXPECT_EQ(Selection(source).second, second);
+
+    EXPECT_TRUE(frame->Commands()->Execute(CMainFrame::ID_EDIT_EXPAND_MARK));
+    EXPECT_EQ(Selection(source).first, fourth);
+    EXPECT_EQ(Selection(source).second, second);
+
+    // A run limit stops the moving end.
+    frame->m_nRunLimit = fourth + 5;
+    CMainFrame::MarkRecord record{fourth, second};
+    frame->OnExpandMark(source, &record);
+    EXPECT_EQ(record.first, fourth + 5);
+    EXPECT_EQ(record.second, second);
+    EXPECT_EQ(Selection(source).first, fourth + 5);
+    frame->m_nRunLimit = 0;
+
+    frame->RemoveMark(source, nullptr);
+    EXPECT_EQ(Selection(source).first, fourth + 5);
+    EXPECT_EQ(Selection(source).second, fourth + 5);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(source->Control()->PlainText(), text);
+    EXPECT_FALSE(source->SystemMode()); // given back as found
+}
+
+TEST_F(TransMark, RemoveMarkLeavesTheCaretAtTheLargerEnd) {
+    SetText(source, QStringLiteral("Ein Satz. Noch ein Satz."));
+    struct Case {
+        int first, second, caret;
+    };
+    for (const Case& c : {Case{10, 4, 10}, Case{4, 10, 10}, Case{7, 7, 7}}) {
+        SCOPED_TRACE(c.first);
+        source->SetSelection(c.first, c.second);
+        CMainFrame::MarkRecord record{c.first, c.second};
+        frame->RemoveMark(source, &record);
+        EXPECT_EQ(record.first, c.caret);
+        EXPECT_EQ(record.second, c.caret);
+        EXPECT_EQ(Selection(source).first, c.caret);
+        EXPECT_EQ(Selection(source).second, c.caret);
+    }
+}
+
+TEST_F(TransMark, SentenceFieldsGiveTheMarkWhileTheyCanBeTrusted) {
+    SetText(source, QStringLiteral("Erster Satz. Zweiter Satz. Dritter Satz."));
+    {
+        SystemModeGuard guard(source);
+        source->SetSelection(13, 26);
+        ASSERT_GT(source->Control()->InsertField(7), 0);
+    }
+    const int field = source->Control()->FieldAtPosition(15);
+    ASSERT_GT(field, 0);
+    FieldRange range;
+    ASSERT_TRUE(source->Control()->GetFieldRange(field, &range));
+    SentInfo* info = frame->NewSentInfo();
+    ASSERT_NE(info, nullptr);
+    ASSERT_GT(frame->m_nSentInfo, 0);
+
+    source->SetSelection(15, 15);
+    frame->MarkSentence(source);
+    EXPECT_EQ(Selection(source).first, range.start - 1);
+    EXPECT_EQ(Selection(source).second, range.end);
+
+    // Fields no longer tied to the target: the segmenter decides.
+    frame->bIstInDieBinsenGegangen = 1;
+    source->SetSelection(1, 1);
+    frame->MarkSentence(source);
+    EXPECT_EQ(Selection(source).first, 13);
+    EXPECT_EQ(Selection(source).second, 0);
+}
+
+TEST_F(TransMark, TheSegmenterUsesTheLanguageOfTheViewBeingCut) {
+    ASSERT_TRUE(frame->HandleTransLoading());
+    const QString text = QStringLiteral("Am 24. Februar kam er. Dann ging er.");
+    frame->SetActiveView(target);
+    int lb = 0, rb = 0;
+    frame->MyGetSegment(g_hTranslator, text, 0, 0, &lb, &rb, source);
+    EXPECT_EQ(rb, 23); // German: "24. Februar" is a date
+    frame->MyGetSegment(g_hTranslator, text, 0, 0, &lb, &rb, target);
+    EXPECT_EQ(rb, 7);
+    rb = 0;
+    frame->MyGetSegment(g_hTranslator, text, 0, 0, &lb, &rb); // the active view's
+    EXPECT_EQ(rb, 7);
+}
+
+TEST_F(TransMark, SelectAllAndExemptFromTranslation) {
+    frame->SetActiveView(source);
+    EXPECT_TRUE(frame->Commands()->Execute(CMainFrame::ID_MARK_ALL));
+    EXPECT_EQ(Selection(source).first, 0);
+    EXPECT_EQ(Selection(source).second, 0);
+
+    SetText(source, QStringLiteral("0123456789"));
+    EXPECT_TRUE(frame->Commands()->Execute(CMainFrame::ID_MARK_ALL));
+    EXPECT_EQ(Selection(source).first, 10);
+    EXPECT_EQ(Selection(source).second, 0);
+
+    // The exempt text stands between the markers, even with the target active.
+    frame->SetActiveView(target);
+    source->SetSelection(7, 4);
+    EXPECT_TRUE(frame->Commands()->Execute(CMainFrame::ID_DO_NOT_TRANSLATE_MARK));
+    EXPECT_EQ(source->Control()->PlainText(), QStringLiteral("0123:t.456:et.789"));
+    EXPECT_EQ(Selection(source).first, 14);
+    EXPECT_EQ(Selection(source).second, 14);
+
+    // An empty selection inserts nothing.
+    EXPECT_TRUE(frame->Commands()->Execute(CMainFrame::ID_DO_NOT_TRANSLATE_MARK));
+    EXPECT_EQ(source->Control()->PlainText().size(), 17);
+}
+
+} // namespace
+} // namespace lark
