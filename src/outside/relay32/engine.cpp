@@ -270,6 +270,17 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                         break;
                     }
             }
+            // And a capital asks for a noun: "Tagen" is a form of "Tag" before
+            // it is the verb "tagen".
+            if (f.entry.valid() && m_source == u"de" && !initial && tok.text.at(0).isUpper() &&
+                f.base == lower && !(f.entry.flags & lexfmt::EntryCapitalised)) {
+                for (const QString& c : LemmaCandidates(m_source, lower))
+                    if (EntryView e = findExact(c, extra);
+                        e.valid() && (e.flags & lexfmt::EntryCapitalised)) {
+                        f = {std::move(e), c};
+                        break;
+                    }
+            }
             entry = std::move(f.entry);
             wc.base = f.base;
             verbForm = f.verb;
@@ -359,11 +370,15 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         }
         // The everyday reading of a frequent word, curated per direction,
         // before anything the dictionary's order suggests. A German capital
-        // inside a sentence marks a noun, which the curated table is not.
+        // inside a sentence on a word the lexicon knows as a noun ("am
+        // Morgen") asks for the noun, which the curated table is not; on
+        // other words it follows a colon ("Hinweis: Unsere").
         if (chosen < 0) {
             const bool phrase = wc.lastToken != wc.firstToken;
-            const FirstReading r = CuratedReading(m_source, m_target, phrase ? wc.base : tok.text,
-                                                  !phrase && m_source == u"de" && !initial);
+            const bool nounCapital = !phrase && m_source == u"de" && !initial &&
+                                     (entry.flags & lexfmt::EntryCapitalised);
+            const FirstReading r =
+                CuratedReading(m_source, m_target, phrase ? wc.base : tok.text, nounCapital);
             if (!r.text.isEmpty() && (!r.article || nextIsWord)) {
                 for (int i = 0; i < senses.size() && chosen < 0; ++i)
                     if (senses[i].compare(r.text, Qt::CaseInsensitive) == 0)

@@ -24,6 +24,7 @@ TEST_F(Relay32Engine, WordsPhrasesCaseNumbersAndSpacing) {
         {"DAS HAUS", "THE HOUSE"},
         {"Das  Haus,\tdas 450,00 € kostet.", "The  house,\tthe 450,00 € kostet."},
         {"Die Kunden haben Häuser.", "The customer have Häuser."},     // base forms by suffix
+        {"Der Kunde habe bezahlt.", "The customer has paid."},         // a singular subject agrees
         {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde is big."}, // exempt from translation
         {"Das Haus :t.ist groß", "The house ist groß"},
         {"Das Essen", "The food"}, // a capital inside a German sentence: the noun

@@ -100,3 +100,21 @@ TEST(Relay32LexiconBuild, BadInputSaysWhyAndKeepsThePreviousLexicon) {
         EXPECT_EQ(f.readAll(), QByteArray("previous")) << c.message;
     }
 }
+
+TEST(Relay32LexiconBuild, AReadingSharedBySeveralSensesGoesFirst) {
+    QTemporaryDir dir;
+    const QString tsv = dir.filePath(QStringLiteral("shared.tsv"));
+    {
+        QFile f(tsv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Menge\tn\tplenty|quantity\nMenge\tn\tamount|quantity\n");
+    }
+    const QString out = dir.filePath(QStringLiteral("shared.lex"));
+    const ToolRun r = buildLexicon(
+        {QStringLiteral("--tsv"), tsv, QStringLiteral("--pair"), QStringLiteral("de-en"), out});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    QString error;
+    const auto lex = Lexicon::open(out, &error);
+    ASSERT_TRUE(lex) << qPrintable(error);
+    EXPECT_EQ(texts(lex->find(u"menge")), (QStringList{"quantity", "plenty", "amount"}));
+}

@@ -44,6 +44,7 @@ struct EntryAgg {
 using Lexicon = std::map<std::string, EntryAgg>;
 constexpr size_t kMaxSenses = 8;
 constexpr int kMaxPhraseWords = 4;
+constexpr int kSharedBonus = 3; // per further sense that gives the same reading
 
 void fail(const char* what, const QString& detail) {
     std::fprintf(stderr, "lark_lexicon_build: %s: %s\n", what, qPrintable(detail));
@@ -145,11 +146,14 @@ void addSense(Lexicon& lex, const QString& headword, uint8_t pos, const QString&
     const std::string s = t.toStdString();
     for (SenseAgg& old : e.senses)
         if (old.text == s) {
+            // A reading that several senses of the headword share is its
+            // general one; a reading of one narrow sense is not.
+            const int best = std::max(old.score, score);
             if (score > old.score) {
-                old.score = score;
                 old.subject = subject;
                 old.flags = flags;
             }
+            old.score = best + kSharedBonus;
             return;
         }
     e.senses.push_back({s, score, order++, subject, flags});
