@@ -432,17 +432,6 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 senses.front() = third;
             }
         }
-        // "mehr als", "weniger als": the comparison reads "than".
-        if (m_source == u"de" && m_target == u"en" && lower == u"als" && !a.words.empty() &&
-            !a.words.back().senses.isEmpty() && !senses.isEmpty()) {
-            static const QStringList comparatives = {"more",   "less",  "rather", "fewer",
-                                                     "better", "later", "earlier"};
-            if (comparatives.contains(a.words.back().senses.front(), Qt::CaseInsensitive)) {
-                senses.prepend(QStringLiteral("than"));
-                subjects.insert(subjects.begin(), 0);
-                dropLater(senses.front());
-            }
-        }
         while (senses.size() > breadth) {
             senses.removeLast();
             subjects.pop_back();
