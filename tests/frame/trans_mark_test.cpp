@@ -2,14 +2,17 @@
 // with the text views, on the engine and its small test lexicon.
 #include "app/lk_doc.h"
 #include "frame/main_frame.h"
+#include "model/view_boundary_cache.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/bars/command_bars.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -314,6 +317,76 @@ TEST_F(TransMark, SelectAllAndExemptFromTranslation) {
     // An empty selection inserts nothing.
     EXPECT_TRUE(frame->Commands()->Execute(CMainFrame::ID_DO_NOT_TRANSLATE_MARK));
     EXPECT_EQ(source->Control()->PlainText().size(), 17);
+}
+
+TEST_F(TransMark, SentenceBoundsStopAtTheEndOfATableCell) {
+    // The sample letter's article table: "Schreibtisch aus Eiche" | "2" | ...
+    ASSERT_TRUE(source->LoadFile(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.rtf"), kFormatRtf));
+    const QString text = source->Control()->PlainText();
+    const int cell = int(text.indexOf(QStringLiteral("Schreibtisch aus Eiche")));
+    ASSERT_GT(cell, 0);
+    const int cellEnd = cell + 21; // its last character
+    const int quantityEnd = int(text.indexOf(QLatin1Char('2'), cellEnd));
+    ASSERT_TRUE(frame->HandleTransLoading());
+    const int off = source->CopyTextFromPosToBuf(TextBuffer1, cell + 3);
+    const int base = cell + 3 - off;
+    frame->m_boundaryCache->Build(source, off, base);
+
+    struct Case {
+        int cursor; // in the text
+        int eoleos;
+        int rb;      // in the text
+        bool clamps; // the engine alone would run on past the cell
+    };
+    const Case cases[] = {
+        {cell + 3, 0, cellEnd, true},
+        {cell + 3, 1, cellEnd, true},
+        {cellEnd, 0, cellEnd, true},      // the cursor's own position ends the sentence
+        {cellEnd, 1, quantityEnd, false}, // only a cell end above the cursor does
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cursor << "/" << c.eoleos);
+        int lb = 0, rb = 0;
+        relay32::GetSegment(int(g_hTranslator), TextBuffer1, c.cursor - base, c.eoleos, 0, &lb,
+                            &rb);
+        if (c.clamps) {
+            EXPECT_GT(rb + base, c.rb);
+        }
+        lb = rb = 0;
+        frame->MyGetSegment(g_hTranslator, TextBuffer1, c.cursor - base, c.eoleos, &lb, &rb,
+                            source);
+        EXPECT_EQ(rb + base, c.rb);
+    }
+}
+
+TEST_F(TransMark, TheDirectionBoxAndTheDirectionDialog) {
+    QComboBox* box = frame->GetCommandBars()->FindComboBox(CMainFrame::ID_TRANSDIR_BOX);
+    ASSERT_NE(box, nullptr);
+    box->clear();
+    frame->Commands()->Update(CMainFrame::ID_TRANSDIR_BOX);
+    ASSERT_EQ(box->count(), 8);
+    EXPECT_EQ(box->currentData().toInt(), 0);
+    EXPECT_EQ(box->itemText(6), tonguekit::GetMenuTxt(6, frame->m_nGuiLang));
+
+    // The dialog's answer becomes the direction; the box is refilled for it.
+    int shownCurrent = -1, shownMask = 0;
+    CMainFrame::SetTransDirChooser([&](CMainFrame*, int current, int mask) {
+        shownCurrent = current;
+        shownMask = mask;
+        return 4;
+    });
+    EXPECT_TRUE(frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_DIALOG));
+    EXPECT_EQ(shownCurrent, 0);
+    EXPECT_EQ(shownMask, 0xFF);
+    EXPECT_EQ(g_nTransDir, 4);
+    frame->Commands()->Update(CMainFrame::ID_TRANSDIR_BOX);
+    EXPECT_EQ(box->currentData().toInt(), 4);
+
+    // Cancelled: nothing changes.
+    CMainFrame::SetTransDirChooser([](CMainFrame*, int, int) { return -1; });
+    frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_DIALOG);
+    EXPECT_EQ(g_nTransDir, 4);
+    CMainFrame::SetTransDirChooser({});
 }
 
 } // namespace
