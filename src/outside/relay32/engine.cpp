@@ -77,11 +77,20 @@ void MarkExemptText(std::vector<Token>& tokens) {
 bool Engine::singularSubject(const WordChoice& w) const {
     if (w.unknown || w.senses.isEmpty() || w.source.isEmpty())
         return false;
-    const FirstReading r = CuratedReading(m_source, m_target, w.source);
-    if (!r.text.isEmpty())
-        return r.text == u"he" || r.text == u"she" || r.text == u"it" || r.text == u"one";
+    if (!CuratedReading(m_source, m_target, w.source).text.isEmpty()) {
+        const QString& r = w.senses.front();
+        return r == u"he" || r == u"she" || r == u"it" || r == u"one" || r == u"He" ||
+               r == u"She" || r == u"It" || r == u"One";
+    }
     return m_source == u"de" && w.source.at(0).isUpper() && !w.source.contains(u' ') &&
            w.base == w.source.toLower();
+}
+
+// A German verb form of the third person plural (or the infinitive, which
+// has the same form).
+static bool isPluralVerb(const QString& lower, bool verbForm) {
+    static const QSet<QString> forms = {"sind", "waren", "haben", "hatten", "werden", "wurden"};
+    return forms.contains(lower) || (verbForm && lower.endsWith(QLatin1String("en")));
 }
 
 Engine::Engine(std::shared_ptr<const Lexicon> lexicon, QString source, QString target)
@@ -424,6 +433,24 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                     subjects.erase(subjects.begin() + i);
                 }
         };
+        // A small "sie" before a plural verb is "they" ("sie sind"), not "she".
+        if (m_source == u"de" && m_target == u"en" && !a.words.empty() &&
+            a.words.back().source == u"sie" && !a.words.back().senses.isEmpty() &&
+            a.words.back().senses.front() == u"she" && isPluralVerb(lower, verbForm)) {
+            WordChoice& prev = a.words.back();
+            if (const qsizetype i = prev.senses.indexOf(QStringLiteral("they")); i > 0) {
+                prev.senses.move(i, 0);
+                std::rotate(prev.subjects.begin(), prev.subjects.begin() + i,
+                            prev.subjects.begin() + i + 1);
+            } else if (i < 0) {
+                prev.senses.prepend(QStringLiteral("they"));
+                prev.subjects.insert(prev.subjects.begin(), 0);
+                if (prev.senses.size() > breadth) {
+                    prev.senses.removeLast();
+                    prev.subjects.pop_back();
+                }
+            }
+        }
         // Cheap agreement: a bare "have" or "be" after a singular subject.
         if (m_target == u"en" && !a.words.empty() && !senses.isEmpty()) {
             if (const QString third = ThirdPersonSingular(senses.front());

@@ -23,16 +23,19 @@ TEST_F(Relay32Engine, WordsPhrasesCaseNumbersAndSpacing) {
         {"Guten Morgen!", "Good morning!"},     // sentence-initial phrase keeps its capital
         {"DAS HAUS", "THE HOUSE"},
         {"Das  Haus,\tdas 450,00 € kostet.", "The  house,\tthe 450,00 € kostet."},
-        {"Die Kunden haben Häuser.", "The customer have Häuser."},     // base forms by suffix
-        {"Der Kunde habe bezahlt.", "The customer has paid."},         // a singular subject agrees
+        {"Die Kunden haben Häuser.", "The customer have Häuser."}, // base forms by suffix
+        {"Der Kunde habe bezahlt.", "The customer has paid."},     // a singular subject agrees
+        {"Das Haus ist groß und sie ist groß.", "The house is big und she is big."},
+        {"Das Haus ist groß und sie sind groß.", "The house is big und they are big."},
+        {"Das Haus ist groß und sie haben Häuser.", "The house is big und they have Häuser."},
         {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde is big."}, // exempt from translation
         {"Das Haus :t.ist groß", "The house ist groß"},
         {"Das Essen", "The food"}, // a capital inside a German sentence: the noun
-        {"Sie essen", "Sie eat"},  // a small letter: the verb
+        {"Sie essen", "You eat"},  // a small letter: the verb
         {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde is big."}, // exempt from translation
         {"Das Haus :t.ist groß", "The house ist groß"},
         {"Das Essen", "The food"}, // a capital inside a German sentence: the noun
-        {"Sie essen", "Sie eat"},  // a small letter: the verb
+        {"Sie essen", "You eat"},  // a small letter: the verb
     };
     for (const Case& c : cases)
         EXPECT_EQ(translate(QString::fromUtf8(c.source)).target, QString::fromUtf8(c.target))
