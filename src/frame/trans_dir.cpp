@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QInputDialog>
 
 namespace lark {
 
@@ -175,11 +176,35 @@ bool CMainFrame::ChangeTransDir(int index) {
     return true;
 }
 
+// The direction dialog: a list of the installed directions; -1 when it is
+// cancelled.
+int ChooseTransDir(CMainFrame* frame, int current, int installedMask) {
+    QStringList names;
+    QList<int> directions;
+    int currentRow = 0;
+    for (int i = 0; i < kDirectionCount; ++i) {
+        if (!(installedMask & (1 << i)))
+            continue;
+        if (i == current)
+            currentRow = int(directions.size());
+        names << tonguekit::GetMenuTxt(i, frame->m_nGuiLang);
+        directions << i;
+    }
+    if (names.isEmpty())
+        return -1;
+    bool ok = false;
+    const QString title = ResString(CMainFrame::ID_TRANSDIR_DIALOG);
+    const QString chosen =
+        QInputDialog::getItem(frame, title, title, names, currentRow, false, &ok);
+    const int row = int(names.indexOf(chosen));
+    return ok && row >= 0 ? directions.at(row) : -1;
+}
+
 void CMainFrame::OnSelectTransDir() {
     TransDirChooser& chooser = transDirChooser();
-    if (!chooser)
-        return;
-    const int chosen = chooser(this, g_nTransDir, GetInstalledTransDirMask());
+    const int mask = GetInstalledTransDirMask();
+    const int chosen =
+        chooser ? chooser(this, g_nTransDir, mask) : ChooseTransDir(this, g_nTransDir, mask);
     if (chosen >= 0)
         ChangeTransDir(chosen);
 }

@@ -12,9 +12,12 @@
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -387,6 +390,25 @@ TEST_F(TransMark, TheDirectionBoxAndTheDirectionDialog) {
     frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_DIALOG);
     EXPECT_EQ(g_nTransDir, 4);
     CMainFrame::SetTransDirChooser({});
+
+    // The built-in dialog lists the installed directions by their menu texts.
+    const QString current = tonguekit::GetMenuTxt(4, frame->m_nGuiLang);
+    auto answer = [current](const QString& text, bool accept) {
+        QTimer::singleShot(0, [current, text, accept] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->comboBoxItems().size(), 8);
+            EXPECT_EQ(dialog->textValue(), current);
+            dialog->setTextValue(text);
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer(tonguekit::GetMenuTxt(7, frame->m_nGuiLang), false);
+    frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_DIALOG);
+    EXPECT_EQ(g_nTransDir, 4);
+    answer(tonguekit::GetMenuTxt(7, frame->m_nGuiLang), true);
+    frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_DIALOG);
+    EXPECT_EQ(g_nTransDir, 7);
 }
 
 } // namespace
