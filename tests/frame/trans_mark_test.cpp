@@ -237,6 +237,14 @@ TEST_F(TransMark, MarksExtendsAndRemovesASentenceOfTheGermanLetter) {
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(source->Control()->PlainText(), text);
     EXPECT_FALSE(source->SystemMode()); // given back as found
+
+    // The window message extends the mark in the view it names (lParam not 0:
+    // the source), whichever view is active.
+    frame->SetActiveView(target);
+    source->SetSelection(third, second);
+    EXPECT_EQ(frame->OnExpandMarkMessage(0, 1), 0);
+    EXPECT_EQ(Selection(source).first, fourth);
+    EXPECT_EQ(Selection(source).second, second);
 }
 
 TEST_F(TransMark, RemoveMarkLeavesTheCaretAtTheLargerEnd) {
