@@ -419,5 +419,29 @@ TEST_F(TransMark, TheDirectionBoxAndTheDirectionDialog) {
     EXPECT_EQ(g_nTransDir, 7);
 }
 
+TEST_F(TransMark, TheFontNameBoxIsFilledAndShowsTheCaretFont) {
+    QComboBox* box = frame->GetCommandBars()->FindComboBox(CMainFrame::ID_FONTNAME_BOX);
+    ASSERT_NE(box, nullptr);
+    frame->SetActiveView(source);
+    box->clear();
+    frame->Commands()->Update(CMainFrame::ID_FONTNAME_BOX);
+    ASSERT_GT(box->count(), 1);
+    EXPECT_EQ(box->count(), frame->m_wndFontNameBox->count());
+
+    // A face of the list at the caret is selected when the box is refilled.
+    const QString face = box->itemText(box->count() - 1);
+    SetText(source, QStringLiteral("Text"));
+    {
+        SystemModeGuard guard(source);
+        source->SetSelection(0, 4);
+        source->Control()->SetFont(face, 12);
+        source->SetSelection(2, 2);
+    }
+    ASSERT_EQ(source->Control()->Font().face, face);
+    box->clear();
+    frame->Commands()->Update(CMainFrame::ID_FONTNAME_BOX);
+    EXPECT_EQ(box->currentText(), face);
+}
+
 } // namespace
 } // namespace lark
