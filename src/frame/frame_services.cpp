@@ -1,5 +1,7 @@
 #include "frame/frame_services.h"
 
+#include "outside/relay32/relay32.h"
+
 namespace lark {
 
 namespace {
@@ -12,11 +14,15 @@ struct NullLanguageId : ILanguageIdentification {
 struct NullArchive : ISentenceArchive {
     void End() override {}
 };
-struct NullTranslator : ITranslatorServices {
+// The engine's translator and dictionary; the dictionary dialogs that would
+// also be told do not exist yet.
+struct EngineTranslator : ITranslatorServices {
     void StopDictionaryDialog(long) override {}
-    void CloseDictionary(long, long) override {}
+    void CloseDictionary(long translator, long dictionary) override {
+        relay32::DictCloseDBEx(int(translator), int(dictionary));
+    }
     void StopExportDialog(long) override {}
-    void DeleteTranslator(long) override {}
+    void DeleteTranslator(long translator) override { relay32::DeleteTranslator(int(translator)); }
     void RegisterTranslator(long) override {}
 };
 struct NullIdioms : IIdiomService {
@@ -29,7 +35,7 @@ FrameServices FrameServices::WithNullServices() {
     s.speech = std::make_unique<NullSpeech>();
     s.languageId = std::make_unique<NullLanguageId>();
     s.archive = std::make_unique<NullArchive>();
-    s.translator = std::make_unique<NullTranslator>();
+    s.translator = std::make_unique<EngineTranslator>();
     s.idioms = std::make_unique<NullIdioms>();
     return s;
 }

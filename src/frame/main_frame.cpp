@@ -121,27 +121,7 @@ CMainFrame::~CMainFrame() {
     m_services.archive->End();
 #endif
     // 4. The translator and what hangs on it.
-    if (g_hTranslator != -1) {
-        ITranslatorServices& t = *m_services.translator;
-        t.StopDictionaryDialog(g_hTranslator);
-        if (g_hDictionary) {
-            t.CloseDictionary(g_hTranslator, g_hDictionary);
-            g_hDictionary = 0;
-        }
-        t.StopExportDialog(g_hTranslator);
-#if LARK_EDITION == 0
-        if (CLKApp* app = CLKApp::Instance()) {
-            const MemLexBridgeEntries& e = app->MemLexBridge();
-            if (e.StopTmExportDlg && e.StopTmImportDlg) {
-                e.StopTmExportDlg(g_hTranslator, g_nTransDir);
-                e.StopTmImportDlg(g_hTranslator, g_nTransDir);
-            }
-        }
-#endif
-        t.DeleteTranslator(g_hTranslator);
-        g_hTranslator = -1;
-        t.RegisterTranslator(-1);
-    }
+    ReleaseTranslator();
     // The records are freed whether a translator existed or not: a record
     // never outlives the frame that owns it.
     DeleteAllSentInfo();
@@ -293,6 +273,30 @@ void CMainFrame::OnSysCommand(int command) {
             w->activateWindow();
             return;
         }
+}
+
+void CMainFrame::ReleaseTranslator() {
+    if (g_hTranslator == -1)
+        return;
+    ITranslatorServices& t = *m_services.translator;
+    t.StopDictionaryDialog(g_hTranslator);
+    if (g_hDictionary) {
+        t.CloseDictionary(g_hTranslator, g_hDictionary);
+        g_hDictionary = 0;
+    }
+    t.StopExportDialog(g_hTranslator);
+#if LARK_EDITION == 0
+    if (CLKApp* app = CLKApp::Instance()) {
+        const MemLexBridgeEntries& e = app->MemLexBridge();
+        if (e.StopTmExportDlg && e.StopTmImportDlg) {
+            e.StopTmExportDlg(g_hTranslator, g_nTransDir);
+            e.StopTmImportDlg(g_hTranslator, g_nTransDir);
+        }
+    }
+#endif
+    t.DeleteTranslator(g_hTranslator);
+    g_hTranslator = -1;
+    t.RegisterTranslator(-1);
 }
 
 } // namespace lark

@@ -187,6 +187,9 @@ public:
     // Makes sure a translator of the current direction exists; false (after
     // telling the user) when none could be made.
     bool HandleTransLoading();
+    // Stops what hangs on the translator, closes its dictionary and deletes
+    // it; nothing when none exists.
+    void ReleaseTranslator();
     // Switches to another direction; false for a direction that is not
     // installed (nothing changes then).
     bool ChangeTransDir(int index);

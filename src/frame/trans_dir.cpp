@@ -136,27 +136,7 @@ bool CMainFrame::ChangeTransDir(int index) {
     if (index == g_nTransDir)
         return true;
 
-    if (g_hTranslator != -1) {
-        ITranslatorServices& t = *m_services.translator;
-        t.StopDictionaryDialog(g_hTranslator);
-        if (g_hDictionary) {
-            relay32::DictCloseDBEx(int(g_hTranslator), int(g_hDictionary));
-            g_hDictionary = 0;
-        }
-        t.StopExportDialog(g_hTranslator);
-#if LARK_EDITION == 0
-        if (CLKApp* app = CLKApp::Instance()) {
-            const MemLexBridgeEntries& e = app->MemLexBridge();
-            if (e.StopTmExportDlg && e.StopTmImportDlg) {
-                e.StopTmExportDlg(g_hTranslator, g_nTransDir);
-                e.StopTmImportDlg(g_hTranslator, g_nTransDir);
-            }
-        }
-#endif
-        relay32::DeleteTranslator(int(g_hTranslator));
-        g_hTranslator = -1;
-        t.RegisterTranslator(-1);
-    }
+    ReleaseTranslator();
 
     lksettings::COptionen* opt = lksettings::GetPOptionen();
     opt->SetTransDir(index);

@@ -47,13 +47,11 @@ protected:
         ASSERT_NE(target, nullptr);
     }
     void TearDown() override {
-        // The frame does not own the engine's translator: drop it here so
-        // that each test starts without one.
-        if (g_hTranslator != -1)
-            relay32::DeleteTranslator(int(g_hTranslator));
-        g_hTranslator = -1;
-        g_hDictionary = 0;
+        // The frame releases the engine's translator, so each test starts
+        // without one.
         frame.reset();
+        EXPECT_EQ(g_hTranslator, -1);
+        g_hDictionary = 0;
         CMainFrame::SetViewFactory({});
         relay32::SetLexiconFolder({});
         lksettings::_ExitOptionen();
@@ -92,6 +90,15 @@ TEST_F(TransMark, LoadsTheTranslatorOnceAndKeepsIt) {
     EXPECT_TRUE(frame->HandleTransLoading());
     EXPECT_EQ(g_hTranslator, handle);
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(TransMark, ClosingTheFrameDeletesTheEnginesTranslator) {
+    ASSERT_TRUE(frame->HandleTransLoading());
+    const int handle = int(g_hTranslator);
+    frame.reset();
+    EXPECT_EQ(g_hTranslator, -1);
+    // The engine no longer knows the handle.
+    EXPECT_NE(relay32::DeleteTranslator(handle), relay32::Ok);
 }
 
 TEST_F(TransMark, AMissingLexiconIsReportedEachTimeAndLeavesNoTranslator) {
