@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "support/test_options.h"
 #include "views/lk_view.h"
 
 #include <QApplication>
@@ -27,14 +28,9 @@ namespace {
 class TransMark : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        SetResourceLanguage(ResLanguage::English);
-        ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring("tlarkstudio"),
-                                            lksettings::QESstring("release12"), {}, {}),
-                  nullptr);
-        lksettings::_InitLKGui({});
-        lksettings::_InitUebersetzer({});
+        lark::test_support::StartTestOptions(dir);
+        if (HasFatalFailure())
+            return;
         relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
         g_nTransDir = 0;
         CMainFrame::SetViewFactory(&CreateTextView);

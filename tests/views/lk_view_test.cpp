@@ -1,3 +1,4 @@
+#include "support/test_options.h"
 #include "views/lk_view.h"
 
 #include "app/lk_app.h"
@@ -47,13 +48,9 @@ private:
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        SetResourceLanguage(ResLanguage::English);
-        ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring("tlarkstudio"),
-                                            lksettings::QESstring("release12"), {}, {}),
-                  nullptr);
-        ASSERT_NE(lksettings::_InitLKGui({}), nullptr);
+        lark::test_support::StartTestOptions(dir);
+        if (HasFatalFailure())
+            return;
         source = std::make_unique<CInputView>(&doc);
         source->resize(700, 500);
     }

@@ -5,6 +5,7 @@
 #include "model/view_boundary_cache.h"
 #include "outside/lksettings/lksettings.h"
 #include "platform/res_string.h"
+#include "support/test_options.h"
 #include "views/lk_view.h"
 
 #include <QApplication>
@@ -19,14 +20,9 @@ namespace {
 class ViewsInFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        SetResourceLanguage(ResLanguage::English);
-        ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring("tlarkstudio"),
-                                            lksettings::QESstring("release12"), {}, {}),
-                  nullptr);
-        lksettings::_InitLKGui({});
-        lksettings::_InitUebersetzer({});
+        lark::test_support::StartTestOptions(dir);
+        if (HasFatalFailure())
+            return;
         CMainFrame::SetViewFactory(&CreateTextView);
     }
     void TearDown() override {
