@@ -15,28 +15,27 @@ QString Sample(const char* name) {
     return QStringLiteral(LARK_SAMPLES "/") + QLatin1String(name);
 }
 
-bool LoadFile(TextControl& ctl, TextTransfer::Kind kind, const QString& path,
-              QString* error = nullptr) {
+// Loads or saves the whole text through a file filter.
+bool TransferFile(TextControl& ctl, bool save, TextTransfer::Kind kind, const QString& path,
+                  QString* error) {
     TextTransfer t;
     t.kind = kind;
     t.selectionOnly = false;
     t.filePath = path;
-    const bool ok = ctl.Load(t);
+    const bool ok = save ? ctl.Save(t) : ctl.Load(t);
     if (error)
         *error = t.error;
     return ok;
 }
 
+bool LoadFile(TextControl& ctl, TextTransfer::Kind kind, const QString& path,
+              QString* error = nullptr) {
+    return TransferFile(ctl, false, kind, path, error);
+}
+
 bool SaveFile(TextControl& ctl, TextTransfer::Kind kind, const QString& path,
               QString* error = nullptr) {
-    TextTransfer t;
-    t.kind = kind;
-    t.selectionOnly = false;
-    t.filePath = path;
-    const bool ok = ctl.Save(t);
-    if (error)
-        *error = t.error;
-    return ok;
+    return TransferFile(ctl, true, kind, path, error);
 }
 
 QByteArray ReadAll(const QString& path) {
