@@ -552,12 +552,6 @@ void CMainFrame::OnFillFontBoxes() {
         m_wndFontNameBox->addItems(QFontDatabase::families());
 }
 
-void CMainFrame::FinishTranslation(ILKTextView*) {
-    TransLoop = 0;
-    TransLoopPre = 0;
-    m_nRunLimit = 0;
-}
-
 bool CMainFrame::AssistantWindowExists() const {
     return m_pAssistant && m_pAssistant->Window() != nullptr;
 }

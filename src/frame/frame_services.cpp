@@ -26,7 +26,8 @@ struct EngineTranslator : ITranslatorServices {
     void RegisterTranslator(long) override {}
 };
 struct NullIdioms : IIdiomService {
-    QString LookUp(int, const QString&, long) override { return QString(); }
+    QList<IdiomHit> LookUp(int, const QString&, long) override { return {}; }
+    void SetThreshold(int) override {}
 };
 } // namespace
 
@@ -37,6 +38,9 @@ FrameServices FrameServices::WithNullServices() {
     s.archive = std::make_unique<NullArchive>();
     s.translator = std::make_unique<EngineTranslator>();
     s.idioms = std::make_unique<NullIdioms>();
+    s.memory = std::make_unique<ITranslationMemory>();
+    s.paneRequests = std::make_unique<IPaneRequests>();
+    s.longText = std::make_unique<ILongTextTranslation>();
     return s;
 }
 

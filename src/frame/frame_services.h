@@ -3,7 +3,9 @@
 // program provide. Each is a small interface; until a part installs its
 // own, the frame holds a null implementation that does nothing, so that the
 // frame compiles and runs on its own.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QWidget;
@@ -24,11 +26,23 @@ class IAssistantPane : public IFramePane {
 public:
     virtual void CreateState(int state, bool force, bool keepHistory) = 0;
     virtual void SetStatus(const QString& text, bool addToHistory) = 0;
+    // The state the pane shows (7 running, 8 stopped, 9 finished, ...).
+    virtual int State() const { return 0; }
 };
 
+// The unknown-words list (the dialog in its docking pane).
 class IUnknownWordsPane : public IFramePane {
 public:
     virtual void AddWord(const QString& word) = 0;
+    // Takes the engine's two word lists (words separated by the byte 0x01,
+    // "0" or empty = none); true when at least one word was taken.
+    virtual bool AddUnknownWords(const QString& list1, const QString& list2) = 0;
+    // Empties the list (the dialog's Delete All).
+    virtual void DeleteAll() = 0;
+    // Enables or disables the buttons that act on the text while a sentence
+    // is with the engine.
+    virtual void EnableButtons(bool enable) = 0;
+    virtual QStringList Words() const = 0;
 };
 
 class ISentInfoPane : public IFramePane {
@@ -37,9 +51,37 @@ public:
                              const QString* target) = 0;
 };
 
+// The counters of the statistics pane, raised by the translation loop.
+struct StatCounters {
+    int sentences = 0;
+    int sourceWords = 0;
+    int sourceChars = 0;
+    int targetWords = 0;
+    int targetChars = 0;
+    int messages = 0;
+    int timeouts = 0;
+    int fromArchive = 0;
+    int cancelled = 0;
+    int withUnknownWords = 0;
+    int withUnknownCompounds = 0;
+    int m_iMultiLangNoTrans = 0; // skipped because of their language
+};
+
 class IStatisticsPane : public IFramePane {
 public:
     virtual void ShowStatistics() = 0;
+    virtual StatCounters& Counters() = 0;
+    virtual void ResetCounters() = 0;
+    // The source document's path shown as the title (empty = untitled).
+    virtual void SetTitle(const QString& path) = 0;
+    virtual void StartTiming() = 0;
+    virtual void StopTiming(int keepStopTime) = 0;
+    virtual void UpdateElapsedTime() = 0;
+    // The loop updates the statistics only while recording is on.
+    virtual bool Recording() const = 0;
+    virtual void SetRecording(bool on) = 0;
+    // Timing is running (cleared when a dropped file starts a new text).
+    virtual void SetRunning(bool running) = 0;
 };
 
 // Speech output: the languages of a direction.
@@ -47,6 +89,16 @@ class ISpeechService {
 public:
     virtual ~ISpeechService() = default;
     virtual void InitLanguages(int direction) = 0;
+    // The speech language of a direction's source (side 1) or target (2).
+    virtual int GetSpeechLangId(int direction, int side) {
+        (void)direction;
+        (void)side;
+        return 0;
+    }
+    virtual void Speak(int languageId, const QString& text) {
+        (void)languageId;
+        (void)text;
+    }
 };
 
 // Language identification: its options back to their defaults.
@@ -75,11 +127,64 @@ public:
     virtual void RegisterTranslator(long translator) = 0;
 };
 
+// One idiom found in a sentence.
+struct IdiomHit {
+    QString idiom;
+    QString translation;
+    int percentage = 0;
+};
+
 // The idiom look-up (full edition).
 class IIdiomService {
 public:
     virtual ~IIdiomService() = default;
-    virtual QString LookUp(int direction, const QString& sentence, long translator) = 0;
+    // The idioms of sentence, best first; empty when none (or no library).
+    virtual QList<IdiomHit> LookUp(int direction, const QString& sentence, long translator) = 0;
+    // Lowest match percentage (0 to 100) a hit needs.
+    virtual void SetThreshold(int percent) = 0;
+};
+
+// The sentence archive's look-up of a whole sentence (full edition) or the
+// phrase library's (middle and basic): true and the stored translation.
+class ITranslationMemory {
+public:
+    virtual ~ITranslationMemory() = default;
+    // The archive option "do not translate archived sentences".
+    virtual bool DoNotTranslateArchived() { return false; }
+    virtual bool Find(const QString& sentence, QString& translation) {
+        (void)sentence;
+        (void)translation;
+        return false;
+    }
+};
+
+// Requests of the sentence-information pane and of the dictionary window
+// that the word-alternative and dictionary parts of the frame answer.
+class IPaneRequests {
+public:
+    virtual ~IPaneRequests() = default;
+    // The user picked alternative `alternative` of sentence record `record`.
+    virtual void UseAlternative(int record, int alternative) {
+        (void)record;
+        (void)alternative;
+    }
+    // Look a (lower-case) word up in the dictionary program.
+    virtual void ReverseLookup(const QString& word) { (void)word; }
+};
+
+// The long-text dialog of the whole-text command's fast road: the answer of
+// its modal run (accepted with the state, or finished by its worker).
+class ILongTextTranslation {
+public:
+    virtual ~ILongTextTranslation() = default;
+    enum Outcome { Declined, Cancelled, Finished };
+    // Translates inPath into outPath (size bytes of text) under the dialog.
+    virtual Outcome Run(const QString& inPath, const QString& outPath, qint64 size) {
+        (void)inPath;
+        (void)outPath;
+        (void)size;
+        return Declined;
+    }
 };
 
 struct FrameServices {
@@ -88,6 +193,9 @@ struct FrameServices {
     std::unique_ptr<ISentenceArchive> archive;
     std::unique_ptr<ITranslatorServices> translator;
     std::unique_ptr<IIdiomService> idioms;
+    std::unique_ptr<ITranslationMemory> memory;
+    std::unique_ptr<IPaneRequests> paneRequests;
+    std::unique_ptr<ILongTextTranslation> longText;
 
     // Every service present, the missing ones as null implementations.
     static FrameServices WithNullServices();

@@ -8,6 +8,7 @@
 #include "app/text_view_iface.h"
 #include "frame/frame_services.h"
 #include "model/internal_tm.h"
+#include "outside/relay32/relay32.h"
 #include "platform/doc_view.h"
 #include "views/view_frame_services.h"
 
@@ -62,7 +63,10 @@ extern long g_hTranslator;
 extern long g_hDictionary;
 extern int g_nTransDir;
 
-class CMainFrame : public CFrameWnd, public ILKFrame, public ViewFrameServices {
+class CMainFrame : public CFrameWnd,
+                   public ILKFrame,
+                   public ViewFrameServices,
+                   public relay32::IDispatcherWindow {
     Q_OBJECT
 public:
     static constexpr int kResultChars = 5120;
@@ -107,7 +111,7 @@ public:
     ILKTextView* GetOutputTextView() override { return GetOutputView(); }
     void ClearCollectStatistics() override { m_bCollectStatistics = 0; }
     bool IsTranslationRunning() const override { return TransLoop > 0 || TransLoopPre > 0; }
-    void FinishTranslation(ILKTextView* source) override;
+    void FinishTranslation(ILKTextView* source) override { FinishTranslation(source, nullptr); }
     bool HasAssistantPane() const override { return m_pAssistant != nullptr; }
     bool AssistantWindowExists() const override;
     void ShowAssistantForClosing() override;
@@ -237,6 +241,89 @@ public:
     void OnViewControlChars(ILKTextView* view);
     bool CanSearchMemory(int) { return true; }
 
+    // ---- sending a sentence and receiving its result (trans_loop.cpp) ------
+    static constexpr int ONESENTENCE = 1;
+    static constexpr int WM_TRANS_NEXT = 0x0400 + 11;       // the loop's next step
+    static constexpr int WM_MEMORY_HIT = 0x0400 + 12345;    // a sentence found in memory
+    static constexpr int kLongestSentence = 510;            // longer selections are cut
+    static constexpr int kMaxSelectedRecords = 64;          // chosen readings sent along
+    static constexpr int kMaxSelectedTranslations = 256;
+    // One step of a run: picks the next sentence and hands it to the engine.
+    // 0, 12345 (no unit or the sentence could not be saved) or 35.
+    int StartTransSelection(long wParam, long lParam);
+    // Cuts a selection longer than kLongestSentence behind a separator.
+    void LimitSelectionLength(MarkRecord& sel, int* length, ILKTextView* view);
+    int OnMemoryHit(long wParam, long lParam);
+    // Puts a result into the target and goes on with the run.
+    int EndTransSelection(int fromMemory, int fromDispatcher,
+                          const relay32::SentenceRecord* record);
+    // Ends a run; a missing view is taken from the frame.
+    int FinishTranslation(ILKTextView* source, ILKTextView* target);
+    // The dispatcher's answers.
+    void OnCopyData(int dwData, const relay32::SentenceRecord& record) override;
+    void OnCopyData(int dwData, const relay32::UnknownWordsRecord& record) override;
+    // Requests of the panes: accepted only from the frame's own panes.
+    enum PaneRequestKind { PaneUseAlternative = 0xF001, PaneReverseLookup = 0xF026 };
+    struct PaneRecord {
+        int kind = 0;
+        int recordIndex = -1; // PaneUseAlternative: sentence record
+        int alternative = 0;
+        QString text;         // PaneReverseLookup: the word
+    };
+    bool OnPaneCopyData(QObject* sender, const PaneRecord& record);
+    // Statistics of a starting run (the statistics pane).
+    void StartStatistics();
+
+    // ---- translate commands, timers and dropped files (trans_commands.cpp) --
+    static constexpr int ID_TRANS_SENTENCE = 32794;
+    static constexpr int ID_TRANS_MARKED = 32795;
+    static constexpr int ID_TRANS_REST = 32849;
+    static constexpr int ID_TRANS_ALL = 32848;
+    static constexpr int kMemoryWindowTimer = 999666999;
+    static constexpr int kDictionaryShowTimer = 1401;
+    static constexpr int kTransRestTimer = 1400;
+    void OnTransSentenceCmd();
+    void TransSentence(int mode);
+    void OnTransMarked();
+    void OnTransRest();
+    void OnTransAll();
+    void OnTimer(int id);
+    // A file dropped at a point of the frame (frame coordinates).
+    void OnDropFiles(const QStringList& files, const QPoint& point);
+
+    // ---- translation fields in the target view (trans_fields.cpp) ----------
+    static constexpr int ID_UNMARK_UNKNOWN_WORDS = 32998;
+    void InsertTargetFields();
+    void ReleaseTargetFields();
+    void ClearTranslations();
+    void ClearWordAlternatives() override;
+    void SetCursorBehindCharsAfterSentence();
+    // 1 done, 35 no transfer record, 12345 the save or the load failed.
+    int CopySourceSelectionToTarget();
+    void CopySourceFontToTarget();
+    // 0 done, 1 failed.
+    int SetPlainTextToHC(const QString& text);
+    int GetPlainTextFromHC(QString& buffer);
+    void OnUnmarkUnknownWords();
+
+    // ---- sentence synchronisation (sentence_sync.cpp) ----------------------
+    static constexpr int ID_SYNC_SENTENCE = 32871;
+    int SyncSentence(int selectOwn);
+    void OnSyncSentence() { SyncSentence(0); }
+    // The record index of the sentence under the active view's selection, or
+    // -1; the buffers (when given) get the two texts.
+    int GetActSentence(QString* source, QString* target);
+    int RealSyncSentence(int unused);
+    int RemoveSentenceMarks();
+
+    // ---- unknown words (unknown_words.cpp) ---------------------------------
+    bool AddUnknownWords(const QString& list1, const QString& list2);
+    void ClearUnknownWords() override;
+
+    // ---- word alternatives (brace_groups.cpp) ------------------------------
+    // text without its {...} groups of word alternatives.
+    static QString RemoveBraceGroups(const QString& text);
+
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
     ViewBoundaryCache* m_boundaryCache = nullptr; // the view boundary cache, when the model has it
@@ -361,6 +448,11 @@ private:
     CommandBars* m_commandBars = nullptr;
     TimerSet* m_timers = nullptr;
 };
+
+// Splits text into its leading white space, its core and its trailing white
+// space (characters 1 to 32). All white space is leading; a null output is
+// skipped.
+void SplitOffWhiteSpace(const QString& text, QString* core, QString* leading, QString* trailing);
 
 // Builds the frame with its views for the application (its frame factory).
 ILKFrame* CreateMainFrame(CLKDoc* document);
