@@ -90,6 +90,10 @@ struct FakeWordsPane : IUnknownWordsPane {
     ~FakeWordsPane() override = default;
     QWidget* Window() override { return window; }
     void AddWord(const QString&) override {}
+    bool AddUnknownWords(const QString&, const QString&) override { return false; }
+    void DeleteAll() override {}
+    void EnableButtons(bool) override {}
+    QStringList Words() const override { return {}; }
     QLabel* window;
 };
 
