@@ -7,5 +7,4 @@ void CMainFrame::OnTransMarked() {}
 void CMainFrame::OnTransRest() {}
 void CMainFrame::OnTransAll() {}
 void CMainFrame::OnTimer(int) {}
-void CMainFrame::OnDropFiles(const QStringList&, const QPoint&) {}
 } // namespace lark
