@@ -41,6 +41,7 @@ FrameServices FrameServices::WithNullServices() {
     s.memory = std::make_unique<ITranslationMemory>();
     s.paneRequests = std::make_unique<IPaneRequests>();
     s.longText = std::make_unique<ILongTextTranslation>();
+    s.unknownSearch = std::make_unique<IUnknownWordSearch>();
     return s;
 }
 

@@ -3,6 +3,7 @@
 // program provide. Each is a small interface; until a part installs its
 // own, the frame holds a null implementation that does nothing, so that the
 // frame compiles and runs on its own.
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,12 +44,44 @@ public:
     // is with the engine.
     virtual void EnableButtons(bool enable) = 0;
     virtual QStringList Words() const = 0;
+    // The list's background colour (the frame's colour distribution).
+    virtual void SetBackgroundColor(const QColor& colour) { (void)colour; }
+
+    // Longest piece the engine's lists give one word.
+    static constexpr int kMaxPieceChars = 100;
+    // The pieces of one engine list: a piece ends at the byte 0x01, at the
+    // end, or after kMaxPieceChars characters, and the character that ends
+    // it (the separator, or the one behind a full piece) is dropped. "0" and
+    // the empty list give none, and so do empty pieces.
+    static QStringList SplitEngineList(const QString& list) {
+        QStringList pieces;
+        if (list.isEmpty() || list == QLatin1String("0"))
+            return pieces;
+        QString piece;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QChar c = list.at(i);
+            if (c == QChar(0x01) || piece.size() == kMaxPieceChars) {
+                if (!piece.isEmpty())
+                    pieces.append(piece);
+                piece.clear();
+                continue;
+            }
+            piece.append(c);
+        }
+        if (!piece.isEmpty())
+            pieces.append(piece);
+        return pieces;
+    }
 };
 
 class ISentInfoPane : public IFramePane {
 public:
     virtual int ShowSentence(const SentInfo* record, const QString* source,
                              const QString* target) = 0;
+    // Forgets the sentence shown last and empties its message text.
+    virtual void ClearLast() {}
+    // Shows an HTML page of its own in place of a sentence.
+    virtual void ShowPage(const QString& html) { (void)html; }
 };
 
 // The counters of the statistics pane, raised by the translation loop.
@@ -82,6 +115,8 @@ public:
     virtual void SetRecording(bool on) = 0;
     // Timing is running (cleared when a dropped file starts a new text).
     virtual void SetRunning(bool running) = 0;
+    // The text's background colour (the frame's colour distribution).
+    virtual void SetBackgroundColor(const QColor& colour) { (void)colour; }
 };
 
 // Speech output: the languages of a direction.
@@ -172,6 +207,14 @@ public:
     virtual void ReverseLookup(const QString& word) { (void)word; }
 };
 
+// The unknown-word search's answer (the dispatcher's word lists of a text
+// are in the frame's two lists when it is called).
+class IUnknownWordSearch {
+public:
+    virtual ~IUnknownWordSearch() = default;
+    virtual void EndUWordSelection() {}
+};
+
 // The long-text dialog of the whole-text command's fast road: the answer of
 // its modal run (accepted with the state, or finished by its worker).
 class ILongTextTranslation {
@@ -196,6 +239,7 @@ struct FrameServices {
     std::unique_ptr<ITranslationMemory> memory;
     std::unique_ptr<IPaneRequests> paneRequests;
     std::unique_ptr<ILongTextTranslation> longText;
+    std::unique_ptr<IUnknownWordSearch> unknownSearch;
 
     // Every service present, the missing ones as null implementations.
     static FrameServices WithNullServices();

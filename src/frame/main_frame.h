@@ -36,6 +36,9 @@ struct WindowPlacement;
 namespace lark {
 
 class CColorBox;
+class TextControl;
+class CLKView;
+struct TextTransfer;
 class CDockingPane;
 class CDockingPaneManager;
 class CommandBars;
@@ -271,6 +274,9 @@ public:
         QString text;         // PaneReverseLookup: the word
     };
     bool OnPaneCopyData(QObject* sender, const PaneRecord& record);
+    // The markup library's rendered translation: the control's whole text
+    // saved into converted; 1 done, 0 failed.
+    int OnLKMLTransfer(TextControl* control, TextTransfer& converted);
     // Statistics of a starting run (the statistics pane).
     void StartStatistics();
 
@@ -288,6 +294,13 @@ public:
     void OnTransRest();
     void OnTransAll();
     void OnTimer(int id);
+    // Free physical memory as the whole-text command measures it; tests
+    // replace it (null restores the system's figure).
+    static void SetAvailableMemoryProbe(std::function<quint64()> probe);
+    void RegisterLoopCommands();
+    void OpenCancelDialog();
+    void ApplyIdiomThreshold();
+    bool TransAllFast(CLKView* source, CLKView* target);
     // A file dropped at a point of the frame (frame coordinates).
     void OnDropFiles(const QStringList& files, const QPoint& point);
 
@@ -305,6 +318,13 @@ public:
     int SetPlainTextToHC(const QString& text);
     int GetPlainTextFromHC(QString& buffer);
     void OnUnmarkUnknownWords();
+    // What the views' New and Open ask of the frame.
+    void ClearSentenceInfo() override { ClearTranslations(); }
+    void RemoveUnknownWordMarks() override { OnUnmarkUnknownWords(); }
+    void RemoveAllTranslationUnits() override;
+    // Commands 32998 and 32871 (sentence synchronisation); called while the
+    // frame is built.
+    void RegisterFieldCommands();
 
     // ---- sentence synchronisation (sentence_sync.cpp) ----------------------
     static constexpr int ID_SYNC_SENTENCE = 32871;
@@ -315,6 +335,13 @@ public:
     int GetActSentence(QString* source, QString* target);
     int RealSyncSentence(int unused);
     int RemoveSentenceMarks();
+    // The record at index; null for an index that names none.
+    SentInfo* SentInfoAt(int index) const;
+    // Whether a sentence and its translation as read from the views still
+    // pair with the record (after the user may have edited either).
+    bool SyncTextsCorrespond(const SentInfo& record, const QString& source, const QString& target);
+    // Whether the segmenter sees text as a single sentence.
+    bool IsOneSentence(const QString& text);
 
     // ---- unknown words (unknown_words.cpp) ---------------------------------
     bool AddUnknownWords(const QString& list1, const QString& list2);
@@ -437,6 +464,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Files dropped on the frame (drop_files.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void InitSpeechLanguages();

@@ -1,10 +1,381 @@
-// PLACEHOLDER: replaced by the translate commands in progress.
+// The four translate commands (sentence, selection, rest of the text, whole
+// text) and the frame's timers. Each command prepares the views and the run
+// and takes the first step; the loop carries itself on from there.
 #include "frame/main_frame.h"
+#include "model/view_boundary_cache.h"
+#include "outside/lexpanes32/lexpanes32.h"
+#include "outside/lexwright/filter.h"
+#include "outside/lkengine/lkengine.h"
+#include "platform/timers.h"
+#include "outside/relay32/relay32.h"
+#include "platform/command_registry.h"
+#include "platform/textctl/text_control.h"
+#include "views/lk_view.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QStringDecoder>
+#include <functional>
+
 namespace lark {
-void CMainFrame::OnTransSentenceCmd() {}
-void CMainFrame::TransSentence(int) {}
-void CMainFrame::OnTransMarked() {}
-void CMainFrame::OnTransRest() {}
-void CMainFrame::OnTransAll() {}
-void CMainFrame::OnTimer(int) {}
+
+namespace {
+
+CLKView* LK(ILKTextView* view) {
+    return dynamic_cast<CLKView*>(view);
+}
+
+// Free physical memory in bytes (the fast road's measure of a long text).
+quint64 AvailableMemoryFromSystem() {
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly))
+        return 0;
+    while (!meminfo.atEnd()) {
+        const QByteArray line = meminfo.readLine();
+        if (line.startsWith("MemAvailable:"))
+            return line.mid(13).trimmed().split(' ').value(0).toULongLong() * 1024;
+    }
+    return 0;
+}
+
+std::function<quint64()>& MemoryProbe() {
+    static std::function<quint64()> probe = AvailableMemoryFromSystem;
+    return probe;
+}
+
+// Marks on: the run's start in the source view, then the target view.
+void MarksOn(CLKView* source, CLKView* target) {
+    for (CLKView* view : {source, target})
+        if (view && view->Control())
+            view->Control()->SetModeWord(0x4001);
+}
+
+} // namespace
+
+void CMainFrame::SetAvailableMemoryProbe(std::function<quint64()> probe) {
+    MemoryProbe() = probe ? std::move(probe) : std::function<quint64()>(AvailableMemoryFromSystem);
+}
+
+void CMainFrame::RegisterLoopCommands() {
+    const auto notBusy = [this](CCmdUI& ui) { ui.Enable(isbusy == 0); };
+    OnCommand(ID_TRANS_SENTENCE, [this] { OnTransSentenceCmd(); });
+    OnCommand(ID_TRANS_MARKED, [this] { OnTransMarked(); });
+    OnCommand(ID_TRANS_REST, [this] { OnTransRest(); });
+    OnCommand(ID_TRANS_ALL, [this] { OnTransAll(); });
+    for (int id : {ID_TRANS_SENTENCE, ID_TRANS_MARKED, ID_TRANS_REST, ID_TRANS_ALL})
+        OnUpdateCommandUI(id, notBusy);
+}
+
+// The run's cancel dialog; the dispatcher stops the run through it.
+void CMainFrame::OpenCancelDialog() {
+    m_pCancelDlg = lexpanes32::CreateCancelDlg(m_nGuiLang, 0, this, int(g_hTranslator));
+    if (m_pCancelDlg)
+        relay32::SetAbortWindow32(int(g_hTranslator), m_pCancelDlg, 23);
+}
+
+// The translator's idiom threshold goes to the idiom look-up.
+void CMainFrame::ApplyIdiomThreshold() {
+#if LARK_EDITION == 0
+    if (g_hTranslator == -1 || !m_services.idioms)
+        return;
+    relay32::OPTION options;
+    if (relay32::GetOptions(int(g_hTranslator), options) != relay32::Ok)
+        return;
+    if (options.idiomThreshold >= 0 && options.idiomThreshold <= 100)
+        m_services.idioms->SetThreshold(options.idiomThreshold);
+#endif
+}
+
+void CMainFrame::OnTransSentenceCmd() {
+    StartStatistics();
+    ApplyIdiomThreshold();
+    TransSentence(ONESENTENCE);
+}
+
+void CMainFrame::TransSentence(int mode) {
+    m_nResultLevel = 0;
+    CLKView* source = LK(GetInputView());
+    if (!source)
+        return;
+    // A run already going is not disturbed.
+    if (isbusy)
+        return;
+    SystemModeGuard sourceQuiet(source);
+    if (m_nSentInfo > 0)
+        bIstInDieBinsenGegangen = 1;
+    SetActiveView(source);
+    TransLoopPre = 0;
+    MarkSentence(source);
+    int a = 0, b = 0;
+    source->GetSelection(&a, &b);
+    if (a == b)
+        return;
+    TransLoop = 0;
+    if (!HandleTransLoading())
+        return;
+    m_nRunMode = mode;
+    CLKView* target = LK(GetOutputView());
+    if (!target)
+        return;
+    MarksOn(source, target);
+    OpenCancelDialog();
+    StartTransSelection(0, 0);
+}
+
+void CMainFrame::OnTransMarked() {
+    CLKView* source = LK(GetInputView());
+    if (!source)
+        return;
+    // A run that is going keeps its limit.
+    if (isbusy)
+        return;
+    m_nResultLevel = 0;
+    SetActiveView(source);
+    int a = 0, b = 0;
+    source->GetSelection(&a, &b);
+    if (a == b) {
+        OnTransSentenceCmd();
+        return;
+    }
+    m_nRunLimit = std::max(a, b);
+    const int caret = std::min(a, b);
+    source->SetSelection(caret, caret);
+    const int off = source->CopyTextFromPosToBuf(TextBuffer1, caret);
+    if (m_boundaryCache)
+        m_boundaryCache->Build(source, off, caret - off);
+    OnEditExpandMark();
+    TransLoop = 1;
+    if (!HandleTransLoading()) {
+        TransLoop = 0;
+        m_nRunLimit = 0;
+        return;
+    }
+    if (m_nRunMode != ONESENTENCE)
+        MarksOn(source, LK(GetOutputView()));
+    OpenCancelDialog();
+    StartStatistics();
+    ApplyIdiomThreshold();
+    StartTransSelection(0, 0);
+}
+
+void CMainFrame::OnTransRest() {
+    CLKView* source = LK(GetInputView());
+    if (!source)
+        return;
+    // The rest of the text is cut from the target: never under a running
+    // sentence.
+    if (isbusy)
+        return;
+    m_nResultLevel = 0;
+    SystemModeGuard sourceQuiet(source);
+    SetActiveView(source);
+    TransLoopPre = 1;
+    MarkSentence(source);
+    CLKView* target = LK(GetOutputView());
+    if (!target) {
+        bIstInDieBinsenGegangen = 1;
+        return;
+    }
+    {
+        SystemModeGuard targetQuiet(target);
+        TextControl* sc = source->Control();
+        TextControl* tc = target->Control();
+        const int field = source->GetMarkedFieldFromSel(false);
+        quint32 number = 0;
+        if (field > 0 && sc && tc) {
+            if (sc->FieldNumber(field, &number)) {
+                sc->DeleteField(field);
+                const int index = int(number) - 1;
+                if (index >= 0 && index < m_nSentInfo && m_ppSentInfo[size_t(index)]) {
+                    SentInfo* record = m_ppSentInfo[size_t(index)];
+                    FieldRange range;
+                    bool found = false;
+                    int start = 0;
+                    if (record->targetField > 0 && tc->GetFieldRange(record->targetField, &range)) {
+                        tc->DeleteField(record->targetField);
+                        start = range.start > 0 ? range.start - 1 : range.start;
+                        found = true;
+                    } else if (record->targetField < 0 && record->targetStart >= 0) {
+                        start = record->targetStart;
+                        found = true;
+                    }
+                    if (found) {
+                        // This sentence's translation and all behind it go.
+                        target->SetSelection(start, -1);
+                        tc->ReplaceSelection(QString());
+                        ReleaseTargetFields();
+                        // The units of the removed translations go with them.
+                        int lo = 0, hi = 0;
+                        source->GetSelectionRange(&lo, &hi);
+                        const int first = m_internalTM.findTranslationUnitAtSourcePosition(lo);
+                        if (first >= 0)
+                            m_internalTM.removeFrom(first);
+                    }
+                }
+            }
+        } else {
+            target->SetSelection(-1, -1);
+        }
+    }
+    if (isbusy == 0) {
+        TransLoop = 1;
+        m_nRunLimit = 0;
+    }
+    if (!HandleTransLoading())
+        return;
+    if (m_nRunMode != ONESENTENCE)
+        MarksOn(source, target);
+    OpenCancelDialog();
+    StartStatistics();
+    ApplyIdiomThreshold();
+    StartTransSelection(0, 0);
+}
+
+// The whole text through the dispatcher's file translation, under the
+// long-text dialog: true when the target took the result (or the user
+// stopped the file translation), false when the sentence loop is to run.
+bool CMainFrame::TransAllFast(CLKView* source, CLKView* target) {
+    const QString path = source->FilePath();
+    if (path.size() <= 3 || !path.endsWith(QStringLiteral("TXT"), Qt::CaseInsensitive))
+        return false;
+    TextControl* sc = source->Control();
+    TextControl* tc = target->Control();
+    if (!sc || !tc)
+        return false;
+    const QString text = sc->PlainText();
+    const qint64 count = text.count(u'\n') + text.count(u'.');
+    const quint64 limit = MemoryProbe()() / 100000 + 500;
+    if (quint64(count) <= limit)
+        return false;
+
+    const QString olin = lkengine::LKAPIGetOLInPath();
+    if (olin.isEmpty())
+        return false;
+    QString inPath = QString(olin).replace(QStringLiteral("OLIn.htm"), QStringLiteral("FasttransIn.txt"));
+    const QString outPath =
+        QString(inPath).replace(QStringLiteral("FasttransIn"), QStringLiteral("FasttransOut"));
+    HandleTransLoading();
+    bool converted = false;
+    qint64 size = text.toUtf8().size();
+    if (m_nOptionValue) {
+        // A line break ends a sentence: the engine sees it as "<br>".
+        QString marked = text;
+        marked.replace(QStringLiteral("\n"), QStringLiteral("<br>\n"));
+        QFile in(inPath);
+        if (in.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            const QByteArray bytes = marked.toUtf8();
+            in.write(bytes);
+            in.close();
+            converted = true;
+            size = bytes.size();
+        } else {
+            inPath = path;
+        }
+    } else {
+        inPath = path;
+    }
+    const auto outcome = m_services.longText
+                             ? m_services.longText->Run(inPath, outPath, size)
+                             : ILongTextTranslation::Declined;
+    if (outcome != ILongTextTranslation::Finished) {
+        if (converted)
+            QFile::remove(inPath);
+        return outcome == ILongTextTranslation::Cancelled;
+    }
+    QFile out(outPath);
+    if (!out.open(QIODevice::ReadOnly)) {
+        if (converted)
+            QFile::remove(inPath);
+        return false;
+    }
+    const QByteArray bytes = out.readAll();
+    out.close();
+    QFile::remove(outPath);
+    // The file road writes UTF-8 for UTF-8 input, else the DOS code page.
+    QString result;
+    auto utf8 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    result = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        auto dos = QStringDecoder("IBM850");
+        result = dos.isValid() ? dos.decode(bytes) : QString::fromLatin1(bytes);
+    }
+    if (converted) {
+        QFile::remove(inPath);
+        result.remove(QStringLiteral("<br>"));
+    }
+    tc->SetText(result);
+    target->update();
+    target->SetChangeCounter(target->RawChangeCounter() + 3);
+    return true;
+}
+
+void CMainFrame::OnTransAll() {
+    // Check first: a running translation is left alone and nothing changes.
+    if (isbusy)
+        return;
+    ClearTranslations();
+    CLKView* target = LK(GetOutputView());
+    if (!target)
+        return;
+    SystemModeGuard targetQuiet(target);
+    if (TextControl* tc = target->Control())
+        tc->Empty();
+    m_internalTM.removeAll();
+    ApplyIdiomThreshold();
+    m_nResultLevel = 0;
+    CLKView* source = LK(GetInputView());
+    if (!source)
+        return;
+    SystemModeGuard sourceQuiet(source);
+#if LARK_EDITION != 2
+    if (TransAllFast(source, target))
+        return;
+#endif
+    SetActiveView(source);
+    source->SetSelection(0, 0);
+    TransLoopPre = 1;
+    MarkSentence(source);
+    TransLoop = 1;
+    m_nRunLimit = 0;
+    if (!HandleTransLoading()) {
+        TransLoop = 0;
+        TransLoopPre = 0;
+        return;
+    }
+    if (m_nRunMode != ONESENTENCE) {
+        isbusy = 1;
+        MarksOn(source, target);
+    }
+    OpenCancelDialog();
+    StartStatistics();
+    StartTransSelection(0, 0);
+}
+
+void CMainFrame::OnTimer(int id) {
+    switch (id) {
+#if LARK_EDITION == 0
+    case kMemoryWindowTimer:
+        m_timers->KillTimer(TimerId(id));
+        OnInitMemoryWindow();
+        raise();
+        activateWindow();
+        break;
+#endif
+    case kDictionaryShowTimer:
+        m_timers->KillTimer(TimerId(id));
+        try {
+            lexwright::SetVisibleState(1);
+        } catch (...) {
+        }
+        break;
+    case kTransRestTimer:
+        m_timers->KillTimer(TimerId(id));
+        OnTransRest();
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace lark

@@ -45,6 +45,8 @@ int CMainFrame::RegisterTransCommands() {
     OnCommand(ID_EDIT_EXPAND_MARK, [this] { OnEditExpandMark(); });
     OnCommand(ID_MARK_ALL, [this] { OnMarkAll(); });
     OnCommand(ID_DO_NOT_TRANSLATE_MARK, [this] { OnDoNotTranslateMark(); });
+    RegisterFieldCommands();
+    RegisterLoopCommands();
     return 1;
 }
 

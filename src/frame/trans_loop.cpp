@@ -1,19 +1,1156 @@
-// PLACEHOLDER: replaced by the sentence loop in progress.
+// The translation loop: each step picks the next sentence of the source
+// view, prepares the target view and the sentence's translation unit and
+// hands the sentence to the dispatcher (StartTransSelection); the result
+// comes back as a record (OnCopyData -> EndTransSelection), is put into the
+// target with the source's formatting and recorded, and the next step is
+// posted. A sentence found in memory skips the dispatcher.
 #include "frame/main_frame.h"
+#include "frame/view_modes.h"
+#include "model/boundary_error.h"
+#include "model/internal_translation_unit.h"
+#include "model/tu_binary_attribute.h"
+#include "model/view_boundary_cache.h"
+#include "outside/basekit/alternatives.h"
+#include "outside/lexpanes32/lexpanes32.h"
+#include "outside/lkmarkup/lkmarkup.h"
+#include "outside/lksettings/lksettings.h"
+#include "outside/tonguedetect/tonguedetect.h"
+#include "controls/make_program_path.h"
+#include "platform/messages.h"
+#include "platform/res_string.h"
+#include "platform/textctl/text_control.h"
+#include "views/lk_view.h"
+
+#include <QStatusBar>
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+
 namespace lark {
-int CMainFrame::StartTransSelection(long, long) { return 0; }
-void CMainFrame::LimitSelectionLength(MarkRecord&, int*, ILKTextView*) {}
-int CMainFrame::OnMemoryHit(long, long) { return 0; }
-int CMainFrame::EndTransSelection(int, int, const relay32::SentenceRecord*) { return 0; }
-int CMainFrame::FinishTranslation(ILKTextView*, ILKTextView*) {
-    TransLoop = 0;
-    TransLoopPre = 0;
-    m_nRunLimit = 0;
+
+namespace {
+
+using AlternativesList = std::vector<basekit::CAlternatives>;
+
+constexpr int kLoopBufferChars = 5120; // InSentence, m_szLead, m_szResult
+constexpr int kHelpFileString = 34001;
+
+CLKView* LK(ILKTextView* view) {
+    return dynamic_cast<CLKView*>(view);
+}
+
+TextControl* ControlOf(CLKView* view) {
+    return view ? view->Control() : nullptr;
+}
+
+struct Sel {
+    int a = 0, b = 0;
+    int lo() const { return std::min(a, b); }
+    int hi() const { return std::max(a, b); }
+    bool empty() const { return a == b; }
+};
+
+Sel ReadSel(CLKView* view) {
+    Sel s;
+    view->GetSelection(&s.a, &s.b);
+    return s;
+}
+
+void SetSel(CLKView* view, int a, int b) {
+    view->SetSelection(a, b);
+}
+
+bool IsWhite(QChar c) {
+    return c.unicode() >= 1 && c.unicode() <= 32;
+}
+
+// Words as runs of characters that are not white space.
+int CountWords(const QString& text) {
+    int words = 0;
+    bool inWord = false;
+    for (QChar c : text) {
+        const bool space = std::iswspace(wint_t(c.unicode())) != 0;
+        if (!space && !inWord)
+            ++words;
+        inWord = !space;
+    }
+    return words;
+}
+
+// The unit's list of word alternatives, held by its attribute.
+AlternativesList* AlternativesOf(CInternalTranslationUnit* unit) {
+    if (!unit)
+        return nullptr;
+    auto* attr = dynamic_cast<CTUBinaryAttribute*>(unit->getUserAttr(kWordAlternativesAttr));
+    return attr ? static_cast<AlternativesList*>(attr->getPointerValue()) : nullptr;
+}
+
+// Takes the list off the unit: listeners, list and attribute go.
+void DropAlternatives(CInternalTranslationUnit* unit) {
+    AlternativesList* list = AlternativesOf(unit);
+    if (list) {
+        for (auto& alternative : *list)
+            unit->removeTUChangeListener(&alternative);
+        delete list;
+    }
+    if (unit && unit->hasUserAttr(kWordAlternativesAttr))
+        unit->deleteUserAttr(kWordAlternativesAttr);
+}
+
+// The record of a result keeps its promises: at most 32 blocks, and the
+// translations the blocks claim are all in the array.
+bool RecordIsSound(const relay32::SentenceRecord& record) {
+    if (record.selectableCount < 0 || record.selectableCount > basekit::kMaxSelectableRecords)
+        return false;
+    qint64 claimed = 0;
+    for (int i = 0; i < record.selectableCount; ++i) {
+        if (record.selectable[size_t(i)].count < 0)
+            return false;
+        claimed += record.selectable[size_t(i)].count;
+    }
+    return claimed <= qint64(record.translations.size());
+}
+
+} // namespace
+
+void SplitOffWhiteSpace(const QString& text, QString* core, QString* leading, QString* trailing) {
+    int begin = 0;
+    while (begin < text.size() && IsWhite(text[begin]))
+        ++begin;
+    int end = text.size();
+    if (begin < end)
+        while (end > begin && IsWhite(text[end - 1]))
+            --end;
+    if (leading)
+        *leading = text.left(begin);
+    if (core)
+        *core = text.mid(begin, end - begin);
+    if (trailing)
+        *trailing = text.mid(end);
+}
+
+// ---------------------------------------------------------------------------
+// helpers of both halves
+
+namespace {
+
+void ShowStatus(QStatusBar* bar, const QString& text) {
+    if (bar)
+        bar->showMessage(text);
+}
+
+} // namespace
+
+void CMainFrame::LimitSelectionLength(MarkRecord& sel, int* length, ILKTextView* view) {
+    const int lo = std::min(sel.first, sel.second);
+    const int hi = std::max(sel.first, sel.second);
+    int len = hi - lo;
+    CLKView* lk = LK(view);
+    if (len > kLongestSentence && lk) {
+        const int off = lk->CopyTextFromPosToBuf(TextBuffer1, lo);
+        int lastStop = -1, lastComma = -1, lastBlank = -1;
+        for (int k = 255; k <= 509; ++k) {
+            const int i = off + k;
+            if (i >= TextBuffer1.size())
+                break;
+            const QChar c = TextBuffer1[i];
+            if (c == u';' || c == u':')
+                lastStop = k;
+            else if (c == u',')
+                lastComma = k;
+            else if (c == u' ' || c == u'\n')
+                lastBlank = k;
+        }
+        const int cut = lastStop >= 0    ? lastStop + 1
+                        : lastComma >= 0 ? lastComma + 1
+                        : lastBlank >= 0 ? lastBlank + 1
+                                         : kLongestSentence;
+        if (sel.first > sel.second)
+            sel.first = lo + cut;
+        else
+            sel.second = lo + cut;
+        lk->SetSelection(sel.first, sel.second);
+        len = cut;
+    }
+    if (length)
+        *length = len;
+}
+
+void CMainFrame::StartStatistics() {
+    if (!m_pStatDlg)
+        return;
+    m_pStatDlg->ResetCounters();
+    ILKTextView* source = GetInputView();
+    m_pStatDlg->SetTitle(source ? source->FilePath() : QString());
+    m_pStatDlg->StartTiming();
+    m_pStatDlg->ShowStatistics();
+}
+
+int CMainFrame::OnMemoryHit(long wParam, long lParam) {
+    return EndTransSelection(int(wParam), int(lParam), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// one step: the next sentence to the engine
+
+int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
+    if (m_pAssistant)
+        m_pAssistant->CreateState(7, false, false);
+    CLKView* src = LK(GetInputView());
+    CLKView* tgt = LK(GetOutputView());
+    TextControl* sc = ControlOf(src);
+    TextControl* tc = ControlOf(tgt);
+    if (!src || !tgt || !sc || !tc)
+        return 0;
+    SystemModeGuard sourceQuiet(src);
+    SystemModeGuard targetQuiet(tgt);
+
+    // 2. A run that starts inside a target table goes on behind it.
+    if (TransLoop == 1) {
+        const TablePlace place = tc->TableAtCaret();
+        int rows = 0, columns = 0;
+        CellRange last;
+        if (place.table != 0 && tc->TableSize(place.table, &rows, &columns) &&
+            tc->GetCellRange(place.table, rows, columns, &last))
+            SetSel(tgt, last.last + 2, last.last + 2);
+    }
+
+    // 3. A sentence that has a result already is translated again in place.
+    m_nRedoSentInfo = -1;
+    bool targetPlaced = false;
+    if ((bIstInDieBinsenGegangen == 0 || RealSyncSentence(1)) &&
+        (m_nRunMode == ONESENTENCE || m_nRunLimit == 0)) {
+        const int field = src->GetMarkedFieldFromSel(false);
+        quint32 number = 0;
+        if (field > 0 && sc->FieldNumber(field, &number)) {
+            const int index = int(number) - 1;
+            if (index >= 0 && index < m_nSentInfo && m_ppSentInfo[size_t(index)]) {
+                const SentInfo* record = m_ppSentInfo[size_t(index)];
+                FieldRange range;
+                if (record->targetField > 0 && tc->GetFieldRange(record->targetField, &range)) {
+                    tc->SetCurrentField(record->targetField);
+                    SetSel(tgt, range.start > 0 ? range.start - 1 : range.start, range.end);
+                    m_nRedoSentInfo = index;
+                    targetPlaced = true;
+                }
+            }
+        }
+    }
+
+    // 4.-24. Find a sentence that is to be sent.
+    InSentence.clear();
+    CInternalTranslationUnit* unit = nullptr;
+    int unitIndex = -1;
+    int direction = g_nTransDir;
+    Sel sel;
+    for (;;) {
+        m_bImages = 0;
+        sel = ReadSel(src);
+        SentTab = 0;
+        int cell = m_boundaryCache ? m_boundaryCache->GetTableCellState(sel.a, sel.b) : 0;
+        if (cell & 4)
+            SentTab = 3;
+        if (sel.empty() && SentTab != 3) {
+            OnEditExpandMark();
+            sel = ReadSel(src);
+            cell = m_boundaryCache ? m_boundaryCache->GetTableCellState(sel.a, sel.b) : 0;
+        }
+        if (cell & 1)
+            SentTab = 1;
+        if (cell & 2)
+            SentTab = 2;
+        if (cell & 4)
+            SentTab = 3;
+        if (m_boundaryCache && m_boundaryCache->FindNextField(sel.a, sel.b, 0) >= 0)
+            m_bImages = 1;
+
+        // 9. Over-long sentences are cut; a run with a limit stops there.
+        MarkRecord mark{sel.a, sel.b};
+        int length = 0;
+        LimitSelectionLength(mark, &length, src);
+        if (m_nRunLimit != 0) {
+            mark.first = std::min(mark.first, m_nRunLimit);
+            mark.second = std::min(mark.second, m_nRunLimit);
+            SetSel(src, mark.first, mark.second);
+        }
+        sel = {mark.first, mark.second};
+
+        // 10. Nothing left to translate.
+        if (SentTab != 3 && sel.empty()) {
+            FinishTranslation(src, tgt);
+            return 0;
+        }
+
+        // 11. The sentence as it stands in the view.
+        if (SentTab == 3) {
+            InSentence = QStringLiteral("\n");
+        } else {
+            InSentence = src->SelectedText(kLoopBufferChars);
+            if (InSentence.isEmpty() || sel.hi() - sel.lo() > kLoopBufferChars) {
+                ShowFrameErrorBox(61207);
+                FinishTranslation(src, tgt);
+                return 0;
+            }
+        }
+
+        // 12. The sentence's translation unit.
+        const int lo = sel.lo(), hi = sel.hi();
+        unit = nullptr;
+        unitIndex = -1;
+        const QByteArray sentenceUtf8 = (SentTab == 3 ? QString() : InSentence).toUtf8();
+        const int last = m_internalTM.findLastTranslationUnit();
+        CInternalTranslationUnit* lastUnit =
+            m_internalTM.numTranslationUnits() > 0 ? m_internalTM.getTranslationUnitAt(last)
+                                                   : nullptr;
+        if (m_internalTM.numTranslationUnits() > 0 && !lastUnit)
+            m_internalTM.removeAll();
+        if (!lastUnit || lastUnit->getSourceRBoundary() < lo) {
+            auto fresh = std::make_unique<CInternalTranslationUnit>();
+            fresh->invalidateTarget();
+            fresh->setSource(sentenceUtf8.constData());
+            fresh->setTarget(sentenceUtf8.constData());
+            try {
+                fresh->setSourceBoundaries(lo, hi - 1);
+                const int tleft = lastUnit ? lastUnit->getTargetRBoundary() + 1 : 0;
+                fresh->setTargetBoundaries(tleft, tleft + int(InSentence.size()) - 1);
+                if (m_internalTM.addTranslationUnit(fresh.get())) {
+                    fresh.release();
+                    unitIndex = m_internalTM.findLastTranslationUnit();
+                    unit = m_internalTM.getTranslationUnitAt(unitIndex);
+                }
+            } catch (BoundaryError* error) {
+                delete error;
+                m_internalTM.removeAll();
+            }
+            if (!unit)
+                m_internalTM.removeAll();
+        } else {
+            const int first = m_internalTM.findTranslationUnitAtSourcePosition(lo);
+            const int second = m_internalTM.findTranslationUnitAtSourcePosition(hi - 1);
+            CInternalTranslationUnit* same =
+                first >= 0 && first == second ? m_internalTM.getTranslationUnitAt(first) : nullptr;
+            bool reused = false;
+            if (same && same->getSourceLBoundary() == lo && same->getSourceRBoundary() == hi - 1) {
+                const char* known = same->getSource();
+                if (known) {
+                    const QString core = QString::fromUtf8(known);
+                    const int pad = same->getSourcePaddingBefore();
+                    if (InSentence.mid(pad, core.size()) == core) {
+                        unit = same;
+                        unitIndex = first;
+                        reused = true;
+                    }
+                }
+            }
+            if (!reused) {
+                auto fresh = std::make_unique<CInternalTranslationUnit>();
+                fresh->setSource(sentenceUtf8.constData());
+                int index = -1;
+                bool replaced = false;
+                try {
+                    fresh->setSourceBoundaries(lo, hi - 1);
+                    replaced = m_internalTM.replaceTranslationUnitsInSourceSpan(lo, hi - 1,
+                                                                               fresh.get(), &index);
+                } catch (BoundaryError* error) {
+                    delete error;
+                    replaced = false;
+                }
+                if (replaced) {
+                    fresh.release();
+                    unitIndex = index;
+                    unit = m_internalTM.getTranslationUnitAt(index);
+                } else {
+                    const int from = first >= 0 ? first : 0;
+                    int to = second;
+                    if (to < 0 || to > m_internalTM.findLastTranslationUnit())
+                        to = m_internalTM.findLastTranslationUnit();
+                    for (int i = to; i >= from; --i)
+                        m_internalTM.deleteTranslationUnitAt(i);
+                }
+            }
+        }
+
+        // 13. A single sentence goes where its unit says.
+        if (!targetPlaced && m_nRunMode == ONESENTENCE && m_nRunLimit == 0 && unit &&
+            unit->getTargetLBoundary() >= 0 && unit->getTargetRBoundary() >= 0) {
+            SetSel(tgt, unit->getTargetLBoundary(), unit->getTargetRBoundary() + 1);
+            targetPlaced = true;
+        }
+
+        // 14. The target paragraph takes the source paragraph's format.
+        if (SentTab != 3 && !targetPlaced) {
+            Sel query = sel;
+            const bool shortened = InSentence.endsWith(u'\n') && query.hi() - query.lo() > 1;
+            if (shortened) {
+                SetSel(src, query.lo(), query.hi() - 1);
+            }
+            const Alignment a = sc->GetAlignment();
+            tc->SetTabStops(sc->TabStops());
+            ParagraphFormat format = sc->GetParagraphFormat();
+            format.alignment = tc->GetAlignment();
+            tc->SetParagraphFormat(format);
+            tc->SetLineSpacing(sc->LineSpacing());
+            if (a != Alignment::Undetermined) {
+                tc->SetAlignment(a);
+            } else {
+                const Sel keep = ReadSel(src);
+                SetSel(src, query.lo(), query.lo() + 1);
+                const Alignment first = sc->GetAlignment();
+                SetSel(src, keep.a, keep.b);
+                if (first != Alignment::Undetermined)
+                    tc->SetAlignment(first);
+            }
+            if (shortened)
+                SetSel(src, sel.a, sel.b);
+        }
+
+        // 15. A run with a limit replaces the unit's target span.
+        if (m_nRunLimit != 0 && unit)
+            SetSel(tgt, unit->getTargetLBoundary(), unit->getTargetRBoundary() + 1);
+
+        // 16.
+        const int keptSpan = unit ? unit->getTargetSpanLength() : 0;
+
+        // 17. Free text: the source sentence, formatted, stands in the target
+        // until its translation replaces it.
+        if (SentTab == 0 && !targetPlaced) {
+            if (src->CopySelectionToHC(tc, false) != 0) {
+                ShowFrameErrorBox(61249);
+                FinishTranslation(src, tgt);
+                return 0;
+            }
+        }
+
+        // 18. Tables: a new target row for each source row.
+        if (TransLoop <= 1)
+            BlockNewCell = 0;
+        if (SentTab != 0) {
+            if (BlockNewCell == 0) {
+                int columns = 0, kind = 0;
+                std::vector<int> edges;
+                if (sc->TableLayoutAt(sel.lo(), &columns, &kind, &edges) && kind == 1) {
+                    const Sel saved = ReadSel(tgt);
+                    if (m_nRunMode != ONESENTENCE && tc->InsertTableRow(columns)) {
+                        const TablePlace place = tc->TableAtCaret();
+                        if (place.table != 0)
+                            tc->SetColumnPositions(place.table, edges);
+                    } else {
+                        SetSel(tgt, saved.a, saved.b);
+                    }
+                }
+            }
+            BlockNewCell = SentTab == 1 ? 1 : 0;
+            if (SentTab == 1 || SentTab == 2) {
+                const Sel before = ReadSel(tgt);
+                CopySourceSelectionToTarget();
+                const Sel after = ReadSel(tgt);
+                SetSel(tgt, before.lo(), after.hi());
+            }
+        }
+
+        // 19. Images stand in front of the sentence's translation.
+        if (m_bImages && m_boundaryCache) {
+            const Sel s = sel;
+            const Sel t = ReadSel(tgt);
+            int insertAt = t.lo();
+            int images = 0;
+            int p = m_boundaryCache->FindNextField(s.a, s.b, 0);
+            while (p >= 0) {
+                SetSel(tgt, insertAt, insertAt);
+                SetSel(src, p - 1, p);
+                CopySourceSelectionToTarget();
+                const int copy = t.lo() + 1 + images + (p - s.lo());
+                SetSel(tgt, copy - 1, copy);
+                tc->ReplaceSelection(QString());
+                ++insertAt;
+                ++images;
+                p = m_boundaryCache->FindNextField(s.a, s.b, p);
+            }
+            SetSel(src, s.a, s.b);
+            SetSel(tgt, t.lo() + images, t.hi());
+            InSentence = tgt->SelectedText(kLoopBufferChars);
+        }
+
+        // 20. The unit's target span is the prepared target selection.
+        {
+            const Sel t = ReadSel(tgt);
+            if (unit) {
+                unit->setTarget("");
+                try {
+                    unit->setTargetBoundaries(t.lo(), t.hi() - 1);
+                    m_internalTM.moveInTarget(unitIndex + 1, (t.hi() - t.lo()) - keptSpan);
+                } catch (BoundaryError* error) {
+                    delete error;
+                    m_internalTM.deleteTranslationUnitAt(unitIndex);
+                    unit = nullptr;
+                    unitIndex = -1;
+                }
+            }
+        }
+
+        // 21. White space around the sentence stays in the target as it is.
+        if (SentTab != 3) {
+            m_nTrailing = 0;
+            m_szLead.clear();
+            QString core, lead, trail;
+            SplitOffWhiteSpace(InSentence, &core, &lead, &trail);
+            lead = lead.left(kLoopBufferChars);
+            Sel t = ReadSel(tgt);
+            if (!lead.isEmpty() && tgt->TextRange(t.lo(), int(lead.size())) == lead)
+                t = {t.lo() + int(lead.size()), t.hi()};
+            m_szLead = lead;
+            if (core.isEmpty())
+                trail.clear(); // all white space counts as leading
+            m_nTrailing = int(trail.size());
+            if (m_nTrailing > 0)
+                t = {t.lo(), std::max(t.lo(), t.hi() - m_nTrailing)};
+            SetSel(tgt, t.lo(), t.hi());
+            TextBuffer2 = core.left(kTextBufferChars - 1);
+            if (unit) {
+                const QByteArray coreUtf8 = TextBuffer2.toUtf8();
+                try {
+                    unit->setSource(coreUtf8.constData());
+                    unit->setSourcePadding(int(m_szLead.size()), m_nTrailing);
+                } catch (BoundaryError* error) {
+                    delete error;
+                    m_internalTM.removeAll();
+                    unit = nullptr;
+                    unitIndex = -1;
+                }
+                if (unit) {
+                    const int before = unit->getTargetPaddingBefore();
+                    const int after = unit->getTargetPaddingAfter();
+                    try {
+                        unit->setTargetPadding(int(m_szLead.size()), m_nTrailing);
+                    } catch (BoundaryError* error) {
+                        delete error;
+                        try {
+                            unit->setTargetPadding(before, after);
+                        } catch (BoundaryError* again) {
+                            delete again;
+                        }
+                    }
+                    m_internalTM.setCurrentTranslationUnit(unitIndex);
+                }
+            }
+        } else {
+            TextBuffer2 = InSentence;
+        }
+
+        // 22. Line spacing of the standard steps.
+        if (SentTab != 3 && !targetPlaced) {
+            const int spacing = sc->LineSpacing();
+            if (spacing == 100 || spacing == 150 || spacing == 200)
+                tc->SetLineSpacing(spacing);
+        }
+
+        // 23.
+        lexpanes32::SetSentence(m_pCancelDlg, TextBuffer2);
+
+        // 24. The sentence's language decides its direction.
+        direction = g_nTransDir;
+        const bool nothing = SentTab == 3 || TextBuffer2.trimmed().isEmpty();
+        if (!nothing) {
+            QString help = ResString(kHelpFileString);
+            MakeProgramPath(help);
+            direction = tonguedetect::LngIdentify(TextBuffer2, g_nTransDir,
+                                                  GetInstalledTransDirMask(), 0, m_nGuiLang, this,
+                                                  help, TransLoop <= 1 ? 1 : 0);
+            if (direction < 0) {
+                if (SentTab == 1 || SentTab == 2)
+                    CopySourceFontToTarget();
+                if (TransLoop == 0) {
+                    FinishTranslation(src, tgt);
+                    ShowStatus(m_wndStatusBar, ResString(61386));
+                    return 0;
+                }
+                m_nResultStatus |= 0x200;
+                if (m_pStatDlg)
+                    ++m_pStatDlg->Counters().m_iMultiLangNoTrans;
+            }
+        }
+        if (direction >= 0 && !nothing)
+            break;
+        if (TransLoop == 0) {
+            // A single empty sentence: nothing to send.
+            FinishTranslation(src, tgt);
+            return 0;
+        }
+        RemoveMark(src, nullptr);
+        SetCursorBehindCharsAfterSentence();
+        OnExpandMark(src, nullptr);
+        const Sel next = ReadSel(src);
+        if (next.hi() >= src->GetTextLength() && next.empty()) {
+            FinishTranslation(src, tgt);
+            return 0;
+        }
+    }
+
+    // 25.
+    if (direction >= 0 && direction != g_nTransDir)
+        ChangeTransDir(direction);
+
+    // 26.
+    if (TextBuffer2.size() >= 512 || !HandleTransLoading()) {
+        FinishTranslation(src, tgt);
+        return 0;
+    }
+
+    // 27. Idioms of the sentence.
+#if LARK_EDITION == 0
+    m_strIdioms.clear();
+    if (m_services.idioms) {
+        const QList<IdiomHit> hits = m_services.idioms->LookUp(g_nTransDir, TextBuffer2, g_hTranslator);
+        QStringList parts;
+        for (int i = 0; i < hits.size() && i < 3; ++i)
+            parts << hits[i].idiom + QStringLiteral(" - ") + hits[i].translation +
+                         QStringLiteral(" (%1 %)").arg(hits[i].percentage);
+        m_strIdioms = parts.join(QStringLiteral(";\n "));
+        if (!hits.isEmpty() && TransLoop == 0)
+            ShowStatus(m_wndStatusBar, ResString(61399) + parts.first());
+    }
+#endif
+
+    // 28. Where the run stands.
+    if (TransLoop > 0) {
+        lexpanes32::SetSentNo(m_pCancelDlg, TransLoop);
+        TextBuffer3 = ResFormat(61258, {QString::number(TransLoop)});
+        ShowStatus(m_wndStatusBar, TextBuffer3);
+        if (m_pAssistant) {
+            m_pAssistant->CreateState(7, false, false);
+            m_pAssistant->SetStatus(TextBuffer3, false);
+        }
+    } else {
+        ShowStatus(m_wndStatusBar, ResString(61261));
+    }
+    lexpanes32::SetSentence(m_pCancelDlg, TextBuffer2);
+
+    // 29. The sentence with its formatting as tagged text.
+    TextBuffer4 = TextBuffer2;
+    bool tagged = false;
+    {
+        TextTransfer saved;
+        saved.kind = TextTransfer::Own;
+        saved.selectionOnly = true;
+        TextControl* from = m_bImages ? tc : sc;
+        if (!from->Save(saved)) {
+            FinishTranslation(src, tgt);
+            return 12345;
+        }
+        tagged = lkmarkup::ConvertText2LKML(saved, TextBuffer4, SentTab) != 0;
+    }
+
+    // 30. Readings the user chose go with the sentence.
+    std::vector<basekit::IAW_SelectedWA_t> chosen;
+    std::vector<basekit::IAW_Translation_t> wordings(kMaxSelectedTranslations);
+    int used = 0;
+    auto take = [&](const basekit::CAlternatives& alternative) {
+        if (int(chosen.size()) >= kMaxSelectedRecords)
+            return;
+        basekit::IAW_SelectedWA_t record;
+        const int n = alternative.getSelectedWA(record, wordings.data() + used,
+                                                kMaxSelectedTranslations - used);
+        if (n < 0)
+            return;
+        used += n;
+        chosen.push_back(record);
+    };
+    for (const basekit::CAlternatives* preset : m_presetAlternatives)
+        if (preset && preset->IsValid())
+            take(*preset);
+    if (unit) {
+        if (AlternativesList* list = AlternativesOf(unit)) {
+            for (const auto& alternative : *list)
+                if (alternative.IsValid() && alternative.getSelectedAlternative() > 1)
+                    take(alternative);
+        }
+        DropAlternatives(unit);
+    }
+    wordings.resize(size_t(used));
+
+    // 31. A sentence the memory knows is not sent.
+    m_bMemoryHit = 0;
+    if (!TextBuffer2.isEmpty() && m_services.memory) {
+        bool look = true;
+#if LARK_EDITION == 0
+        look = m_services.memory->DoNotTranslateArchived();
+#endif
+        if (look) {
+            QString core, lead, trail;
+            SplitOffWhiteSpace(TextBuffer2, &core, &lead, &trail);
+            TextBuffer3 = core;
+            QString found;
+            if (m_services.memory->Find(core, found)) {
+                m_bMemoryHit = 1;
+                m_szResult = (lead + found + trail).left(kResultChars);
+            }
+        }
+    }
+
+    // 32. To the engine.
+    if (!m_bMemoryHit) {
+        const QString& text = tagged ? TextBuffer4 : TextBuffer2;
+        const int accepted = relay32::StartTranslateSentenceIAW(
+            int(g_hTranslator), this, 0, text, chosen.data(), int(chosen.size()),
+            wordings.data(), int(wordings.size()));
+        if (accepted != 0) {
+            FinishTranslation(src, nullptr);
+            ShowFrameErrorBox(61289);
+            return 0;
+        }
+        isbusy = 1;
+    }
+
+    // 33.
+    if (m_pUnknownWordsDlg)
+        m_pUnknownWordsDlg->EnableButtons(false);
+    if (m_bMemoryHit)
+        PostCall(this, [this] { OnMemoryHit(1, 0); });
     return 0;
 }
-void CMainFrame::OnCopyData(int, const relay32::SentenceRecord&) {}
-void CMainFrame::OnCopyData(int, const relay32::UnknownWordsRecord&) {}
-bool CMainFrame::OnPaneCopyData(QObject*, const PaneRecord&) { return false; }
-void CMainFrame::StartStatistics() {}
-void SplitOffWhiteSpace(const QString&, QString*, QString*, QString*) {}
+
+// ---------------------------------------------------------------------------
+// the dispatcher's answers
+
+void CMainFrame::OnCopyData(int dwData, const relay32::SentenceRecord& record) {
+    m_szUnknownList2.clear();
+    if (dwData != relay32::kCopyDataSentence)
+        return;
+    m_szResult = record.target.left(kResultChars);
+    TextBuffer4 = m_szResult.left(kTextBufferChars - 1);
+    if (m_szResult.contains(QStringLiteral("<hp")))
+        lkmarkup::OutSentClearTags(m_szResult);
+    m_szUnknownList1 = record.unknownWords.left(kUnknownList1Chars);
+    m_szUnknownList2 = record.compounds.left(kTextBufferChars - 1);
+    m_nResultStatus = relay32::StatusWordFromCode(record.status, m_nResultStatus);
+    if (record.status == relay32::StatusStopped && m_pAssistant)
+        m_pAssistant->CreateState(8, false, false);
+    if (relay32::RAPInitRequired(int(g_hTranslator), m_nOptionValue, TextBuffer2) != 0)
+        relay32::RAPInit(int(g_hTranslator));
+    EndTransSelection(0, 1, RecordIsSound(record) ? &record : nullptr);
+}
+
+void CMainFrame::OnCopyData(int dwData, const relay32::UnknownWordsRecord& record) {
+    m_szUnknownList2.clear();
+    if (dwData != relay32::kCopyDataUnknownWords)
+        return;
+    m_szResult.clear();
+    m_szUnknownList1 = record.unknownWords.left(kUnknownList1Chars);
+    m_szUnknownList2 = record.compounds.left(kTextBufferChars - 1);
+    m_nResultStatus = relay32::StatusWordFromCode(record.status, m_nResultStatus);
+    if (m_services.unknownSearch)
+        m_services.unknownSearch->EndUWordSelection();
+}
+
+bool CMainFrame::OnPaneCopyData(QObject* sender, const PaneRecord& record) {
+    // Only the frame's own panes may ask.
+    const auto own = [sender](IFramePane* pane) {
+        return pane && sender && pane->Window() == sender;
+    };
+    if (!own(m_pSentInfoDlg) && !own(m_pAssistant) && !own(m_pUnknownWordsDlg))
+        return false;
+    switch (record.kind) {
+    case PaneUseAlternative:
+        if (record.recordIndex < 0 || record.recordIndex >= m_nSentInfo ||
+            !m_ppSentInfo[size_t(record.recordIndex)] || record.alternative < 0)
+            return false;
+        if (m_services.paneRequests)
+            m_services.paneRequests->UseAlternative(record.recordIndex, record.alternative);
+        return true;
+    case PaneReverseLookup:
+        if (record.text.isEmpty() || record.text.size() > kTextBufferChars - 1)
+            return false;
+        if (m_services.paneRequests)
+            m_services.paneRequests->ReverseLookup(record.text.toLower());
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// one result into the target
+
+int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
+                                  const relay32::SentenceRecord* record) {
+    CLKView* src = LK(GetInputView());
+    CLKView* tgt = LK(GetOutputView());
+    TextControl* sc = ControlOf(src);
+    TextControl* tc = ControlOf(tgt);
+    if (!src || !tgt || !sc || !tc)
+        return 12345;
+    SystemModeGuard sourceQuiet(src);
+    SystemModeGuard targetQuiet(tgt);
+
+    // 2.
+    if (fromMemory)
+        m_nResultStatus = 64;
+    else if (fromDispatcher && TransLoop == 0)
+        FinishTranslation(src, tgt);
+
+    // 3.
+    const int unitIndex = m_internalTM.getCurrentTranslationUnitIndex();
+    CInternalTranslationUnit* unit = m_internalTM.getCurrentTranslationUnit();
+    const int keptSpan = unit ? unit->getTargetSpanLength() : 0;
+    if (unit)
+        unit->setTarget(m_szResult.toUtf8().constData());
+
+    // 4.
+    if (fromMemory)
+        TextBuffer4 = m_szResult.left(kTextBufferChars - 1);
+
+    // 5.-6. The translation, rendered with the source sentence's formatting.
+    TextTransfer saved;
+    saved.kind = TextTransfer::Own;
+    saved.selectionOnly = true;
+    if (!sc->Save(saved)) {
+        FinishTranslation(src, tgt);
+        return 12345;
+    }
+    TextTransfer converted;
+    const int formatted = lkmarkup::ConvertLKML2Text(
+        saved, TextBuffer4, SentTab, [this, &converted](TextControl* control) {
+            return OnLKMLTransfer(control, converted);
+        });
+
+    // 7.-8. Into the target.
+    const Sel s1 = ReadSel(tgt);
+    if (formatted) {
+        converted.selectionOnly = true;
+        const bool forward = s1.b >= s1.a;
+        const int p = s1.lo();
+        if (!tc->Load(converted)) {
+            FinishTranslation(src, tgt);
+            return 12345;
+        }
+        if (forward) {
+            const Sel keep = ReadSel(tgt);
+            SetSel(tgt, p, -1);
+            tc->ChangeCharAttributes(kUnknownWordOff);
+            SetSel(tgt, keep.a, keep.b);
+        }
+    } else if (!tc->ReplaceSelection(m_szResult)) {
+        FinishTranslation(src, tgt);
+        return 12345;
+    }
+
+    // 9. The sentence's record and its source field.
+    const Sel c = ReadSel(tgt);
+    SentInfo* info = nullptr;
+    if (m_nRedoSentInfo >= 0 && m_nRedoSentInfo < m_nSentInfo &&
+        m_ppSentInfo[size_t(m_nRedoSentInfo)]) {
+        info = m_ppSentInfo[size_t(m_nRedoSentInfo)];
+    } else {
+        const int index = m_nSentInfo;
+        const int field = sc->InsertField(quint32(index + 1));
+        if (field > 0) {
+            if (m_nSentInfo >= m_nSentInfoAlloc) {
+                m_nSentInfoAlloc += kSentInfoBlock;
+                m_ppSentInfo.resize(size_t(m_nSentInfoAlloc), nullptr);
+            }
+            ++m_nSentInfo;
+            if (!m_ppSentInfo[size_t(index)])
+                m_ppSentInfo[size_t(index)] = new SentInfo;
+            info = m_ppSentInfo[size_t(index)];
+            info->sourceField = field;
+            info->targetField = -1;
+        } else {
+            bIstInDieBinsenGegangen = 1;
+        }
+    }
+    if (info) {
+        info->targetStart = s1.lo();
+        info->targetEnd = c.hi() + m_nTrailing;
+        // 10.
+        info->source = InSentence;
+        info->idioms = m_strIdioms;
+        info->translations.clear();
+        info->translations << m_szResult;
+        if (lksettings::GetPUebersetzer()->GetOpt() & 4) {
+            for (int n = 2;; ++n) {
+                QString more;
+                if (relay32::GetLMTTranslations(int(g_hTranslator), n, more) != 0 || more.isEmpty())
+                    break;
+                info->translations << more.left(kTextBufferChars - 1);
+            }
+        }
+        info->flags = quint32(m_nResultStatus);
+        info->unknownWords = m_szUnknownList1 != u"0" ? m_szUnknownList1 : QString();
+        info->secondWordList = m_szUnknownList2 != u"0" ? m_szUnknownList2 : QString();
+        if (m_pSentInfoDlg && m_pSentInfoDlg->Window())
+            m_pSentInfoDlg->ShowSentence(info, nullptr, nullptr);
+    }
+
+    // 11. The unit's target span.
+    if (unit) {
+        const int start = std::min(s1.a, c.b);
+        int end = std::max(s1.a, c.b);
+        const int lead = int(m_szLead.size());
+        if (end + m_nTrailing < start - lead + int(m_szResult.size()))
+            end = start + int(m_szResult.size()) - m_nTrailing;
+        try {
+            unit->setTargetBoundaries(start - lead, end + m_nTrailing - 1);
+        } catch (BoundaryError* error) {
+            delete error;
+        }
+        try {
+            unit->setTargetPadding(lead, m_nTrailing);
+        } catch (BoundaryError* error) {
+            delete error;
+        }
+        m_internalTM.moveInTarget(unitIndex + 1, unit->getTargetSpanLength() - keptSpan);
+
+        // 12. Word alternatives of the translation.
+        auto list = std::make_unique<AlternativesList>();
+        const QString target = QString::fromUtf8(unit->getTarget() ? unit->getTarget() : "");
+        basekit::CAlternatives::parseAlternatives(*list, target, unit->getTargetLBoundary(),
+                                                  unit->getTargetStringLength());
+        if (record && record->selectableCount == int(list->size()) && !list->empty()) {
+            DropAlternatives(unit);
+            for (int i = 0; i < record->selectableCount; ++i) {
+                (*list)[size_t(i)].setSelectableWA(record->selectable[size_t(i)],
+                                                   record->translations);
+                (*list)[size_t(i)].selectAlternative(1);
+            }
+            auto* attr = new CTUBinaryAttribute(kWordAlternativesAttr);
+            attr->setPointerValue(list.get());
+            unit->setUserAttr(attr);
+            for (auto& alternative : *list)
+                unit->addTUChangeListener(&alternative);
+            list.release();
+        }
+    }
+
+    // 13. The paragraph after the insertion follows the source's.
+    {
+        const Sel t0 = ReadSel(tgt);
+        SetSel(tgt, s1.a, s1.a);
+        const Sel source = ReadSel(src);
+        const bool shortened =
+            src->SelectedText(kTextBufferChars).endsWith(u'\n') && source.hi() - source.lo() > 1;
+        if (shortened)
+            SetSel(src, source.lo(), source.hi() - 1);
+        const Alignment a = sc->GetAlignment();
+        ParagraphFormat format = sc->GetParagraphFormat();
+        format.alignment = tc->GetAlignment();
+        tc->SetParagraphFormat(format);
+        tc->SetLineSpacing(sc->LineSpacing());
+        Numbering numbering = sc->GetNumbering();
+        if (numbering.kind != Numbering::None) {
+            if (numbering.kind == Numbering::Numbered) {
+                // Numbers carry on from sentence to sentence of the run.
+                if (m_nResultLevel == 0 || numbering.number >= m_nResultLevel) {
+                    numbering.continues = m_nResultLevel != 0;
+                    m_nResultLevel = numbering.number;
+                } else {
+                    numbering.continues = false;
+                    m_nResultLevel = 1;
+                }
+            }
+            tc->SetNumbering(numbering);
+        }
+        tc->SetTabStops(sc->TabStops());
+        if (a != Alignment::Undetermined) {
+            tc->SetAlignment(a);
+        } else {
+            const Sel keep = ReadSel(src);
+            SetSel(src, source.lo(), source.lo() + 1);
+            const Alignment first = sc->GetAlignment();
+            SetSel(src, keep.a, keep.b);
+            if (first != Alignment::Undetermined)
+                tc->SetAlignment(first);
+        }
+        SetSel(tgt, t0.a, t0.b);
+        if (shortened)
+            SetSel(src, source.a, source.b);
+    }
+
+    // 14. Status text, speech.
+    int statusId = 61267;
+    switch (m_nResultStatus) {
+    case 1:
+    case 2:
+    case 4:
+        statusId = 61262;
+        break;
+    case 8:
+        statusId = 61263;
+        break;
+    case 64:
+        statusId = 61264;
+        break;
+    case 128:
+        statusId = 61265;
+        break;
+    default:
+        break;
+    }
+    QString status = ResString(statusId);
+    if (statusId != 61265) {
+        if (m_bSpeechOut && m_bSpeechAvailable && m_services.speech) {
+            const QString reading = ResString(61312);
+            ShowStatus(m_wndStatusBar, reading);
+            if (!reading.isEmpty() && m_pAssistant)
+                m_pAssistant->SetStatus(reading, false);
+            const int sourceId = m_services.speech->GetSpeechLangId(g_nTransDir, 1);
+            const int targetId = m_services.speech->GetSpeechLangId(g_nTransDir, 2);
+            if (m_bReadSource)
+                m_services.speech->Speak(sourceId, InSentence);
+            if (m_bReadTarget)
+                m_services.speech->Speak(targetId, RemoveBraceGroups(m_szResult));
+            ShowStatus(m_wndStatusBar, status);
+        }
+        lexpanes32::SetSentence(m_pCancelDlg, QString());
+        if (!status.isEmpty()) {
+            ShowStatus(m_wndStatusBar, status);
+            if (m_pAssistant)
+                m_pAssistant->SetStatus(status, false);
+        }
+    }
+
+    // 15. Statistics.
+    const bool recording = m_pStatDlg && m_pStatDlg->Recording();
+    if (recording) {
+        StatCounters& n = m_pStatDlg->Counters();
+        n.sourceChars += int(InSentence.size());
+        n.sourceWords += CountWords(InSentence);
+        n.targetChars += int(m_szResult.size());
+        n.targetWords += CountWords(m_szResult);
+        n.sentences += 1;
+    }
+
+    // 16. Unknown words.
+    if (AddUnknownWords(m_szUnknownList1, m_szUnknownList2)) {
+        const auto append = [&](int id, int bit) {
+            status = m_nResultStatus == 0 ? ResString(id)
+                                          : status + QStringLiteral(" / ") + ResString(id);
+            m_nResultStatus |= bit;
+        };
+        if (!m_szUnknownList1.isEmpty() && m_szUnknownList1 != u"0")
+            append(61277, 32);
+        if (!m_szUnknownList2.isEmpty() && m_szUnknownList2 != u"0")
+            append(61298, 1024);
+    }
+
+    // 17.
+    SetCursorBehindCharsAfterSentence();
+    tgt->KeepCaretVisible();
+
+    // 18. Counters by status.
+    if (recording) {
+        StatCounters& n = m_pStatDlg->Counters();
+        const int word = m_nResultStatus;
+        if (word & (1 | 2 | 4))
+            ++n.messages;
+        if (word & 8)
+            ++n.timeouts;
+        if (word & 16)
+            ++n.timeouts;
+        if (word & 32)
+            ++n.withUnknownWords;
+        if (word & 64)
+            ++n.fromArchive;
+        if (word & 128)
+            ++n.cancelled;
+        if (word & 512)
+            ++n.m_iMultiLangNoTrans;
+        if (word & 1024)
+            ++n.withUnknownCompounds;
+        m_pStatDlg->UpdateElapsedTime();
+        m_pStatDlg->ShowStatistics();
+        if (TransLoop == 0 && m_bCollectStatistics == 1)
+            m_pStatDlg->StopTiming(m_nRunMode);
+    }
+
+    // 19.
+    m_szResult.clear();
+    if (!status.isEmpty()) {
+        ShowStatus(m_wndStatusBar, status);
+        if (m_nResultStatus != 0 && m_pAssistant)
+            m_pAssistant->SetStatus(
+                status + ResString(61463) + QString::number(std::max(1, TransLoop)), true);
+    }
+
+    // 20. Stopped by the user.
+    if (m_nResultStatus & 128) {
+        m_nRunMode = 0;
+        m_nRunLimit = 0;
+        TransLoop = 0;
+        isbusy = 0;
+    }
+
+    // 21. The next sentence, or the end of the run.
+    if (TransLoop > 0) {
+        Sel sel = ReadSel(src);
+        const int length = src->GetTextLength();
+        const bool atEnd = sel.a >= length || sel.b >= length;
+        const bool beyondLimit = m_nRunLimit != 0 && (sel.a >= m_nRunLimit || sel.b >= m_nRunLimit);
+        if (!atEnd && !beyondLimit) {
+            MarkRecord mark{sel.a, sel.b};
+            RemoveMark(src, &mark);
+            src->KeepCaretVisible();
+            OnExpandMark(src, &mark);
+            ++TransLoop;
+        } else {
+            TransLoop = 0;
+            m_nRunLimit = 0;
+            FinishTranslation(nullptr, tgt);
+            RemoveSentenceMarks();
+        }
+    } else {
+        lexpanes32::DestroyCancelDlg(m_pCancelDlg);
+        if (m_pAssistant && m_pAssistant->State() != 8)
+            m_pAssistant->CreateState(9, false, false);
+        m_pCancelDlg = nullptr;
+        InsertTargetFields();
+        RemoveSentenceMarks();
+        sc->SetModeWord(0x8002);
+        tc->SetModeWord(0x8002);
+        isbusy = 0;
+        m_nRunMode = 0;
+    }
+
+    // 22.
+    update();
+    if (m_pUnknownWordsDlg)
+        m_pUnknownWordsDlg->EnableButtons(true);
+    if (TransLoop > 0)
+        PostCall(this, [this] { StartTransSelection(0, 0); });
+    return 0;
+}
+
+int CMainFrame::OnLKMLTransfer(TextControl* control, TextTransfer& converted) {
+    if (!control)
+        return 0;
+    converted = TextTransfer();
+    converted.kind = TextTransfer::Own;
+    converted.selectionOnly = false;
+    return control->Save(converted) ? 1 : 0;
+}
+
+int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
+    InsertTargetFields();
+    if (!source)
+        source = GetInputView();
+    if (!target)
+        target = GetOutputView();
+    for (ILKTextView* view : {source, target})
+        if (TextControl* control = ControlOf(LK(view)))
+            control->SetModeWord(0x8002);
+    if (m_bCollectStatistics == 1 && m_pStatDlg && m_pStatDlg->Recording()) {
+        m_pStatDlg->UpdateElapsedTime();
+        m_pStatDlg->StopTiming(m_nRunMode);
+    }
+    m_nRunMode = 0;
+    m_nRunLimit = 0;
+    isbusy = 0;
+    TransLoopPre = 0;
+    TransLoop = 0;
+    lexpanes32::DestroyCancelDlg(m_pCancelDlg);
+    m_pCancelDlg = nullptr;
+    if (m_pAssistant)
+        m_pAssistant->CreateState(9, false, false);
+    return 0;
+}
+
 } // namespace lark

@@ -240,6 +240,7 @@ int CMainFrame::OnCreate() {
     hidden->hide();
     m_hHiddenText = hidden;
     setAcceptDrops(true);
+    m_timers = new TimerSet(this, [this](TimerId id) { OnTimer(int(id)); });
 #if LARK_EDITION == 0
     // 21. The XML dictionary pop-up, when its library is there.
     if (xmlDialogs && menuBar()) {
@@ -248,14 +249,6 @@ int CMainFrame::OnCreate() {
         m_commandBars->InsertPopup(7, 4, 182, title);
     }
     // 22. The one-shot start-up timer.
-    m_timers = new TimerSet(this, [this](TimerId id) {
-        if (id != TimerId(kStartupTimer))
-            return;
-        m_timers->KillTimer(id);
-        OnInitMemoryWindow();
-        raise();
-        activateWindow();
-    });
     m_timers->SetTimer(TimerId(kStartupTimer), 1000);
     // 23.
     update();

@@ -20,5 +20,8 @@ void RegisterWindow(QWidget* window) {
 void UnregisterWindow(QWidget* window) {
     windows().remove(window);
 }
+void SetVisibleState(int visible) {
+    windows().setVisible(visible != 0);
+}
 
 } // namespace lexwright

@@ -13,5 +13,7 @@ int LWPreTranslateMessage(QObject* receiver, QEvent* event);
 // The library's modeless windows register here so that its filter knows them.
 void RegisterWindow(QWidget* window);
 void UnregisterWindow(QWidget* window);
+// Shows (non-zero) or hides the library's windows.
+void SetVisibleState(int visible);
 
 } // namespace lexwright

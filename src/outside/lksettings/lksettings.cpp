@@ -308,10 +308,12 @@ void COptionen::GetProjektList(CStringVektor& out) const {
 CUebersetzer::CUebersetzer(Store* store) : m_store(store) {
     m_autoSubj =
         store->get(store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true).toBool();
+    m_opt = store->get(store->scenarioGroup("Uebersetzer") + "Opt", 4).toInt();
 }
 
 bool CUebersetzer::WriteReg() {
     m_store->set(m_store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", m_autoSubj);
+    m_store->set(m_store->scenarioGroup("Uebersetzer") + "Opt", m_opt);
     return m_store->flush();
 }
 

@@ -220,11 +220,16 @@ public:
     explicit CUebersetzer(Store* store);
     bool GetAutoSetSubjAreas() const { return m_autoSubj; }
     void SetAutoSetSubjAreas(bool on) { m_autoSubj = on; }
+    // The translator's option word; bit value 4 keeps the further
+    // translations of each sentence in its record.
+    int GetOpt() const { return m_opt; }
+    void SetOpt(int opt) { m_opt = opt; }
     bool WriteReg();
 
 private:
     Store* m_store;
     bool m_autoSubj = true;
+    int m_opt = 4;
 };
 
 // Dictionary options of the current scenario.

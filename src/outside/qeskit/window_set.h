@@ -39,6 +39,13 @@ public:
         return 1;
     }
 
+    // Shows or hides every window of the set.
+    void setVisible(bool visible) {
+        prune();
+        for (const auto& p : m_windows)
+            p->setVisible(visible);
+    }
+
 private:
     void prune() {
         std::erase_if(m_windows, [](const QPointer<QWidget>& p) { return p.isNull(); });

@@ -1460,6 +1460,52 @@ bool TextControl::InsertRow() {
     return true;
 }
 
+bool TextControl::InsertTableRow(int columns) {
+    if (columns < 1)
+        return false;
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = item_->textCursor();
+        c.clearSelection();
+        QTextTable* before = nullptr;
+        for (QTextTable* t : Tables())
+            if (t->lastPosition() + 1 == c.position() && t->columns() == columns)
+                before = t;
+        if (before) {
+            before->appendRows(1);
+            item_->setTextCursor(before->cellAt(before->rows() - 1, 0).firstCursorPosition());
+        } else {
+            QTextTableFormat format;
+            format.setBorder(1);
+            format.setCellPadding(2);
+            format.setCellSpacing(0);
+            QTextTable* t = c.insertTable(1, columns, format);
+            if (!t)
+                return false;
+            item_->setTextCursor(t->cellAt(0, 0).firstCursorPosition());
+        }
+    }
+    Flush();
+    return true;
+}
+
+bool TextControl::TableLayoutAt(int position, int* columns, int* kind,
+                                std::vector<int>* edges) const {
+    QTextCursor c(doc_);
+    c.setPosition(std::clamp(position, 0, std::max(0, TextLength())));
+    QTextTable* t = c.currentTable();
+    if (!t)
+        return false;
+    const QTextTableCell cell = t->cellAt(c);
+    if (columns)
+        *columns = t->columns();
+    if (kind)
+        *kind = cell.isValid() && cell.column() == 0 ? 1 : 0;
+    if (edges)
+        *edges = ColumnPositions(int(Tables().indexOf(t)) + 1);
+    return true;
+}
+
 std::vector<int> TextControl::ColumnPositions(int id) const {
     std::vector<int> edges;
     QTextTable* t = TableById(id);

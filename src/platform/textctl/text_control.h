@@ -266,6 +266,14 @@ public:
     bool TableSize(int id, int* rows, int* columns) const;
     bool GetCellRange(int id, int row, int column, CellRange* range) const;
     bool InsertRow();                               // below the caret's row
+    // A row of `columns` cells at the caret: added to the table that ends
+    // right before the caret, else a new one-row table. The caret goes into
+    // the row's first cell.
+    bool InsertTableRow(int columns);
+    // The table layout at a position: its column count, kind 1 when the
+    // position lies in the first column of a row (a row begins there), else
+    // 0, and the column edges in twips. False outside tables.
+    bool TableLayoutAt(int position, int* columns, int* kind, std::vector<int>* edges) const;
     std::vector<int> ColumnPositions(int id) const; // right edges in twips
     bool SetColumnPositions(int id, const std::vector<int>& rightEdges);
     bool GetCellAttributes(int id, int row, int column, CellAttributes* attributes) const;

@@ -1,0 +1,417 @@
+// The translation loop in a real frame with the text views, on the engine and
+// its small test lexicon: the four translate commands, what they leave in the
+// target view, the units and sentence records, cancelling, and the checks a
+// running translation needs.
+#include "app/lk_doc.h"
+#include "frame/main_frame.h"
+#include "model/internal_translation_unit.h"
+#include "model/tu_binary_attribute.h"
+#include "outside/basekit/alternatives.h"
+#include "outside/lexpanes32/lexpanes32.h"
+#include "outside/lksettings/lksettings.h"
+#include "outside/relay32/relay32.h"
+#include "platform/message_box.h"
+#include "platform/res_string.h"
+#include "platform/textctl/text_control.h"
+#include "support/test_options.h"
+#include "views/lk_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace lark {
+namespace {
+
+// An unknown-words pane that keeps what it is given.
+struct ListPane : IUnknownWordsPane {
+    QLabel window;
+    QStringList words;
+    bool enabled = true;
+    QWidget* Window() override { return &window; }
+    void AddWord(const QString& word) override { words << word; }
+    bool AddUnknownWords(const QString& list1, const QString& list2) override {
+        bool took = false;
+        for (const QString& list : {list1, list2})
+            for (const QString& w : list.split(QChar(0x01), Qt::SkipEmptyParts))
+                if (w != u"0" && !words.contains(w)) {
+                    words << w;
+                    took = true;
+                }
+        return took;
+    }
+    void DeleteAll() override { words.clear(); }
+    void EnableButtons(bool on) override { enabled = on; }
+    QStringList Words() const override { return words; }
+};
+
+class TransLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lark::test_support::StartTestOptions(dir);
+        if (HasFatalFailure())
+            return;
+        relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
+        g_nTransDir = 0;
+        CMainFrame::SetViewFactory(&CreateTextView);
+        CMainFrame::PaneFactories panes;
+        panes.unknownWords = [this](CMainFrame*, int) -> IUnknownWordsPane* {
+            pane = new ListPane;
+            return pane;
+        };
+        CMainFrame::SetPaneFactories(panes);
+        frame = std::make_unique<CMainFrame>(&doc);
+        frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        ASSERT_TRUE(frame->LoadFrame());
+        frame->ClearBusyFlags();
+        source = dynamic_cast<CLKView*>(frame->GetInputView());
+        target = dynamic_cast<CLKView*>(frame->GetOutputView());
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(target, nullptr);
+        // Plain translations unless a test asks for word alternatives.
+        SetWordAlternatives(false);
+    }
+    void SetWordAlternatives(bool on) {
+        ASSERT_TRUE(frame->HandleTransLoading());
+        relay32::OPTION options;
+        ASSERT_EQ(relay32::GetOptions(int(g_hTranslator), options), relay32::Ok);
+        if (on)
+            options.flags |= relay32::OptWordAlternatives;
+        else
+            options.flags &= ~quint32(relay32::OptWordAlternatives);
+        ASSERT_EQ(relay32::SetOptions(int(g_hTranslator), options), relay32::Ok);
+    }
+    void TearDown() override {
+        relay32::testing::SetWordDelay(0);
+        frame.reset();
+        g_hDictionary = 0;
+        CMainFrame::SetViewFactory({});
+        CMainFrame::SetPaneFactories({});
+        relay32::SetLexiconFolder({});
+        lksettings::_ExitOptionen();
+    }
+    void SetText(CLKView* view, const QString& text) {
+        SystemModeGuard guard(view);
+        view->Control()->SetText(text);
+    }
+    QString Text(CLKView* view) { return view->Control()->PlainText(); }
+    bool Idle() const { return frame->isbusy == 0 && frame->TransLoop == 0; }
+    void WaitForRun() { ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000)); }
+    void Caret(CLKView* view, int at) {
+        SystemModeGuard guard(view);
+        view->SetSelection(at, at);
+    }
+
+    // Every unit's source and target texts stand where its spans say, and
+    // every recorded sentence has its two fields over its texts.
+    void ExpectPairsConsistent() {
+        const QString src = Text(source), tgt = Text(target);
+        int units = 0;
+        for (int i = 0; i <= frame->m_internalTM.findLastTranslationUnit(); ++i) {
+            CInternalTranslationUnit* unit = frame->m_internalTM.getTranslationUnitAt(i);
+            if (!unit)
+                continue;
+            ++units;
+            const QString s = QString::fromUtf8(unit->getSource() ? unit->getSource() : "");
+            const QString t = QString::fromUtf8(unit->getTarget() ? unit->getTarget() : "");
+            EXPECT_EQ(src.mid(unit->getSourceLBoundary() + unit->getSourcePaddingBefore(), s.size()),
+                      s)
+                << "unit " << i;
+            EXPECT_EQ(tgt.mid(unit->getTargetLBoundary() + unit->getTargetPaddingBefore(), t.size()),
+                      t)
+                << "unit " << i;
+        }
+        EXPECT_EQ(units, frame->m_nSentInfo);
+        TextControl* sc = source->Control();
+        TextControl* tc = target->Control();
+        for (int i = 0; i < frame->m_nSentInfo; ++i) {
+            const SentInfo* record = frame->m_ppSentInfo[size_t(i)];
+            ASSERT_NE(record, nullptr);
+            quint32 number = 0;
+            ASSERT_TRUE(sc->FieldNumber(record->sourceField, &number));
+            EXPECT_EQ(int(number), i + 1);
+            EXPECT_EQ(sc->FieldText(record->sourceField).trimmed(), record->source.trimmed());
+            ASSERT_GT(record->targetField, 0) << "record " << i;
+            EXPECT_EQ(tc->FieldText(record->targetField).trimmed(),
+                      record->translations.value(0).trimmed());
+        }
+    }
+
+    QTemporaryDir dir;
+    CLKDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    CLKView* source = nullptr;
+    CLKView* target = nullptr;
+    ListPane* pane = nullptr;
+};
+
+const QString kText = QStringLiteral(
+    "Der Kunde hat die Rechnung nicht bezahlt. Der Mann ist zu Hause.\n"
+    "Ich zahle die Zinsen der Bank.  Guten Morgen, Frau Blumenkohlfeld.\n");
+
+TEST_F(TransLoop, EntireTextKeepsOrderSpacingAndParagraphs) {
+    SetText(source, kText);
+    frame->OnTransAll();
+    WaitForRun();
+    const QString tgt = Text(target);
+    const QStringList lines = tgt.split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << tgt.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("The customer"))) << tgt.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(". The man"))) << tgt.toStdString();
+    // Two blanks between the sentences stay two blanks.
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(".  Good morning"))) << tgt.toStdString();
+    EXPECT_EQ(frame->m_nSentInfo, 4);
+    ExpectPairsConsistent();
+    // The unknown name reached the list; the run ended idle.
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->words.contains(QStringLiteral("Blumenkohlfeld"))) << pane->words.join(u',').toStdString();
+    EXPECT_TRUE(pane->enabled);
+    EXPECT_EQ(frame->m_pCancelDlg, nullptr);
+    EXPECT_EQ(frame->bIstInDieBinsenGegangen, 0);
+}
+
+TEST_F(TransLoop, SentenceAtTheCaretIsTranslatedAlone) {
+    SetText(source, kText);
+    Caret(source, 50); // in "Der Mann ist zu Hause."
+    frame->OnTransSentenceCmd();
+    WaitForRun();
+    EXPECT_EQ(Text(target).trimmed(), QStringLiteral("The man is at home."));
+    EXPECT_EQ(frame->m_nSentInfo, 1);
+    ExpectPairsConsistent();
+}
+
+TEST_F(TransLoop, SelectionIsTranslatedUpToItsEnd) {
+    SetText(source, kText);
+    const int from = kText.indexOf(QStringLiteral("Der Mann"));
+    const int to = kText.indexOf(QStringLiteral("Guten"));
+    {
+        SystemModeGuard guard(source);
+        source->SetSelection(to, from); // backwards: the larger end is the limit
+    }
+    frame->OnTransMarked();
+    WaitForRun();
+    const QString tgt = Text(target);
+    EXPECT_TRUE(tgt.startsWith(QStringLiteral("The man is at home."))) << tgt.toStdString();
+    EXPECT_FALSE(tgt.contains(QStringLiteral("customer"))) << tgt.toStdString();
+    EXPECT_FALSE(tgt.contains(QStringLiteral("morning"))) << tgt.toStdString();
+    EXPECT_EQ(frame->m_nSentInfo, 2);
+    EXPECT_EQ(frame->m_nRunLimit, 0);
+    ExpectPairsConsistent();
+}
+
+TEST_F(TransLoop, RestOfTextReplacesOnlyTheTranslationsFromTheCaretOn) {
+    SetText(source, kText);
+    frame->OnTransAll();
+    WaitForRun();
+    const QString first = Text(target);
+    const int keep = first.indexOf(QStringLiteral("The man"));
+    ASSERT_GT(keep, 0);
+
+    // A changed third sentence, then the rest from there.
+    const int third = kText.indexOf(QStringLiteral("Ich zahle"));
+    {
+        SystemModeGuard guard(source);
+        source->SetSelection(third, third + 3);
+        source->Control()->ReplaceSelection(QStringLiteral("Sie"));
+    }
+    Caret(source, third + 2);
+    frame->OnTransRest();
+    WaitForRun();
+    const QString second = Text(target);
+    EXPECT_EQ(second.left(keep), first.left(keep)) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("The man is at home."))) << second.toStdString();
+    EXPECT_FALSE(second.contains(QStringLiteral("I pay"))) << second.toStdString();
+    EXPECT_EQ(frame->m_nSentInfo, 4);
+    ExpectPairsConsistent();
+}
+
+TEST_F(TransLoop, CancelStopsTheRunAndLeavesItConsistent) {
+    QString text;
+    for (int i = 0; i < 20; ++i)
+        text += QStringLiteral("Der Mann ist zu Hause. ");
+    SetText(source, text);
+    relay32::testing::SetWordDelay(20);
+    frame->OnTransAll();
+    ASSERT_NE(frame->m_pCancelDlg, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->m_nSentInfo >= 2; }, 20000));
+    lexpanes32::CancelRunningTranslation();
+    WaitForRun();
+    relay32::testing::SetWordDelay(0);
+    EXPECT_LT(frame->m_nSentInfo, 20);
+    EXPECT_EQ(frame->m_pCancelDlg, nullptr);
+    EXPECT_EQ(frame->m_nRunMode, 0);
+    EXPECT_EQ(frame->m_nRunLimit, 0);
+    ExpectPairsConsistent();
+    // A later run works again.
+    frame->OnTransAll();
+    WaitForRun();
+    EXPECT_EQ(frame->m_nSentInfo, 20);
+}
+
+TEST_F(TransLoop, EditsAfterTheRunKeepThePairs) {
+    SetText(source, kText);
+    frame->OnTransAll();
+    WaitForRun();
+    // The user types in front of the second sentence of each view.
+    const int s2 = Text(source).indexOf(QStringLiteral("Der Mann"));
+    source->SetSelection(s2, s2);
+    source->Control()->ReplaceSelection(QStringLiteral("Ja. "));
+    const int t2 = Text(target).indexOf(QStringLiteral("The man"));
+    target->SetSelection(t2, t2);
+    target->Control()->ReplaceSelection(QStringLiteral("Yes. "));
+    CInternalTranslationUnit* unit = frame->m_internalTM.getTranslationUnitAt(1);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(Text(target).mid(unit->getTargetLBoundary() + unit->getTargetPaddingBefore(),
+                               unit->getTargetStringLength()),
+              QString::fromUtf8(unit->getTarget()));
+
+    // Synchronisation finds the partner of the last sentence.
+    const int s4 = Text(source).indexOf(QStringLiteral("Guten"));
+    frame->SetActiveView(source);
+    Caret(source, s4 + 2);
+    EXPECT_EQ(frame->SyncSentence(0), 1);
+    EXPECT_TRUE(target->SelectedText(200).contains(QStringLiteral("morning")))
+        << target->SelectedText(200).toStdString();
+}
+
+TEST_F(TransLoop, CommandsChangeNothingWhileARunIsGoing) {
+    SetText(source, kText);
+    relay32::testing::SetWordDelay(30);
+    frame->OnTransAll();
+    ASSERT_EQ(frame->isbusy, 1);
+    const QString before = Text(target);
+    const int records = frame->m_nSentInfo;
+    // Neither emptied nor given a new limit.
+    frame->OnTransAll();
+    EXPECT_EQ(Text(target), before);
+    EXPECT_EQ(frame->m_nSentInfo, records);
+    {
+        SystemModeGuard guard(source);
+        source->SetSelection(0, 5);
+    }
+    frame->OnTransMarked();
+    EXPECT_EQ(frame->m_nRunLimit, 0);
+    frame->OnTransRest();
+    EXPECT_EQ(frame->TransLoop, 1);
+    // The menu refuses them too.
+    EXPECT_FALSE(frame->Commands()->QueryState(CMainFrame::ID_TRANS_ALL).IsEnabled());
+    relay32::testing::SetWordDelay(0);
+    WaitForRun();
+    EXPECT_EQ(frame->m_nSentInfo, 4);
+    EXPECT_TRUE(frame->Commands()->QueryState(CMainFrame::ID_TRANS_ALL).IsEnabled());
+}
+
+TEST_F(TransLoop, WordAlternativesOfAResultBelongToItsUnit) {
+    SetWordAlternatives(true);
+    SetText(source, QStringLiteral("Der Mann ist zu Hause."));
+    Caret(source, 3);
+    frame->OnTransSentenceCmd();
+    WaitForRun();
+    const QString tgt = Text(target).trimmed();
+    EXPECT_TRUE(tgt.contains(QStringLiteral("{man|husband}"))) << tgt.toStdString();
+    CInternalTranslationUnit* unit = frame->m_internalTM.getTranslationUnitAt(0);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->hasUserAttr("_trans_word_alt_bin_"));
+    auto* attr = dynamic_cast<CTUBinaryAttribute*>(unit->getUserAttr("_trans_word_alt_bin_"));
+    ASSERT_NE(attr, nullptr);
+    auto* list = static_cast<std::vector<basekit::CAlternatives>*>(attr->getPointerValue());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(int(list->size()), int(tgt.count(u'{')));
+    // Each block knows its place in the target text.
+    for (const basekit::CAlternatives& block : *list) {
+        long start = 0, end = 0;
+        ASSERT_TRUE(block.getBlockBoundaries(start, end));
+        EXPECT_EQ(Text(target).at(int(start)), u'{');
+        EXPECT_EQ(Text(target).at(int(end)), u'}');
+        EXPECT_EQ(block.getSelectedAlternative(), 1);
+    }
+}
+
+TEST_F(TransLoop, PaneRequestsAreTakenOnlyFromTheFramesOwnPanes) {
+    SetText(source, kText);
+    frame->OnTransAll();
+    WaitForRun();
+    QLabel stranger;
+    CMainFrame::PaneRecord use;
+    use.kind = CMainFrame::PaneUseAlternative;
+    use.recordIndex = 0;
+    use.alternative = 2;
+    EXPECT_FALSE(frame->OnPaneCopyData(&stranger, use));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(frame->OnPaneCopyData(pane->Window(), use));
+    use.recordIndex = 99; // no such sentence
+    EXPECT_FALSE(frame->OnPaneCopyData(pane->Window(), use));
+    CMainFrame::PaneRecord odd;
+    odd.kind = 0x1234;
+    EXPECT_FALSE(frame->OnPaneCopyData(pane->Window(), odd));
+}
+
+TEST_F(TransLoop, ARecordThatOverstatesItsAlternativesIsNotTrusted) {
+    SetText(source, QStringLiteral("Der Mann ist zu Hause."));
+    Caret(source, 3);
+    relay32::testing::SetWordDelay(30);
+    frame->OnTransSentenceCmd();
+    ASSERT_EQ(frame->isbusy, 1);
+    relay32::testing::SetWordDelay(0);
+    // A forged answer arrives first: more blocks than a result may hold.
+    relay32::SentenceRecord forged;
+    forged.target = QStringLiteral("The {man|husband} is at home.");
+    forged.unknownWords = QStringLiteral("0");
+    forged.compounds = QStringLiteral("0");
+    forged.selectableCount = 40;
+    frame->OnCopyData(relay32::kCopyDataSentence, forged);
+    CInternalTranslationUnit* unit = frame->m_internalTM.getTranslationUnitAt(0);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_FALSE(unit->hasUserAttr("_trans_word_alt_bin_"));
+    EXPECT_EQ(Text(target).trimmed(), QStringLiteral("The {man|husband} is at home."));
+    WaitForRun();
+}
+
+TEST_F(TransLoop, SplitOffWhiteSpaceCases) {
+    struct Case {
+        QString text, core, lead, trail;
+    } cases[] = {
+        {"  Satz. \n", "Satz.", "  ", " \n"},
+        {"Satz.", "Satz.", "", ""},
+        {" \t\n", "", " \t\n", ""},
+        {"", "", "", ""},
+        {"\x01" "a b\x1f", "a b", "\x01", "\x1f"},
+    };
+    for (const Case& c : cases) {
+        QString core, lead, trail;
+        SplitOffWhiteSpace(c.text, &core, &lead, &trail);
+        EXPECT_EQ(core, c.core) << c.text.toStdString();
+        EXPECT_EQ(lead, c.lead) << c.text.toStdString();
+        EXPECT_EQ(trail, c.trail) << c.text.toStdString();
+    }
+    QString core;
+    SplitOffWhiteSpace(QStringLiteral(" x "), &core, nullptr, nullptr);
+    EXPECT_EQ(core, QStringLiteral("x"));
+}
+
+TEST_F(TransLoop, OverLongSelectionsAreCutBehindASeparator) {
+    // 300 characters, a ';' at 280, a ',' at 290, then more words.
+    QString text = QString(280, u'a') + u';' + QString(9, u'b') + u',' + QString(400, u'c') + u'.';
+    SetText(source, text);
+    CMainFrame::MarkRecord sel{int(text.size()), 0};
+    int length = 0;
+    frame->LimitSelectionLength(sel, &length, source);
+    EXPECT_EQ(length, 281);
+    EXPECT_EQ(sel.first, 281);
+    EXPECT_EQ(sel.second, 0);
+
+    text = QString(600, u'x');
+    SetText(source, text);
+    sel = {0, 600};
+    frame->LimitSelectionLength(sel, &length, source);
+    EXPECT_EQ(length, CMainFrame::kLongestSentence);
+    sel = {0, 100};
+    frame->LimitSelectionLength(sel, &length, source);
+    EXPECT_EQ(length, 100);
+}
+
+} // namespace
+} // namespace lark
