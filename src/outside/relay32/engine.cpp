@@ -7,6 +7,36 @@
 
 namespace relay32 {
 
+// Length of a formatting tag "<hpN>" or "</hpN>" (N decimal) at i; 0 when
+// there is none.
+static int tagLengthAt(const QString& text, int i) {
+    const int n = int(text.size());
+    if (text.at(i) != u'<')
+        return 0;
+    int j = i + 1;
+    if (j < n && text.at(j) == u'/')
+        ++j;
+    if (j + 1 >= n || text.at(j) != u'h' || text.at(j + 1) != u'p')
+        return 0;
+    j += 2;
+    const int digits = j;
+    while (j < n && text.at(j) >= u'0' && text.at(j) <= u'9')
+        ++j;
+    if (j == digits || j >= n || text.at(j) != u'>')
+        return 0;
+    return j + 1 - i;
+}
+
+int UntaggedLength(const QString& text) {
+    int length = 0;
+    for (int i = 0; i < int(text.size());) {
+        const int tag = tagLengthAt(text, i);
+        length += tag ? 0 : 1;
+        i += tag ? tag : 1;
+    }
+    return length;
+}
+
 std::vector<Token> Tokenise(const QString& text) {
     std::vector<Token> out;
     const int n = int(text.size());
@@ -16,7 +46,10 @@ std::vector<Token> Tokenise(const QString& text) {
         const QChar c = text.at(i);
         int j = i + 1;
         Token::Kind kind;
-        if (c.isSpace()) {
+        if (const int tag = tagLengthAt(text, i)) {
+            j = i + tag;
+            kind = Token::Tag;
+        } else if (c.isSpace()) {
             while (j < n && text.at(j).isSpace())
                 ++j;
             kind = Token::Space;

@@ -15,7 +15,9 @@
 namespace relay32 {
 
 struct Token {
-    enum Kind { Word, Number, Space, Punct } kind;
+    // Tag: a formatting mark "<hpN>" or "</hpN>" of the tagged sentence form;
+    // copied where it stands, never translated, never an unknown word.
+    enum Kind { Word, Number, Space, Punct, Tag } kind;
     QString text;
     int start = 0;
     bool exempt = false; // between ":t." and ":et.": stays as written
@@ -23,6 +25,8 @@ struct Token {
 };
 
 std::vector<Token> Tokenise(const QString& text);
+// Length of text without its formatting tags: the length of the sentence.
+int UntaggedLength(const QString& text);
 void MarkExemptText(std::vector<Token>& tokens);
 
 // One translated (or unknown) word or phrase of a sentence.

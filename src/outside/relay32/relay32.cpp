@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMetaMethod>
 
 #include <chrono>
 
@@ -485,10 +486,35 @@ int GetSegment(int handle, const QString& text, int cursor, int eoleos, int ista
     return Ok;
 }
 
+void detail::AbortLink::cancel() {
+    CancelTranslation(handle_);
+}
+
 int SetAbortWindow32(int handle, QObject* window, int) {
     auto t = find(handle);
     if (!t)
         return ErrBadHandle;
+    if (QObject* old = t->abortLink.data()) {
+        // The previous window no longer stops this translator.
+        old->disconnect();
+        if (QObject* w = old->parent())
+            QObject::disconnect(w, nullptr, old, nullptr);
+        old->deleteLater();
+    }
+    t->abortLink.clear();
+    // A window with a cancelRequested() signal (the run's cancel dialog)
+    // stops the run when it is emitted; the dispatcher need not know its class.
+    if (window) {
+        const QMetaObject* mo = window->metaObject();
+        const int signal = mo->indexOfSignal("cancelRequested()");
+        if (signal >= 0) {
+            auto* link = new detail::AbortLink(handle, window);
+            const QMetaObject* lo = link->metaObject();
+            QObject::connect(window, mo->method(signal), link,
+                             lo->method(lo->indexOfSlot("cancel()")));
+            t->abortLink = link;
+        }
+    }
     std::lock_guard lock(t->mutex);
     t->abortWindow = window;
     return Ok;
@@ -524,7 +550,8 @@ int StartTranslateSentenceIAW(int handle, QObject* window, int, const QString& t
             record.status = StatusVerySerious;
             record.target = text.left(kTextLimit);
             record.unknownWords = record.compounds = QStringLiteral("0");
-        } else if (text.size() > kSentenceLimit) {
+        } else if (UntaggedLength(text) > kSentenceLimit) {
+            // The formatting tags of a tagged sentence do not count.
             record.status = StatusError;
             record.target = text.left(kTextLimit);
             record.unknownWords = record.compounds = QStringLiteral("0");

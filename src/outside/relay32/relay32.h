@@ -82,7 +82,10 @@ int GetSegment(int handle, const QString& text, int cursor, int eoleos, int ista
                int* rb);
 
 // Sentence translation -----------------------------------------------------
-// window receives progress of file translations; code is kept, not used.
+// window receives progress of file translations; when it has a signal
+// cancelRequested(), emitting it stops the translator's sentences as
+// CancelTranslation does (answered with status 40). A later call replaces the
+// window. code is kept, not used.
 int SetAbortWindow32(int handle, QObject* window, int code);
 // 0 = accepted; the answer is a dwData 3 record at window. records/count are
 // the chosen readings; their translations follow one another in translations.

@@ -39,6 +39,7 @@ struct Translator {
     int rapOption = -1;            // line-break mode of the document context
     int pendingRapOption = 0;      // the mode RAPInit takes
     QPointer<QObject> abortWindow; // touched on the GUI thread only
+    QPointer<QObject> abortLink;   // the AbortLink on abortWindow, GUI thread only
 
     std::atomic<int> cancelGeneration{0};
     std::atomic<bool> deleted{false};
@@ -63,6 +64,19 @@ struct Translator {
     std::vector<std::shared_ptr<const Lexicon>> extraDictionaries();
     EngineSettings settings(const QHash<QString, QString>& preferred);
     void count(const Analysis& a);
+};
+
+// Lives on the abort window (its child) and stops the translator's sentences
+// when the window emits cancelRequested().
+class AbortLink : public QObject {
+    Q_OBJECT
+public:
+    AbortLink(int handle, QObject* window) : QObject(window), handle_(handle) {}
+public slots:
+    void cancel();
+
+private:
+    int handle_;
 };
 
 std::shared_ptr<Translator> find(int handle);

@@ -1,0 +1,137 @@
+#include "outside/lexpanes32/cancel_dialog.h"
+
+#include "outside/lexpanes32/lexpanes32.h"
+#include "platform/res_string.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lexpanes32 {
+namespace {
+
+lark::ResLanguage LanguageOf(int guiLang) {
+    switch (guiLang) {
+    case 0:
+        return lark::ResLanguage::German;
+    case 4:
+        return lark::ResLanguage::French;
+    default:
+        return lark::ResLanguage::English;
+    }
+}
+
+// A string of the tables in the dialog's language; the English text when
+// the tables do not have it.
+QString Text(int id, int guiLang, const char* english) {
+    const QString s = lark::ResString(id, LanguageOf(guiLang));
+    return s.isEmpty() ? QString::fromUtf8(english) : s;
+}
+
+QString CancelText(int guiLang) {
+    switch (guiLang) {
+    case 0:
+        return QStringLiteral("Abbrechen");
+    case 4:
+        return QStringLiteral("Annuler");
+    default:
+        return QStringLiteral("Cancel");
+    }
+}
+
+// The dialog of the run; export 25 acts on it.
+QPointer<CancelDialog>& Current() {
+    static QPointer<CancelDialog> current;
+    return current;
+}
+
+CancelDialog* AsDialog(QWidget* dlg) {
+    return qobject_cast<CancelDialog*>(dlg);
+}
+
+} // namespace
+
+CancelDialog::CancelDialog(int guiLang, int translator, QWidget* frame)
+    : QDialog(frame), guiLang_(guiLang), translator_(translator) {
+    setObjectName(QStringLiteral("CancelDlg"));
+    setModal(false);
+    setWindowTitle(Text(61392, guiLang, "Cancel translation"));
+    number_ = new QLabel(this);
+    sentence_ = new QLabel(this);
+    sentence_->setTextFormat(Qt::PlainText); // the sentence is text, never markup
+    sentence_->setWordWrap(true);
+    sentence_->setMinimumWidth(360);
+    cancel_ = new QPushButton(CancelText(guiLang), this);
+    cancel_->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(number_);
+    layout->addWidget(sentence_, 1);
+    layout->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, &CancelDialog::Cancel);
+    SetSentNo(1);
+}
+
+void CancelDialog::SetSentNo(int n) {
+    sentNo_ = n;
+    number_->setText(
+        lark::FormatPrintf(Text(61258, guiLang_, "Translating sentence %ld"), {QVariant(n)}));
+}
+
+void CancelDialog::SetSentence(const QString& text) {
+    sentence_->setText(text);
+}
+
+QString CancelDialog::Sentence() const {
+    return sentence_->text();
+}
+
+void CancelDialog::Cancel() {
+    emit cancelRequested();
+}
+
+void CancelDialog::reject() {
+    Cancel();
+}
+
+QWidget* CreateCancelDlg(int guiLang, int flags, QWidget* frame, int translator) {
+    (void)flags;
+    auto* dlg = new (std::nothrow) CancelDialog(guiLang, translator, frame);
+    if (!dlg)
+        return nullptr;
+    Current() = dlg;
+    dlg->show();
+    return dlg;
+}
+
+void SetSentNo(QWidget* dlg, int n) {
+    if (CancelDialog* d = AsDialog(dlg))
+        d->SetSentNo(n);
+}
+
+void SetSentence(QWidget* dlg, const QString& text) {
+    if (CancelDialog* d = AsDialog(dlg))
+        d->SetSentence(text);
+}
+
+void DestroyCancelDlg(QWidget* dlg) {
+    CancelDialog* d = AsDialog(dlg);
+    if (!d)
+        return;
+    if (Current() == d)
+        Current().clear();
+    // Later, not now: the call may come from inside the dialog's own signal.
+    d->hide();
+    d->deleteLater();
+}
+
+void CancelRunningTranslation() {
+    if (CancelDialog* d = Current().data())
+        d->Cancel();
+}
+
+} // namespace lexpanes32

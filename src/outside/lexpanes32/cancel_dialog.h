@@ -1,0 +1,46 @@
+#pragma once
+// The small modeless dialog a translation run shows: which sentence is being
+// translated, the sentence itself and a Cancel button. Pressing Cancel (or
+// closing the dialog, or Escape) emits cancelRequested(); whoever runs the
+// translation stops it then (the dispatcher does, once the dialog is its
+// abort window). The dialog stays until the run destroys it.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace lexpanes32 {
+
+class CancelDialog : public QDialog {
+    Q_OBJECT
+public:
+    // guiLang: 0 German, 1 English, 4 French (any other: English).
+    CancelDialog(int guiLang, int translator, QWidget* frame);
+
+    void SetSentNo(int n);
+    void SetSentence(const QString& text);
+    int SentNo() const { return sentNo_; }
+    QString Sentence() const;
+    int Translator() const { return translator_; }
+    QPushButton* CancelButton() const { return cancel_; }
+
+public slots:
+    // What the Cancel button does.
+    void Cancel();
+
+signals:
+    void cancelRequested();
+
+protected:
+    void reject() override; // Escape and the window's close box cancel the run
+
+private:
+    int guiLang_;
+    int translator_;
+    int sentNo_ = 0;
+    QLabel* number_ = nullptr;
+    QLabel* sentence_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+} // namespace lexpanes32

@@ -1,0 +1,128 @@
+#include "outside/lexpanes32/cancel_dialog.h"
+#include "outside/lexpanes32/lexpanes32.h"
+#include "outside/relay32/test_receiver.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using lexpanes32::CancelDialog;
+
+namespace {
+
+// Lets the dialogs that were destroyed go.
+void DeleteLater() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool ShowsText(QWidget* dlg, const QString& text) {
+    for (QLabel* l : dlg->findChildren<QLabel*>())
+        if (l->text() == text)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(CancelDialog, CallsOnNullOrOnAnotherWidgetAreHarmless) {
+    lexpanes32::SetSentNo(nullptr, 3);
+    lexpanes32::SetSentence(nullptr, QStringLiteral("Satz"));
+    lexpanes32::DestroyCancelDlg(nullptr);
+    lexpanes32::CancelRunningTranslation(); // no dialog exists
+    // A widget that is no cancel dialog is left alone.
+    auto* other = new QWidget;
+    other->setWindowTitle(QStringLiteral("other"));
+    QPointer<QWidget> alive(other);
+    lexpanes32::SetSentNo(other, 3);
+    lexpanes32::SetSentence(other, QStringLiteral("Satz"));
+    lexpanes32::DestroyCancelDlg(other);
+    DeleteLater();
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(other->windowTitle(), QStringLiteral("other"));
+    delete other;
+}
+
+TEST(CancelDialog, ShowsNumberAndSentenceInTheInterfaceLanguage) {
+    struct Case {
+        int guiLang;
+        const char* title;
+        const char* number;
+        const char* button;
+    };
+    const Case cases[] = {
+        {0, "Übersetzung abbrechen", "Übersetze Satz 7", "Abbrechen"},
+        {1, "Cancel translation", "Translating sentence 7", "Cancel"},
+        {4, "Annuler la traduction", "Traduction de la phrase 7", "Annuler"},
+        {3, "Cancel translation", "Translating sentence 7", "Cancel"},
+    };
+    QWidget frame;
+    for (const Case& c : cases) {
+        QWidget* w = lexpanes32::CreateCancelDlg(c.guiLang, 0, &frame, 5);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->isModal());
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
+        lexpanes32::SetSentNo(w, 7);
+        lexpanes32::SetSentence(w, QStringLiteral("Das <b>Haus</b> ist groß."));
+        EXPECT_TRUE(ShowsText(w, QString::fromUtf8(c.number))) << c.guiLang;
+        auto* d = qobject_cast<CancelDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Sentence(), QStringLiteral("Das <b>Haus</b> ist groß."));
+        EXPECT_EQ(d->CancelButton()->text(), QString::fromUtf8(c.button));
+        EXPECT_EQ(d->Translator(), 5);
+        QPointer<QWidget> gone(w);
+        lexpanes32::DestroyCancelDlg(w);
+        DeleteLater();
+        EXPECT_TRUE(gone.isNull());
+    }
+}
+
+TEST(CancelDialog, ButtonEscapeAndExport25AllRequestTheCancel) {
+    QWidget* w = lexpanes32::CreateCancelDlg(1, 0, nullptr, -1);
+    auto* d = qobject_cast<CancelDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    QSignalSpy spy(d, &CancelDialog::cancelRequested);
+    QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(spy.count(), 1);
+    QTest::keyClick(d, Qt::Key_Escape);
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_TRUE(d->isVisible()); // the run, not the key, ends the dialog
+    lexpanes32::CancelRunningTranslation();
+    EXPECT_EQ(spy.count(), 3);
+    // Once destroyed, export 25 reaches it no more.
+    lexpanes32::DestroyCancelDlg(w);
+    lexpanes32::CancelRunningTranslation();
+    EXPECT_EQ(spy.count(), 3);
+    DeleteLater();
+}
+
+using CancelDialogRun = TestLexiconTranslator;
+
+TEST_F(CancelDialogRun, CancelStopsTheSlowSentenceWithStatus40) {
+    QWidget frame;
+    QWidget* w = lexpanes32::CreateCancelDlg(1, 0, &frame, handle);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(relay32::SetAbortWindow32(handle, w, 23), relay32::Ok);
+    relay32::testing::SetWordDelay(300);
+    const QString sentence = QStringLiteral("Der Kunde hat die Rechnung noch nicht bezahlt.");
+    ASSERT_EQ(relay32::StartTranslateSentenceIAW(handle, &receiver, 0, sentence, nullptr, 0),
+              relay32::Ok);
+    lexpanes32::SetSentence(w, sentence);
+    QTest::mouseClick(qobject_cast<CancelDialog*>(w)->CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !receiver.sentences.empty(); }));
+    EXPECT_EQ(receiver.sentences[0].status, relay32::StatusStopped);
+
+    // After the run the next one translates; export 25 stops it as well.
+    relay32::testing::SetWordDelay(0);
+    EXPECT_EQ(translate(QStringLiteral("Das Haus.")).status, relay32::StatusOk);
+    relay32::testing::SetWordDelay(300);
+    ASSERT_EQ(relay32::StartTranslateSentenceIAW(handle, &receiver, 0, sentence, nullptr, 0),
+              relay32::Ok);
+    lexpanes32::CancelRunningTranslation();
+    ASSERT_TRUE(WaitFor([&] { return receiver.sentences.size() == 3; }));
+    EXPECT_EQ(receiver.sentences[2].status, relay32::StatusStopped);
+    lexpanes32::DestroyCancelDlg(w);
+    DeleteLater();
+}
