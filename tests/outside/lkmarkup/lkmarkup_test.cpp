@@ -156,6 +156,11 @@ TEST(Lkmarkup, NothingToTagOrNothingToReadLeavesTheTextAlone) {
         {"uniform", SourceSentence(sentence, 0, 0, nullptr), sentence},
         // All of it bold is as uniform as none of it.
         {"all bold", SourceSentence(sentence, 0, int(sentence.size()), MakeBold), sentence},
+        // The view's unknown-word mark is no formatting of the text.
+        {"unknown-word mark",
+         SourceSentence(sentence, 4, 8,
+                        [](TextControl& c) { c.ChangeCharAttributes(lark::kUnknownWordOn); }),
+         sentence},
         {"unreadable", broken, sentence},
         {"nothing saved", empty, sentence},
         {"text not in the saved sentence", SourceSentence(sentence, 4, 8, MakeBold),
@@ -200,6 +205,14 @@ TEST(Lkmarkup, RunsAreNumberedInOrderAndTheLengthIsBounded) {
         EXPECT_EQ(lkmarkup::ConvertText2LKML(saved, text, 0), 0);
         EXPECT_EQ(text, before);
     }
+}
+
+TEST(Lkmarkup, TheFirstCharacterSetsTheSentencesFormat) {
+    // A bold first word makes the rest of the sentence the run.
+    const TextTransfer saved = SourceSentence(QStringLiteral("Das Haus ist groß."), 0, 3, MakeBold);
+    QString text = QStringLiteral("Das Haus ist groß.");
+    ASSERT_NE(lkmarkup::ConvertText2LKML(saved, text, 0), 0);
+    EXPECT_EQ(text, QStringLiteral("Das <hp1>Haus ist groß.</hp1>"));
 }
 
 TEST(Lkmarkup, SavedWhiteSpaceAroundTheSentenceIsSkipped) {
