@@ -46,7 +46,15 @@ CMainFrame::ViewFactory& viewFactory() {
     static CMainFrame::ViewFactory factory;
     return factory;
 }
+CMainFrame::ServicesSetup& servicesSetup() {
+    static CMainFrame::ServicesSetup setup;
+    return setup;
+}
 } // namespace
+
+void CMainFrame::SetServicesSetup(ServicesSetup setup) {
+    servicesSetup() = std::move(setup);
+}
 
 void CMainFrame::SetViewFactory(ViewFactory factory) {
     viewFactory() = std::move(factory);
@@ -55,6 +63,8 @@ void CMainFrame::SetViewFactory(ViewFactory factory) {
 CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     : CFrameWnd(parent), m_document(document), m_services(FrameServices::WithNullServices()) {
     setObjectName(QStringLiteral("CMainFrame"));
+    if (servicesSetup())
+        servicesSetup()(m_services);
     setAttribute(Qt::WA_DeleteOnClose);
     // 1. The members that are windows.
     m_wndSplitter = new CLKSplitterWnd(this);

@@ -103,6 +103,10 @@ public:
     // plain text panes.
     using ViewFactory = std::function<CView*(ViewKind kind, CLKDoc* document, QWidget* parent)>;
     static void SetViewFactory(ViewFactory factory);
+    // Replaces services of the frames made from now on (the programs install
+    // the real ones; a service left alone keeps its null implementation).
+    using ServicesSetup = std::function<void(FrameServices& services)>;
+    static void SetServicesSetup(ServicesSetup setup);
 
     // ILKFrame.
     CFrameWnd* FrameWindow() override { return this; }
