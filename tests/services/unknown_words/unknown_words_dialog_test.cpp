@@ -1,5 +1,6 @@
 // The unknown-words list on its own: taking the engine's lists, known words,
 // suggestions and their deferred marker, the buttons, deleting entries.
+#include "outside/tonguekit/tonguekit.h"
 #include "platform/res_string.h"
 #include "services/unknown_words/unknown_words_dialog.h"
 #include "services/unknown_words/word_marks.h"
@@ -255,6 +256,27 @@ TEST_F(UnknownWords, WordOfAnEntry) {
     EXPECT_EQ(dialog->WordOfEntry(QStringLiteral("Hausbaum (Compound)")),
               QStringLiteral("Hausbaum"));
     EXPECT_EQ(dialog->WordOfEntry(QStringLiteral(" => x")), QStringLiteral("=> x"));
+}
+
+TEST_F(UnknownWords, LayoutFollowsTheSizeAboveItsMinimum) {
+    dialog->show();
+    const QSize minimum = dialog->minimumSize();
+    dialog->resize(minimum.width() + 200, minimum.height() + 100);
+    QListWidget* list = dialog->List();
+    EXPECT_EQ(list->geometry(), QRect(0, 0, dialog->width(), dialog->height() - 100));
+    // Show sits 8 pixels in from the bottom right corner, Dictionary at the left.
+    const QRect show = Button(132)->geometry();
+    EXPECT_EQ(show.right() + 1, dialog->width() - 8);
+    EXPECT_EQ(show.bottom() + 1, dialog->height() - 8);
+    EXPECT_EQ(Button(133)->geometry().left(), 4);
+    EXPECT_LT(Button(136)->geometry().right(), show.left());
+    dialog->resize(20, 20);
+    EXPECT_EQ(dialog->size(), minimum);
+}
+
+TEST_F(UnknownWords, LanguageCodeIsTheDirectionsFirst) {
+    EXPECT_FALSE(dialog->LanguageCode().isEmpty());
+    EXPECT_EQ(dialog->LanguageCode(), tonguekit::GetLanguageCodes(0).value(0));
 }
 
 TEST(WordLetters, TheAnsiLetterSet) {
