@@ -77,7 +77,6 @@ StatDlg::Labels StatDlg::LabelsFor(int guiLang) {
 }
 
 StatDlg::StatDlg(int templateId, int guiLang, QWidget* parent) : QDialog(parent) {
-    (void)guiLang; // the labels come with SetLabelTexts
     setObjectName(QString::number(templateId));
     setModal(false);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -101,6 +100,8 @@ StatDlg::StatDlg(int templateId, int guiLang, QWidget* parent) : QDialog(parent)
     m_running = 0;
     m_used = 0;
     m_recording = 1;
+    // SetLabelTexts sets the labels and window texts; until then the text
+    // is already readable in the interface language.
     m_labels = LabelsFor(guiLang);
     SetBackgroundColor(QApplication::palette().color(QPalette::Base));
     ResetCounters();

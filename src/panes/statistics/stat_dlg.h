@@ -35,8 +35,8 @@ public:
     // The clock the timing reads (tests set their own); whole seconds count.
     using Clock = std::function<QDateTime()>;
 
-    // Creates the window at once. The interface language is taken by
-    // SetLabelTexts, which the creator calls.
+    // Creates the window at once. The creator then calls SetLabelTexts,
+    // which also sets the window texts.
     StatDlg(int templateId, int guiLang, QWidget* parent = nullptr);
     ~StatDlg() override;
 
