@@ -81,6 +81,12 @@ int main(int argc, char** argv) {
         SystemModeGuard quiet(source);
         source->Control()->SetText(text);
     }
+    // As after the frame's first showing: the unit list hears both views.
+    auto* target = dynamic_cast<CLKView*>(frame->GetOutputView());
+    source->setDocumentChangeListener(frame->m_internalTM.getSourceChangeListener());
+    target->setDocumentChangeListener(frame->m_internalTM.getTargetChangeListener());
+    source->SetSystemMode(false);
+    target->SetSystemMode(false);
 
     // The loop: a timestamp each time a sentence record appears.
     std::vector<qint64> at{0};

@@ -14,6 +14,9 @@ namespace lark {
 
 namespace {
 
+// What the boundary cache says of a position two before a table's first cell.
+constexpr int kTableAhead = 4;
+
 // Object name the text views give their control.
 const QString kTextControlName = QStringLiteral("25400");
 
@@ -80,19 +83,27 @@ void CMainFrame::MyGetSegment(long handle, const QString& text, int cursor, int 
     relay32::GetSegment(int(handle), text, cursor, eoleos, istarget, lb, rb);
     if (!m_boundaryCache)
         return;
-    // A sentence never runs across the end of a table cell.
+    // A sentence never runs across the end of a table cell. A cell ends at
+    // its last character; the sentence's right bound is one past it.
     if (eoleos == 0) {
-        for (int p = cursor; p <= *rb; ++p)
+        for (int p = std::max(0, cursor - 1); p < *rb; ++p)
             if (m_boundaryCache->GetBoundaryAt(p, 0) == ViewBoundaryCache::kCellEnd) {
-                *rb = p;
+                *rb = p + 1;
                 break;
             }
     } else {
         const int end = *rb;
-        for (int p = end; p > cursor; --p)
+        for (int p = end - 1; p >= cursor; --p)
             if (m_boundaryCache->GetBoundaryAt(p, 0) == ViewBoundaryCache::kCellEnd)
-                *rb = p;
+                *rb = p + 1;
     }
+    // Nor does it take in the start of a table that follows it: a selection
+    // reaching into a table would take in the whole table.
+    for (int p = std::max(cursor, *lb); p < *rb; ++p)
+        if (m_boundaryCache->GetBoundaryAt(p, 0) == kTableAhead) {
+            *rb = p + 1;
+            break;
+        }
 }
 
 void CMainFrame::RemoveMark(ILKTextView* view, MarkRecord* record) {
@@ -170,10 +181,18 @@ void CMainFrame::OnExpandMark(ILKTextView* view, MarkRecord* record) {
     MarkRecord sel = record ? *record : ReadSelection(bounds);
     if (HandleTransLoading()) {
         int& moving = sel.first > sel.second ? sel.first : sel.second;
-        const int off = bounds->CopyTextFromPosToBuf(TextBuffer1, moving);
+        int off = bounds->CopyTextFromPosToBuf(TextBuffer1, moving);
         const int base = moving - off;
         if (m_boundaryCache)
             m_boundaryCache->Update(bounds, off, base);
+        // A caret on the start of a table: the sentence begins in its first
+        // cell.
+        if (sel.first == sel.second && off > 0 && m_boundaryCache &&
+            m_boundaryCache->GetBoundaryAt(off - 1, 0) == kTableAhead) {
+            const int cell = moving + 1;
+            sel.first = sel.second = cell;
+            ++off;
+        }
         int s = 0, e = 0;
         MyGetSegment(g_hTranslator, TextBuffer1, off, m_nOptionValue, &s, &e, view);
         moving = e > 0 ? base + e : moving + 1;

@@ -60,6 +60,14 @@ void SetSel(CLKView* view, int a, int b) {
     view->SetSelection(a, b);
 }
 
+// The cell state of a selection. The cache counts a cell's end at its last
+// character, the selection one past it.
+int CellState(const ViewBoundaryCache* cache, const Sel& sel) {
+    if (!cache)
+        return 0;
+    return cache->GetTableCellState(sel.lo() - (sel.empty() ? 1 : 0), sel.hi() - 1);
+}
+
 bool IsWhite(QChar c) {
     return c.unicode() >= 1 && c.unicode() <= 32;
 }
@@ -247,13 +255,13 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         m_bImages = 0;
         sel = ReadSel(src);
         SentTab = 0;
-        int cell = m_boundaryCache ? m_boundaryCache->GetTableCellState(sel.a, sel.b) : 0;
+        int cell = CellState(m_boundaryCache, sel);
         if (cell & 4)
             SentTab = 3;
         if (sel.empty() && SentTab != 3) {
             OnEditExpandMark();
             sel = ReadSel(src);
-            cell = m_boundaryCache ? m_boundaryCache->GetTableCellState(sel.a, sel.b) : 0;
+            cell = CellState(m_boundaryCache, sel);
         }
         if (cell & 1)
             SentTab = 1;
@@ -1122,9 +1130,12 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
 int CMainFrame::OnLKMLTransfer(TextControl* control, TextTransfer& converted) {
     if (!control)
         return 0;
+    // The control's whole text, selected: a save of the selection carries no
+    // closing paragraph mark, which would break the target's paragraph.
+    control->SelectAll();
     converted = TextTransfer();
     converted.kind = TextTransfer::Own;
-    converted.selectionOnly = false;
+    converted.selectionOnly = true;
     return control->Save(converted) ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include "frame/main_frame.h"
 #include "model/internal_translation_unit.h"
 #include "model/tu_binary_attribute.h"
+#include "model/view_boundary_cache.h"
 #include "outside/basekit/alternatives.h"
 #include "outside/lexpanes32/lexpanes32.h"
 #include "outside/lksettings/lksettings.h"
@@ -71,6 +72,12 @@ protected:
         target = dynamic_cast<CLKView*>(frame->GetOutputView());
         ASSERT_NE(source, nullptr);
         ASSERT_NE(target, nullptr);
+        // The unit list hears both views, and they report user edits, as
+        // after the frame's first showing.
+        source->setDocumentChangeListener(frame->m_internalTM.getSourceChangeListener());
+        target->setDocumentChangeListener(frame->m_internalTM.getTargetChangeListener());
+        source->SetSystemMode(false);
+        target->SetSystemMode(false);
         // Plain translations unless a test asks for word alternatives.
         SetWordAlternatives(false);
     }
@@ -255,18 +262,33 @@ TEST_F(TransLoop, EditsAfterTheRunKeepThePairs) {
     SetText(source, kText);
     frame->OnTransAll();
     WaitForRun();
-    // The user types in front of the second sentence of each view.
-    const int s2 = Text(source).indexOf(QStringLiteral("Der Mann"));
-    source->SetSelection(s2, s2);
-    source->Control()->ReplaceSelection(QStringLiteral("Ja. "));
-    const int t2 = Text(target).indexOf(QStringLiteral("The man"));
-    target->SetSelection(t2, t2);
-    target->Control()->ReplaceSelection(QStringLiteral("Yes. "));
-    CInternalTranslationUnit* unit = frame->m_internalTM.getTranslationUnitAt(1);
-    ASSERT_NE(unit, nullptr);
-    EXPECT_EQ(Text(target).mid(unit->getTargetLBoundary() + unit->getTargetPaddingBefore(),
-                               unit->getTargetStringLength()),
-              QString::fromUtf8(unit->getTarget()));
+    // The user rewords the second sentence on both sides.
+    const auto replace = [](CLKView* view, const QString& what, const QString& with) {
+        const int at = view->Control()->PlainText().indexOf(what);
+        ASSERT_GE(at, 0);
+        view->SetSelection(at, at + int(what.size()));
+        view->Control()->ReplaceSelection(with);
+    };
+    replace(source, QStringLiteral("Mann"), QStringLiteral("Herr Doktor"));
+    replace(target, QStringLiteral("man"), QStringLiteral("gentleman"));
+    // The units around it still hold their sentences where they stand.
+    for (int i : {0, 2, 3}) {
+        CInternalTranslationUnit* unit = frame->m_internalTM.getTranslationUnitAt(i);
+        ASSERT_NE(unit, nullptr) << i;
+        EXPECT_EQ(Text(source).mid(unit->getSourceLBoundary() + unit->getSourcePaddingBefore(),
+                                   unit->getSourceStringLength()),
+                  QString::fromUtf8(unit->getSource()))
+            << i;
+        EXPECT_EQ(Text(target).mid(unit->getTargetLBoundary() + unit->getTargetPaddingBefore(),
+                                   unit->getTargetStringLength()),
+                  QString::fromUtf8(unit->getTarget()))
+            << i;
+    }
+    CInternalTranslationUnit* edited = frame->m_internalTM.getTranslationUnitAt(1);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_TRUE(Text(target)
+                    .mid(edited->getTargetLBoundary(), edited->getTargetSpanLength())
+                    .contains(QStringLiteral("gentleman")));
 
     // Synchronisation finds the partner of the last sentence.
     const int s4 = Text(source).indexOf(QStringLiteral("Guten"));
@@ -288,10 +310,6 @@ TEST_F(TransLoop, CommandsChangeNothingWhileARunIsGoing) {
     frame->OnTransAll();
     EXPECT_EQ(Text(target), before);
     EXPECT_EQ(frame->m_nSentInfo, records);
-    {
-        SystemModeGuard guard(source);
-        source->SetSelection(0, 5);
-    }
     frame->OnTransMarked();
     EXPECT_EQ(frame->m_nRunLimit, 0);
     frame->OnTransRest();
@@ -328,6 +346,50 @@ TEST_F(TransLoop, WordAlternativesOfAResultBelongToItsUnit) {
         EXPECT_EQ(Text(target).at(int(end)), u'}');
         EXPECT_EQ(block.getSelectedAlternative(), 1);
     }
+}
+
+// Paragraph count, numbered paragraphs and table shapes of a control's text.
+struct Structure {
+    int paragraphs = 0;
+    int numbered = 0;
+    std::vector<std::pair<int, int>> tables;
+    bool operator==(const Structure&) const = default;
+};
+
+Structure StructureOf(TextControl* control) {
+    Structure s;
+    const QString text = control->PlainText();
+    s.paragraphs = int(text.count(u'\n')) + 1;
+    int at = 0;
+    for (const QString& line : text.split(u'\n')) {
+        if (control->ParagraphFlags(at) & 4)
+            ++s.numbered;
+        at += int(line.size()) + 1;
+    }
+    for (int id = control->NextTable(0); id != 0; id = control->NextTable(id)) {
+        int rows = 0, columns = 0;
+        control->TableSize(id, &rows, &columns);
+        s.tables.emplace_back(rows, columns);
+    }
+    return s;
+}
+
+TEST_F(TransLoop, TheSampleLetterKeepsItsStructure) {
+    ASSERT_TRUE(source->LoadFile(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.rtf"), kFormatRtf));
+    // The letter's lines carry no end marks: the user follows the advice
+    // to let a line break end a sentence.
+    frame->m_nOptionValue = 1;
+    const Structure before = StructureOf(source->Control());
+    ASSERT_EQ(before.tables.size(), 1u);
+    ASSERT_GT(before.numbered, 0);
+    frame->OnTransAll();
+    WaitForRun();
+    const Structure after = StructureOf(target->Control());
+    EXPECT_EQ(after.paragraphs, before.paragraphs) << Text(source).toStdString() << "\n=====\n" << Text(target).toStdString();
+    EXPECT_EQ(after.numbered, before.numbered);
+    EXPECT_EQ(after.tables, before.tables);
+    EXPECT_GT(frame->m_nSentInfo, 15);
+    ExpectPairsConsistent();
 }
 
 TEST_F(TransLoop, PaneRequestsAreTakenOnlyFromTheFramesOwnPanes) {

@@ -352,11 +352,14 @@ TEST_F(TransMark, SentenceBoundsStopAtTheEndOfATableCell) {
         int rb;      // in the text
         bool clamps; // the engine alone would run on past the cell
     };
+    // A sentence ends one past the cell's last character.
     const Case cases[] = {
-        {cell + 3, 0, cellEnd, true},
-        {cell + 3, 1, cellEnd, true},
-        {cellEnd, 0, cellEnd, true},      // the cursor's own position ends the sentence
-        {cellEnd, 1, quantityEnd, false}, // only a cell end above the cursor does
+        {cell + 3, 0, cellEnd + 1, true},
+        {cell + 3, 1, cellEnd + 1, true},
+        {cellEnd, 0, cellEnd + 1, true},
+        {cellEnd, 1, cellEnd + 1, false},
+        {cellEnd + 1, 0, cellEnd + 1, true}, // behind the last character: nothing is left
+        {quantityEnd, 1, quantityEnd + 1, false}, // in the next cell, its own end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cursor << "/" << c.eoleos);

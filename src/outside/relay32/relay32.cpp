@@ -487,6 +487,8 @@ int GetSegment(int handle, const QString& text, int cursor, int eoleos, int ista
 }
 
 void detail::AbortLink::cancel() {
+    if (auto t = find(handle_))
+        t->stopRequested = true;
     CancelTranslation(handle_);
 }
 
@@ -502,6 +504,7 @@ int SetAbortWindow32(int handle, QObject* window, int) {
         old->deleteLater();
     }
     t->abortLink.clear();
+    t->stopRequested = false;
     // A window with a cancelRequested() signal (the run's cancel dialog)
     // stops the run when it is emitted; the dispatcher need not know its class.
     if (window) {
@@ -543,10 +546,15 @@ int StartTranslateSentenceIAW(int handle, QObject* window, int, const QString& t
         next += r.count;
     }
     const int generation = t->cancelGeneration.load();
+    const bool stopped = t->stopRequested.exchange(false);
     QPointer<QObject> target(window);
-    t->post([t, text, preferred, generation, target]() {
+    t->post([t, text, preferred, generation, target, stopped]() {
         SentenceRecord record;
-        if (t->deleted) {
+        if (stopped) {
+            record.status = StatusStopped;
+            record.target = text.left(kTextLimit);
+            record.unknownWords = record.compounds = QStringLiteral("0");
+        } else if (t->deleted) {
             record.status = StatusVerySerious;
             record.target = text.left(kTextLimit);
             record.unknownWords = record.compounds = QStringLiteral("0");

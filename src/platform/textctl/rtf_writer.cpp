@@ -17,12 +17,13 @@ namespace {
 
 class Writer {
 public:
-    Writer(const QTextDocument* doc, int from, int to) : doc_(doc), from_(from), to_(to) {
+    Writer(const QTextDocument* doc, int from, int to, bool partOnly)
+        : doc_(doc), from_(from), to_(to) {
         const int end = doc->characterCount() - 1;
         if (to_ < 0 || to_ > end)
             to_ = end;
         from_ = std::clamp(from_, 0, to_);
-        whole_ = from_ == 0 && to_ == end;
+        whole_ = !partOnly && from_ == 0 && to_ == end;
         Font(doc->defaultFont().family());
     }
 
@@ -341,8 +342,8 @@ private:
 
 } // namespace
 
-QByteArray RtfWriter::Write(const QTextDocument* doc, int from, int to) {
-    return Writer(doc, from, to).Run();
+QByteArray RtfWriter::Write(const QTextDocument* doc, int from, int to, bool partOnly) {
+    return Writer(doc, from, to, partOnly).Run();
 }
 
 } // namespace lark

@@ -428,7 +428,7 @@ QByteArray TextControl::SelectionBlock() const {
     const QTextCursor c = item_->textCursor();
     if (!c.hasSelection())
         return {};
-    return RtfWriter::Write(doc_, c.selectionStart(), c.selectionEnd());
+    return RtfWriter::Write(doc_, c.selectionStart(), c.selectionEnd(), true);
 }
 
 bool TextControl::InsertBlock(const QByteArray& block, bool atEnd) {
@@ -1200,6 +1200,10 @@ int TextControl::InsertField(quint32 number) {
 int TextControl::FieldAtPosition(int position) const {
     if (position < 0 || position >= TextLength())
         return 0;
+    // A paragraph separator belongs to no field (a field's span never
+    // counts it), even when it carries a field's mark.
+    if (doc_->characterAt(position) == QChar::ParagraphSeparator)
+        return 0;
     return RangeCursor(position, position + 1).charFormat().intProperty(kFieldIdProperty);
 }
 
@@ -1259,7 +1263,10 @@ bool TextControl::DeleteField(int id) {
         Internal in(internalDepth_);
         QTextCursor c(doc_);
         c.beginEditBlock();
-        for (int p = s; p < e; ++p) {
+        // A field made over a paragraph's end also marked its paragraph
+        // separator, which the field's span does not count.
+        const int last = doc_->characterAt(e) == QChar::ParagraphSeparator ? e + 1 : e;
+        for (int p = s; p < last; ++p) {
             QTextCursor one = RangeCursor(p, p + 1);
             QTextCharFormat cf = one.charFormat();
             if (cf.intProperty(kFieldIdProperty) == id) {

@@ -119,7 +119,7 @@ bool TextControl::Save(TextTransfer& t) const {
     switch (t.kind) {
     case TextTransfer::Own:
     case TextTransfer::Rtf:
-        data = RtfWriter::Write(doc_, from, to);
+        data = RtfWriter::Write(doc_, from, to, part);
         break;
     case TextTransfer::Html:
         data = (part ? sel.selection().toHtml() : doc_->toHtml()).toUtf8();
