@@ -9,6 +9,8 @@
 #include "model/view_boundary_cache.h"
 #include "outside/basekit/alternatives.h"
 #include "outside/lexpanes32/lexpanes32.h"
+#include "panes/statistics/statistics_pane.h"
+#include "services/unknown_words/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "platform/message_box.h"
@@ -27,28 +29,6 @@
 namespace lark {
 namespace {
 
-// An unknown-words pane that keeps what it is given.
-struct ListPane : IUnknownWordsPane {
-    QLabel window;
-    QStringList words;
-    bool enabled = true;
-    QWidget* Window() override { return &window; }
-    void AddWord(const QString& word) override { words << word; }
-    bool AddUnknownWords(const QString& list1, const QString& list2) override {
-        bool took = false;
-        for (const QString& list : {list1, list2})
-            for (const QString& w : list.split(QChar(0x01), Qt::SkipEmptyParts))
-                if (w != u"0" && !words.contains(w)) {
-                    words << w;
-                    took = true;
-                }
-        return took;
-    }
-    void DeleteAll() override { words.clear(); }
-    void EnableButtons(bool on) override { enabled = on; }
-    QStringList Words() const override { return words; }
-};
-
 class TransLoop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,11 +38,10 @@ protected:
         relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
         g_nTransDir = 0;
         CMainFrame::SetViewFactory(&CreateTextView);
+        // The program's own panes.
         CMainFrame::PaneFactories panes;
-        panes.unknownWords = [this](CMainFrame*, int) -> IUnknownWordsPane* {
-            pane = new ListPane;
-            return pane;
-        };
+        panes.unknownWords = &CreateUnknownWordsPane;
+        panes.statistics = &CreateStatisticsPane;
         CMainFrame::SetPaneFactories(panes);
         frame = std::make_unique<CMainFrame>(&doc);
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -72,6 +51,9 @@ protected:
         target = dynamic_cast<CLKView*>(frame->GetOutputView());
         ASSERT_NE(source, nullptr);
         ASSERT_NE(target, nullptr);
+        pane = frame->m_pUnknownWordsDlg;
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(frame->m_pStatDlg, nullptr);
         // The unit list hears both views, and they report user edits, as
         // after the frame's first showing.
         source->setDocumentChangeListener(frame->m_internalTM.getSourceChangeListener());
@@ -152,7 +134,7 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     CLKView* source = nullptr;
     CLKView* target = nullptr;
-    ListPane* pane = nullptr;
+    IUnknownWordsPane* pane = nullptr;
 };
 
 const QString kText = QStringLiteral(
@@ -172,10 +154,15 @@ TEST_F(TransLoop, EntireTextKeepsOrderSpacingAndParagraphs) {
     EXPECT_TRUE(lines[1].contains(QStringLiteral(".  Good morning"))) << tgt.toStdString();
     EXPECT_EQ(frame->m_nSentInfo, 4);
     ExpectPairsConsistent();
-    // The unknown name reached the list; the run ended idle.
-    ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(pane->words.contains(QStringLiteral("Blumenkohlfeld"))) << pane->words.join(u',').toStdString();
-    EXPECT_TRUE(pane->enabled);
+    // The unknown name reached the list; the statistics counted the run; the
+    // run ended idle.
+    const QStringList words = pane->Words();
+    EXPECT_TRUE(words.filter(QStringLiteral("Blumenkohlfeld")).size() == 1)
+        << words.join(u',').toStdString();
+    const StatCounters& counted = frame->m_pStatDlg->Counters();
+    EXPECT_EQ(counted.sentences, 4);
+    EXPECT_EQ(counted.sourceChars, int(kText.size()));
+    EXPECT_GE(counted.withUnknownWords, 1);
     EXPECT_EQ(frame->m_pCancelDlg, nullptr);
     EXPECT_EQ(frame->bIstInDieBinsenGegangen, 0);
 }

@@ -3,7 +3,12 @@
 #include "editions/edition.h"
 #include "editions/edition_traits.h"
 #include "frame/main_frame.h"
+#include "panes/statistics/statistics_pane.h"
+#include "services/unknown_words/unknown_words_pane.h"
 #include "views/lk_view.h"
+#if LARK_EDITION == 0
+#include "services/idioms/idiom_service.h"
+#endif
 
 #include <QApplication>
 
@@ -13,6 +18,15 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromLatin1(lark::edition::kProgramName));
     // The splitter cells hold the source and target text views.
     lark::CMainFrame::SetViewFactory(&lark::CreateTextView);
+    // The panes the frame makes with its window, and the services it calls.
+    lark::CMainFrame::PaneFactories panes;
+    panes.unknownWords = &lark::CreateUnknownWordsPane;
+    panes.statistics = &lark::CreateStatisticsPane;
+    lark::CMainFrame::SetPaneFactories(panes);
+#if LARK_EDITION == 0
+    lark::CMainFrame::SetServicesSetup(
+        [](lark::FrameServices& services) { services.idioms = lark::MakeSaySeekIdiomService(); });
+#endif
     lark::CLKApp theApp(lark::edition::Traits(), &lark::CreateMainFrame);
     // The command line as one text: the arguments joined by blanks.
     const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
