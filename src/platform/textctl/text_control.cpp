@@ -302,7 +302,33 @@ QString TextControl::PlainText() const {
 }
 
 QString TextControl::TextRange(int start, int count) const {
-    return PlainText().mid(std::max(0, start), std::max(0, count));
+    const int length = TextLength();
+    start = std::clamp(start, 0, length);
+    count = std::clamp(count, 0, length - start);
+    // Long ranges are cut from the whole text; short ones (the sentence
+    // loop's) are read where they stand, so that reading a sentence does
+    // not cost the whole document. Same mapping as PlainText.
+    if (count > 4096)
+        return PlainText().mid(start, count);
+    QString out(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i) {
+        QChar c = doc_->characterAt(start + i);
+        switch (c.unicode()) {
+        case 0xFDD0: // beginning of a frame (a table)
+        case 0xFDD1: // its end
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            c = u'\n';
+            break;
+        case QChar::Nbsp:
+            c = u' ';
+            break;
+        default:
+            break;
+        }
+        out[i] = c;
+    }
+    return out;
 }
 
 bool TextControl::ReplaceSelection(const QString& text) {
