@@ -203,7 +203,9 @@ public:
     void ReleaseTranslator();
     // Switches to another direction; false for a direction that is not
     // installed (nothing changes then).
-    bool ChangeTransDir(int index);
+    // withinRun: the loop changes the direction for one sentence's language;
+    // the run's records and lists stay.
+    bool ChangeTransDir(int index, bool withinRun = false);
     void ApplyTransDirOptions(bool passToTranslator);
     static bool IsTransDirInstalled(int index);
     static int GetInstalledTransDirMask();

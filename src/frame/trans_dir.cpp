@@ -129,7 +129,7 @@ void CMainFrame::ApplyTransDirOptions(bool passToTranslator) {
     }
 }
 
-bool CMainFrame::ChangeTransDir(int index) {
+bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
     if (!tonguekit::IsValidDirection(index) || !IsTransDirInstalled(index))
         return false;
     // The views' listeners see nothing of what follows.
@@ -148,6 +148,11 @@ bool CMainFrame::ChangeTransDir(int index) {
 
     setWindowTitle(ResString(61226) + tonguekit::GetMenuTxt(index, m_nGuiLang));
 
+    // A change made by the translation loop for one sentence's language
+    // keeps what the run has made so far: its records, fields, word
+    // alternatives and unknown words.
+    if (!withinRun)
+        ClearUnknownWords();
     m_unknownWords.clear();
     if (QComboBox* box = m_commandBars ? m_commandBars->FindComboBox(ID_TRANSDIR_BOX) : nullptr)
         box->clear(); // refilled for the new direction by its update
@@ -155,6 +160,10 @@ bool CMainFrame::ChangeTransDir(int index) {
         InitSpeechLanguages();
     if (m_pAssistant)
         m_pAssistant->CreateState(1, true, false);
+    if (!withinRun) {
+        ClearTranslations();
+        ClearWordAlternatives();
+    }
     return true;
 }
 

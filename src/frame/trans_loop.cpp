@@ -595,14 +595,18 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     }
 
     // 25.
-    if (direction >= 0 && direction != g_nTransDir)
-        ChangeTransDir(direction);
+    const bool switched = direction >= 0 && direction != g_nTransDir;
+    if (switched)
+        ChangeTransDir(direction, true);
 
     // 26.
     if (TextBuffer2.size() >= 512 || !HandleTransLoading()) {
         FinishTranslation(src, tgt);
         return 0;
     }
+    // The new direction's translator is stopped through the same dialog.
+    if (switched && m_pCancelDlg)
+        relay32::SetAbortWindow32(int(g_hTranslator), m_pCancelDlg, 23);
 
     // 27. Idioms of the sentence.
 #if LARK_EDITION == 0
