@@ -15,6 +15,27 @@ namespace {
 
 using test_support::FieldFrame;
 
+// Records what a new text does to the statistics.
+class FakeStatistics : public IStatisticsPane {
+public:
+    QWidget* Window() override { return &window; }
+    void ShowStatistics() override {}
+    StatCounters& Counters() override { return counters; }
+    void ResetCounters() override { ++resets; }
+    void SetTitle(const QString& path) override { title = path; }
+    void StartTiming() override { running = true; }
+    void StopTiming(int) override {}
+    void UpdateElapsedTime() override {}
+    bool Recording() const override { return false; }
+    void SetRecording(bool) override {}
+    void SetRunning(bool on) override { running = on; }
+    QWidget window;
+    StatCounters counters;
+    int resets = 0;
+    QString title;
+    bool running = false;
+};
+
 class DropFiles : public FieldFrame {
 protected:
     void SetUp() override {
@@ -140,8 +161,13 @@ TEST_F(DropFiles, ASourceFileReplacesTheTextAndEveryTranslation) {
     QApplication::processEvents();
     source->SetChangeCounter(0); // saved: no question
 
+    auto* statistics = new FakeStatistics; // the frame owns its panes
+    frame->m_pStatDlg = statistics;
     MessageBoxRecorder boxes;
     frame->OnDropFiles({name}, On(source));
+    EXPECT_EQ(statistics->resets, 1);
+    EXPECT_EQ(statistics->title, name);
+    EXPECT_FALSE(statistics->running);
     EXPECT_TRUE(source->Control()->PlainText().contains(QStringLiteral("Gerne")));
     EXPECT_EQ(source->FilePath(), name);
     EXPECT_TRUE(source->FileNameText().startsWith(ResString(61235) + name));
