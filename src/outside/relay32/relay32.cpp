@@ -577,6 +577,9 @@ int StartTranslateSentenceIAW(int handle, QObject* window, int, const QString& t
                 const StopCheck stop = stopFor(t, generation, budget, &clock);
                 Analysis a =
                     t->engine->analyse(text, t->settings(preferred), t->extraDictionaries(), stop);
+                // This sentence took the cancel: the next one is not stopped.
+                if (a.status == StatusStopped)
+                    t->stopRequested = false;
                 bool alternatives = (flags & OptWordAlternatives) && a.status == 0;
                 if (a.status == 0 && stop() == StatusTimeout) {
                     // The words are done but the budget is spent: the result

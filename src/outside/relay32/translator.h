@@ -42,8 +42,9 @@ struct Translator {
     QPointer<QObject> abortLink;   // the AbortLink on abortWindow, GUI thread only
 
     std::atomic<int> cancelGeneration{0};
-    // The run's cancel was pressed: the next sentence is answered as stopped
-    // (a cancel between two sentences would otherwise stop nothing).
+    // The run's cancel was pressed and no sentence took it yet: the next
+    // sentence is answered as stopped (a cancel between two sentences would
+    // otherwise stop nothing).
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> deleted{false};
 
