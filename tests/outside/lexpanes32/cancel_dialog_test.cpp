@@ -126,3 +126,22 @@ TEST_F(CancelDialogRun, CancelStopsTheSlowSentenceWithStatus40) {
     lexpanes32::DestroyCancelDlg(w);
     DeleteLater();
 }
+
+// The user cancels while no sentence is with the engine (between two steps
+// of a run): the next sentence is the one that stops, and only that one.
+TEST_F(CancelDialogRun, ACancelBetweenSentencesStopsTheNextOne) {
+    QWidget frame;
+    QWidget* w = lexpanes32::CreateCancelDlg(1, 0, &frame, handle);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(relay32::SetAbortWindow32(handle, w, 23), relay32::Ok);
+    EXPECT_EQ(translate(QStringLiteral("Das Haus.")).status, relay32::StatusOk);
+    lexpanes32::CancelRunningTranslation();
+    EXPECT_EQ(translate(QStringLiteral("Das Haus.")).status, relay32::StatusStopped);
+    EXPECT_EQ(translate(QStringLiteral("Das Haus.")).status, relay32::StatusOk);
+    // A new run's window starts without a pending stop.
+    lexpanes32::CancelRunningTranslation();
+    ASSERT_EQ(relay32::SetAbortWindow32(handle, w, 23), relay32::Ok);
+    EXPECT_EQ(translate(QStringLiteral("Das Haus.")).status, relay32::StatusOk);
+    lexpanes32::DestroyCancelDlg(w);
+    DeleteLater();
+}
