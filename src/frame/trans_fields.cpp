@@ -69,7 +69,6 @@ void CMainFrame::InsertTargetFields() {
             bIstInDieBinsenGegangen = 1;
             continue;
         }
-        control->SetFieldNumber(id, quint32(i + 1));
         record->targetField = id;
     }
 }
@@ -182,7 +181,9 @@ void CMainFrame::SetCursorBehindCharsAfterSentence() {
         if (!control->GetCellRange(place.table, place.row, place.column, &cell))
             continue;
         SystemModeGuard quiet(view);
-        view->SetSelection(cell.last + 1, cell.last + 1);
+        // The control keeps one position between a cell's last character and
+        // the next cell (or the text behind the table).
+        view->SetSelection(cell.last + 2, cell.last + 2);
     }
 }
 

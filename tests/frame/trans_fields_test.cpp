@@ -192,6 +192,13 @@ TEST_F(TransFields, CaretGoesBehindTheTrailingCharacters) {
     EXPECT_EQ(Sel(target), (Selection{30, 25}));
 }
 
+int NextCellStart(CLKView* view) {
+    QTextCursor c(view->Control()->document());
+    c.setPosition(2);
+    QTextTable* table = c.currentTable();
+    return table ? table->cellAt(0, 1).firstCursorPosition().position() : -1;
+}
+
 TEST_F(TransFields, AClosedCellPutsBothCaretsBehindTheirCell) {
     for (CLKView* view : {source, target}) {
         SetText(view, QString());
@@ -209,8 +216,11 @@ TEST_F(TransFields, AClosedCellPutsBothCaretsBehindTheirCell) {
     frame->m_nTrailing = 0;
     frame->SentTab = 2;
     frame->SetCursorBehindCharsAfterSentence();
-    EXPECT_EQ(Sel(target), (Selection{cell.last + 1, cell.last + 1}));
-    EXPECT_EQ(Sel(source), (Selection{cell.last + 1, cell.last + 1}));
+    // Behind the cell is the next cell's start.
+    const int next = NextCellStart(target);
+    EXPECT_EQ(Sel(target), (Selection{next, next}));
+    EXPECT_EQ(Sel(source), (Selection{next, next}));
+    EXPECT_EQ(target->Control()->TableAtCaret().column, 2);
 }
 
 TEST_F(TransFields, SourceFontOfMixedFacesIsTheFirstCharacters) {
