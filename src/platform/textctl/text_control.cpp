@@ -1208,9 +1208,16 @@ int TextControl::InsertField(quint32 number) {
     if (!c.hasSelection())
         return 0;
     const int s = c.selectionStart(), e = c.selectionEnd();
-    for (int p = s; p < e; ++p)
-        if (FieldAtPosition(p) != 0)
-            return 0; // fields do not overlap
+    // Fields do not overlap: the fragments of the range are looked at, not
+    // each position (paragraph separators belong to no field).
+    for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= s || f.position() >= e)
+                continue;
+            if (f.charFormat().intProperty(kFieldIdProperty) != 0)
+                return 0;
+        }
     const int id = nextFieldId_++;
     {
         Internal in(internalDepth_);
