@@ -127,8 +127,13 @@ int main(int argc, char** argv) {
                 sentences.isEmpty() ? 0.0 : engineNs / 1e6 / sentences.size());
     std::printf("ratio loop/engine: %.1f\n", engineNs ? double(loopNs) / double(engineNs) : 0.0);
     std::printf("loop, first %d sentences: %.3f ms per sentence\n", first, Mean(at, 1, first));
-    std::printf("loop, last %d sentences:  %.3f ms per sentence\n", first,
-                Mean(at, std::max(1, n - first + 1), n));
+    // The last sentence's step also ends the run (the target fields of all
+    // sentences go in then): it is shown on its own.
+    std::printf("loop, last %d sentences:  %.3f ms per sentence (the run's end apart)\n", first,
+                Mean(at, std::max(1, n - first), n - 1));
+    if (n >= 2)
+        std::printf("last sentence and the run's end: %.0f ms\n",
+                    double(at[size_t(n)] - at[size_t(n - 1)]) / 1e6);
     delete frame;
     lksettings::_ExitOptionen();
     return 0;

@@ -290,7 +290,7 @@ void CMainFrame::RestoreSplitterRows(int first, int second) {
 }
 
 bool CMainFrame::IsWindowsVersionAtLeast(int major, int minor) {
-    // This system stands where the Parts' newest look applies: it counts as
+    // This system takes the newest look the program knows: it counts as
     // version 6.1.
     const qint64 running = (qint64(6) << 24) + (qint64(1) << 16);
     return (qint64(major) << 24) + (qint64(minor) << 16) <= running;
