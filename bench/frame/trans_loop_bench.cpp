@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
 
     const int first = std::min(300, n);
     std::printf("sentences: %d (of a text of %lld characters)\n", n, qlonglong(text.size()));
-    std::printf("loop:   %.2f s (%.3f ms per sentence)\n", loopNs / 1e9, n ? loopNs / 1e6 / n : 0.0);
+    std::printf("loop:   %.2f s (%.3f ms per sentence)\n", loopNs / 1e9,
+                n ? loopNs / 1e6 / n : 0.0);
     std::printf("engine: %.2f s (%.3f ms per sentence)\n", engineNs / 1e9,
                 sentences.isEmpty() ? 0.0 : engineNs / 1e6 / sentences.size());
     std::printf("ratio loop/engine: %.1f\n", engineNs ? double(loopNs) / double(engineNs) : 0.0);

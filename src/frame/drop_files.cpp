@@ -2,6 +2,7 @@
 // controls replaces that view's text, as opening it would.
 #include "controls/make_program_path.h"
 #include "frame/main_frame.h"
+#include "frame/view_access.h"
 #include "outside/tonguedetect/tonguedetect.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
@@ -32,10 +33,6 @@ constexpr int kDropTitleId = 0x8024;
 QString BoxCaption() {
     const QString caption = ResString(kStrCaption);
     return caption.isEmpty() ? QStringLiteral("Larkspire") : caption;
-}
-
-CLKView* LKView(ILKTextView* view) {
-    return dynamic_cast<CLKView*>(view);
 }
 
 // The text control that holds `widget` (its viewport or the control itself).

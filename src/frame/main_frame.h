@@ -217,8 +217,7 @@ public:
     void SetSelFontName(CCmdUI* ui);
     // Runs the direction dialog; tests and other front ends replace it. The
     // answer is the chosen direction or a negative value.
-    using TransDirChooser =
-        std::function<int(CMainFrame* frame, int current, int installedMask)>;
+    using TransDirChooser = std::function<int(CMainFrame* frame, int current, int installedMask)>;
     static void SetTransDirChooser(TransDirChooser chooser);
 
     // ---- sentence marking (sentence_mark.cpp) ------------------------------
@@ -252,10 +251,10 @@ public:
 
     // ---- sending a sentence and receiving its result (trans_loop.cpp) ------
     static constexpr int ONESENTENCE = 1;
-    static constexpr int WM_TRANS_NEXT = 0x0400 + 11;       // the loop's next step
-    static constexpr int WM_MEMORY_HIT = 0x0400 + 12345;    // a sentence found in memory
-    static constexpr int kLongestSentence = 510;            // longer selections are cut
-    static constexpr int kMaxSelectedRecords = 64;          // chosen readings sent along
+    static constexpr int WM_TRANS_NEXT = 0x0400 + 11;    // the loop's next step
+    static constexpr int WM_MEMORY_HIT = 0x0400 + 12345; // a sentence found in memory
+    static constexpr int kLongestSentence = 510;         // longer selections are cut
+    static constexpr int kMaxSelectedRecords = 64;       // chosen readings sent along
     static constexpr int kMaxSelectedTranslations = 256;
     // One step of a run: picks the next sentence and hands it to the engine.
     // 0, 12345 (no unit or the sentence could not be saved) or 35.
@@ -277,7 +276,7 @@ public:
         int kind = 0;
         int recordIndex = -1; // PaneUseAlternative: sentence record
         int alternative = 0;
-        QString text;         // PaneReverseLookup: the word
+        QString text; // PaneReverseLookup: the word
     };
     bool OnPaneCopyData(QObject* sender, const PaneRecord& record);
     // The markup library's rendered translation: the control's whole text
@@ -305,6 +304,7 @@ public:
     static void SetAvailableMemoryProbe(std::function<quint64()> probe);
     void RegisterLoopCommands();
     void OpenCancelDialog();
+    void BeginLoopRun(CLKView* source, CLKView* target);
     void ApplyIdiomThreshold();
     bool TransAllFast(CLKView* source, CLKView* target);
     // A file dropped at a point of the frame (frame coordinates).

@@ -2,6 +2,7 @@
 // run of them). The selection keeps its order: the first value is the end a
 // mark extends, and it may be the larger one.
 #include "frame/main_frame.h"
+#include "frame/view_access.h"
 #include "frame/view_modes.h"
 #include "model/boundary_view.h"
 #include "model/view_boundary_cache.h"
@@ -16,15 +17,6 @@ namespace {
 
 // What the boundary cache says of a position two before a table's first cell.
 constexpr int kTableAhead = 4;
-
-// Object name the text views give their control.
-const QString kTextControlName = QStringLiteral("25400");
-
-TextControl* ControlOf(ILKTextView* view) {
-    if (!view || !view->AsView())
-        return nullptr;
-    return view->AsView()->findChild<TextControl*>(kTextControlName);
-}
 
 IBoundaryView* BoundsOf(ILKTextView* view) {
     return dynamic_cast<IBoundaryView*>(view);
@@ -134,7 +126,8 @@ void CMainFrame::MarkSentence(ILKTextView* view) {
     if (const int field = control ? control->FieldAtSelection() : 0; field > 0) {
         FieldRange range;
         if (control->GetFieldRange(field, &range) && useFields) {
-            mark = {range.start > 0 ? range.start - 1 : range.start, range.end};
+            const Selection span = FieldSelection(range);
+            mark = {span.first, span.second};
             marked = true;
         }
     }

@@ -3,6 +3,7 @@
 // other view, give both texts to the sentence pane, and are checked against
 // what the user may have edited since the run.
 #include "frame/main_frame.h"
+#include "frame/view_access.h"
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
 
@@ -20,23 +21,16 @@ constexpr int kSyncTextChars = 2047;
 // Translations of a record looked at by RealSyncSentence.
 constexpr int kSyncTranslations = 20;
 
-CLKView* LKView(ILKTextView* view) {
-    return dynamic_cast<CLKView*>(view);
-}
-
-TextControl* ControlOf(CLKView* view) {
-    return view ? view->Control() : nullptr;
-}
-
 void SelectField(CLKView* view, const FieldRange& range) {
-    view->SetSelection(range.start > 0 ? range.start - 1 : range.start, range.end);
+    const Selection sel = FieldSelection(range);
+    view->SetSelection(sel.first, sel.second);
 }
 
 // The text of a field's range as a selection would cover it; empty when the
 // read fails.
 QString RangeText(CLKView* view, const FieldRange& range) {
     try {
-        const int low = range.start > 0 ? range.start - 1 : range.start;
+        const int low = FieldSelection(range).first;
         QString text;
         view->GetTextFromPos(text, low, std::min(range.end - low, kSyncTextChars));
         return text;

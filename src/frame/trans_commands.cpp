@@ -2,29 +2,26 @@
 // text) and the frame's timers. Each command prepares the views and the run
 // and takes the first step; the loop carries itself on from there.
 #include "frame/main_frame.h"
+#include "frame/view_access.h"
 #include "model/view_boundary_cache.h"
 #include "outside/lexpanes32/lexpanes32.h"
 #include "outside/lexwright/filter.h"
 #include "outside/lkengine/lkengine.h"
-#include "platform/timers.h"
 #include "outside/relay32/relay32.h"
 #include "platform/command_registry.h"
 #include "platform/textctl/text_control.h"
+#include "platform/timers.h"
 #include "views/lk_view.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 #include <QStringDecoder>
+#include <QTextStream>
 #include <functional>
 
 namespace lark {
 
 namespace {
-
-CLKView* LK(ILKTextView* view) {
-    return dynamic_cast<CLKView*>(view);
-}
 
 // Free physical memory in bytes (the fast road's measure of a long text).
 quint64 AvailableMemoryFromSystem() {
@@ -67,6 +64,17 @@ void CMainFrame::RegisterLoopCommands() {
         OnUpdateCommandUI(id, notBusy);
 }
 
+// The common start of a run over several sentences: marks on, the cancel
+// dialog, the statistics, the idiom threshold, the first step.
+void CMainFrame::BeginLoopRun(CLKView* source, CLKView* target) {
+    if (m_nRunMode != ONESENTENCE)
+        MarksOn(source, target);
+    OpenCancelDialog();
+    StartStatistics();
+    ApplyIdiomThreshold();
+    StartTransSelection(0, 0);
+}
+
 // The run's cancel dialog; the dispatcher stops the run through it.
 void CMainFrame::OpenCancelDialog() {
     m_pCancelDlg = lexpanes32::CreateCancelDlg(m_nGuiLang, 0, this, int(g_hTranslator));
@@ -95,7 +103,7 @@ void CMainFrame::OnTransSentenceCmd() {
 
 void CMainFrame::TransSentence(int mode) {
     m_nResultLevel = 0;
-    CLKView* source = LK(GetInputView());
+    CLKView* source = LKView(GetInputView());
     if (!source)
         return;
     // A run already going is not disturbed.
@@ -115,7 +123,7 @@ void CMainFrame::TransSentence(int mode) {
     if (!HandleTransLoading())
         return;
     m_nRunMode = mode;
-    CLKView* target = LK(GetOutputView());
+    CLKView* target = LKView(GetOutputView());
     if (!target)
         return;
     MarksOn(source, target);
@@ -124,7 +132,7 @@ void CMainFrame::TransSentence(int mode) {
 }
 
 void CMainFrame::OnTransMarked() {
-    CLKView* source = LK(GetInputView());
+    CLKView* source = LKView(GetInputView());
     if (!source)
         return;
     // A run that is going keeps its limit.
@@ -151,16 +159,11 @@ void CMainFrame::OnTransMarked() {
         m_nRunLimit = 0;
         return;
     }
-    if (m_nRunMode != ONESENTENCE)
-        MarksOn(source, LK(GetOutputView()));
-    OpenCancelDialog();
-    StartStatistics();
-    ApplyIdiomThreshold();
-    StartTransSelection(0, 0);
+    BeginLoopRun(source, LKView(GetOutputView()));
 }
 
 void CMainFrame::OnTransRest() {
-    CLKView* source = LK(GetInputView());
+    CLKView* source = LKView(GetInputView());
     if (!source)
         return;
     // The rest of the text is cut from the target: never under a running
@@ -172,7 +175,7 @@ void CMainFrame::OnTransRest() {
     SetActiveView(source);
     TransLoopPre = 1;
     MarkSentence(source);
-    CLKView* target = LK(GetOutputView());
+    CLKView* target = LKView(GetOutputView());
     if (!target) {
         bIstInDieBinsenGegangen = 1;
         return;
@@ -194,7 +197,7 @@ void CMainFrame::OnTransRest() {
                     int start = 0;
                     if (record->targetField > 0 && tc->GetFieldRange(record->targetField, &range)) {
                         tc->DeleteField(record->targetField);
-                        start = range.start > 0 ? range.start - 1 : range.start;
+                        start = FieldSelection(range).first;
                         found = true;
                     } else if (record->targetField < 0 && record->targetStart >= 0) {
                         start = record->targetStart;
@@ -224,12 +227,7 @@ void CMainFrame::OnTransRest() {
     }
     if (!HandleTransLoading())
         return;
-    if (m_nRunMode != ONESENTENCE)
-        MarksOn(source, target);
-    OpenCancelDialog();
-    StartStatistics();
-    ApplyIdiomThreshold();
-    StartTransSelection(0, 0);
+    BeginLoopRun(source, target);
 }
 
 // The whole text through the dispatcher's file translation, under the
@@ -252,7 +250,8 @@ bool CMainFrame::TransAllFast(CLKView* source, CLKView* target) {
     const QString olin = lkengine::LKAPIGetOLInPath();
     if (olin.isEmpty())
         return false;
-    QString inPath = QString(olin).replace(QStringLiteral("OLIn.htm"), QStringLiteral("FasttransIn.txt"));
+    QString inPath =
+        QString(olin).replace(QStringLiteral("OLIn.htm"), QStringLiteral("FasttransIn.txt"));
     const QString outPath =
         QString(inPath).replace(QStringLiteral("FasttransIn"), QStringLiteral("FasttransOut"));
     HandleTransLoading();
@@ -275,9 +274,8 @@ bool CMainFrame::TransAllFast(CLKView* source, CLKView* target) {
     } else {
         inPath = path;
     }
-    const auto outcome = m_services.longText
-                             ? m_services.longText->Run(inPath, outPath, size)
-                             : ILongTextTranslation::Declined;
+    const auto outcome = m_services.longText ? m_services.longText->Run(inPath, outPath, size)
+                                             : ILongTextTranslation::Declined;
     if (outcome != ILongTextTranslation::Finished) {
         if (converted)
             QFile::remove(inPath);
@@ -315,7 +313,7 @@ void CMainFrame::OnTransAll() {
     if (isbusy)
         return;
     ClearTranslations();
-    CLKView* target = LK(GetOutputView());
+    CLKView* target = LKView(GetOutputView());
     if (!target)
         return;
     SystemModeGuard targetQuiet(target);
@@ -324,7 +322,7 @@ void CMainFrame::OnTransAll() {
     m_internalTM.removeAll();
     ApplyIdiomThreshold();
     m_nResultLevel = 0;
-    CLKView* source = LK(GetInputView());
+    CLKView* source = LKView(GetInputView());
     if (!source)
         return;
     SystemModeGuard sourceQuiet(source);

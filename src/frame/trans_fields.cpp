@@ -5,6 +5,7 @@
 // formatting carried from the source to the target, the hidden control "HC"
 // and the clearing of translations and word alternatives.
 #include "frame/main_frame.h"
+#include "frame/view_access.h"
 #include "model/internal_translation_unit.h"
 #include "model/tu_binary_attribute.h"
 #include "outside/basekit/alternatives.h"
@@ -22,20 +23,6 @@ namespace {
 constexpr int kStrNoSentenceInfo = 61447;
 // GetPlainTextFromHC's second road copies at most this many characters.
 constexpr int kHCSelectionChars = 511;
-
-CLKView* LKView(ILKTextView* view) {
-    return dynamic_cast<CLKView*>(view);
-}
-
-TextControl* ControlOf(CLKView* view) {
-    return view ? view->Control() : nullptr;
-}
-
-// A field's range as a selection: the reported start is one past the
-// field's first character.
-Selection FieldSelection(const FieldRange& range) {
-    return {range.start > 0 ? range.start - 1 : range.start, range.end};
-}
 
 void DeleteAllFields(TextControl* control) {
     if (!control)

@@ -4,7 +4,9 @@
 // comes back as a record (OnCopyData -> EndTransSelection), is put into the
 // target with the source's formatting and recorded, and the next step is
 // posted. A sentence found in memory skips the dispatcher.
+#include "controls/make_program_path.h"
 #include "frame/main_frame.h"
+#include "frame/view_access.h"
 #include "frame/view_modes.h"
 #include "model/boundary_error.h"
 #include "model/internal_translation_unit.h"
@@ -15,7 +17,6 @@
 #include "outside/lkmarkup/lkmarkup.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/tonguedetect/tonguedetect.h"
-#include "controls/make_program_path.h"
 #include "platform/messages.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
@@ -34,14 +35,6 @@ using AlternativesList = std::vector<basekit::CAlternatives>;
 
 constexpr int kLoopBufferChars = 5120; // InSentence, m_szLead, m_szResult
 constexpr int kHelpFileString = 34001;
-
-CLKView* LK(ILKTextView* view) {
-    return dynamic_cast<CLKView*>(view);
-}
-
-TextControl* ControlOf(CLKView* view) {
-    return view ? view->Control() : nullptr;
-}
 
 struct Sel {
     int a = 0, b = 0;
@@ -153,7 +146,7 @@ void CMainFrame::LimitSelectionLength(MarkRecord& sel, int* length, ILKTextView*
     const int lo = std::min(sel.first, sel.second);
     const int hi = std::max(sel.first, sel.second);
     int len = hi - lo;
-    CLKView* lk = LK(view);
+    CLKView* lk = LKView(view);
     if (len > kLongestSentence && lk) {
         const int off = lk->CopyTextFromPosToBuf(TextBuffer1, lo);
         int lastStop = -1, lastComma = -1, lastBlank = -1;
@@ -204,8 +197,8 @@ int CMainFrame::OnMemoryHit(long wParam, long lParam) {
 int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     if (m_pAssistant)
         m_pAssistant->CreateState(7, false, false);
-    CLKView* src = LK(GetInputView());
-    CLKView* tgt = LK(GetOutputView());
+    CLKView* src = LKView(GetInputView());
+    CLKView* tgt = LKView(GetOutputView());
     TextControl* sc = ControlOf(src);
     TextControl* tc = ControlOf(tgt);
     if (!src || !tgt || !sc || !tc)
@@ -237,7 +230,8 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
                 FieldRange range;
                 if (record->targetField > 0 && tc->GetFieldRange(record->targetField, &range)) {
                     tc->SetCurrentField(record->targetField);
-                    SetSel(tgt, range.start > 0 ? range.start - 1 : range.start, range.end);
+                    const Selection span = FieldSelection(range);
+                    SetSel(tgt, span.first, span.second);
                     m_nRedoSentInfo = index;
                     targetPlaced = true;
                 }
@@ -307,9 +301,9 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         unitIndex = -1;
         const QByteArray sentenceUtf8 = (SentTab == 3 ? QString() : InSentence).toUtf8();
         const int last = m_internalTM.findLastTranslationUnit();
-        CInternalTranslationUnit* lastUnit =
-            m_internalTM.numTranslationUnits() > 0 ? m_internalTM.getTranslationUnitAt(last)
-                                                   : nullptr;
+        CInternalTranslationUnit* lastUnit = m_internalTM.numTranslationUnits() > 0
+                                                 ? m_internalTM.getTranslationUnitAt(last)
+                                                 : nullptr;
         if (m_internalTM.numTranslationUnits() > 0 && !lastUnit)
             m_internalTM.removeAll();
         if (!lastUnit || lastUnit->getSourceRBoundary() < lo) {
@@ -357,8 +351,8 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
                 bool replaced = false;
                 try {
                     fresh->setSourceBoundaries(lo, hi - 1);
-                    replaced = m_internalTM.replaceTranslationUnitsInSourceSpan(lo, hi - 1,
-                                                                               fresh.get(), &index);
+                    replaced = m_internalTM.replaceTranslationUnitsInSourceSpan(
+                        lo, hi - 1, fresh.get(), &index);
                 } catch (BoundaryError* error) {
                     delete error;
                     replaced = false;
@@ -561,9 +555,9 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         if (!nothing) {
             QString help = ResString(kHelpFileString);
             MakeProgramPath(help);
-            direction = tonguedetect::LngIdentify(TextBuffer2, g_nTransDir,
-                                                  GetInstalledTransDirMask(), 0, m_nGuiLang, this,
-                                                  help, TransLoop <= 1 ? 1 : 0);
+            direction =
+                tonguedetect::LngIdentify(TextBuffer2, g_nTransDir, GetInstalledTransDirMask(), 0,
+                                          m_nGuiLang, this, help, TransLoop <= 1 ? 1 : 0);
             if (direction < 0) {
                 if (SentTab == 1 || SentTab == 2)
                     CopySourceFontToTarget();
@@ -608,11 +602,12 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     if (switched && m_pCancelDlg)
         relay32::SetAbortWindow32(int(g_hTranslator), m_pCancelDlg, 23);
 
-    // 27. Idioms of the sentence.
+        // 27. Idioms of the sentence.
 #if LARK_EDITION == 0
     m_strIdioms.clear();
     if (m_services.idioms) {
-        const QList<IdiomHit> hits = m_services.idioms->LookUp(g_nTransDir, TextBuffer2, g_hTranslator);
+        const QList<IdiomHit> hits =
+            m_services.idioms->LookUp(g_nTransDir, TextBuffer2, g_hTranslator);
         QStringList parts;
         for (int i = 0; i < hits.size() && i < 3; ++i)
             parts << hits[i].idiom + QStringLiteral(" - ") + hits[i].translation +
@@ -703,8 +698,8 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     if (!m_bMemoryHit) {
         const QString& text = tagged ? TextBuffer4 : TextBuffer2;
         const int accepted = relay32::StartTranslateSentenceIAW(
-            int(g_hTranslator), this, 0, text, chosen.data(), int(chosen.size()),
-            wordings.data(), int(wordings.size()));
+            int(g_hTranslator), this, 0, text, chosen.data(), int(chosen.size()), wordings.data(),
+            int(wordings.size()));
         if (accepted != 0) {
             FinishTranslation(src, nullptr);
             ShowFrameErrorBox(61289);
@@ -785,8 +780,8 @@ bool CMainFrame::OnPaneCopyData(QObject* sender, const PaneRecord& record) {
 
 int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                                   const relay32::SentenceRecord* record) {
-    CLKView* src = LK(GetInputView());
-    CLKView* tgt = LK(GetOutputView());
+    CLKView* src = LKView(GetInputView());
+    CLKView* tgt = LKView(GetOutputView());
     TextControl* sc = ControlOf(src);
     TextControl* tc = ControlOf(tgt);
     if (!src || !tgt || !sc || !tc)
@@ -821,9 +816,8 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     }
     TextTransfer converted;
     const int formatted = lkmarkup::ConvertLKML2Text(
-        saved, TextBuffer4, SentTab, [this, &converted](TextControl* control) {
-            return OnLKMLTransfer(control, converted);
-        });
+        saved, TextBuffer4, SentTab,
+        [this, &converted](TextControl* control) { return OnLKMLTransfer(control, converted); });
 
     // 7.-8. Into the target.
     const Sel s1 = ReadSel(tgt);
@@ -1150,7 +1144,7 @@ int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
     if (!target)
         target = GetOutputView();
     for (ILKTextView* view : {source, target})
-        if (TextControl* control = ControlOf(LK(view)))
+        if (TextControl* control = ControlOf(LKView(view)))
             control->SetModeWord(0x8002);
     if (m_bCollectStatistics == 1 && m_pStatDlg && m_pStatDlg->Recording()) {
         m_pStatDlg->UpdateElapsedTime();

@@ -9,13 +9,13 @@
 #include "model/view_boundary_cache.h"
 #include "outside/basekit/alternatives.h"
 #include "outside/lexpanes32/lexpanes32.h"
-#include "panes/statistics/statistics_pane.h"
-#include "services/unknown_words/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
+#include "panes/statistics/statistics_pane.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "services/unknown_words/unknown_words_pane.h"
 #include "support/test_options.h"
 #include "views/lk_view.h"
 
@@ -88,7 +88,9 @@ protected:
     }
     QString Text(CLKView* view) { return view->Control()->PlainText(); }
     bool Idle() const { return frame->isbusy == 0 && frame->TransLoop == 0; }
-    void WaitForRun() { ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000)); }
+    void WaitForRun() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000));
+    }
     void Caret(CLKView* view, int at) {
         SystemModeGuard guard(view);
         view->SetSelection(at, at);
@@ -106,11 +108,11 @@ protected:
             ++units;
             const QString s = QString::fromUtf8(unit->getSource() ? unit->getSource() : "");
             const QString t = QString::fromUtf8(unit->getTarget() ? unit->getTarget() : "");
-            EXPECT_EQ(src.mid(unit->getSourceLBoundary() + unit->getSourcePaddingBefore(), s.size()),
-                      s)
+            EXPECT_EQ(
+                src.mid(unit->getSourceLBoundary() + unit->getSourcePaddingBefore(), s.size()), s)
                 << "unit " << i;
-            EXPECT_EQ(tgt.mid(unit->getTargetLBoundary() + unit->getTargetPaddingBefore(), t.size()),
-                      t)
+            EXPECT_EQ(
+                tgt.mid(unit->getTargetLBoundary() + unit->getTargetPaddingBefore(), t.size()), t)
                 << "unit " << i;
         }
         EXPECT_EQ(units, frame->m_nSentInfo);
@@ -137,9 +139,9 @@ protected:
     IUnknownWordsPane* pane = nullptr;
 };
 
-const QString kText = QStringLiteral(
-    "Der Kunde hat die Rechnung nicht bezahlt. Der Mann ist zu Hause.\n"
-    "Ich zahle die Zinsen der Bank.  Guten Morgen, Frau Blumenkohlfeld.\n");
+const QString kText =
+    QStringLiteral("Der Kunde hat die Rechnung nicht bezahlt. Der Mann ist zu Hause.\n"
+                   "Ich zahle die Zinsen der Bank.  Guten Morgen, Frau Blumenkohlfeld.\n");
 
 TEST_F(TransLoop, EntireTextKeepsOrderSpacingAndParagraphs) {
     SetText(source, kText);
@@ -372,7 +374,8 @@ TEST_F(TransLoop, TheSampleLetterKeepsItsStructure) {
     frame->OnTransAll();
     WaitForRun();
     const Structure after = StructureOf(target->Control());
-    EXPECT_EQ(after.paragraphs, before.paragraphs) << Text(source).toStdString() << "\n=====\n" << Text(target).toStdString();
+    EXPECT_EQ(after.paragraphs, before.paragraphs) << Text(source).toStdString() << "\n=====\n"
+                                                   << Text(target).toStdString();
     EXPECT_EQ(after.numbered, before.numbered);
     EXPECT_EQ(after.tables, before.tables);
     EXPECT_GT(frame->m_nSentInfo, 15);
@@ -427,7 +430,9 @@ TEST_F(TransLoop, SplitOffWhiteSpaceCases) {
         {"Satz.", "Satz.", "", ""},
         {" \t\n", "", " \t\n", ""},
         {"", "", "", ""},
-        {"\x01" "a b\x1f", "a b", "\x01", "\x1f"},
+        {"\x01"
+         "a b\x1f",
+         "a b", "\x01", "\x1f"},
     };
     for (const Case& c : cases) {
         QString core, lead, trail;

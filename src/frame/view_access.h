@@ -1,0 +1,28 @@
+#pragma once
+// How the frame's parts reach the text views the frame made, and their
+// rich-text controls.
+#include "app/text_view_iface.h"
+#include "platform/textctl/text_control.h"
+#include "views/lk_view.h"
+
+namespace lark {
+
+inline CLKView* LKView(ILKTextView* view) {
+    return dynamic_cast<CLKView*>(view);
+}
+
+inline TextControl* ControlOf(CLKView* view) {
+    return view ? view->Control() : nullptr;
+}
+
+inline TextControl* ControlOf(ILKTextView* view) {
+    return ControlOf(LKView(view));
+}
+
+// A field's range as a selection: the control reports its start one past
+// the field's first character.
+inline Selection FieldSelection(const FieldRange& range) {
+    return {range.start > 0 ? range.start - 1 : range.start, range.end};
+}
+
+} // namespace lark
