@@ -25,6 +25,7 @@ protected:
         relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
         g_nTransDir = 0;
         CMainFrame::SetViewFactory(&CreateTextView);
+        BeforeFrame();
         frame = std::make_unique<CMainFrame>(&doc);
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
         ASSERT_TRUE(frame->LoadFrame());
@@ -33,6 +34,9 @@ protected:
         ASSERT_NE(source, nullptr);
         ASSERT_NE(target, nullptr);
     }
+    // What a fixture sets up before the frame is made (pane factories).
+    virtual void BeforeFrame() {}
+
     void TearDown() override {
         frame.reset();
         g_hDictionary = 0;

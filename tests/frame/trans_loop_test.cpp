@@ -3,6 +3,7 @@
 // target view, the units and sentence records, cancelling, and the checks a
 // running translation needs.
 #include "app/lk_doc.h"
+#include "field_fixture.h"
 #include "frame/main_frame.h"
 #include "model/internal_translation_unit.h"
 #include "model/tu_binary_attribute.h"
@@ -29,28 +30,20 @@
 namespace lark {
 namespace {
 
-class TransLoop : public ::testing::Test {
+class TransLoop : public test_support::FieldFrame {
 protected:
-    void SetUp() override {
-        lark::test_support::StartTestOptions(dir);
-        if (HasFatalFailure())
-            return;
-        relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
-        g_nTransDir = 0;
-        CMainFrame::SetViewFactory(&CreateTextView);
+    void BeforeFrame() override {
         // The program's own panes.
         CMainFrame::PaneFactories panes;
         panes.unknownWords = &CreateUnknownWordsPane;
         panes.statistics = &CreateStatisticsPane;
         CMainFrame::SetPaneFactories(panes);
-        frame = std::make_unique<CMainFrame>(&doc);
-        frame->setAttribute(Qt::WA_DeleteOnClose, false);
-        ASSERT_TRUE(frame->LoadFrame());
+    }
+    void SetUp() override {
+        FieldFrame::SetUp();
+        if (HasFatalFailure())
+            return;
         frame->ClearBusyFlags();
-        source = dynamic_cast<CLKView*>(frame->GetInputView());
-        target = dynamic_cast<CLKView*>(frame->GetOutputView());
-        ASSERT_NE(source, nullptr);
-        ASSERT_NE(target, nullptr);
         pane = frame->m_pUnknownWordsDlg;
         ASSERT_NE(pane, nullptr);
         ASSERT_NE(frame->m_pStatDlg, nullptr);
@@ -75,16 +68,8 @@ protected:
     }
     void TearDown() override {
         relay32::testing::SetWordDelay(0);
-        frame.reset();
-        g_hDictionary = 0;
-        CMainFrame::SetViewFactory({});
+        FieldFrame::TearDown();
         CMainFrame::SetPaneFactories({});
-        relay32::SetLexiconFolder({});
-        lksettings::_ExitOptionen();
-    }
-    void SetText(CLKView* view, const QString& text) {
-        SystemModeGuard guard(view);
-        view->Control()->SetText(text);
     }
     QString Text(CLKView* view) { return view->Control()->PlainText(); }
     bool Idle() const { return frame->isbusy == 0 && frame->TransLoop == 0; }
@@ -131,11 +116,6 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
-    CLKDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    CLKView* source = nullptr;
-    CLKView* target = nullptr;
     IUnknownWordsPane* pane = nullptr;
 };
 

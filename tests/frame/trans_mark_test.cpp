@@ -1,6 +1,7 @@
 // Translator loading, direction changes and sentence marking in a real frame
 // with the text views, on the engine and its small test lexicon.
 #include "app/lk_doc.h"
+#include "field_fixture.h"
 #include "frame/main_frame.h"
 #include "model/view_boundary_cache.h"
 #include "outside/lksettings/lksettings.h"
@@ -25,36 +26,14 @@
 namespace lark {
 namespace {
 
-class TransMark : public ::testing::Test {
+class TransMark : public test_support::FieldFrame {
 protected:
-    void SetUp() override {
-        lark::test_support::StartTestOptions(dir);
-        if (HasFatalFailure())
-            return;
-        relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
-        g_nTransDir = 0;
-        CMainFrame::SetViewFactory(&CreateTextView);
-        frame = std::make_unique<CMainFrame>(&doc);
-        frame->setAttribute(Qt::WA_DeleteOnClose, false);
-        ASSERT_TRUE(frame->LoadFrame());
-        source = dynamic_cast<CLKView*>(frame->GetInputView());
-        target = dynamic_cast<CLKView*>(frame->GetOutputView());
-        ASSERT_NE(source, nullptr);
-        ASSERT_NE(target, nullptr);
-    }
     void TearDown() override {
         // The frame releases the engine's translator, so each test starts
         // without one.
         frame.reset();
         EXPECT_EQ(g_hTranslator, -1);
-        g_hDictionary = 0;
-        CMainFrame::SetViewFactory({});
-        relay32::SetLexiconFolder({});
-        lksettings::_ExitOptionen();
-    }
-    void SetText(CLKView* view, const QString& text) {
-        SystemModeGuard guard(view);
-        view->Control()->SetText(text);
+        FieldFrame::TearDown();
     }
     CMainFrame::MarkRecord Selection(CLKView* view) {
         CMainFrame::MarkRecord sel;
@@ -70,12 +49,6 @@ protected:
         SetText(source, text);
         return source->Control()->PlainText();
     }
-
-    QTemporaryDir dir;
-    CLKDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    CLKView* source = nullptr;
-    CLKView* target = nullptr;
 };
 
 TEST_F(TransMark, LoadsTheTranslatorOnceAndKeepsIt) {
@@ -354,11 +327,9 @@ TEST_F(TransMark, SentenceBoundsStopAtTheEndOfATableCell) {
     };
     // A sentence ends one past the cell's last character.
     const Case cases[] = {
-        {cell + 3, 0, cellEnd + 1, true},
-        {cell + 3, 1, cellEnd + 1, true},
-        {cellEnd, 0, cellEnd + 1, true},
-        {cellEnd, 1, cellEnd + 1, false},
-        {cellEnd + 1, 0, cellEnd + 1, true}, // behind the last character: nothing is left
+        {cell + 3, 0, cellEnd + 1, true},         {cell + 3, 1, cellEnd + 1, true},
+        {cellEnd, 0, cellEnd + 1, true},          {cellEnd, 1, cellEnd + 1, false},
+        {cellEnd + 1, 0, cellEnd + 1, true},      // behind the last character: nothing is left
         {quantityEnd, 1, quantityEnd + 1, false}, // in the next cell, its own end
     };
     for (const Case& c : cases) {
