@@ -61,14 +61,11 @@ void CMainFrame::InsertTargetFields() {
 }
 
 void CMainFrame::ReleaseTargetFields() {
-    CLKView* source = LKView(GetInputView());
-    CLKView* target = LKView(GetOutputView());
-    TextControl* sourceControl = ControlOf(source);
-    TextControl* targetControl = ControlOf(target);
-    if (!sourceControl || !targetControl)
+    QuietViews views(GetInputView(), GetOutputView());
+    if (!views.Ready())
         return;
-    SystemModeGuard quietSource(source);
-    SystemModeGuard quietTarget(target);
+    TextControl* sourceControl = views.sourceControl;
+    TextControl* targetControl = views.targetControl;
     for (int i = 0; i < m_nSentInfo; ++i) {
         SentInfo*& record = m_ppSentInfo[size_t(i)];
         if (!record)
@@ -201,14 +198,12 @@ int CMainFrame::CopySourceSelectionToTarget() {
 }
 
 void CMainFrame::CopySourceFontToTarget() {
-    CLKView* source = LKView(GetInputView());
-    CLKView* target = LKView(GetOutputView());
-    TextControl* sourceControl = ControlOf(source);
-    TextControl* targetControl = ControlOf(target);
-    if (!sourceControl || !targetControl)
+    QuietViews views(GetInputView(), GetOutputView());
+    if (!views.Ready())
         return;
-    SystemModeGuard quietSource(source);
-    SystemModeGuard quietTarget(target);
+    CLKView* source = views.source;
+    TextControl* sourceControl = views.sourceControl;
+    TextControl* targetControl = views.targetControl;
     int first = 0, second = 0;
     source->GetSelection(&first, &second);
     FontInfo font = sourceControl->Font();

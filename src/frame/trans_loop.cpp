@@ -197,14 +197,13 @@ int CMainFrame::OnMemoryHit(long wParam, long lParam) {
 int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     if (m_pAssistant)
         m_pAssistant->CreateState(7, false, false);
-    CLKView* src = LKView(GetInputView());
-    CLKView* tgt = LKView(GetOutputView());
-    TextControl* sc = ControlOf(src);
-    TextControl* tc = ControlOf(tgt);
-    if (!src || !tgt || !sc || !tc)
+    QuietViews views(GetInputView(), GetOutputView());
+    if (!views.Ready())
         return 0;
-    SystemModeGuard sourceQuiet(src);
-    SystemModeGuard targetQuiet(tgt);
+    CLKView* src = views.source;
+    CLKView* tgt = views.target;
+    TextControl* sc = views.sourceControl;
+    TextControl* tc = views.targetControl;
 
     // 2. A run that starts inside a target table goes on behind it.
     if (TransLoop == 1) {
@@ -780,14 +779,13 @@ bool CMainFrame::OnPaneCopyData(QObject* sender, const PaneRecord& record) {
 
 int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                                   const relay32::SentenceRecord* record) {
-    CLKView* src = LKView(GetInputView());
-    CLKView* tgt = LKView(GetOutputView());
-    TextControl* sc = ControlOf(src);
-    TextControl* tc = ControlOf(tgt);
-    if (!src || !tgt || !sc || !tc)
+    QuietViews views(GetInputView(), GetOutputView());
+    if (!views.Ready())
         return 12345;
-    SystemModeGuard sourceQuiet(src);
-    SystemModeGuard targetQuiet(tgt);
+    CLKView* src = views.source;
+    CLKView* tgt = views.target;
+    TextControl* sc = views.sourceControl;
+    TextControl* tc = views.targetControl;
 
     // 2.
     if (fromMemory)
