@@ -21,6 +21,7 @@
 #include "views/lk_view.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -360,6 +361,86 @@ TEST_F(TransLoop, TheSampleLetterKeepsItsStructure) {
     EXPECT_EQ(after.tables, before.tables);
     EXPECT_GT(frame->m_nSentInfo, 15);
     ExpectPairsConsistent();
+}
+
+// The long-text dialog stood in for: it remembers what it was handed and
+// writes the given result where the output is expected.
+struct FakeLongText : ILongTextTranslation {
+    Outcome outcome = Finished;
+    QByteArray result;
+    QString inPath, outPath;
+    QByteArray input;
+    Outcome Run(const QString& in, const QString& out, qint64) override {
+        inPath = in;
+        outPath = out;
+        QFile source(in);
+        if (source.open(QIODevice::ReadOnly))
+            input = source.readAll();
+        if (outcome == Finished) {
+            QFile target(out);
+            if (target.open(QIODevice::WriteOnly))
+                target.write(result);
+        }
+        return outcome;
+    }
+};
+
+TEST_F(TransLoop, ALongPlainTextGoesThroughTheFileRoad) {
+    // 600 lines and full stops against a limit of 500 (no free memory).
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("Der Mann ist zu Hause.\n");
+    QFile file(dir.filePath(QStringLiteral("long.TXT")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    SetText(source, text);
+    source->SetFilePath(file.fileName());
+    CMainFrame::SetAvailableMemoryProbe([] { return quint64(0); });
+    auto* road = new FakeLongText;
+    road->result = "The man is at home.<br>\nThe man.<br>\n";
+    frame->Services().longText.reset(road);
+    frame->m_nOptionValue = 1; // a line break ends a sentence: "<br>" marks it
+    const int changes = target->RawChangeCounter();
+
+    frame->OnTransAll();
+    CMainFrame::SetAvailableMemoryProbe({});
+    // The engine saw the view's text with its line breaks marked; the target
+    // holds the result without the marks; no sentence was recorded.
+    EXPECT_TRUE(road->input.startsWith("Der Mann ist zu Hause.<br>\n"));
+    EXPECT_EQ(Text(target), QStringLiteral("The man is at home.\nThe man.\n"));
+    // The new text counts as changed (raised by 3 on top of the edit itself).
+    EXPECT_GE(target->RawChangeCounter(), changes + 3);
+    EXPECT_NE(target->ChangeCounter(), 0);
+    EXPECT_EQ(frame->m_nSentInfo, 0);
+    EXPECT_FALSE(QFile::exists(road->inPath));
+    EXPECT_FALSE(QFile::exists(road->outPath));
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(TransLoop, TheFileRoadIsLeftForTheLoopWhenDeclinedOrShort) {
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("Der Mann ist zu Hause.\n");
+    SetText(source, text);
+    source->SetFilePath(dir.filePath(QStringLiteral("long.txt")));
+    auto* road = new FakeLongText;
+    road->outcome = ILongTextTranslation::Declined;
+    frame->Services().longText.reset(road);
+    // Plenty of memory: the text is short enough for the loop.
+    CMainFrame::SetAvailableMemoryProbe([] { return quint64(1) << 40; });
+    frame->OnTransAll();
+    EXPECT_TRUE(road->inPath.isEmpty());
+    WaitForRun();
+    EXPECT_EQ(frame->m_nSentInfo, 300);
+    // Little memory, but the user declines the file road: the loop runs.
+    CMainFrame::SetAvailableMemoryProbe([] { return quint64(0); });
+    frame->OnTransAll();
+    CMainFrame::SetAvailableMemoryProbe({});
+    EXPECT_FALSE(road->inPath.isEmpty());
+    WaitForRun();
+    EXPECT_EQ(frame->m_nSentInfo, 300);
+    EXPECT_TRUE(Text(target).startsWith(QStringLiteral("The man is at home.")));
 }
 
 TEST_F(TransLoop, PaneRequestsAreTakenOnlyFromTheFramesOwnPanes) {
