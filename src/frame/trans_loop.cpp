@@ -925,6 +925,22 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         }
     }
 
+    // The translation's field goes in now, while the change is at the end
+    // of the laid-out text: made for all sentences at the run's end, each
+    // would lay out the whole text behind it again.
+    // A sentence translated again keeps its field when its text still has
+    // one; otherwise it gets a new one.
+    FieldRange kept;
+    if (info && bIstInDieBinsenGegangen == 0 &&
+        !(info->targetField > 0 && tc->GetFieldRange(info->targetField, &kept))) {
+        const int recordIndex = m_nRedoSentInfo >= 0 ? m_nRedoSentInfo : m_nSentInfo - 1;
+        const Sel keep = ReadSel(tgt);
+        SetSel(tgt, info->targetStart, info->targetEnd);
+        const int field = tc->InsertField(quint32(recordIndex + 1));
+        info->targetField = field > 0 ? field : -1;
+        SetSel(tgt, keep.a, keep.b);
+    }
+
     // 13. The paragraph after the insertion follows the source's.
     {
         const Sel t0 = ReadSel(tgt);

@@ -160,6 +160,27 @@ TEST_F(TransLoop, SentenceAtTheCaretIsTranslatedAlone) {
     ExpectPairsConsistent();
 }
 
+TEST_F(TransLoop, ASentenceTranslatedAgainRefillsItsRecord) {
+    SetText(source, kText);
+    frame->OnTransAll();
+    WaitForRun();
+    const int fields = int(Fields(source).size());
+    // The user changes the second sentence's source and translates it again.
+    const int at = Text(source).indexOf(QStringLiteral("Hause"));
+    source->SetSelection(at, at + 5);
+    source->Control()->ReplaceSelection(QStringLiteral("Haus"));
+    Caret(source, at + 1);
+    frame->SetActiveView(source);
+    frame->OnTransSentenceCmd();
+    WaitForRun();
+    EXPECT_EQ(frame->m_nSentInfo, 4);
+    EXPECT_EQ(int(Fields(source).size()), fields);
+    const SentInfo* record = frame->m_ppSentInfo[1];
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->source.contains(QStringLiteral("Haus."))) << record->source.toStdString();
+    EXPECT_EQ(Text(target).count(QStringLiteral("The man")), 1) << Text(target).toStdString();
+}
+
 TEST_F(TransLoop, SelectionIsTranslatedUpToItsEnd) {
     SetText(source, kText);
     const int from = kText.indexOf(QStringLiteral("Der Mann"));
