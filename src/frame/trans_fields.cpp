@@ -1,7 +1,8 @@
 // Translation fields: every translated source sentence is a field of the
-// source control whose number is its record index + 1; its translation
-// becomes a field of the target control only when a run ends, and turns back
-// into a recorded span before the text is translated again. Also the
+// source control whose number is its record index + 1; its translation is a
+// field of the target control (made as it goes in; the ones a run could not
+// make are made when it ends), and turns back into a recorded span before the
+// rest of the text is translated again. Also the
 // formatting carried from the source to the target, the hidden control "HC"
 // and the clearing of translations and word alternatives.
 #include "frame/main_frame.h"
