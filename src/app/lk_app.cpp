@@ -220,6 +220,9 @@ bool CLKApp::InitInstance(const QString& commandLine) {
         target->SetControlOptions(0x1821);
         target->ActivateControl();
     }
+    // The views' initial update (a new, empty text each) comes with the new
+    // document, before the file of the command line is loaded into it.
+    m_frame->FrameWindow()->InitialUpdateFrame();
     ILKTextView* source = m_frame->GetInputTextView();
     if (!commandLine.isEmpty() && !CommandLineOpensNothing(commandLine) && source) {
         m_openedFile = commandLine;

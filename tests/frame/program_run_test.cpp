@@ -1,0 +1,88 @@
+// The full program as its main starts it, driven by its keys: a German text
+// named on the command line is translated with Ctrl+T.
+#include "app/lk_app.h"
+#include "editions/edition.h"
+#include "editions/edition_traits.h"
+#include "frame/main_frame.h"
+#include "outside/lksettings/lksettings.h"
+#include "outside/relay32/relay32.h"
+#include "panes/statistics/statistics_pane.h"
+#include "platform/message_box.h"
+#include "platform/res_string.h"
+#include "platform/textctl/text_control.h"
+#include "services/unknown_words/unknown_words_pane.h"
+#include "views/lk_view.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace lark {
+namespace {
+
+TEST(ProgramRun, CtrlTTranslatesTheTextNamedOnTheCommandLine) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    {
+        QSettings s(dir.path() + "/Larkspire/" + edition::Traits().productCode + "/options.ini",
+                    QSettings::IniFormat);
+        s.setValue("Optionen/GuiLang", 1);
+    }
+    const QString path = dir.filePath(QStringLiteral("brief.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Der Mann ist zu Hause.\nDer Kunde hat die Rechnung nicht bezahlt.\n");
+    }
+    relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
+    CMainFrame::SetViewFactory(&CreateTextView);
+    CMainFrame::PaneFactories panes;
+    panes.unknownWords = &CreateUnknownWordsPane;
+    panes.statistics = &CreateStatisticsPane;
+    CMainFrame::SetPaneFactories(panes);
+    CLKApp::SetExitFunction([](int) {});
+    MessageBoxRecorder boxes;
+    {
+        CLKApp app(edition::Traits(), &CreateMainFrame);
+        ASSERT_TRUE(app.InitInstance(path));
+        auto* frame = static_cast<CMainFrame*>(app.MainFrame());
+        ASSERT_NE(frame, nullptr);
+        auto* source = dynamic_cast<CLKView*>(frame->GetInputView());
+        auto* target = dynamic_cast<CLKView*>(frame->GetOutputView());
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(target, nullptr);
+        // The file stays loaded through the first showing.
+        ASSERT_TRUE(source->Control()->PlainText().startsWith(QStringLiteral("Der Mann")));
+        EXPECT_EQ(source->FilePath(), path);
+        // Whatever the start-up left to do is done before the keys come.
+        QTest::qWait(50);
+        frame->activateWindow();
+        QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return frame->m_nSentInfo == 2 && frame->isbusy == 0 && frame->TransLoop == 0; },
+            20000))
+            << frame->m_nSentInfo;
+        // The program offers word alternatives in braces.
+        const QStringList lines = target->Control()->PlainText().split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << target->Control()->PlainText().toStdString();
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("{man|husband}")));
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral("at home.")));
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("{customer|client|patron}")));
+        EXPECT_TRUE(lines[1].endsWith(QStringLiteral("not paid.")));
+        app.ExitInstance();
+    }
+    CLKApp::SetExitFunction(nullptr);
+    CMainFrame::SetPaneFactories({});
+    CMainFrame::SetViewFactory({});
+    relay32::SetLexiconFolder({});
+    lksettings::_ExitOptionen();
+    SetResourceLanguage(ResLanguage::English);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+} // namespace
+} // namespace lark
