@@ -459,12 +459,19 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             while (p >= 0) {
                 SetSel(tgt, insertAt, insertAt);
                 SetSel(src, p - 1, p);
+                const int before = tgt->GetTextLength();
                 CopySourceSelectionToTarget();
-                const int copy = t.lo() + 1 + images + (p - s.lo());
-                SetSel(tgt, copy - 1, copy);
-                tc->ReplaceSelection(QString());
-                ++insertAt;
-                ++images;
+                // Only a picture that arrived moves its copy in the sentence
+                // out; one that could not be copied leaves the text alone.
+                if (tgt->GetTextLength() == before + 1) {
+                    const int copy = t.lo() + images + (p - s.lo());
+                    if (tgt->TextRange(copy, 1) == QString(QChar::ObjectReplacementCharacter)) {
+                        SetSel(tgt, copy, copy + 1);
+                        tc->ReplaceSelection(QString());
+                    }
+                    ++insertAt;
+                    ++images;
+                }
                 p = m_boundaryCache->FindNextField(s.a, s.b, p);
             }
             SetSel(src, s.a, s.b);

@@ -22,9 +22,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -179,6 +181,28 @@ TEST_F(TransLoop, ASentenceTranslatedAgainRefillsItsRecord) {
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->source.contains(QStringLiteral("Haus."))) << record->source.toStdString();
     EXPECT_EQ(Text(target).count(QStringLiteral("The man")), 1) << Text(target).toStdString();
+}
+
+TEST_F(TransLoop, AnImageStandsInFrontOfItsSentencesTranslation) {
+    SetText(source, QStringLiteral("Der Mann ist zu Hause. Der Kunde hat die Rechnung bezahlt."));
+    {
+        // A picture inside the second sentence.
+        SystemModeGuard quiet(source);
+        QTextCursor c(source->Control()->document());
+        c.setPosition(int(Text(source).indexOf(QStringLiteral("Rechnung"))));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        c.insertImage(picture);
+    }
+    frame->OnTransAll();
+    WaitForRun();
+    const QString tgt = Text(target);
+    const int image = int(tgt.indexOf(QChar::ObjectReplacementCharacter));
+    ASSERT_GE(image, 0) << tgt.toStdString();
+    EXPECT_EQ(tgt.count(QChar::ObjectReplacementCharacter), 1);
+    EXPECT_LT(image, int(tgt.indexOf(QStringLiteral("The customer")))) << tgt.toStdString();
+    EXPECT_GT(image, int(tgt.indexOf(QStringLiteral("at home.")))) << tgt.toStdString();
+    EXPECT_TRUE(tgt.contains(QStringLiteral("invoice paid."))) << tgt.toStdString();
 }
 
 TEST_F(TransLoop, SelectionIsTranslatedUpToItsEnd) {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QMap>
 #include <QPointer>
 #include <QStringDecoder>
@@ -11,7 +12,9 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -76,7 +79,16 @@ int CharsetToCodePage(int charset) {
     }
 }
 
-enum class Dest { Text, Skip, FontTable, ColorTable, ListTable, ListOverrideTable, FieldInst };
+enum class Dest {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    ListTable,
+    ListOverrideTable,
+    FieldInst,
+    Picture
+};
 
 struct CharState {
     bool bold = false, italic = false, underline = false, strike = false;
@@ -218,7 +230,11 @@ private:
         }
         if (state_.overrideDef && overrideId_ != 0 && overrideLs_ != 0)
             overrides_[overrideLs_] = overrideId_;
+        const bool pictureEnds =
+            state_.dest == Dest::Picture && stack_.back().dest != Dest::Picture;
         state_ = stack_.back();
+        if (pictureEnds)
+            EndPicture();
         stack_.pop_back();
         --depth_;
     }
@@ -327,9 +343,36 @@ private:
         case Dest::Text:
             AddChar(ByteToChar(b));
             return;
+        case Dest::Picture:
+            if (IsHex(char(b)) && pictHex_.size() < kMaxPictureHex)
+                pictHex_.append(char(b));
+            return;
         default:
             return;
         }
+    }
+
+    // A picture as its own run: the object character in an image format
+    // that names the picture, which the document keeps as a resource.
+    void EndPicture() {
+        if (pictKind_.isEmpty() || pictHex_.isEmpty())
+            return; // a format we do not draw
+        QImage image;
+        if (!image.loadFromData(QByteArray::fromHex(pictHex_)))
+            return;
+        QTextDocument* doc = cursor_.document();
+        static std::atomic<int> pictures{0};
+        const QString name = QStringLiteral("rtfpict:%1").arg(++pictures);
+        doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        QTextImageFormat format;
+        format.setName(name);
+        if (pictWidthTwips_ > 0)
+            format.setWidth(TwipsToUnits(pictWidthTwips_));
+        if (pictHeightTwips_ > 0)
+            format.setHeight(TwipsToUnits(pictHeightTwips_));
+        para_.runs.push_back({QString(QChar::ObjectReplacementCharacter), format});
+        paraHasContent_ = true;
+        pictHex_.clear();
     }
 
     void HexByte(unsigned char b) {
@@ -463,6 +506,15 @@ private:
             if (w == "fldrslt" || w == "field") {
                 return; // a field keeps its shown text
             }
+            if (w == "pict" && state_.dest == Dest::Text) {
+                state_.dest = Dest::Picture;
+                pictHex_.clear();
+                pictKind_.clear();
+                pictWidthTwips_ = pictHeightTwips_ = 0;
+                return;
+            }
+            if (w == "shppict" && state_.dest == Dest::Text)
+                return; // its picture is read; the one in nonshppict is skipped
             if (w == "list" && state_.dest == Dest::ListTable) {
                 state_.listDef = true;
                 curList_.clear();
@@ -494,6 +546,15 @@ private:
         }
         if (state_.dest == Dest::Skip || state_.dest == Dest::FieldInst)
             return;
+        if (state_.dest == Dest::Picture) {
+            if (w == "pngblip" || w == "jpegblip")
+                pictKind_ = w;
+            else if (w == "picwgoal" && hasParam)
+                pictWidthTwips_ = p;
+            else if (w == "pichgoal" && hasParam)
+                pictHeightTwips_ = p;
+            return;
+        }
 
         if (state_.dest == Dest::FontTable) {
             if (w == "f") {
@@ -960,6 +1021,11 @@ private:
     bool tooDeep_ = false;
     bool sawRoot_ = false;
     bool groupStart_ = false;
+    // The picture being read.
+    static constexpr int kMaxPictureHex = 64 * 1024 * 1024;
+    QByteArray pictHex_;
+    QByteArray pictKind_;
+    int pictWidthTwips_ = 0, pictHeightTwips_ = 0;
     bool ignorableNext_ = false;
     int skipFallback_ = 0;
     GroupState state_;

@@ -2,14 +2,17 @@
 
 #include "platform/textctl/text_format.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 #include <vector>
 
 namespace lark {
@@ -295,11 +298,42 @@ private:
             const int a = std::max(fs, from_), b = std::min(fe, to_);
             if (a >= b)
                 continue;
+            if (frag.charFormat().isImageFormat()) {
+                for (int i = a; i < b; ++i)
+                    WritePicture(frag.charFormat().toImageFormat());
+                continue;
+            }
             WriteRun(frag.text().mid(a - fs, b - a), frag.charFormat());
         }
         // The paragraph mark belongs to the range when its position does.
         if (!inTable && (Inside(bEnd) || (whole_ && bEnd == to_)))
             body_ += "\\par\n";
+    }
+
+    // A picture of the document's resources, as PNG; one the document does
+    // not hold is left out.
+    void WritePicture(const QTextImageFormat& f) {
+        const QVariant resource = doc_->resource(QTextDocument::ImageResource, QUrl(f.name()));
+        QImage image = resource.value<QImage>();
+        if (image.isNull())
+            image = QImage(f.name()); // a file the document names
+        if (image.isNull())
+            return;
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            return;
+        const qreal w = f.width() > 0 ? f.width() : image.width();
+        const qreal h = f.height() > 0 ? f.height() : image.height();
+        body_ += "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
+                 QByteArray::number(image.height()) + "\\picwgoal" +
+                 QByteArray::number(UnitsToTwips(w)) + "\\pichgoal" +
+                 QByteArray::number(UnitsToTwips(h)) + "\n";
+        const QByteArray hex = png.toHex();
+        for (qsizetype i = 0; i < hex.size(); i += 128)
+            body_ += hex.mid(i, 128) + "\n";
+        body_ += "}";
     }
 
     void WriteRun(const QString& text, const QTextCharFormat& f) {

@@ -3,11 +3,14 @@
 #include "platform/textctl/text_format.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace lark;
@@ -362,4 +365,60 @@ TEST(RtfReader, CellShadingAndPageBreaksSurviveARoundTrip) {
         doc.clear();
         ASSERT_TRUE(RtfReader::ReadDocument(saved, &doc).ok);
     }
+}
+
+namespace {
+
+// The picture of the first image character of a document, null when none.
+QImage FirstPicture(const QTextDocument& doc, qreal* width = nullptr) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                if (width)
+                    *width = f.width();
+                return doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+            }
+    return {};
+}
+
+} // namespace
+
+TEST(RtfWriter, PicturesTravelAsPngAndComeBackWithTheirSize) {
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QTextDocument src;
+    src.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("mem:blue")), picture);
+    QTextCursor c(&src);
+    c.insertText(QStringLiteral("ab"));
+    QTextImageFormat image;
+    image.setName(QStringLiteral("mem:blue"));
+    image.setWidth(30);
+    c.insertImage(image);
+    c.insertText(QStringLiteral("cd"));
+
+    // A part holding only the picture, inserted elsewhere, and the whole text.
+    QTextDocument part;
+    QTextCursor at(&part);
+    ASSERT_TRUE(RtfReader::Insert(RtfWriter::Write(&src, 2, 3, true), at).ok);
+    EXPECT_EQ(part.toPlainText(), QString(QChar::ObjectReplacementCharacter));
+    qreal width = 0;
+    const QImage back = FirstPicture(part, &width);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), picture.size());
+    EXPECT_EQ(back.pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_NEAR(width, 30, 0.5);
+
+    QTextDocument whole;
+    ASSERT_TRUE(RtfReader::ReadDocument(RtfWriter::Write(&src), &whole).ok);
+    EXPECT_EQ(whole.toPlainText(), QStringLiteral("ab") + QChar(QChar::ObjectReplacementCharacter) +
+                                       QStringLiteral("cd"));
+    EXPECT_FALSE(FirstPicture(whole).isNull());
+}
+
+TEST(RtfReader, APictureThatDoesNotDecodeIsLeftOut) {
+    QTextDocument doc;
+    const QByteArray rtf = "{\\rtf1\\ansi a{\\pict\\pngblip\\picw2\\pich2 0011zz22}b}";
+    ASSERT_TRUE(RtfReader::ReadDocument(rtf, &doc).ok);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("ab"));
 }
