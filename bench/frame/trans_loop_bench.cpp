@@ -135,6 +135,10 @@ int main(int argc, char** argv) {
     if (n >= 2)
         std::printf("last sentence and the run's end: %.0f ms\n",
                     double(at[size_t(n)] - at[size_t(n - 1)]) / 1e6);
+    // A second whole-text run first takes all translations away.
+    clock.restart();
+    frame->ClearTranslations();
+    std::printf("clearing %d translations: %.0f ms\n", n, clock.nsecsElapsed() / 1e6);
     delete frame;
     lksettings::_ExitOptionen();
     return 0;

@@ -26,11 +26,8 @@ constexpr int kStrNoSentenceInfo = 61447;
 constexpr int kHCSelectionChars = 511;
 
 void DeleteAllFields(TextControl* control) {
-    if (!control)
-        return;
-    while (const int id = control->FirstField())
-        if (!control->DeleteField(id))
-            break;
+    if (control)
+        control->DeleteAllFields();
 }
 
 } // namespace

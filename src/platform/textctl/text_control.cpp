@@ -1313,6 +1313,44 @@ bool TextControl::DeleteField(int id) {
     return true;
 }
 
+int TextControl::DeleteAllFields() {
+    FormatOnly formatOnly(formatDepth_);
+    // Every stretch that carries a field's mark, found in one pass and
+    // cleared as one change (laid out once, not once per field).
+    std::vector<std::pair<int, int>> marked;
+    const int length = TextLength();
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().intProperty(kFieldIdProperty) != 0)
+                marked.emplace_back(f.position(), f.position() + f.length());
+        }
+        const int separator = b.position() + b.length() - 1;
+        if (separator < length &&
+            RangeCursor(separator, separator + 1).charFormat().intProperty(kFieldIdProperty) != 0)
+            marked.emplace_back(separator, separator + 1);
+    }
+    const int count = int(fieldNumbers_.size());
+    fieldNumbers_.clear();
+    currentField_ = 0;
+    if (marked.empty())
+        return count;
+    {
+        Internal in(internalDepth_);
+        QTextCursor c(doc_);
+        c.beginEditBlock();
+        for (const auto& [from, to] : marked) {
+            QTextCursor range = RangeCursor(from, to);
+            QTextCharFormat cf = range.charFormat();
+            cf.clearProperty(kFieldIdProperty);
+            range.setCharFormat(cf);
+        }
+        c.endEditBlock();
+    }
+    Flush();
+    return count;
+}
+
 int TextControl::FirstField() const {
     for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)

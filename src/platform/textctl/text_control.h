@@ -246,6 +246,8 @@ public:
     void SetCurrentField(int id) { currentField_ = id; }
     int CurrentField() const { return currentField_; }
     bool DeleteField(int id);
+    // Deletes every field (their text stays); the number of fields known.
+    int DeleteAllFields();
     int FirstField() const;
     int NextField(int id) const;
     int FieldAtPosition(int position) const;
@@ -265,7 +267,7 @@ public:
     TablePlace TableAtCaret() const;
     bool TableSize(int id, int* rows, int* columns) const;
     bool GetCellRange(int id, int row, int column, CellRange* range) const;
-    bool InsertRow();                               // below the caret's row
+    bool InsertRow(); // below the caret's row
     // A row of `columns` cells at the caret: added to the table that ends
     // right before the caret, else a new one-row table. The caret goes into
     // the row's first cell.

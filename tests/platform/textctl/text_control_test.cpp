@@ -313,6 +313,27 @@ TEST_F(TextControlTest, FieldKeepsItsTextWhileTyping) {
     EXPECT_FALSE(ctl.FieldNumber(id, &number));
 }
 
+TEST_F(TextControlTest, AllFieldsGoAtOnceKeepingTextAndParagraphEnds) {
+    ctl.SetText(QStringLiteral("aa bb\ncc dd"));
+    ctl.SetSelection({0, 6}); // over the first paragraph's end
+    const int first = ctl.InsertField(1);
+    ASSERT_GT(first, 0);
+    ctl.SetSelection({6, 8});
+    ASSERT_GT(ctl.InsertField(2), 0);
+    ctl.SetCurrentField(first);
+    EXPECT_EQ(ctl.DeleteAllFields(), 2);
+    EXPECT_EQ(ctl.FirstField(), 0);
+    EXPECT_EQ(ctl.CurrentField(), 0);
+    for (int p = 0; p < ctl.TextLength(); ++p)
+        EXPECT_EQ(ctl.FieldAtPosition(p), 0) << p;
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("aa bb\ncc dd"));
+    // A new field may take the whole first paragraph again.
+    ctl.SetSelection({0, 6});
+    EXPECT_GT(ctl.InsertField(3), 0);
+    EXPECT_EQ(ctl.DeleteAllFields(), 1);
+    EXPECT_EQ(ctl.DeleteAllFields(), 0);
+}
+
 TEST_F(TextControlTest, FieldsAreWalkedAndDeletedKeepingText) {
     ctl.SetText(QStringLiteral("aa bb cc"));
     ctl.SetSelection({6, 8});
