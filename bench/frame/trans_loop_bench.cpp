@@ -135,6 +135,29 @@ int main(int argc, char** argv) {
     if (n >= 2)
         std::printf("last sentence and the run's end: %.0f ms\n",
                     double(at[size_t(n)] - at[size_t(n - 1)]) / 1e6);
+    // Translating the rest again from the middle: the command's work before
+    // its first sentence (the target cut, the target fields released).
+    if (n > 2) {
+        const SentInfo* middle = frame->m_ppSentInfo[size_t(n / 2)];
+        FieldRange range;
+        if (middle && source->Control()->GetFieldRange(middle->sourceField, &range)) {
+            {
+                SystemModeGuard quiet(source);
+                source->SetSelection(range.start, range.start);
+            }
+            frame->SetActiveView(source);
+            clock.restart();
+            frame->OnTransRest();
+            std::printf("rest of the text from sentence %d, up to its first sentence: %.0f ms\n",
+                        n / 2 + 1, clock.nsecsElapsed() / 1e6);
+            while (frame->isbusy != 0 || frame->TransLoop != 0) {
+                if (frame->m_nSentInfo > n / 2 + 2)
+                    frame->FinishTranslation(nullptr, nullptr);
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
+        }
+    }
+
     // A second whole-text run first takes all translations away.
     clock.restart();
     frame->ClearTranslations();

@@ -15,7 +15,9 @@
 #include "views/lk_view.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
+#include <set>
 
 namespace lark {
 
@@ -64,27 +66,32 @@ void CMainFrame::ReleaseTargetFields() {
         return;
     TextControl* sourceControl = views.sourceControl;
     TextControl* targetControl = views.targetControl;
+    // The fields' ranges are read in one pass and the fields go in one
+    // change per control: a long text is not laid out once per sentence.
+    const std::map<int, FieldRange> targets = targetControl->FieldRanges();
+    std::set<int> orphanedSources;
     for (int i = 0; i < m_nSentInfo; ++i) {
         SentInfo*& record = m_ppSentInfo[size_t(i)];
         if (!record)
             continue;
-        FieldRange range;
-        if (record->targetField > 0 && targetControl->GetFieldRange(record->targetField, &range)) {
-            targetControl->DeleteField(record->targetField);
-            const Selection span = FieldSelection(range);
+        const auto found =
+            record->targetField > 0 ? targets.find(record->targetField) : targets.end();
+        if (found != targets.end()) {
+            const Selection span = FieldSelection(found->second);
             record->targetStart = span.first;
             record->targetEnd = span.second;
             record->targetField = -1;
             continue;
         }
         // Its translation was deleted: the sentence has no partner left.
-        sourceControl->DeleteField(record->sourceField);
-        targetControl->DeleteField(record->targetField);
+        orphanedSources.insert(record->sourceField);
         delete record;
         record = nullptr;
     }
     while (m_nSentInfo > 0 && !m_ppSentInfo[size_t(m_nSentInfo - 1)])
         --m_nSentInfo;
+    if (!orphanedSources.empty())
+        sourceControl->DeleteFields(orphanedSources);
     DeleteAllFields(targetControl);
 }
 

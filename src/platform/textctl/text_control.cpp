@@ -1313,26 +1313,55 @@ bool TextControl::DeleteField(int id) {
     return true;
 }
 
+std::map<int, FieldRange> TextControl::FieldRanges() const {
+    std::map<int, FieldRange> ranges;
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int id = f.charFormat().intProperty(kFieldIdProperty);
+            if (id == 0)
+                continue;
+            auto [at, added] = ranges.try_emplace(id, FieldRange{f.position() + 1, 0});
+            at->second.end = f.position() + f.length();
+        }
+    return ranges;
+}
+
 int TextControl::DeleteAllFields() {
+    return DeleteFields({});
+}
+
+int TextControl::DeleteFields(const std::set<int>& ids) {
     FormatOnly formatOnly(formatDepth_);
-    // Every stretch that carries a field's mark, found in one pass and
+    const auto chosen = [&ids](int id) { return id != 0 && (ids.empty() || ids.count(id)); };
+    // Every stretch that carries a chosen field's mark, found in one pass and
     // cleared as one change (laid out once, not once per field).
     std::vector<std::pair<int, int>> marked;
     const int length = TextLength();
     for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
-            if (f.charFormat().intProperty(kFieldIdProperty) != 0)
+            if (chosen(f.charFormat().intProperty(kFieldIdProperty)))
                 marked.emplace_back(f.position(), f.position() + f.length());
         }
         const int separator = b.position() + b.length() - 1;
         if (separator < length &&
-            RangeCursor(separator, separator + 1).charFormat().intProperty(kFieldIdProperty) != 0)
+            chosen(
+                RangeCursor(separator, separator + 1).charFormat().intProperty(kFieldIdProperty)))
             marked.emplace_back(separator, separator + 1);
     }
-    const int count = int(fieldNumbers_.size());
-    fieldNumbers_.clear();
-    currentField_ = 0;
+    int count = 0;
+    if (ids.empty()) {
+        count = int(fieldNumbers_.size());
+        fieldNumbers_.clear();
+        currentField_ = 0;
+    } else {
+        for (int id : ids) {
+            count += int(fieldNumbers_.erase(id));
+            if (currentField_ == id)
+                currentField_ = 0;
+        }
+    }
     if (marked.empty())
         return count;
     {

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTextCursor>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QGraphicsScene;
@@ -248,6 +250,11 @@ public:
     bool DeleteField(int id);
     // Deletes every field (their text stays); the number of fields known.
     int DeleteAllFields();
+    // Deletes the fields named (all when none is named) in one change; the
+    // number of those that were known.
+    int DeleteFields(const std::set<int>& ids);
+    // The range of every field that still has text, found in one pass.
+    std::map<int, FieldRange> FieldRanges() const;
     int FirstField() const;
     int NextField(int id) const;
     int FieldAtPosition(int position) const;

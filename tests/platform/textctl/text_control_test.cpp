@@ -329,7 +329,23 @@ TEST_F(TextControlTest, AllFieldsGoAtOnceKeepingTextAndParagraphEnds) {
     EXPECT_EQ(ctl.PlainText(), QStringLiteral("aa bb\ncc dd"));
     // A new field may take the whole first paragraph again.
     ctl.SetSelection({0, 6});
-    EXPECT_GT(ctl.InsertField(3), 0);
+    const int again = ctl.InsertField(3);
+    ASSERT_GT(again, 0);
+    ctl.SetSelection({9, 11});
+    const int last = ctl.InsertField(4);
+    ASSERT_GT(last, 0);
+    // The ranges of one pass are those asked one by one.
+    const std::map<int, FieldRange> ranges = ctl.FieldRanges();
+    ASSERT_EQ(ranges.size(), 2u);
+    for (const auto& [id, range] : ranges) {
+        FieldRange one;
+        ASSERT_TRUE(ctl.GetFieldRange(id, &one));
+        EXPECT_EQ(range.start, one.start);
+        EXPECT_EQ(range.end, one.end);
+    }
+    // Only the named ones go.
+    EXPECT_EQ(ctl.DeleteFields({again}), 1);
+    EXPECT_EQ(ctl.FirstField(), last);
     EXPECT_EQ(ctl.DeleteAllFields(), 1);
     EXPECT_EQ(ctl.DeleteAllFields(), 0);
 }
