@@ -330,6 +330,12 @@ void CUnknownWordsDialog::OnSelChangeWordList() {
 }
 
 TextControl* CUnknownWordsDialog::SearchControl(ILKTextView** view) const {
+    // The text is searched in front of the user: the main window and this
+    // pane come up first.
+    if (m_host) {
+        m_host->ActivateMainWindow();
+        m_host->ShowPane();
+    }
     *view = m_host ? m_host->SearchView() : nullptr;
     auto* textView = dynamic_cast<CLKView*>(*view);
     return textView ? textView->Control() : nullptr;
@@ -347,10 +353,6 @@ void CUnknownWordsDialog::OnShowWord() {
         start = std::max(0, m_lastShownPos + int(word.size()));
     else
         m_lastShownWord = word;
-    if (m_host) {
-        m_host->ActivateMainWindow();
-        m_host->ShowPane();
-    }
     ILKTextView* view = nullptr;
     TextControl* control = SearchControl(&view);
     if (!control)
@@ -388,10 +390,6 @@ void CUnknownWordsDialog::OnReplaceWord() {
     const QString suggestion = entry.mid(separator + m_separator.size());
     const QString word = WordOfEntry(entry);
     m_lastShownWord = word;
-    if (m_host) {
-        m_host->ActivateMainWindow();
-        m_host->ShowPane();
-    }
     ILKTextView* view = nullptr;
     TextControl* control = SearchControl(&view);
     if (!control)
