@@ -304,6 +304,7 @@ public:
     static void SetAvailableMemoryProbe(std::function<quint64()> probe);
     void RegisterLoopCommands();
     void OpenCancelDialog();
+    CLKView* SourceForNewRun();
     void BeginLoopRun(CLKView* source, CLKView* target);
     void ApplyIdiomThreshold();
     bool TransAllFast(CLKView* source, CLKView* target);

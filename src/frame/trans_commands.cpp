@@ -131,14 +131,20 @@ void CMainFrame::TransSentence(int mode) {
     StartTransSelection(0, 0);
 }
 
-void CMainFrame::OnTransMarked() {
+// The source view of a run that may start: none without one or while a
+// run is going (it keeps its limit and its target). Numbering starts anew.
+CLKView* CMainFrame::SourceForNewRun() {
     CLKView* source = LKView(GetInputView());
+    if (!source || isbusy)
+        return nullptr;
+    m_nResultLevel = 0;
+    return source;
+}
+
+void CMainFrame::OnTransMarked() {
+    CLKView* source = SourceForNewRun();
     if (!source)
         return;
-    // A run that is going keeps its limit.
-    if (isbusy)
-        return;
-    m_nResultLevel = 0;
     SetActiveView(source);
     int a = 0, b = 0;
     source->GetSelection(&a, &b);
@@ -163,14 +169,9 @@ void CMainFrame::OnTransMarked() {
 }
 
 void CMainFrame::OnTransRest() {
-    CLKView* source = LKView(GetInputView());
+    CLKView* source = SourceForNewRun();
     if (!source)
         return;
-    // The rest of the text is cut from the target: never under a running
-    // sentence.
-    if (isbusy)
-        return;
-    m_nResultLevel = 0;
     SystemModeGuard sourceQuiet(source);
     SetActiveView(source);
     TransLoopPre = 1;
