@@ -46,11 +46,11 @@ struct EditionTraits {
 // 3-D controls and the memory-to-dictionary library), as the program folder
 // holds them.
 namespace libname {
-inline constexpr const char* kTextControl = "tx32";   // TX32.DLL
-inline constexpr const char* kTextTools = "txtls32";  // TXTLS32.DLL
-inline constexpr const char* k3DControls = "ctl3d32"; // CTL3D32.DLL
-inline constexpr const char* kImages = "ic32";        // IC32.DLL
-inline constexpr const char* kRtfFilter = "tx_rtf32"; // TX_RTF32.DLL
+inline constexpr const char* kTextControl = "tx32";
+inline constexpr const char* kTextTools = "txtls32";
+inline constexpr const char* k3DControls = "ctl3d32";
+inline constexpr const char* kImages = "ic32";
+inline constexpr const char* kRtfFilter = "tx_rtf32";
 inline constexpr const char* kMemLexBridge = "memlexbridge";
 } // namespace libname
 

@@ -44,11 +44,11 @@ void CMainFrame::SetupDockingPanes(bool reset) {
     CDockingPaneManager* m = m_paneManager;
     if (!m)
         return;
-    // 1. Start afresh.
+    // Start afresh.
     m->CloseAll();
     m->DestroyAll();
     m->ClearIcons();
-    // 2. The standard geometry: one group at the left, assistant in front.
+    // The standard geometry: one group at the left, assistant in front.
     const QRect rect(0, 0, 270, 120);
     m->SetDefaultPaneOptions(xtpPaneNoCloseable | xtpPaneNoFloatable);
     CDockingPane* assistant = m->CreatePane(257, rect, DockDirection::Left);
@@ -64,16 +64,16 @@ void CMainFrame::SetupDockingPanes(bool reset) {
     }
     assistant->setWidget(emptyPage(257, assistant));
     m->SelectPane(assistant);
-    // 3. All four hidden to the edge.
+    // All four hidden to the edge.
     for (CDockingPane* pane : m->Panes())
         m->HidePane(pane);
-    // 4. The saved layout.
+    // The saved layout.
     g_bLayoutSaved = m->LoadLayoutFromProfile(QStringLiteral("NormalLayout"), false) ? 1 : 0;
     if (!reset && g_bLayoutSaved)
         m->LoadLayoutFromProfile(QStringLiteral("NormalLayout"), true);
-    // 5.
+    // The panes' titles follow the GUI language.
     LocalizePanes();
-    // 6. The tab look follows the docking theme.
+    // The tab look follows the docking theme.
     m->SetTheme(m->Theme());
 }
 

@@ -119,9 +119,9 @@ lksettings::WindowPlacement placementOf(const QWidget* w) {
 void CMainFrame::InitialShowWindow(int showCommand) {
     if (showCommand == 0)
         return;
-    // 1.
+    // The user's settings come before the placement that depends on them.
     RestoreUserSettings();
-    // 2. Placement and splitter.
+    // Placement and splitter.
     lksettings::WindowPlacement placement;
     const bool placed = GetSavedWindowPlacement(placement);
     if (placed) {
@@ -138,7 +138,7 @@ void CMainFrame::InitialShowWindow(int showCommand) {
         show();
     }
     InitialUpdateFrame();
-    // 3. The classic bars the user had switched off.
+    // The classic bars the user had switched off.
     if (lksettings::CLKGui* gui = lksettings::GetPLKGui()) {
         CommandRegistry* commands = m_commands;
         if (!gui->Toolbar())
@@ -149,30 +149,30 @@ void CMainFrame::InitialShowWindow(int showCommand) {
             PostCall(this, [commands] { commands->Execute(61324); });
     }
     m_commands->Execute(61324);
-    // 5. The unit list hears both views.
+    // The unit list hears both views.
     if (ILKTextView* source = GetInputView())
         if (CDocumentChangeListener* l = m_internalTM.getSourceChangeListener())
             source->setDocumentChangeListener(l);
     if (ILKTextView* target = GetOutputView())
         if (CDocumentChangeListener* l = m_internalTM.getTargetChangeListener())
             target->setDocumentChangeListener(l);
-    // 6. The command-bar boxes and the classic bars.
+    // The command-bar boxes and the classic bars.
     HideClassicToolbars();
-    // 7. The stored look, through its command where there is one.
+    // The stored look, through its command where there is one.
     const int look = lookCommand(m_nDesignType);
     if (!m_commands->Execute(look))
         applyLookDirectly(this, look);
-    // 8. and 9. Title, scenario flags, foreground.
+    // Title, scenario flags, foreground.
     const QString title = ResString(61226) + tonguekit::GetMenuTxt(g_nTransDir, m_nGuiLang);
     CurrentProjekt().SetTemplateChanged(false);
     CurrentProjekt().SetProjectChanged(false);
     raise();
     activateWindow();
     setWindowTitle(title);
-    // 11. The assistant's first page.
+    // The assistant's first page.
     if (m_pAssistant)
         m_pAssistant->CreateState(1, true, false);
-    // 12.
+    // The menus' highlight colours follow the look.
     GUISetHoppColor(m_crLight, m_crFace, 1);
     // The splitter takes its sizes last, once the bars and panes stand and
     // the window has laid out the room they leave it.
@@ -189,7 +189,7 @@ void CMainFrame::InitialShowWindow(int showCommand) {
             m_wndSplitter->SetColumnInfo(0, 102, 10);
         m_wndSplitter->RecalcLayout();
     }
-    // 13. From now on the views tell the unit list of every change.
+    // From now on the views tell the unit list of every change.
     for (ILKTextView* view : {GetInputView(), GetOutputView()})
         if (view)
             view->SetSystemMode(false);
@@ -432,7 +432,7 @@ int CMainFrame::OnTNPosChanged() {
     };
     if (TextControl* control = view->findChild<TextControl*>()) {
         const FontInfo font = control->Font();
-        // 1. Font name.
+        // Font name.
         if (m_wndFontNameBox->currentText() != font.face) {
             if (font.face.isEmpty()) {
                 m_wndFontNameBox->setCurrentIndex(-1);
@@ -445,7 +445,7 @@ int CMainFrame::OnTNPosChanged() {
             }
             fillSizes(font.face);
         }
-        // 2. Size.
+        // Size.
         QString shown = m_wndFontSizeBox->currentText().left(15);
         if (shown.isEmpty())
             shown = QStringLiteral("0");
@@ -464,7 +464,7 @@ int CMainFrame::OnTNPosChanged() {
                     barSize->setEditText(size);
             }
         }
-        // 3. Colour.
+        // Colour.
         const QColor colour = control->TextColor();
         if (!colour.isValid()) {
             m_wndColorBox->setCurrentIndex(-1);
@@ -480,7 +480,7 @@ int CMainFrame::OnTNPosChanged() {
             m_crTextColor = colour;
         }
     }
-    // 4. The zoom boxes show the active view's zoom.
+    // The zoom boxes show the active view's zoom.
     const ViewSettingsRecord& record = (GetInputView() && GetInputView()->AsView() == view)
                                            ? m_document->m_inputSettings
                                            : m_document->m_outputSettings;

@@ -66,7 +66,7 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     if (servicesSetup())
         servicesSetup()(m_services);
     setAttribute(Qt::WA_DeleteOnClose);
-    // 1. The members that are windows.
+    // The members that are windows.
     m_wndSplitter = new CLKSplitterWnd(this);
     m_wndToolBar = new QToolBar(this);
     m_wndFormatBar = new QToolBar(this);
@@ -87,26 +87,26 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     // The sentence bounds' cache of table cells, list line ends and fields.
     m_boundaryCache = new ViewBoundaryCache;
 
-    // 3. The scratch buffers start empty with their room reserved.
+    // The scratch buffers start empty with their room reserved.
     for (QString* buffer : {&TextBuffer1, &TextBuffer2, &TextBuffer3, &TextBuffer4}) {
         buffer->clear();
         buffer->reserve(kTextBufferChars);
     }
-    // 4. The frame font.
+    // The frame font.
     FrameFont();
-    // 5. and 6.
+    // The GUI language the options library holds.
     if (lksettings::COptionen* opt = lksettings::GetPOptionen())
         m_nGuiLang = opt->GuiLang();
-    // 7. The sentence-information records.
+    // The sentence-information records.
     m_ppSentInfo.assign(kSentInfoBlock, nullptr);
     m_nSentInfo = 0;
     m_nSentInfoAlloc = kSentInfoBlock;
-    // 8. Language identification starts from its defaults.
+    // Language identification starts from its defaults.
     m_services.languageId->ResetOptions();
-    // 9. Speech.
+    // Speech.
     if (m_bSpeechAvailable && m_bSpeechOut)
         InitSpeechLanguages();
-    // 10. and 11.
+    // The edition, and whether subject areas follow the text.
     m_nEdition = LARK_EDITION;
 #if LARK_EDITION == 0
     lksettings::CUebersetzer* translator = lksettings::GetPUebersetzer();
@@ -117,7 +117,7 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
-    // 2. The panes; their windows go with the frame window.
+    // The panes; their windows go with the frame window.
     delete m_pUnknownWordsDlg;
     m_pUnknownWordsDlg = nullptr;
     delete m_pSentInfoDlg;
@@ -127,10 +127,10 @@ CMainFrame::~CMainFrame() {
     delete m_pAssistant;
     m_pAssistant = nullptr;
 #if LARK_EDITION == 0
-    // 3. The sentence archive's window library.
+    // The sentence archive's window library.
     m_services.archive->End();
 #endif
-    // 4. The translator and what hangs on it.
+    // The translator and what hangs on it.
     ReleaseTranslator();
     // The records are freed whether a translator existed or not: a record
     // never outlives the frame that owns it.
@@ -138,7 +138,7 @@ CMainFrame::~CMainFrame() {
     m_ppSentInfo.clear();
     delete m_boundaryCache;
     m_boundaryCache = nullptr;
-    // 5. The units do not own their attributes: they go here.
+    // The units do not own their attributes: they go here.
     for (int i = 0; i <= m_internalTM.findLastTranslationUnit(); ++i) {
         CInternalTranslationUnit* unit = m_internalTM.getTranslationUnitAt(i);
         if (!unit)
@@ -147,7 +147,7 @@ CMainFrame::~CMainFrame() {
         while (memorylink::attribute* attr = unit->getAllUserAttrNext())
             delete attr;
     }
-    // 6. A pending interface language takes effect at the next start.
+    // A pending interface language takes effect at the next start.
     if (lksettings::COptionen* opt = lksettings::GetPOptionen())
         if (m_nNextGuiLang != -1) {
             opt->GuiLang(m_nNextGuiLang);

@@ -205,7 +205,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     TextControl* sc = views.sourceControl;
     TextControl* tc = views.targetControl;
 
-    // 2. A run that starts inside a target table goes on behind it.
+    // A run that starts inside a target table goes on behind it.
     if (TransLoop == 1) {
         const TablePlace place = tc->TableAtCaret();
         int rows = 0, columns = 0;
@@ -215,7 +215,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             SetSel(tgt, last.last + 2, last.last + 2);
     }
 
-    // 3. A sentence that has a result already is translated again in place.
+    // A sentence that has a result already is translated again in place.
     m_nRedoSentInfo = -1;
     bool targetPlaced = false;
     if ((bIstInDieBinsenGegangen == 0 || RealSyncSentence(1)) &&
@@ -238,7 +238,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         }
     }
 
-    // 4.-24. Find a sentence that is to be sent.
+    // Find a sentence that is to be sent.
     InSentence.clear();
     CInternalTranslationUnit* unit = nullptr;
     int unitIndex = -1;
@@ -265,7 +265,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         if (m_boundaryCache && m_boundaryCache->FindNextField(sel.a, sel.b, 0) >= 0)
             m_bImages = 1;
 
-        // 9. Over-long sentences are cut; a run with a limit stops there.
+        // Over-long sentences are cut; a run with a limit stops there.
         MarkRecord mark{sel.a, sel.b};
         int length = 0;
         LimitSelectionLength(mark, &length, src);
@@ -276,13 +276,13 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         }
         sel = {mark.first, mark.second};
 
-        // 10. Nothing left to translate.
+        // Nothing left to translate.
         if (SentTab != 3 && sel.empty()) {
             FinishTranslation(src, tgt);
             return 0;
         }
 
-        // 11. The sentence as it stands in the view.
+        // The sentence as it stands in the view.
         if (SentTab == 3) {
             InSentence = QStringLiteral("\n");
         } else {
@@ -294,7 +294,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             }
         }
 
-        // 12. The sentence's translation unit.
+        // The sentence's translation unit.
         const int lo = sel.lo(), hi = sel.hi();
         unit = nullptr;
         unitIndex = -1;
@@ -371,14 +371,14 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             }
         }
 
-        // 13. A single sentence goes where its unit says.
+        // A single sentence goes where its unit says.
         if (!targetPlaced && m_nRunMode == ONESENTENCE && m_nRunLimit == 0 && unit &&
             unit->getTargetLBoundary() >= 0 && unit->getTargetRBoundary() >= 0) {
             SetSel(tgt, unit->getTargetLBoundary(), unit->getTargetRBoundary() + 1);
             targetPlaced = true;
         }
 
-        // 14. The target paragraph takes the source paragraph's format.
+        // The target paragraph takes the source paragraph's format.
         if (SentTab != 3 && !targetPlaced) {
             Sel query = sel;
             const bool shortened = InSentence.endsWith(u'\n') && query.hi() - query.lo() > 1;
@@ -405,14 +405,14 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
                 SetSel(src, sel.a, sel.b);
         }
 
-        // 15. A run with a limit replaces the unit's target span.
+        // A run with a limit replaces the unit's target span.
         if (m_nRunLimit != 0 && unit)
             SetSel(tgt, unit->getTargetLBoundary(), unit->getTargetRBoundary() + 1);
 
-        // 16.
+        // A run with a limit needs the length the unit's target had before.
         const int keptSpan = unit ? unit->getTargetSpanLength() : 0;
 
-        // 17. Free text: the source sentence, formatted, stands in the target
+        // Free text: the source sentence, formatted, stands in the target
         // until its translation replaces it.
         if (SentTab == 0 && !targetPlaced) {
             if (src->CopySelectionToHC(tc, false) != 0) {
@@ -422,7 +422,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             }
         }
 
-        // 18. Tables: a new target row for each source row.
+        // Tables: a new target row for each source row.
         if (TransLoop <= 1)
             BlockNewCell = 0;
         if (SentTab != 0) {
@@ -449,7 +449,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             }
         }
 
-        // 19. Images stand in front of the sentence's translation.
+        // Images stand in front of the sentence's translation.
         if (m_bImages && m_boundaryCache) {
             const Sel s = sel;
             const Sel t = ReadSel(tgt);
@@ -479,7 +479,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             InSentence = tgt->SelectedText(kLoopBufferChars);
         }
 
-        // 20. The unit's target span is the prepared target selection.
+        // The unit's target span is the prepared target selection.
         {
             const Sel t = ReadSel(tgt);
             if (unit) {
@@ -496,7 +496,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             }
         }
 
-        // 21. White space around the sentence stays in the target as it is.
+        // White space around the sentence stays in the target as it is.
         if (SentTab != 3) {
             m_nTrailing = 0;
             m_szLead.clear();
@@ -545,17 +545,17 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             TextBuffer2 = InSentence;
         }
 
-        // 22. Line spacing of the standard steps.
+        // Line spacing of the standard steps.
         if (SentTab != 3 && !targetPlaced) {
             const int spacing = sc->LineSpacing();
             if (spacing == 100 || spacing == 150 || spacing == 200)
                 tc->SetLineSpacing(spacing);
         }
 
-        // 23.
+        // The cancel dialog shows the sentence now on its way.
         lexpanes32::SetSentence(m_pCancelDlg, TextBuffer2);
 
-        // 24. The sentence's language decides its direction.
+        // The sentence's language decides its direction.
         direction = g_nTransDir;
         const bool nothing = SentTab == 3 || TextBuffer2.trimmed().isEmpty();
         if (!nothing) {
@@ -594,12 +594,12 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         }
     }
 
-    // 25.
+    // A sentence in another language is translated from that language.
     const bool switched = direction >= 0 && direction != g_nTransDir;
     if (switched)
         ChangeTransDir(direction, true);
 
-    // 26.
+    // Without a translator, or with a sentence too long for the engine, the run ends here.
     if (TextBuffer2.size() >= 512 || !HandleTransLoading()) {
         FinishTranslation(src, tgt);
         return 0;
@@ -608,7 +608,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     if (switched && m_pCancelDlg)
         relay32::SetAbortWindow32(int(g_hTranslator), m_pCancelDlg, 23);
 
-        // 27. Idioms of the sentence.
+        // Idioms of the sentence.
 #if LARK_EDITION == 0
     m_strIdioms.clear();
     if (m_services.idioms) {
@@ -624,7 +624,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     }
 #endif
 
-    // 28. Where the run stands.
+    // Where the run stands.
     if (TransLoop > 0) {
         lexpanes32::SetSentNo(m_pCancelDlg, TransLoop);
         TextBuffer3 = ResFormat(61258, {QString::number(TransLoop)});
@@ -638,7 +638,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     }
     lexpanes32::SetSentence(m_pCancelDlg, TextBuffer2);
 
-    // 29. The sentence with its formatting as tagged text.
+    // The sentence with its formatting as tagged text.
     TextBuffer4 = TextBuffer2;
     bool tagged = false;
     {
@@ -653,7 +653,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         tagged = lkmarkup::ConvertText2LKML(saved, TextBuffer4, SentTab) != 0;
     }
 
-    // 30. Readings the user chose go with the sentence.
+    // Readings the user chose go with the sentence.
     std::vector<basekit::IAW_SelectedWA_t> chosen;
     std::vector<basekit::IAW_Translation_t> wordings(kMaxSelectedTranslations);
     int used = 0;
@@ -681,7 +681,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     }
     wordings.resize(size_t(used));
 
-    // 31. A sentence the memory knows is not sent.
+    // A sentence the memory knows is not sent.
     m_bMemoryHit = 0;
     if (!TextBuffer2.isEmpty() && m_services.memory) {
         bool look = true;
@@ -700,7 +700,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         }
     }
 
-    // 32. To the engine.
+    // To the engine.
     if (!m_bMemoryHit) {
         const QString& text = tagged ? TextBuffer4 : TextBuffer2;
         const int accepted = relay32::StartTranslateSentenceIAW(
@@ -714,7 +714,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         isbusy = 1;
     }
 
-    // 33.
+    // The list's buttons wait for the answer; a memory hit answers at once.
     if (m_pUnknownWordsDlg)
         m_pUnknownWordsDlg->EnableButtons(false);
     if (m_bMemoryHit)
@@ -794,24 +794,24 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     TextControl* sc = views.sourceControl;
     TextControl* tc = views.targetControl;
 
-    // 2.
+    // A memory answer has its own status; the last dispatcher answer of a run ends the run.
     if (fromMemory)
         m_nResultStatus = 64;
     else if (fromDispatcher && TransLoop == 0)
         FinishTranslation(src, tgt);
 
-    // 3.
+    // The unit at the caret takes the translation.
     const int unitIndex = m_internalTM.getCurrentTranslationUnitIndex();
     CInternalTranslationUnit* unit = m_internalTM.getCurrentTranslationUnit();
     const int keptSpan = unit ? unit->getTargetSpanLength() : 0;
     if (unit)
         unit->setTarget(m_szResult.toUtf8().constData());
 
-    // 4.
+    // A memory answer has no tagged text of its own: its result stands in for it.
     if (fromMemory)
         TextBuffer4 = m_szResult.left(kTextBufferChars - 1);
 
-    // 5.-6. The translation, rendered with the source sentence's formatting.
+    // The translation, rendered with the source sentence's formatting.
     TextTransfer saved;
     saved.kind = TextTransfer::Own;
     saved.selectionOnly = true;
@@ -824,7 +824,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         saved, TextBuffer4, SentTab,
         [this, &converted](TextControl* control) { return OnLKMLTransfer(control, converted); });
 
-    // 7.-8. Into the target.
+    // Into the target.
     const Sel s1 = ReadSel(tgt);
     if (formatted) {
         converted.selectionOnly = true;
@@ -845,7 +845,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         return 12345;
     }
 
-    // 9. The sentence's record and its source field.
+    // The sentence's record and its source field.
     const Sel c = ReadSel(tgt);
     SentInfo* info = nullptr;
     if (m_nRedoSentInfo >= 0 && m_nRedoSentInfo < m_nSentInfo &&
@@ -872,7 +872,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     if (info) {
         info->targetStart = s1.lo();
         info->targetEnd = c.hi() + m_nTrailing;
-        // 10.
+        // The record holds the source, the idioms and every translation the engine offers.
         info->source = InSentence;
         info->idioms = m_strIdioms;
         info->translations.clear();
@@ -892,7 +892,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             m_pSentInfoDlg->ShowSentence(info, nullptr, nullptr);
     }
 
-    // 11. The unit's target span.
+    // The unit's target span.
     if (unit) {
         const int start = std::min(s1.a, c.b);
         int end = std::max(s1.a, c.b);
@@ -911,7 +911,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         }
         m_internalTM.moveInTarget(unitIndex + 1, unit->getTargetSpanLength() - keptSpan);
 
-        // 12. Word alternatives of the translation.
+        // Word alternatives of the translation.
         auto list = std::make_unique<AlternativesList>();
         const QString target = QString::fromUtf8(unit->getTarget() ? unit->getTarget() : "");
         basekit::CAlternatives::parseAlternatives(*list, target, unit->getTargetLBoundary(),
@@ -948,7 +948,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         SetSel(tgt, keep.a, keep.b);
     }
 
-    // 13. The paragraph after the insertion follows the source's.
+    // The paragraph after the insertion follows the source's.
     {
         const Sel t0 = ReadSel(tgt);
         SetSel(tgt, s1.a, s1.a);
@@ -992,7 +992,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             SetSel(src, source.a, source.b);
     }
 
-    // 14. Status text, speech.
+    // Status text, speech.
     int statusId = 61267;
     switch (m_nResultStatus) {
     case 1:
@@ -1035,7 +1035,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         }
     }
 
-    // 15. Statistics.
+    // Statistics.
     const bool recording = m_pStatDlg && m_pStatDlg->Recording();
     if (recording) {
         StatCounters& n = m_pStatDlg->Counters();
@@ -1046,7 +1046,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         n.sentences += 1;
     }
 
-    // 16. Unknown words.
+    // Unknown words.
     if (AddUnknownWords(m_szUnknownList1, m_szUnknownList2)) {
         const auto append = [&](int id, int bit) {
             status = m_nResultStatus == 0 ? ResString(id)
@@ -1059,11 +1059,11 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             append(61298, 1024);
     }
 
-    // 17.
+    // The caret goes behind the sentence and stays in sight.
     SetCursorBehindCharsAfterSentence();
     tgt->KeepCaretVisible();
 
-    // 18. Counters by status.
+    // Counters by status.
     if (recording) {
         StatCounters& n = m_pStatDlg->Counters();
         const int word = m_nResultStatus;
@@ -1089,7 +1089,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             m_pStatDlg->StopTiming(m_nRunMode);
     }
 
-    // 19.
+    // The status of this sentence goes to the status bar and the assistant.
     m_szResult.clear();
     if (!status.isEmpty()) {
         ShowStatus(m_wndStatusBar, status);
@@ -1098,7 +1098,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                 status + ResString(61463) + QString::number(std::max(1, TransLoop)), true);
     }
 
-    // 20. Stopped by the user.
+    // Stopped by the user.
     if (m_nResultStatus & 128) {
         m_nRunMode = 0;
         m_nRunLimit = 0;
@@ -1106,7 +1106,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         isbusy = 0;
     }
 
-    // 21. The next sentence, or the end of the run.
+    // The next sentence, or the end of the run.
     if (TransLoop > 0) {
         Sel sel = ReadSel(src);
         const int length = src->GetTextLength();
@@ -1137,7 +1137,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         m_nRunMode = 0;
     }
 
-    // 22.
+    // The next sentence goes out through the queue, so the window paints in between.
     update();
     if (m_pUnknownWordsDlg)
         m_pUnknownWordsDlg->EnableButtons(true);

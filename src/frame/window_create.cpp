@@ -90,25 +90,25 @@ bool CMainFrame::IsWordDelimiter(int character) {
 }
 
 int CMainFrame::OnCreate() {
-    // 1. The frame icon, our own.
+    // The frame icon, our own.
     m_hIcon = bars::CommandIcon(QStringLiteral("frame"));
     if (!m_hIcon.isNull())
         setWindowIcon(m_hIcon);
-    // 2. GUI options.
+    // GUI options.
     lksettings::CLKGui* gui = lksettings::GetPLKGui();
     if (gui)
         m_bSplitHorizontal = gui->SplitHorizontal() == 1 ? 1 : 0;
     m_bSplitHorizontalNext = m_bSplitHorizontal;
-    // 4. Which unknown-words layout the pane takes.
+    // Which unknown-words layout the pane takes.
     const int unknownWordsTemplate = (gui && gui->ShowBitmaps()) ? 168 : 108;
-    // 6. The command bars.
+    // The command bars.
     m_commandBars = new CommandBars(this, m_commands, LARK_EDITION, ResourceLanguage());
     connect(m_commandBars, &CommandBars::popupAboutToShow, this,
             [this](QMenu* popup) { OnInitPopupBar(popup); });
-    // 7. Look and toolbar size of the last run.
+    // Look and toolbar size of the last run.
     m_nDesignType = GetProfileInt(QStringLiteral("Design"), QStringLiteral("Type"), 0);
     m_nToolbarSize = GetProfileInt(QStringLiteral("Toolbar"), QStringLiteral("Size"), 2);
-    // 8. Menu bar and toolbars.
+    // Menu bar and toolbars.
     bool xmlDialogs = false;
 #if LARK_EDITION == 0
     if (CLKApp* app = CLKApp::Instance()) {
@@ -145,17 +145,17 @@ int CMainFrame::OnCreate() {
         if (entry.id == 212)
             bar->hide();
     }
-    // 9. and 10. Icons: our own, drawn for every size; disabled ones are
+    // Icons: our own, drawn for every size; disabled ones are
     // drawn from the normal ones by the toolkit.
     m_commandBars->SetIconSize(CommandBars::kNormalIcon);
-    // 11. The status bar.
+    // The status bar.
     if (!CommandBars::SetupStatusBar(m_wndStatusBar, {59137, 59138})) {
         g_bFrameCreateFailed = 1;
         ShowFrameErrorBox(32812);
         return -1;
     }
     setStatusBar(m_wndStatusBar);
-    // 12. to 15. The modeless panes.
+    // To 15. The modeless panes.
     PaneFactories& make = paneFactories();
     if (make.unknownWords) {
         m_pUnknownWordsDlg = make.unknownWords(this, unknownWordsTemplate);
@@ -174,7 +174,7 @@ int CMainFrame::OnCreate() {
         if (!m_pStatDlg)
             ShowFrameErrorBox(61394);
     }
-    // 17. The classic bars and boxes, hidden behind the command bars.
+    // The classic bars and boxes, hidden behind the command bars.
     m_commandBars->SetControlFactory([this](int barId, int id, QToolBar*) -> QWidget* {
         if (barId != kClassicFormatId)
             return nullptr;
@@ -230,10 +230,10 @@ int CMainFrame::OnCreate() {
     m_wndZoomBox->setCurrentIndex(3);
     m_wndFormatBar->setFixedHeight(m_wndFontNameBox->sizeHint().height() + 8);
     m_nCharMapSet = 1;
-    // 19. The current direction.
+    // The current direction.
     if (lksettings::COptionen* opt = lksettings::GetPOptionen())
         g_nTransDir = opt->GetTransDir();
-    // 20. The hidden transfer control "HC" carries formatted text between
+    // The hidden transfer control "HC" carries formatted text between
     // the views: it must exist before the first transfer.
     auto* hidden = new TextControl(this);
     hidden->setObjectName(QStringLiteral("HC"));
@@ -242,39 +242,39 @@ int CMainFrame::OnCreate() {
     setAcceptDrops(true);
     m_timers = new TimerSet(this, [this](TimerId id) { OnTimer(int(id)); });
 #if LARK_EDITION == 0
-    // 21. The XML dictionary pop-up, when its library is there.
+    // The XML dictionary pop-up, when its library is there.
     if (xmlDialogs && menuBar()) {
         const QString title = m_nGuiLang == 1 ? QStringLiteral("&XML Dictionary")
                                               : QStringLiteral("&XML-W\u00f6rterbuch");
         m_commandBars->InsertPopup(7, 4, 182, title);
     }
-    // 22. The one-shot start-up timer.
+    // The one-shot start-up timer.
     m_timers->SetTimer(TimerId(kStartupTimer), 1000);
-    // 23.
+    // The frame paints once and takes the focus.
     update();
     setFocus();
 #endif
-    // 25. The boxes and the status bar take the default GUI font.
+    // The boxes and the status bar take the default GUI font.
     const QFont guiFont = QApplication::font();
     for (QWidget* w : std::initializer_list<QWidget*>{m_wndFontNameBox, m_wndFontSizeBox,
                                                       m_wndZoomBox, m_wndColorBox, m_wndStatusBar})
         w->setFont(guiFont);
-    // 26. The design folder, where "UsrPrefs.cfg" lies.
+    // The design folder, where "UsrPrefs.cfg" lies.
     m_strDesignDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Design/");
-    // 24. The classic bars' own state under the profile name, then 27. the
+    // The classic bars' own state under the profile name, then the
     // command bars' saved state.
     const QString barSection = ProfileName() + QStringLiteral("-Bars");
     for (QToolBar* bar : {m_wndToolBar, m_wndStandardBar, m_wndFormatBar, m_wndCharMapBar})
         bar->setVisible(GetProfileInt(barSection, bar->objectName(), 0) != 0);
     m_commandBars->LoadState(QStringLiteral("CommandBars"));
-    // 28. Commands shown only in expanded menus.
+    // Commands shown only in expanded menus.
     const QString prefs = m_strDesignDir + QStringLiteral("UsrPrefs.cfg");
     if (GetPrivateProfileInt(QStringLiteral("Helpers"), QStringLiteral("ShowAllCommands"), 0,
                              prefs) == 0)
         m_commandBars->SetHiddenCommands(bars::ToolbarCommands(QStringLiteral("hidden"), 0));
     m_commandBars->SetAlwaysShowFullMenus(false);
     m_commandBars->SetShowFullMenusAfterDelay(true);
-    // 29. Toolbar size: the size commands when they are there, else the
+    // Toolbar size: the size commands when they are there, else the
     // bars take the size directly.
     const int size = m_nToolbarSize;
     const int command = size == 0 ? 33070 : size == 4 ? 33072 : 33071;
@@ -284,7 +284,7 @@ int CMainFrame::OnCreate() {
         m_commandBars->SetIconSize(size == 0   ? CommandBars::kSmallIcon
                                    : size == 4 ? CommandBars::kLargeIcon
                                                : CommandBars::kNormalIcon);
-    // 30. Pane colours and the assistant's switches (the profile values come
+    // Pane colours and the assistant's switches (the profile values come
     // at the first showing).
     m_crFace = QApplication::palette().color(QPalette::Button);
     m_crLight = QApplication::palette().color(QPalette::Light);
@@ -294,7 +294,7 @@ int CMainFrame::OnCreate() {
     toviOnTop = 1;
     m_bToviOnTopNext = toviOnTop;
     m_bToviNeededNext = toviNeeded;
-    // 31. The docking panes.
+    // The docking panes.
     m_paneManager = new CDockingPaneManager(this);
     m_paneManager->SetNotifyHandler([this](int code, int action, CDockingPane* pane) {
         return OnPaneNotify(code, action, pane);

@@ -142,7 +142,7 @@ ViewSettingsRecord* CLKView::Settings() const {
 bool CLKView::OnCreate() {
     if (!GetDocument())
         return false;
-    // 1. the file-name bar
+    // The file-name bar
     m_fileNameBar = new QStatusBar(this);
     m_fileNameBar->setObjectName(QString::number(kFileNameBarId));
     m_fileNameBar->setSizeGripEnabled(false);
@@ -152,10 +152,10 @@ bool CLKView::OnCreate() {
     m_fileNamePane->setText(ResString(IsInputView() ? 61235 : 61236) + ResString(61228));
     m_bFileNameVisible = 1;
     m_nFileNameHeight = kFileNameBarHeight;
-    // 2. the ruler's place
+    // The ruler's place
     m_nRulerHeight = kRulerHeight;
     m_bRulerVisible = 0;
-    // 3. the control
+    // The control
     m_control = MakeControl(this);
     if (!m_control) {
         CLKApp::CreationFailed() = true;
@@ -167,7 +167,7 @@ bool CLKView::OnCreate() {
     font.setPointSize(10); // a height of 200 twips
     m_control->document()->setDefaultFont(font);
     m_control->SetListener(this);
-    // 4. shown, its companion, the ruler (hidden)
+    // Shown, its companion, the ruler (hidden)
     m_control->show();
     m_txWindow = new CTXWindow(this);
     m_txWindow->m_bSource = IsInputView() ? 1 : 0;
@@ -175,12 +175,12 @@ bool CLKView::OnCreate() {
     m_ruler->setObjectName(QString::number(kRulerId));
     m_ruler->Attach(m_control);
     m_ruler->hide();
-    // 5. the companion watches the control; extent and zoom
+    // The companion watches the control; extent and zoom
     m_control->viewport()->installEventFilter(m_txWindow);
     m_nChangeCounter = 0;
     SetTXExtent(false);
     SetTXZoom(true);
-    // 6. pane style and option bits by kind
+    // Pane style and option bits by kind
     if (IsInputView()) {
         SetPanePoppedOut(true);
         AddControlOptions(kOptionActive);

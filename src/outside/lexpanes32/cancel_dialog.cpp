@@ -41,7 +41,7 @@ QString CancelText(int guiLang) {
     }
 }
 
-// The dialog of the run; export 25 acts on it.
+// The dialog of the run; CancelRunningTranslation acts on it.
 QPointer<CancelDialog>& Current() {
     static QPointer<CancelDialog> current;
     return current;

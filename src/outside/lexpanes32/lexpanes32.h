@@ -19,7 +19,7 @@ void SetSentNo(QWidget* dlg, int n);
 void SetSentence(QWidget* dlg, const QString& text);
 void DestroyCancelDlg(QWidget* dlg);
 
-// Export 25: does what the Cancel button of the cancel dialog that exists
+// Does what the Cancel button of the cancel dialog that exists
 // does (the one made last); nothing when there is none.
 void CancelRunningTranslation();
 

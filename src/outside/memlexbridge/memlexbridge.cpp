@@ -79,7 +79,7 @@ int FilterDllMsgTmLk(QObject* receiver, QEvent* event) {
     return windows().filter(receiver, event);
 }
 
-// The library's own help on its two commands (export 32981, import 32982;
+// The library's own help on its two commands (export to the dictionary 32981, import 32982;
 // both ask for context 32982).
 void ShowHelp(QWidget* owner, int context, int) {
     static QPointer<QDialog> help;
