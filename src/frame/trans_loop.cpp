@@ -572,7 +572,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
                     ShowStatus(m_wndStatusBar, ResString(61386));
                     return 0;
                 }
-                m_nResultStatus |= 0x200;
+                m_nResultStatus |= kResultNotForLanguage;
                 if (m_pStatDlg)
                     ++m_pStatDlg->Counters().m_iMultiLangNoTrans;
             }
@@ -648,7 +648,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         TextControl* from = m_bImages ? tc : sc;
         if (!from->Save(saved)) {
             FinishTranslation(src, tgt);
-            return 12345;
+            return kLoopFailed;
         }
         tagged = lkmarkup::ConvertText2LKML(saved, TextBuffer4, SentTab) != 0;
     }
@@ -788,7 +788,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                                   const relay32::SentenceRecord* record) {
     QuietViews views(GetInputView(), GetOutputView());
     if (!views.Ready())
-        return 12345;
+        return kLoopFailed;
     CLKView* src = views.source;
     CLKView* tgt = views.target;
     TextControl* sc = views.sourceControl;
@@ -796,7 +796,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
 
     // A memory answer has its own status; the last dispatcher answer of a run ends the run.
     if (fromMemory)
-        m_nResultStatus = 64;
+        m_nResultStatus = kResultFromArchive;
     else if (fromDispatcher && TransLoop == 0)
         FinishTranslation(src, tgt);
 
@@ -817,7 +817,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     saved.selectionOnly = true;
     if (!sc->Save(saved)) {
         FinishTranslation(src, tgt);
-        return 12345;
+        return kLoopFailed;
     }
     TextTransfer converted;
     const int formatted = lkmarkup::ConvertLKML2Text(
@@ -832,7 +832,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         const int p = s1.lo();
         if (!tc->Load(converted)) {
             FinishTranslation(src, tgt);
-            return 12345;
+            return kLoopFailed;
         }
         if (forward) {
             const Sel keep = ReadSel(tgt);
@@ -842,7 +842,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         }
     } else if (!tc->ReplaceSelection(m_szResult)) {
         FinishTranslation(src, tgt);
-        return 12345;
+        return kLoopFailed;
     }
 
     // The sentence's record and its source field.
@@ -995,18 +995,18 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     // Status text, speech.
     int statusId = 61267;
     switch (m_nResultStatus) {
-    case 1:
-    case 2:
-    case 4:
+    case kResultError1:
+    case kResultError2:
+    case kResultError4:
         statusId = 61262;
         break;
-    case 8:
+    case kResultTimeout:
         statusId = 61263;
         break;
-    case 64:
+    case kResultFromArchive:
         statusId = 61264;
         break;
-    case 128:
+    case kResultStopped:
         statusId = 61265;
         break;
     default:
@@ -1054,9 +1054,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             m_nResultStatus |= bit;
         };
         if (!m_szUnknownList1.isEmpty() && m_szUnknownList1 != u"0")
-            append(61277, 32);
+            append(61277, kResultUnknownWords);
         if (!m_szUnknownList2.isEmpty() && m_szUnknownList2 != u"0")
-            append(61298, 1024);
+            append(61298, kResultCompounds);
     }
 
     // The caret goes behind the sentence and stays in sight.
@@ -1067,21 +1067,21 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     if (recording) {
         StatCounters& n = m_pStatDlg->Counters();
         const int word = m_nResultStatus;
-        if (word & (1 | 2 | 4))
+        if (word & kResultErrorMask)
             ++n.messages;
-        if (word & 8)
+        if (word & kResultTimeout)
             ++n.timeouts;
-        if (word & 16)
+        if (word & kResultDispatcher44)
             ++n.timeouts;
-        if (word & 32)
+        if (word & kResultUnknownWords)
             ++n.withUnknownWords;
-        if (word & 64)
+        if (word & kResultFromArchive)
             ++n.fromArchive;
-        if (word & 128)
+        if (word & kResultStopped)
             ++n.cancelled;
-        if (word & 512)
+        if (word & kResultNotForLanguage)
             ++n.m_iMultiLangNoTrans;
-        if (word & 1024)
+        if (word & kResultCompounds)
             ++n.withUnknownCompounds;
         m_pStatDlg->UpdateElapsedTime();
         m_pStatDlg->ShowStatistics();
@@ -1099,7 +1099,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     }
 
     // Stopped by the user.
-    if (m_nResultStatus & 128) {
+    if (m_nResultStatus & kResultStopped) {
         m_nRunMode = 0;
         m_nRunLimit = 0;
         TransLoop = 0;

@@ -4,13 +4,13 @@
 #include "editions/edition.h"
 #include "editions/edition_traits.h"
 #include "frame/main_frame.h"
+#include "frame/statistics_pane.h"
+#include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
-#include "panes/statistics/statistics_pane.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
-#include "services/unknown_words/unknown_words_pane.h"
 #include "views/lk_view.h"
 
 #include <QFile>

@@ -3,10 +3,10 @@
 // marks off the source text, Show walks the marked occurrences.
 #include "app/lk_doc.h"
 #include "frame/main_frame.h"
+#include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "platform/message_box.h"
 #include "platform/textctl/text_control.h"
-#include "services/unknown_words/unknown_words_pane.h"
 #include "support/test_options.h"
 #include "views/lk_view.h"
 

@@ -717,9 +717,11 @@ int ReloadGlobalSGList(int handle) {
     return Ok;
 }
 
-SGList* GetGlobalSGList(int handle) {
+std::shared_ptr<SGList> GetGlobalSGList(int handle) {
     auto t = find(handle);
-    return t ? &t->global : nullptr;
+    // Shares the translator's ownership: a list still held outlives the
+    // translator's deletion.
+    return t ? std::shared_ptr<SGList>(t, &t->global) : nullptr;
 }
 
 int SetGlobalSGList(int handle, const SGList* list) {

@@ -107,7 +107,9 @@ int StartSACount(int handle, int on);
 // The (at most 5) most frequent areas, most frequent first, then an empty key.
 int GetFreqSA(int handle, std::vector<FreqSA>& table);
 int ReloadGlobalSGList(int handle);
-SGList* GetGlobalSGList(int handle); // owned by the translator; null when none
+// The translator's list (null when none); it stays valid while the caller
+// holds it, also after DeleteTranslator.
+std::shared_ptr<SGList> GetGlobalSGList(int handle);
 int SetGlobalSGList(int handle, const SGList* list);
 std::unique_ptr<SGList> CreateSGList(int count);
 std::unique_ptr<SGList> CreateSGList(const SGList& list);

@@ -3,7 +3,7 @@
 // number of sentences, the processing time, the text sizes and how many
 // sentences had messages, unknown words and the like. A display only: a
 // click or a key press into it activates the main window.
-#include "frame/frame_services.h"
+#include "app/frame_panes.h"
 
 #include <QColor>
 #include <QDateTime>

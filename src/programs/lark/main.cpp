@@ -3,8 +3,8 @@
 #include "editions/edition.h"
 #include "editions/edition_traits.h"
 #include "frame/main_frame.h"
-#include "panes/statistics/statistics_pane.h"
-#include "services/unknown_words/unknown_words_pane.h"
+#include "frame/statistics_pane.h"
+#include "frame/unknown_words_pane.h"
 #include "views/lk_view.h"
 #if LARK_EDITION == 0
 #include "services/idioms/idiom_service.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The frame's idiom look-up (full edition) on the SaySeek library.
-#include "frame/frame_services.h"
+#include "app/frame_panes.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // language pair (translation direction) at a time and only while look-up is
 // on. Without the library every look-up finds nothing; each call tries to
 // bind again.
-#include "frame/frame_services.h"
+#include "app/frame_panes.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // works through: show a word's next marked occurrence in the source text,
 // replace it by a spelling suggestion, delete it (which unmarks it in the
 // text) or delete all.
-#include "frame/frame_services.h"
+#include "app/frame_panes.h"
 #include "services/unknown_words/sorted_string_list.h"
 
 #include <QColor>

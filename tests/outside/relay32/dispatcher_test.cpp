@@ -121,6 +121,18 @@ TEST_F(Relay32Dispatcher, DeletedTranslatorStillAnswersEverySentence) {
     handle = -1;
 }
 
+TEST_F(Relay32Dispatcher, GlobalSubjectListHeldOutlivesItsTranslator) {
+    std::shared_ptr<SGList> global = GetGlobalSGList(handle);
+    ASSERT_NE(global, nullptr);
+    ASSERT_EQ(DeleteTranslator(handle), Ok);
+    EXPECT_EQ(GetGlobalSGList(handle), nullptr);
+    // The list handed out before stays whole (no read of freed memory).
+    ASSERT_EQ(global->count(), kSubjectAreaCount);
+    EXPECT_EQ(global->entries[0].key, QStringLiteral("econ"));
+    EXPECT_EQ(global->entries[size_t(kSubjectAreaCount - 1)].key, QStringLiteral("cooking"));
+    handle = -1;
+}
+
 TEST_F(Relay32Dispatcher, OptionsRoundTripAndBreadthLimitsAlternatives) {
     OPTION o;
     ASSERT_EQ(GetOptions(handle, o), Ok);
@@ -178,19 +190,19 @@ TEST_F(Relay32Dispatcher, SubjectAreasAreCountedAndSelectedAreasChooseTheReading
 
     EXPECT_EQ(translate(QStringLiteral("Die Bank.")).target, QStringLiteral("The bench."));
     ASSERT_EQ(ReloadGlobalSGList(handle), Ok);
-    SGList* global = GetGlobalSGList(handle);
+    std::shared_ptr<SGList> global = GetGlobalSGList(handle);
     ASSERT_NE(global, nullptr);
     ASSERT_EQ(global->count(), kSubjectAreaCount);
     std::unique_ptr<SGList> copy = CreateSGList(global->count());
-    ASSERT_EQ(CopySGList(copy.get(), global, 13, tonguekit::kGuiGerman), Ok);
+    ASSERT_EQ(CopySGList(copy.get(), global.get(), 13, tonguekit::kGuiGerman), Ok);
     int index = -1;
     ASSERT_TRUE(FindInternSG(copy.get(), QStringLiteral("banking"), &index));
     EXPECT_EQ(copy->entries[size_t(index)].name, QStringLiteral("Banken"));
     EXPECT_FALSE(
         FindInternSG(copy.get(), QStringLiteral("Banking"), &index)); // keys are case-sensitive
     copy->entries[size_t(SubjectNumber(QStringLiteral("banking")) - 1)].selected = 1;
-    ASSERT_EQ(TransferSelectionsSG(global, copy.get(), 1), Ok);
-    ASSERT_EQ(SetGlobalSGList(handle, global), Ok);
+    ASSERT_EQ(TransferSelectionsSG(global.get(), copy.get(), 1), Ok);
+    ASSERT_EQ(SetGlobalSGList(handle, global.get()), Ok);
     EXPECT_EQ(translate(QStringLiteral("Die Bank.")).target, QStringLiteral("The bank."));
     ASSERT_EQ(DictReSetSGList(handle), Ok);
     EXPECT_EQ(translate(QStringLiteral("Die Bank.")).target, QStringLiteral("The bench."));

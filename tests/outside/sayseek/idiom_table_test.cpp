@@ -13,6 +13,7 @@ const IdiomTable& German() {
     return *t;
 }
 
+// The hit of idiom in hits (a pointer into hits), null when none.
 const IdiomHit* FindIdiom(const QList<IdiomHit>& hits, const QString& idiom) {
     for (const IdiomHit& h : hits)
         if (h.idiom == idiom)
@@ -118,8 +119,9 @@ TEST(IdiomTable, InflectedGermanIdiomScoresBelowTheWrittenForm) {
 TEST(IdiomTable, WordsOutOfOrderOrFarApartOrAloneCountLess) {
     const QString thumbs = QStringLiteral("die Daumen drücken");
     // The finite verb before its object: every word found, order lost.
-    const IdiomHit* h =
-        FindIdiom(German().Find(QStringLiteral("Ich drücke dir die Daumen."), 1), thumbs);
+    // The hits stay in a list of their own: FindIdiom points into it.
+    const QList<IdiomHit> inverted = German().Find(QStringLiteral("Ich drücke dir die Daumen."), 1);
+    const IdiomHit* h = FindIdiom(inverted, thumbs);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->percentage, 95);
     // Both words, but too far apart to belong together.
@@ -134,8 +136,8 @@ TEST(IdiomTable, WordsOutOfOrderOrFarApartOrAloneCountLess) {
         FindIdiom(German().Find(QStringLiteral("Er hat sich den Daumen verletzt."), 1), thumbs),
         nullptr);
     // Partly there: two of three keys, both as written.
-    const IdiomHit* nail = FindIdiom(German().Find(QStringLiteral("Nagel und Kopf"), 1),
-                                     QStringLiteral("den Nagel auf den Kopf treffen"));
+    const QList<IdiomHit> partial = German().Find(QStringLiteral("Nagel und Kopf"), 1);
+    const IdiomHit* nail = FindIdiom(partial, QStringLiteral("den Nagel auf den Kopf treffen"));
     ASSERT_NE(nail, nullptr);
     EXPECT_EQ(nail->percentage, 67);
 }
