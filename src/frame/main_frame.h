@@ -354,6 +354,14 @@ public:
     bool AddUnknownWords(const QString& list1, const QString& list2);
     void ClearUnknownWords() override;
 
+    // ---- edit commands and Exit (edit_commands.cpp) -------------------------
+    // Undo, Redo, Cut, Copy, Paste, Clear on the active view's control, with
+    // states that follow it; Exit closes the window. Called while the frame
+    // is built.
+    void RegisterEditCommands();
+    // The rich-text control of the active view, or null.
+    TextControl* ActiveControl() const;
+
     // ---- word alternatives (brace_groups.cpp) ------------------------------
     // text without its {...} groups of word alternatives.
     static QString RemoveBraceGroups(const QString& text);

@@ -1183,6 +1183,24 @@ bool TextControl::Undo() {
     return true;
 }
 
+bool TextControl::CanRedo() const {
+    return doc_->isRedoAvailable();
+}
+
+bool TextControl::Redo() {
+    if (!doc_->isRedoAvailable())
+        return false;
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = item_->textCursor();
+        doc_->redo(&c);
+        item_->setTextCursor(c);
+        insertions_.clear();
+    }
+    Flush();
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // fields
 

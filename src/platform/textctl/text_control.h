@@ -237,6 +237,8 @@ public:
     // --- undo ---
     UndoKind GetUndoKind() const;
     bool Undo();
+    bool CanRedo() const;
+    bool Redo();
 
     // --- fields ---
     int InsertField(quint32 number);
