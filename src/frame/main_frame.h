@@ -170,6 +170,10 @@ public:
     void LocalizePanes();
     void OnShowPane(int id);
     int OnPaneNotify(int code, int action, CDockingPane* pane);
+    // The window the pane of that id shows, or null when it has none.
+    QWidget* PaneWindow(int paneId) const;
+    // Closes every pane that has no window to show.
+    void CloseEmptyPanes();
 
     // ---- lifecycle (frame_lifecycle.cpp) -----------------------------------
     void RestoreUserSettings();
