@@ -58,11 +58,16 @@ void CMainFrame::SetupDockingPanes(bool reset) {
     // The icons of the five-image strip: the second belongs to no pane.
     for (int id : {257, 123435, 259, 260, 261})
         m->SetIcon(id, bars::CommandIcon(id));
+    // Each pane holds its own window from the start, so that a window
+    // shown by its owner (the statistics at the start of a run) shows in
+    // its pane and never as a window of its own.
     for (CDockingPane* pane : {words, sentence, statistics}) {
-        pane->setWidget(emptyPage(pane->GetID(), pane));
+        QWidget* own = PaneWindow(pane->GetID());
+        pane->setWidget(own ? own : emptyPage(pane->GetID(), pane));
         m->AttachPane(pane, assistant);
     }
-    assistant->setWidget(emptyPage(257, assistant));
+    QWidget* ownAssistant = PaneWindow(257);
+    assistant->setWidget(ownAssistant ? ownAssistant : emptyPage(257, assistant));
     m->SelectPane(assistant);
     // All four hidden to the edge.
     for (CDockingPane* pane : m->Panes())
@@ -71,6 +76,7 @@ void CMainFrame::SetupDockingPanes(bool reset) {
     g_bLayoutSaved = m->LoadLayoutFromProfile(QStringLiteral("NormalLayout"), false) ? 1 : 0;
     if (!reset && g_bLayoutSaved)
         m->LoadLayoutFromProfile(QStringLiteral("NormalLayout"), true);
+    CloseEmptyPanes();
     // The panes' titles follow the GUI language.
     LocalizePanes();
     // The tab look follows the docking theme.
@@ -97,13 +103,45 @@ void CMainFrame::LocalizePanes() {
     }
 }
 
+QWidget* CMainFrame::PaneWindow(int paneId) const {
+    switch (paneId) {
+    case 257:
+        return m_pAssistant ? m_pAssistant->Window() : nullptr;
+    case 259:
+        return m_pUnknownWordsDlg ? m_pUnknownWordsDlg->Window() : nullptr;
+    case 260:
+        return m_pSentInfoDlg ? m_pSentInfoDlg->Window() : nullptr;
+    case 261:
+        return m_pStatDlg ? m_pStatDlg->Window() : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void CMainFrame::CloseEmptyPanes() {
+    // A pane without a window of its own (not made by this program, or its
+    // creation failed) would only show an empty page: it stays closed, with
+    // no button at the edge. It comes back with its window.
+    if (!m_paneManager)
+        return;
+    for (int id : kPaneIds)
+        if (CDockingPane* pane = m_paneManager->FindPane(id))
+            if (!PaneWindow(id) && !pane->IsClosed())
+                m_paneManager->ClosePane(pane);
+            else if (PaneWindow(id) && pane->IsClosed())
+                m_paneManager->HidePane(pane); // closed in a layout saved before it had one
+}
+
 void CMainFrame::OnShowPane(int id) {
     update();
     if (!m_paneManager)
         return;
     CDockingPane* pane = m_paneManager->FindPane(id);
+    if (pane && !PaneWindow(id))
+        pane = nullptr; // nothing to show
     for (int other : kPaneIds)
-        m_paneManager->HidePane(m_paneManager->FindPane(other));
+        if (PaneWindow(other))
+            m_paneManager->HidePane(m_paneManager->FindPane(other));
     if (pane) {
         m_paneManager->ToggleAutoHide(pane);
         m_paneManager->ShowPane(pane);

@@ -25,6 +25,7 @@ constexpr int kStrNotOurDocument = 61193;
 constexpr int kStrSaveSourceChanges = 61245;
 constexpr int kStrSaveChangesEnd = 61246;
 constexpr int kStrSaveTargetChanges = 61247;
+constexpr int kStrUntitled = 61228;
 constexpr int kStrIdenticalFiles = 61248;
 constexpr int kStrHelpFile = 34001;
 // Title of the loader's file dialog (never shown for a drop).
@@ -102,8 +103,10 @@ void CMainFrame::OnDropFiles(const QStringList& files, const QPoint& point) {
     }
 
     if (view->ChangeCounter() != 0) {
+        const QString viewName =
+            view->FilePath().isEmpty() ? ResString(kStrUntitled) : view->FilePath();
         const QString question =
-            ResString(isSource ? kStrSaveSourceChanges : kStrSaveTargetChanges) + view->FilePath() +
+            ResString(isSource ? kStrSaveSourceChanges : kStrSaveTargetChanges) + viewName +
             ResString(kStrSaveChangesEnd);
         const int answer =
             MessageBox(question, BoxCaption(), MB_YESNOCANCEL | MB_ICONQUESTION, this);

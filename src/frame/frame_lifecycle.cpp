@@ -27,6 +27,7 @@
 #include <QFontDatabase>
 #include <QLayout>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -135,6 +136,14 @@ void CMainFrame::InitialShowWindow(int showCommand) {
         else
             show();
     } else {
+        // A first start opens on most of the screen, not at the small
+        // creation size.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect room = screen->availableGeometry();
+            QRect frame(0, 0, room.width() * 9 / 10, room.height() * 9 / 10);
+            frame.moveCenter(room.center());
+            setGeometry(frame);
+        }
         show();
     }
     InitialUpdateFrame();
@@ -183,10 +192,14 @@ void CMainFrame::InitialShowWindow(int showCommand) {
         else
             RestoreSplitterColumns(0, 0);
     } else {
+        // Without stored sizes the two views share the room equally.
+        const int room = (m_bSplitHorizontal ? m_wndSplitter->height() : m_wndSplitter->width()) -
+                         m_wndSplitter->handleWidth();
+        const int half = std::max(10, room / 2);
         if (m_bSplitHorizontal)
-            m_wndSplitter->SetRowInfo(0, 102, 10);
+            m_wndSplitter->SetRowInfo(0, half, 10);
         else
-            m_wndSplitter->SetColumnInfo(0, 102, 10);
+            m_wndSplitter->SetColumnInfo(0, half, 10);
         m_wndSplitter->RecalcLayout();
     }
     // From now on the views tell the unit list of every change.

@@ -170,6 +170,10 @@ public:
     void LocalizePanes();
     void OnShowPane(int id);
     int OnPaneNotify(int code, int action, CDockingPane* pane);
+    // The window the pane of that id shows, or null when it has none.
+    QWidget* PaneWindow(int paneId) const;
+    // Closes every pane that has no window to show.
+    void CloseEmptyPanes();
 
     // ---- lifecycle (frame_lifecycle.cpp) -----------------------------------
     void RestoreUserSettings();
@@ -353,6 +357,14 @@ public:
     // ---- unknown words (unknown_words.cpp) ---------------------------------
     bool AddUnknownWords(const QString& list1, const QString& list2);
     void ClearUnknownWords() override;
+
+    // ---- edit commands and Exit (edit_commands.cpp) -------------------------
+    // Undo, Redo, Cut, Copy, Paste, Clear on the active view's control, with
+    // states that follow it; Exit closes the window. Called while the frame
+    // is built.
+    void RegisterEditCommands();
+    // The rich-text control of the active view, or null.
+    TextControl* ActiveControl() const;
 
     // ---- word alternatives (brace_groups.cpp) ------------------------------
     // text without its {...} groups of word alternatives.

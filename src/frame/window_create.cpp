@@ -304,6 +304,7 @@ int CMainFrame::OnCreate() {
     SetupDockingPanes(false);
     if (!g_bLayoutSaved)
         OnShowPane(257);
+    RegisterEditCommands();
     m_commands->AttachTo(this);
     return 1;
 }

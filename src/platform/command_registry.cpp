@@ -163,16 +163,21 @@ std::vector<CCmdTarget*> CommandRegistry::Route() const {
 CCmdUI CommandRegistry::QueryState(CommandId id) const {
     CCmdUI ui(id);
     const std::vector<CCmdTarget*> route = Route();
-    for (CCmdTarget* target : route)
-        if (target && target->DispatchUpdate(ui))
-            return ui;
-    // No update function: enabled exactly when a handler would take it.
     bool handled = false;
     for (CCmdTarget* target : route)
         if (target && target->HasCommandHandler(id)) {
             handled = true;
             break;
         }
+    for (CCmdTarget* target : route)
+        if (target && target->DispatchUpdate(ui)) {
+            // An update function may check or name a command, but a command
+            // nobody would carry out is never shown enabled.
+            if (!handled)
+                ui.Enable(false);
+            return ui;
+        }
+    // No update function: enabled exactly when a handler would take it.
     ui.Enable(handled);
     return ui;
 }

@@ -518,8 +518,11 @@ int DocumentFiles::PromptSaveChanges() {
     TextControl* c = m_view.Control();
     if (m_view.ChangeCounter() < 2 || !c || !c->HasText())
         return -1;
-    const QString text = ResString(m_view.IsSourceView() ? kStrAskSource : kStrAskTarget) +
-                         m_view.Path() + ResString(kStrAskEnd);
+    // An untitled view is named as its file-name bar names it, so that the
+    // question never reads "the target  text".
+    const QString name = m_view.Path().isEmpty() ? ResString(kStrUntitled) : m_view.Path();
+    const QString text = ResString(m_view.IsSourceView() ? kStrAskSource : kStrAskTarget) + name +
+                         ResString(kStrAskEnd);
     return MessageBox(text, Caption(), MB_YESNOCANCEL | MB_ICONQUESTION, m_view.Owner());
 }
 

@@ -334,8 +334,10 @@ TEST_F(Start, WinHelpShowsContextsAndContents) {
     EXPECT_TRUE(app->WinHelp(0, 11));
     EXPECT_TRUE(HelpViewer::Instance().CurrentTopic().path().endsWith("/index.html"));
     EXPECT_FALSE(app->WinHelp(0x20064, 4));
-    // The application's commands are reached through the frame's routing.
-    EXPECT_TRUE(frame()->Commands()->QueryState(CLKApp::ID_HELP).IsEnabled());
+    // The application's commands are reached through the frame's routing;
+    // one that nobody carries out is not offered.
+    EXPECT_TRUE(frame()->Commands()->QueryState(CLKApp::ID_HELP_FINDER).IsEnabled());
+    EXPECT_FALSE(frame()->Commands()->QueryState(CLKApp::ID_HELP).IsEnabled());
     EXPECT_TRUE(app->WinHelp(0x20064, 1));
     EXPECT_TRUE(frame()->Commands()->Execute(CLKApp::ID_HELP_FINDER));
     EXPECT_TRUE(HelpViewer::Instance().CurrentTopic().path().endsWith("/index.html"));

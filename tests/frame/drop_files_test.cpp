@@ -127,6 +127,17 @@ TEST_F(DropFiles, CancellingTheSaveQuestionLeavesEverything) {
     EXPECT_EQ(target->RawChangeCounter(), 4);
 }
 
+TEST_F(DropFiles, TheSaveQuestionNamesAnUntitledView) {
+    const QString name = Write(QStringLiteral("new.txt"), "neu");
+    SetText(target, QStringLiteral("ungesichert"));
+    target->SetChangeCounter(4);
+    MessageBoxRecorder boxes({IDCANCEL});
+    frame->OnDropFiles({name}, On(target));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61247) + ResString(61228) + ResString(61246));
+    EXPECT_FALSE(boxes.Boxes()[0].text.contains(QStringLiteral("  ")));
+}
+
 TEST_F(DropFiles, AFailedLoadKeepsTheTextAndItsChangeState) {
     struct Case {
         const char* what;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -34,6 +35,9 @@ namespace {
 
 using State = CDockingPane::State;
 
+// Factories of a pane object of our own for each of the four panes.
+void SetFakePanes();
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,7 +49,7 @@ protected:
         g_hTranslator = -1;
         SetResourceLanguage(ResLanguage::English);
         bars::SetMissingResourcesForTest({});
-        CMainFrame::SetPaneFactories({});
+        SetFakePanes();
     }
     void TearDown() override {
         bars::SetMissingResourcesForTest({});
@@ -106,6 +110,41 @@ struct FakeAssistant : IAssistantPane {
     std::vector<int> states;
     QStringList status;
 };
+
+struct FakeSentInfo : ISentInfoPane {
+    FakeSentInfo() : window(new QLabel("sentence")) {}
+    QWidget* Window() override { return window; }
+    int ShowSentence(const SentInfo*, const QString*, const QString*) override { return 0; }
+    QLabel* window;
+};
+
+struct FakeStatistics : IStatisticsPane {
+    FakeStatistics() : window(new QLabel("statistics")) {}
+    QWidget* Window() override { return window; }
+    void ShowStatistics() override {}
+    StatCounters& Counters() override { return counters; }
+    void ResetCounters() override {}
+    void SetTitle(const QString&) override {}
+    void StartTiming() override { window->show(); }
+    void StopTiming(int) override {}
+    void UpdateElapsedTime() override {}
+    bool Recording() const override { return true; }
+    void SetRecording(bool) override {}
+    void SetRunning(bool) override {}
+    QLabel* window;
+    StatCounters counters;
+};
+
+void SetFakePanes() {
+    CMainFrame::PaneFactories factories;
+    factories.unknownWords = [](CMainFrame*, int) -> IUnknownWordsPane* {
+        return new FakeWordsPane;
+    };
+    factories.sentInfo = [](CMainFrame*) -> ISentInfoPane* { return new FakeSentInfo; };
+    factories.assistant = [](CMainFrame*) -> IAssistantPane* { return new FakeAssistant; };
+    factories.statistics = [](CMainFrame*, int) -> IStatisticsPane* { return new FakeStatistics; };
+    CMainFrame::SetPaneFactories(factories);
+}
 
 } // namespace
 
@@ -242,6 +281,8 @@ TEST_F(Window, APaneThatCannotBeMadeIsReportedAndCreationGoesOn) {
     CMainFrame::PaneFactories factories;
     factories.unknownWords = [](CMainFrame*, int) -> IUnknownWordsPane* { return nullptr; };
     factories.statistics = [](CMainFrame*, int) -> IStatisticsPane* { return nullptr; };
+    factories.sentInfo = [](CMainFrame*) -> ISentInfoPane* { return new FakeSentInfo; };
+    factories.assistant = [](CMainFrame*) -> IAssistantPane* { return new FakeAssistant; };
     CMainFrame::SetPaneFactories(factories);
     {
         MessageBoxRecorder boxes;
@@ -251,12 +292,20 @@ TEST_F(Window, APaneThatCannotBeMadeIsReportedAndCreationGoesOn) {
         ASSERT_EQ(boxes.Boxes().size(), 2u);
         EXPECT_EQ(boxes.Boxes()[0].text, ResString(15));
         EXPECT_EQ(boxes.Boxes()[1].text, ResString(61394));
-        // Its pane stays empty and shows without harm.
-        f->OnShowPane(259);
-        EXPECT_EQ(f->m_paneManager->FindPane(259)->GetState(), State::Docked);
+        // Its pane would be empty: it stays closed, also on command, and
+        // the others still show.
+        for (int id : {259, 261}) {
+            EXPECT_TRUE(f->m_paneManager->FindPane(id)->IsClosed()) << id;
+            f->OnShowPane(id);
+            EXPECT_TRUE(f->m_paneManager->FindPane(id)->IsClosed()) << id;
+        }
+        f->OnShowPane(260);
+        EXPECT_EQ(f->m_paneManager->FindPane(260)->GetState(), State::Docked);
+        EXPECT_EQ(f->m_paneManager->FindPane(257)->GetState(), State::AutoHidden);
     }
-    // A pane object that exists joins its docking pane when first shown;
-    // the template follows the show-bitmaps option.
+    // A pane object that exists is in its docking pane from the start (a
+    // window its owner shows never stands on its own); the template
+    // follows the show-bitmaps option.
     int templateId = 0;
     factories = {};
     factories.unknownWords = [&](CMainFrame*, int t) -> IUnknownWordsPane* {
@@ -271,9 +320,11 @@ TEST_F(Window, APaneThatCannotBeMadeIsReportedAndCreationGoesOn) {
     ASSERT_EQ(f->m_pUnknownWordsDlg, made);
     EXPECT_EQ(templateId, 108);
     CDockingPane* pane = f->m_paneManager->FindPane(259);
-    EXPECT_NE(pane->GetChild(), made->window);
+    EXPECT_EQ(pane->GetChild(), made->window);
+    EXPECT_FALSE(made->window->isWindow());
     f->OnShowPane(259);
     EXPECT_EQ(pane->GetChild(), made->window);
+    EXPECT_TRUE(made->window->isVisibleTo(f.get()));
 }
 
 TEST_F(Window, FirstShowingHandsTheViewsToTheUnitList) {
@@ -349,8 +400,12 @@ TEST_F(Window, AStoredPlacementOffTheScreenGivesTheDefault) {
     lksettings::WindowPlacement out;
     EXPECT_FALSE(f->GetSavedWindowPlacement(out));
     f->InitialShowWindow(1);
-    EXPECT_EQ(f->geometry().x(), 2);
-    EXPECT_EQ(f->m_wndSplitter->sizes().value(0), 102);
+    // The window of a first start: most of the screen, two equal views.
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(room.contains(f->geometry()));
+    EXPECT_GE(f->width(), room.width() * 8 / 10);
+    const QList<int> sizes = f->m_wndSplitter->sizes();
+    EXPECT_LE(std::abs(sizes.value(0) - sizes.value(1)), 2);
     p.normalPosition = QRect(0, 0, 2000, 2000);
     lksettings::GetPLKGui()->SetSettings(p);
     EXPECT_TRUE(f->GetSavedWindowPlacement(out));
@@ -360,6 +415,8 @@ TEST_F(Window, AStoredPlacementOffTheScreenGivesTheDefault) {
 }
 
 TEST_F(Window, ClosingAsksTheSaveQuestionsAndWritesTheSettings) {
+    // Without an assistant to show the closing page first.
+    CMainFrame::SetPaneFactories({});
     CLKDoc doc;
     auto f = start(&doc);
     auto* source = dynamic_cast<PlaceholderTextView*>(f->GetInputView());

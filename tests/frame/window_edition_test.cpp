@@ -51,5 +51,25 @@ TEST(EditionWindow, MenusAndMainToolbarOfTheEdition) {
         // Idioms and the memory's word-list tools belong to the full edition.
         EXPECT_EQ(f.GetCommandBars()->MenuEntry(32861) != nullptr, LARK_EDITION == 0);
     }
+    // Each program names itself in its title, as its start-up sets it up.
+    SetResourceEdition(LARK_EDITION);
+    {
+        CLKDoc doc;
+        CMainFrame f(&doc);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        ASSERT_TRUE(f.LoadFrame());
+        f.ClearBusyFlags();
+        f.InitialShowWindow(1);
+        const char* names[] = {"Larkspire Studio 12 ", "Larkspire Advance 12 ",
+                               "Larkspire Lite 12 "};
+        EXPECT_TRUE(f.windowTitle().startsWith(QString::fromLatin1(names[LARK_EDITION])))
+            << f.windowTitle().toStdString();
+        for (int other = 0; other < 3; ++other) {
+            if (other != LARK_EDITION) {
+                EXPECT_FALSE(f.windowTitle().contains(QString::fromLatin1(names[other])));
+            }
+        }
+    }
+    SetResourceEdition(0);
     lksettings::_ExitOptionen();
 }

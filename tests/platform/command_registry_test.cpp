@@ -79,6 +79,25 @@ TEST(CommandRegistry, UpdateRoutesLikeCommandsAndDefaultsToHandlerPresence) {
     EXPECT_EQ(action->text(), "Mark &here");
 }
 
+TEST(CommandRegistry, AnUpdateFunctionCannotOfferACommandNobodyCarriesOut) {
+    Fixture f;
+    f.view->OnUpdateCommandUI(kTranslate, [](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(1);
+    });
+    QAction* action = f.registry.Action(kTranslate);
+    CCmdUI ui = f.registry.Update(kTranslate);
+    EXPECT_FALSE(ui.IsEnabled());
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_TRUE(action->isChecked()) << "the rest of the state still shows";
+    EXPECT_FALSE(f.registry.Execute(kTranslate));
+    // A handler anywhere on the route lets the update function decide.
+    f.app.OnCommand(kTranslate, [] {});
+    EXPECT_TRUE(f.registry.Update(kTranslate).IsEnabled());
+    f.view->OnUpdateCommandUI(kTranslate, [](CCmdUI& ui) { ui.Enable(false); });
+    EXPECT_FALSE(f.registry.Update(kTranslate).IsEnabled());
+}
+
 TEST(CommandRegistry, RangeHandlersGetTheId) {
     Fixture f;
     std::vector<CommandId> got;

@@ -453,6 +453,11 @@ TEST(DocumentCommands, SaveQuestionOnlyForAChangedText) {
     files.PromptSaveChanges();
     EXPECT_TRUE(boxes.Boxes()[1].text.startsWith(
         QStringLiteral("Do you want to save the changes to the target ")));
+    // An untitled view is named as its file-name bar names it.
+    v.path.clear();
+    files.PromptSaveChanges();
+    EXPECT_EQ(boxes.Boxes()[2].text,
+              QStringLiteral("Do you want to save the changes to the target (untitled) text?"));
     v.control->SetText(QString());
     EXPECT_EQ(files.PromptSaveChanges(), -1);
 }

@@ -5,14 +5,18 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 namespace lark {
 
@@ -30,6 +34,10 @@ CommandBars::CommandBars(QMainWindow* frame, CommandRegistry* commands, int edit
                          ResLanguage language)
     : QObject(frame), m_frame(frame), m_commands(commands), m_edition(edition),
       m_language(language) {
+    m_wrapTimer = new QTimer(this);
+    m_wrapTimer->setSingleShot(true);
+    m_wrapTimer->setInterval(0);
+    connect(m_wrapTimer, &QTimer::timeout, this, &CommandBars::WrapToolBars);
     m_expandTimer = new QTimer(this);
     m_expandTimer->setSingleShot(true);
     connect(m_expandTimer, &QTimer::timeout, this, [this] {
@@ -39,6 +47,38 @@ CommandBars::CommandBars(QMainWindow* frame, CommandRegistry* commands, int edit
 }
 
 CommandBars::~CommandBars() = default;
+
+bool CommandBars::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_frame && event->type() == QEvent::Resize)
+        m_wrapTimer->start();
+    return QObject::eventFilter(watched, event);
+}
+
+void CommandBars::WrapToolBars() {
+    QList<QToolBar*> shown;
+    for (QToolBar* bar : m_frame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (m_frame->toolBarArea(bar) == Qt::TopToolBarArea && !bar->isHidden())
+            shown.append(bar);
+    // In the order the frame lays them out: row by row, left to right.
+    std::stable_sort(shown.begin(), shown.end(), [](const QToolBar* a, const QToolBar* b) {
+        const QPoint pa = a->pos(), pb = b->pos();
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    const int room = m_frame->width();
+    const int spacing = m_frame->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent) + 4;
+    int used = 0;
+    for (QToolBar* bar : shown) {
+        const int width = bar->sizeHint().width() + spacing;
+        const bool newRow = used > 0 && used + width > room;
+        used = newRow ? width : used + width;
+        if (m_frame->toolBarBreak(bar) == newRow)
+            continue;
+        if (newRow)
+            m_frame->insertToolBarBreak(bar);
+        else
+            m_frame->removeToolBarBreak(bar);
+    }
+}
 
 void CommandBars::DefineCommand(int id, const QString& menuText) {
     CommandInfo info;
@@ -163,8 +203,15 @@ QWidget* CommandBars::MakeBox(const bars::ToolbarEntry& entry, QToolBar* bar) {
         box->setFixedWidth(entry.width);
         box->view()->setMinimumWidth(entry.width);
     }
-    box->setToolTip(m_commands->IsDefined(entry.id) ? m_commands->Action(entry.id)->toolTip()
-                                                    : QString());
+    // The box is the face of its command: its update function fills it, and
+    // it is enabled exactly while the command is.
+    if (!m_commands->IsDefined(entry.id))
+        DefineCommand(entry.id, QString());
+    QAction* action = m_commands->Action(entry.id);
+    box->setToolTip(action->toolTip());
+    box->setEnabled(action->isEnabled());
+    connect(action, &QAction::changed, box,
+            [box, action] { box->setEnabled(action->isEnabled()); });
     // Choosing an entry runs the box's command, as its notification would.
     const int id = entry.id;
     connect(box, &QComboBox::activated, this, [this, id](int) { m_commands->Execute(id); });
@@ -208,6 +255,10 @@ QToolBar* CommandBars::AddToolBar(int barId, const QString& title) {
     }
     m_frame->addToolBar(Qt::TopToolBarArea, bar);
     m_bars.append(bar);
+    // Later, once the layout has settled (and never inside the frame's end).
+    connect(bar, &QToolBar::visibilityChanged, m_wrapTimer, qOverload<>(&QTimer::start));
+    if (m_bars.size() == 1)
+        m_frame->installEventFilter(this);
     return bar;
 }
 
@@ -333,6 +384,7 @@ void CommandBars::SetIconSize(int pixels) {
     m_iconSize = pixels;
     for (QToolBar* bar : ToolBars())
         bar->setIconSize(QSize(pixels, pixels));
+    m_wrapTimer->start();
 }
 
 void CommandBars::SetLargeIcons(bool on) {

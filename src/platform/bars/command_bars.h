@@ -96,6 +96,10 @@ public:
     bool LargeIcons() const { return m_largeIcons; }
 
     void RedrawCommandBars();
+    // Lays the shown toolbars at the top of the frame out in as many rows as
+    // the frame's width needs, so that none of them is cut off; runs by
+    // itself when the frame is resized or a bar is shown or hidden.
+    void WrapToolBars();
 
     // The bar state (places and visibility of the bars) under a profile name.
     bool SaveState(const QString& name) const;
@@ -109,6 +113,9 @@ public:
 signals:
     // Before a pop-up of the menus opens (the owner may prune it).
     void popupAboutToShow(QMenu* menu);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu(QMenu* menu, const QList<bars::MenuRow>& rows, int& index, int depth);
@@ -131,6 +138,7 @@ private:
     bool m_fullAfterDelay = true;
     int m_fullDelay = 1500;
     QTimer* m_expandTimer = nullptr;
+    QTimer* m_wrapTimer = nullptr;
     QPointer<QMenu> m_expandMenu;
     int m_iconSize = kNormalIcon;
     bool m_largeIcons = false;

@@ -279,7 +279,12 @@ void CDockingPaneManager::OnEdgeClicked(int id) {
 void CDockingPaneManager::UpdateEdge() {
     if (!m_edge)
         return;
+    // The buttons are made anew; the old ones go (later: one of them may be
+    // the button whose click brought us here).
+    const QList<QAction*> old = m_edge->actions();
     m_edge->clear();
+    for (QAction* a : old)
+        a->deleteLater();
     bool any = false;
     for (CDockingPane* p : Panes()) {
         if (!p->IsHidden())

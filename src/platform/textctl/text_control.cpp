@@ -15,7 +15,9 @@
 #include <QGraphicsTextItem>
 #include <QMimeData>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -1022,11 +1024,33 @@ void TextControl::SetPageExtent(int widthTwips, int heightTwips) {
 void TextControl::SetZoom(int percent) {
     zoom_ = std::clamp(percent, 25, 300);
     setTransform(QTransform::fromScale(zoom_ / 100.0, zoom_ / 100.0));
+    if (!IsPageView())
+        Relayout();
     viewport()->update();
 }
 
+void TextControl::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    if (!IsPageView())
+        Relayout();
+}
+
+void TextControl::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    if (!IsPageView())
+        Relayout();
+}
+
 void TextControl::Relayout() {
-    const qreal width = TwipsToUnits(pageWidthTwips_) + 2 * doc_->documentMargin();
+    qreal width = TwipsToUnits(pageWidthTwips_) + 2 * doc_->documentMargin();
+    // In normal view a window narrower than the page wraps the text at its
+    // own width, so that typing never scrolls sideways; the page view keeps
+    // the page, and so does a control that is not on the screen.
+    if (!IsPageView() && isVisible() && zoom_ > 0) {
+        const qreal room = viewport()->width() * 100.0 / zoom_ - 41;
+        if (room >= TwipsToUnits(720))
+            width = std::min(width, room);
+    }
     if (IsPageView()) {
         const qreal height = TwipsToUnits(pageHeightTwips_) + 2 * doc_->documentMargin();
         if (doc_->pageSize() != QSizeF(width, height))
@@ -1178,6 +1202,24 @@ bool TextControl::Undo() {
         doc_->undo(&c);
         item_->setTextCursor(c);
         insertions_.clear(); // undo restores formats as they were
+    }
+    Flush();
+    return true;
+}
+
+bool TextControl::CanRedo() const {
+    return doc_->isRedoAvailable();
+}
+
+bool TextControl::Redo() {
+    if (!doc_->isRedoAvailable())
+        return false;
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = item_->textCursor();
+        doc_->redo(&c);
+        item_->setTextCursor(c);
+        insertions_.clear();
     }
     Flush();
     return true;

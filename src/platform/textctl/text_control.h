@@ -237,6 +237,8 @@ public:
     // --- undo ---
     UndoKind GetUndoKind() const;
     bool Undo();
+    bool CanRedo() const;
+    bool Redo();
 
     // --- fields ---
     int InsertField(quint32 number);
@@ -298,6 +300,8 @@ signals:
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class TextItem;
