@@ -8,7 +8,7 @@
 #include "frame/main_frame.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
-#include "panes/statistics/statistics_pane.h"
+#include "frame/statistics_pane.h"
 #include "platform/bars/command_bars.h"
 #include "platform/bars/docking_pane_manager.h"
 #include "platform/message_box.h"
