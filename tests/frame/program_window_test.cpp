@@ -14,7 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
-#include "services/unknown_words/unknown_words_pane.h"
+#include "frame/unknown_words_pane.h"
 #include "views/lk_view.h"
 
 #include <QApplication>
