@@ -123,6 +123,9 @@ public:
 class ISpeechService {
 public:
     virtual ~ISpeechService() = default;
+    // True only when a voice can really be heard: the frame claims no
+    // reading (status texts, commands) while this is false.
+    virtual bool CanSpeak() const { return false; }
     virtual void InitLanguages(int direction) = 0;
     // The speech language of a direction's source (side 1) or target (2).
     virtual int GetSpeechLangId(int direction, int side) {

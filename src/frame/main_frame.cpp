@@ -103,7 +103,8 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     m_nSentInfoAlloc = kSentInfoBlock;
     // 8. Language identification starts from its defaults.
     m_services.languageId->ResetOptions();
-    // 9. Speech.
+    // 9. Speech, when a voice exists.
+    m_bSpeechAvailable = m_services.speech && m_services.speech->CanSpeak() ? 1 : 0;
     if (m_bSpeechAvailable && m_bSpeechOut)
         InitSpeechLanguages();
     // 10. and 11.
