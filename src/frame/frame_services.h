@@ -224,6 +224,9 @@ class ILongTextTranslation {
 public:
     virtual ~ILongTextTranslation() = default;
     enum Outcome { Declined, Cancelled, Finished };
+    // Whether the road can be offered at all: without a dialog that can
+    // translate a file, the command writes no file and asks nothing.
+    virtual bool Offered() const { return false; }
     // Translates inPath into outPath (size bytes of text) under the dialog.
     virtual Outcome Run(const QString& inPath, const QString& outPath, qint64 size) {
         (void)inPath;

@@ -235,6 +235,9 @@ void CMainFrame::OnTransRest() {
 // long-text dialog: true when the target took the result (or the user
 // stopped the file translation), false when the sentence loop is to run.
 bool CMainFrame::TransAllFast(CLKView* source, CLKView* target) {
+    // No dialog that can translate a file: nothing is written, nothing asked.
+    if (!m_services.longText || !m_services.longText->Offered())
+        return false;
     const QString path = source->FilePath();
     if (path.size() <= 3 || !path.endsWith(QStringLiteral("TXT"), Qt::CaseInsensitive))
         return false;
@@ -275,8 +278,7 @@ bool CMainFrame::TransAllFast(CLKView* source, CLKView* target) {
     } else {
         inPath = path;
     }
-    const auto outcome = m_services.longText ? m_services.longText->Run(inPath, outPath, size)
-                                             : ILongTextTranslation::Declined;
+    const auto outcome = m_services.longText->Run(inPath, outPath, size);
     if (outcome != ILongTextTranslation::Finished) {
         if (converted)
             QFile::remove(inPath);

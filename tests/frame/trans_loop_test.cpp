@@ -9,7 +9,9 @@
 #include "model/tu_binary_attribute.h"
 #include "model/view_boundary_cache.h"
 #include "outside/basekit/alternatives.h"
+#include "outside/lexpanes32/cancel_dialog.h"
 #include "outside/lexpanes32/lexpanes32.h"
+#include "outside/lkengine/lkengine.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "panes/statistics/statistics_pane.h"
@@ -21,9 +23,12 @@
 #include "views/lk_view.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -411,6 +416,7 @@ TEST_F(TransLoop, TheSampleLetterKeepsItsStructure) {
 // The long-text dialog stood in for: it remembers what it was handed and
 // writes the given result where the output is expected.
 struct FakeLongText : ILongTextTranslation {
+    bool Offered() const override { return true; }
     Outcome outcome = Finished;
     QByteArray result;
     QString inPath, outPath;
@@ -483,6 +489,43 @@ TEST_F(TransLoop, TheFileRoadIsLeftForTheLoopWhenDeclinedOrShort) {
     frame->OnTransAll();
     CMainFrame::SetAvailableMemoryProbe({});
     EXPECT_FALSE(road->inPath.isEmpty());
+    WaitForRun();
+    EXPECT_EQ(frame->m_nSentInfo, 300);
+    EXPECT_TRUE(Text(target).startsWith(QStringLiteral("The man is at home.")));
+}
+
+TEST_F(TransLoop, WithoutALongTextDialogTheFileRoadIsNotOffered) {
+    // The program's own services: a long text with little memory writes no
+    // file for the road and goes through the loop.
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("Der Mann ist zu Hause.\n");
+    QFile file(dir.filePath(QStringLiteral("long.TXT")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    SetText(source, text);
+    source->SetFilePath(file.fileName());
+    frame->m_nOptionValue = 1;
+    const QString olin = lkengine::LKAPIGetOLInPath();
+    ASSERT_FALSE(olin.isEmpty());
+    // A file of that name is left as it is: the road neither writes nor
+    // removes it.
+    const QString input = QFileInfo(olin).dir().filePath(QStringLiteral("FasttransIn.txt"));
+    {
+        QFile keep(input);
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        keep.write("keep");
+    }
+    CMainFrame::SetAvailableMemoryProbe([] { return quint64(0); });
+    frame->OnTransAll();
+    CMainFrame::SetAvailableMemoryProbe({});
+    {
+        QFile keep(input);
+        ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keep.readAll(), QByteArray("keep"));
+    }
+    QFile::remove(input);
     WaitForRun();
     EXPECT_EQ(frame->m_nSentInfo, 300);
     EXPECT_TRUE(Text(target).startsWith(QStringLiteral("The man is at home.")));
