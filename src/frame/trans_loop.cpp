@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <memory>
+#include <utility>
 
 namespace lark {
 
@@ -238,7 +239,9 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         }
     }
 
-    // 4.-24. Find a sentence that is to be sent.
+    // 4.-24. Find a sentence that is to be sent. Its language is judged
+    // against the direction the user chose.
+    RestoreUserTransDir();
     InSentence.clear();
     CInternalTranslationUnit* unit = nullptr;
     int unitIndex = -1;
@@ -594,10 +597,14 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         }
     }
 
-    // 25.
+    // 25. A sentence in the other language of the pair goes the other way;
+    // the user's direction comes back when its result is in.
     const bool switched = direction >= 0 && direction != g_nTransDir;
-    if (switched)
-        ChangeTransDir(direction, true);
+    if (switched) {
+        const int user = g_nTransDir;
+        if (ChangeTransDir(direction, true))
+            m_nUserTransDir = user;
+    }
 
     // 26.
     if (TextBuffer2.size() >= 512 || !HandleTransLoading()) {
@@ -795,10 +802,14 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     TextControl* tc = views.targetControl;
 
     // 2.
-    if (fromMemory)
+    if (fromMemory) {
         m_nResultStatus = 64;
-    else if (fromDispatcher && TransLoop == 0)
+    } else if (fromDispatcher && TransLoop == 0) {
+        // The sentence's own translator stays until its result is taken.
+        const int user = std::exchange(m_nUserTransDir, -1);
         FinishTranslation(src, tgt);
+        m_nUserTransDir = user;
+    }
 
     // 3.
     const int unitIndex = m_internalTM.getCurrentTranslationUnitIndex();
@@ -1107,6 +1118,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         isbusy = 0;
     }
 
+    // The next sentence is cut and judged in the user's direction again.
+    RestoreUserTransDir();
+
     // 21. The next sentence, or the end of the run.
     if (TransLoop > 0) {
         Sel sel = ReadSel(src);
@@ -1181,6 +1195,7 @@ int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
     m_pCancelDlg = nullptr;
     if (m_pAssistant)
         m_pAssistant->CreateState(9, false, false);
+    RestoreUserTransDir();
     return 0;
 }
 
