@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTextStream>
+#include <algorithm>
 #include <functional>
 
 namespace lark {
@@ -48,6 +49,23 @@ void MarksOn(CLKView* source, CLKView* target) {
             view->Control()->SetModeWord(0x4001);
 }
 
+// The sentences a run will translate: from the source mark to the run's
+// limit (0: the end of the text), cut as the loop cuts them.
+int RunSentenceCount(CLKView* source, int limit, int eoleos) {
+    TextControl* sc = source ? source->Control() : nullptr;
+    if (!sc || g_hTranslator == -1)
+        return 0;
+    int a = 0, b = 0;
+    source->GetSelection(&a, &b);
+    const QString text = sc->PlainText();
+    const int from = std::min(a, b);
+    const int to = limit > 0 ? std::min(limit, int(text.size())) : int(text.size());
+    if (to <= from)
+        return 0;
+    return std::max(
+        0, relay32::CountSegments(int(g_hTranslator), text.mid(from, to - from), eoleos, 0));
+}
+
 } // namespace
 
 void CMainFrame::SetAvailableMemoryProbe(std::function<quint64()> probe) {
@@ -70,6 +88,7 @@ void CMainFrame::BeginLoopRun(CLKView* source, CLKView* target) {
     if (m_nRunMode != ONESENTENCE)
         MarksOn(source, target);
     OpenCancelDialog();
+    lexpanes32::SetSentTotal(m_pCancelDlg, RunSentenceCount(source, m_nRunLimit, m_nOptionValue));
     StartStatistics();
     ApplyIdiomThreshold();
     StartTransSelection(0, 0);
@@ -349,6 +368,7 @@ void CMainFrame::OnTransAll() {
         MarksOn(source, target);
     }
     OpenCancelDialog();
+    lexpanes32::SetSentTotal(m_pCancelDlg, RunSentenceCount(source, 0, m_nOptionValue));
     StartStatistics();
     StartTransSelection(0, 0);
 }

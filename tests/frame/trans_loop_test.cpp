@@ -264,6 +264,13 @@ TEST_F(TransLoop, CancelStopsTheRunAndLeavesItConsistent) {
     frame->OnTransAll();
     ASSERT_NE(frame->m_pCancelDlg, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([this] { return frame->m_nSentInfo >= 2; }, 20000));
+    // The dialog knows the run's length and shows how far it is.
+    auto* dialog = qobject_cast<lexpanes32::CancelDialog*>(frame->m_pCancelDlg);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->SentTotal(), 20);
+    EXPECT_TRUE(dialog->NumberText().endsWith(QStringLiteral(" of 20")))
+        << dialog->NumberText().toStdString();
+    EXPECT_GE(dialog->ProgressBar()->value(), 1);
     lexpanes32::CancelRunningTranslation();
     WaitForRun();
     relay32::testing::SetWordDelay(0);
