@@ -15,8 +15,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -66,6 +68,42 @@ int RunSentenceCount(CLKView* source, int limit, int eoleos) {
         0, relay32::CountSegments(int(g_hTranslator), text.mid(from, to - from), eoleos, 0));
 }
 
+// While a run goes over several sentences, the two views are drawn a few
+// times a second instead of after every change: drawing the visible text,
+// its ruler and its bars after each sentence took longer than translating
+// it. The views are drawn in full once more when the run has ended.
+constexpr int kRunPaintIntervalMs = 200;
+
+void PaintViewsSparingly(CMainFrame* frame, CLKView* source, CLKView* target) {
+    const QString name = QStringLiteral("RunPainting");
+    if (frame->findChild<QTimer*>(name, Qt::FindDirectChildrenOnly))
+        return; // a run's painting is already spaced out
+    QList<QPointer<CLKView>> views;
+    for (CLKView* view : {source, target})
+        if (view && view->updatesEnabled()) {
+            view->setUpdatesEnabled(false);
+            views << view;
+        }
+    auto* timer = new QTimer(frame);
+    timer->setObjectName(name);
+    timer->setInterval(kRunPaintIntervalMs);
+    QObject::connect(timer, &QTimer::timeout, frame, [frame, timer, views] {
+        const bool running = frame->isbusy != 0 || frame->TransLoop != 0;
+        for (const QPointer<CLKView>& view : views) {
+            if (!view)
+                continue;
+            view->setUpdatesEnabled(true);
+            if (running) {
+                view->repaint();
+                view->setUpdatesEnabled(false);
+            }
+        }
+        if (!running)
+            timer->deleteLater();
+    });
+    timer->start();
+}
+
 } // namespace
 
 void CMainFrame::SetAvailableMemoryProbe(std::function<quint64()> probe) {
@@ -91,6 +129,7 @@ void CMainFrame::BeginLoopRun(CLKView* source, CLKView* target) {
     lexpanes32::SetSentTotal(m_pCancelDlg, RunSentenceCount(source, m_nRunLimit, m_nOptionValue));
     StartStatistics();
     ApplyIdiomThreshold();
+    PaintViewsSparingly(this, source, target);
     StartTransSelection(0, 0);
 }
 
@@ -370,6 +409,7 @@ void CMainFrame::OnTransAll() {
     OpenCancelDialog();
     lexpanes32::SetSentTotal(m_pCancelDlg, RunSentenceCount(source, 0, m_nOptionValue));
     StartStatistics();
+    PaintViewsSparingly(this, source, target);
     StartTransSelection(0, 0);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
 
+#include <QElapsedTimer>
 #include <QStatusBar>
 #include <algorithm>
 #include <cwctype>
@@ -35,6 +36,7 @@ namespace {
 using AlternativesList = std::vector<basekit::CAlternatives>;
 
 constexpr int kLoopBufferChars = 5120; // InSentence, m_szLead, m_szResult
+constexpr int kStatisticsIntervalMs = 250;
 constexpr int kHelpFileString = 34001;
 
 struct Sel {
@@ -1095,8 +1097,14 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             ++n.m_iMultiLangNoTrans;
         if (word & 1024)
             ++n.withUnknownCompounds;
-        m_pStatDlg->UpdateElapsedTime();
-        m_pStatDlg->ShowStatistics();
+        // Shown a few times a second during a long run; the run's end
+        // shows the final figures.
+        static QElapsedTimer shown;
+        if (TransLoop == 0 || !shown.isValid() || shown.elapsed() >= kStatisticsIntervalMs) {
+            m_pStatDlg->UpdateElapsedTime();
+            m_pStatDlg->ShowStatistics();
+            shown.start();
+        }
         if (TransLoop == 0 && m_bCollectStatistics == 1)
             m_pStatDlg->StopTiming(m_nRunMode);
     }
@@ -1152,8 +1160,11 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         m_nRunMode = 0;
     }
 
-    // 22.
-    update();
+    // 22. The whole window is drawn again when the run is over; during a
+    // run each part draws its own changes, and drawing every toolbar and
+    // pane after each sentence took longer than translating it.
+    if (TransLoop == 0)
+        update();
     if (m_pUnknownWordsDlg)
         m_pUnknownWordsDlg->EnableButtons(true);
     if (TransLoop > 0)
@@ -1186,6 +1197,8 @@ int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
         m_pStatDlg->UpdateElapsedTime();
         m_pStatDlg->StopTiming(m_nRunMode);
     }
+    if (m_pStatDlg && m_pStatDlg->Recording())
+        m_pStatDlg->ShowStatistics();
     m_nRunMode = 0;
     m_nRunLimit = 0;
     isbusy = 0;

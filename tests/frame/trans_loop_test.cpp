@@ -538,6 +538,30 @@ TEST_F(TransLoop, WithoutALongTextDialogTheFileRoadIsNotOffered) {
     EXPECT_TRUE(Text(target).startsWith(QStringLiteral("The man is at home.")));
 }
 
+// A run draws the views a few times a second; when it ends, or is
+// cancelled, they draw every change again.
+TEST_F(TransLoop, TheViewsDrawAgainWhenARunEnds) {
+    QString text;
+    for (int i = 0; i < 10; ++i)
+        text += QStringLiteral("Der Mann ist zu Hause. ");
+    SetText(source, text);
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "finished");
+        relay32::testing::SetWordDelay(10);
+        frame->OnTransAll();
+        EXPECT_FALSE(source->updatesEnabled());
+        EXPECT_FALSE(target->updatesEnabled());
+        if (cancel) {
+            ASSERT_TRUE(QTest::qWaitFor([this] { return frame->m_nSentInfo >= 2; }, 20000));
+            lexpanes32::CancelRunningTranslation();
+        }
+        WaitForRun();
+        relay32::testing::SetWordDelay(0);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return source->updatesEnabled() && target->updatesEnabled(); }, 2000));
+    }
+}
+
 TEST_F(TransLoop, PaneRequestsAreTakenOnlyFromTheFramesOwnPanes) {
     SetText(source, kText);
     frame->OnTransAll();
