@@ -5,7 +5,9 @@
 namespace lark {
 
 namespace {
+// No voice: the frame claims no reading.
 struct NullSpeech : ISpeechService {
+    bool CanSpeak() const override { return false; }
     void InitLanguages(int) override {}
 };
 struct NullLanguageId : ILanguageIdentification {

@@ -39,6 +39,9 @@ public:
 class ISpeechService {
 public:
     virtual ~ISpeechService() = default;
+    // True only when a voice can really be heard: the frame claims no
+    // reading (status texts, commands) while this is false.
+    virtual bool CanSpeak() const { return false; }
     virtual void InitLanguages(int direction) = 0;
     // The speech language of a direction's source (side 1) or target (2).
     virtual int GetSpeechLangId(int direction, int side) {
@@ -120,6 +123,9 @@ class ILongTextTranslation {
 public:
     virtual ~ILongTextTranslation() = default;
     enum Outcome { Declined, Cancelled, Finished };
+    // Whether the road can be offered at all: without a dialog that can
+    // translate a file, the command writes no file and asks nothing.
+    virtual bool Offered() const { return false; }
     // Translates inPath into outPath (size bytes of text) under the dialog.
     virtual Outcome Run(const QString& inPath, const QString& outPath, qint64 size) {
         (void)inPath;

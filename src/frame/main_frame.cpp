@@ -103,7 +103,8 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     m_nSentInfoAlloc = kSentInfoBlock;
     // Language identification starts from its defaults.
     m_services.languageId->ResetOptions();
-    // Speech.
+    // Speech, when a voice exists.
+    m_bSpeechAvailable = m_services.speech && m_services.speech->CanSpeak() ? 1 : 0;
     if (m_bSpeechAvailable && m_bSpeechOut)
         InitSpeechLanguages();
     // The edition, and whether subject areas follow the text.

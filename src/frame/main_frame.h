@@ -210,6 +210,9 @@ public:
     // withinRun: the loop changes the direction for one sentence's language;
     // the run's records and lists stay.
     bool ChangeTransDir(int index, bool withinRun = false);
+    // Back to the direction the user chose, after a sentence the loop sent
+    // in another direction because of its language; nothing otherwise.
+    void RestoreUserTransDir();
     void ApplyTransDirOptions(bool passToTranslator);
     static bool IsTransDirInstalled(int index);
     static int GetInstalledTransDirMask();
@@ -218,6 +221,10 @@ public:
     int InstalledTransDirMask() const override { return GetInstalledTransDirMask(); }
     void OnSelectTransDir();
     void SetSelTransDir(CCmdUI* ui);
+    // An entry chosen in the direction box.
+    void OnTransDirBox();
+    // The direction box shows the current direction (filled when empty).
+    void SelectCurrentTransDir();
     void SetSelFontName(CCmdUI* ui);
     // Runs the direction dialog; tests and other front ends replace it. The
     // answer is the chosen direction or a negative value.
@@ -397,6 +404,8 @@ public:
     int m_nResultLevel = 0;
     int m_bImages = 0;
     int m_nRedoSentInfo = -1;
+    // The user's direction while one sentence runs in another (-1: none).
+    int m_nUserTransDir = -1;
     int bIstInDieBinsenGegangen = 0;
     int m_nOptionValue = 0;
     int m_bMemoryHit = 0;

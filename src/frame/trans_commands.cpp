@@ -15,8 +15,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QTextStream>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace lark {
@@ -48,6 +51,59 @@ void MarksOn(CLKView* source, CLKView* target) {
             view->Control()->SetModeWord(0x4001);
 }
 
+// The sentences a run will translate: from the source mark to the run's
+// limit (0: the end of the text), cut as the loop cuts them.
+int RunSentenceCount(CLKView* source, int limit, int eoleos) {
+    TextControl* sc = source ? source->Control() : nullptr;
+    if (!sc || g_hTranslator == -1)
+        return 0;
+    int a = 0, b = 0;
+    source->GetSelection(&a, &b);
+    const QString text = sc->PlainText();
+    const int from = std::min(a, b);
+    const int to = limit > 0 ? std::min(limit, int(text.size())) : int(text.size());
+    if (to <= from)
+        return 0;
+    return std::max(
+        0, relay32::CountSegments(int(g_hTranslator), text.mid(from, to - from), eoleos, 0));
+}
+
+// While a run goes over several sentences, the two views are drawn a few
+// times a second instead of after every change: drawing the visible text,
+// its ruler and its bars after each sentence took longer than translating
+// it. The views are drawn in full once more when the run has ended.
+constexpr int kRunPaintIntervalMs = 200;
+
+void PaintViewsSparingly(CMainFrame* frame, CLKView* source, CLKView* target) {
+    const QString name = QStringLiteral("RunPainting");
+    if (frame->findChild<QTimer*>(name, Qt::FindDirectChildrenOnly))
+        return; // a run's painting is already spaced out
+    QList<QPointer<CLKView>> views;
+    for (CLKView* view : {source, target})
+        if (view && view->updatesEnabled()) {
+            view->setUpdatesEnabled(false);
+            views << view;
+        }
+    auto* timer = new QTimer(frame);
+    timer->setObjectName(name);
+    timer->setInterval(kRunPaintIntervalMs);
+    QObject::connect(timer, &QTimer::timeout, frame, [frame, timer, views] {
+        const bool running = frame->isbusy != 0 || frame->TransLoop != 0;
+        for (const QPointer<CLKView>& view : views) {
+            if (!view)
+                continue;
+            view->setUpdatesEnabled(true);
+            if (running) {
+                view->repaint();
+                view->setUpdatesEnabled(false);
+            }
+        }
+        if (!running)
+            timer->deleteLater();
+    });
+    timer->start();
+}
+
 } // namespace
 
 void CMainFrame::SetAvailableMemoryProbe(std::function<quint64()> probe) {
@@ -70,8 +126,10 @@ void CMainFrame::BeginLoopRun(CLKView* source, CLKView* target) {
     if (m_nRunMode != ONESENTENCE)
         MarksOn(source, target);
     OpenCancelDialog();
+    lexpanes32::SetSentTotal(m_pCancelDlg, RunSentenceCount(source, m_nRunLimit, m_nOptionValue));
     StartStatistics();
     ApplyIdiomThreshold();
+    PaintViewsSparingly(this, source, target);
     StartTransSelection(0, 0);
 }
 
@@ -235,6 +293,9 @@ void CMainFrame::OnTransRest() {
 // long-text dialog: true when the target took the result (or the user
 // stopped the file translation), false when the sentence loop is to run.
 bool CMainFrame::TransAllFast(CLKView* source, CLKView* target) {
+    // No dialog that can translate a file: nothing is written, nothing asked.
+    if (!m_services.longText || !m_services.longText->Offered())
+        return false;
     const QString path = source->FilePath();
     if (path.size() <= 3 || !path.endsWith(QStringLiteral("TXT"), Qt::CaseInsensitive))
         return false;
@@ -275,8 +336,7 @@ bool CMainFrame::TransAllFast(CLKView* source, CLKView* target) {
     } else {
         inPath = path;
     }
-    const auto outcome = m_services.longText ? m_services.longText->Run(inPath, outPath, size)
-                                             : ILongTextTranslation::Declined;
+    const auto outcome = m_services.longText->Run(inPath, outPath, size);
     if (outcome != ILongTextTranslation::Finished) {
         if (converted)
             QFile::remove(inPath);
@@ -347,7 +407,9 @@ void CMainFrame::OnTransAll() {
         MarksOn(source, target);
     }
     OpenCancelDialog();
+    lexpanes32::SetSentTotal(m_pCancelDlg, RunSentenceCount(source, 0, m_nOptionValue));
     StartStatistics();
+    PaintViewsSparingly(this, source, target);
     StartTransSelection(0, 0);
 }
 

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <utility>
 
 namespace lark {
 
@@ -39,6 +40,7 @@ int CMainFrame::RegisterTransCommands() {
     OnCommandRange(ID_TRANSDIR_FIRST, ID_TRANSDIR_LAST,
                    [this](CommandId id) { ChangeTransDir(id - ID_TRANSDIR_FIRST); });
     OnCommand(ID_TRANSDIR_DIALOG, [this] { OnSelectTransDir(); });
+    OnCommand(ID_TRANSDIR_BOX, [this] { OnTransDirBox(); });
     OnUpdateCommandUI(ID_TRANSDIR_BOX, [this](CCmdUI& ui) { SetSelTransDir(&ui); });
     OnUpdateCommandUI(ID_FONTNAME_BOX, [this](CCmdUI& ui) { SetSelFontName(&ui); });
     OnCommand(ID_MARK, [this] { OnMark(); });
@@ -135,36 +137,56 @@ bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
     // The views' listeners see nothing of what follows.
     SystemModeGuard sourceQuiet(GetInputView());
     SystemModeGuard targetQuiet(GetOutputView());
-    if (index == g_nTransDir)
+    // The user's own choice ends a switch the loop made for one sentence.
+    const bool wasSwitched = !withinRun && m_nUserTransDir >= 0;
+    if (!withinRun)
+        m_nUserTransDir = -1;
+    if (index == g_nTransDir && !wasSwitched) {
+        if (!withinRun)
+            SelectCurrentTransDir();
         return true;
+    }
 
     ReleaseTranslator();
 
     lksettings::COptionen* opt = lksettings::GetPOptionen();
     opt->SetTransDir(index);
     g_nTransDir = index;
+    if (withinRun) {
+        // A change the loop makes for one sentence's language swaps only the
+        // translator: the scenario, the title, the direction box, the
+        // assistant and what the run has made so far (records, fields, word
+        // alternatives, unknown words) stay the user's.
+        if (m_bSpeechAvailable)
+            InitSpeechLanguages();
+        return true;
+    }
     // The built-in current scenario takes over.
     opt->SetProjekt(lksettings::QESstring(ResString(213)));
 
     setWindowTitle(ResString(61226) + tonguekit::GetMenuTxt(index, m_nGuiLang));
 
-    // A change made by the translation loop for one sentence's language
-    // keeps what the run has made so far: its records, fields, word
-    // alternatives and unknown words.
-    if (!withinRun)
-        ClearUnknownWords();
+    ClearUnknownWords();
     m_unknownWords.clear();
-    if (QComboBox* box = m_commandBars ? m_commandBars->FindComboBox(ID_TRANSDIR_BOX) : nullptr)
-        box->clear(); // refilled for the new direction by its update
+    SelectCurrentTransDir();
     if (m_bSpeechAvailable)
         InitSpeechLanguages();
     if (m_pAssistant)
         m_pAssistant->CreateState(1, true, false);
-    if (!withinRun) {
-        ClearTranslations();
-        ClearWordAlternatives();
-    }
+    ClearTranslations();
+    ClearWordAlternatives();
     return true;
+}
+
+void CMainFrame::RestoreUserTransDir() {
+    if (m_nUserTransDir < 0)
+        return;
+    const int user = std::exchange(m_nUserTransDir, -1);
+    if (user == g_nTransDir || !ChangeTransDir(user, true))
+        return;
+    // A run that goes on is stopped through its cancel dialog again.
+    if (m_pCancelDlg && HandleTransLoading())
+        relay32::SetAbortWindow32(int(g_hTranslator), m_pCancelDlg, 23);
 }
 
 // The direction dialog: a list of the installed directions; -1 when it is
@@ -250,6 +272,40 @@ void CMainFrame::SetSelTransDir(CCmdUI* ui) {
         if (IsTransDirInstalled(i))
             box->addItem(tonguekit::GetMenuTxt(i, m_nGuiLang), i);
     box->setCurrentIndex(box->findData(g_nTransDir));
+}
+
+void CMainFrame::SelectCurrentTransDir() {
+    QComboBox* box = m_commandBars ? m_commandBars->FindComboBox(ID_TRANSDIR_BOX) : nullptr;
+    if (!box)
+        return;
+    if (box->count() == 0) {
+        SetSelTransDir(nullptr);
+        return;
+    }
+    const int row = box->findText(tonguekit::GetMenuTxt(g_nTransDir, m_nGuiLang));
+    if (row >= 0) {
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(row);
+    }
+}
+
+void CMainFrame::OnTransDirBox() {
+    QComboBox* box = m_commandBars ? m_commandBars->FindComboBox(ID_TRANSDIR_BOX) : nullptr;
+    if (!box)
+        return;
+    // A running translation keeps its direction; the box shows it again.
+    if (isbusy || TransLoop > 0) {
+        SelectCurrentTransDir();
+        return;
+    }
+    const QString chosen = box->currentText();
+    if (chosen.isEmpty())
+        return;
+    for (int i = 0; i < kDirectionCount; ++i)
+        if (IsTransDirInstalled(i) && tonguekit::GetMenuTxt(i, m_nGuiLang) == chosen) {
+            ChangeTransDir(i);
+            return;
+        }
 }
 
 void CMainFrame::SetSelFontName(CCmdUI* ui) {

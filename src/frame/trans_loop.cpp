@@ -22,10 +22,12 @@
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
 
+#include <QElapsedTimer>
 #include <QStatusBar>
 #include <algorithm>
 #include <cwctype>
 #include <memory>
+#include <utility>
 
 namespace lark {
 
@@ -34,6 +36,7 @@ namespace {
 using AlternativesList = std::vector<basekit::CAlternatives>;
 
 constexpr int kLoopBufferChars = 5120; // InSentence, m_szLead, m_szResult
+constexpr int kStatisticsIntervalMs = 250;
 constexpr int kHelpFileString = 34001;
 
 struct Sel {
@@ -238,7 +241,9 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         }
     }
 
-    // Find a sentence that is to be sent.
+    // Find a sentence that is to be sent. Its language is judged
+    // against the direction the user chose.
+    RestoreUserTransDir();
     InSentence.clear();
     CInternalTranslationUnit* unit = nullptr;
     int unitIndex = -1;
@@ -594,10 +599,14 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         }
     }
 
-    // A sentence in another language is translated from that language.
+    // A sentence in the other language of the pair goes the other way;
+    // the user's direction comes back when its result is in.
     const bool switched = direction >= 0 && direction != g_nTransDir;
-    if (switched)
-        ChangeTransDir(direction, true);
+    if (switched) {
+        const int user = g_nTransDir;
+        if (ChangeTransDir(direction, true))
+            m_nUserTransDir = user;
+    }
 
     // Without a translator, or with a sentence too long for the engine, the run ends here.
     if (TextBuffer2.size() >= 512 || !HandleTransLoading()) {
@@ -794,11 +803,14 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     TextControl* sc = views.sourceControl;
     TextControl* tc = views.targetControl;
 
-    // A memory answer has its own status; the last dispatcher answer of a run ends the run.
-    if (fromMemory)
+    if (fromMemory) {
         m_nResultStatus = kResultFromArchive;
-    else if (fromDispatcher && TransLoop == 0)
+    } else if (fromDispatcher && TransLoop == 0) {
+        // The sentence's own translator stays until its result is taken.
+        const int user = std::exchange(m_nUserTransDir, -1);
         FinishTranslation(src, tgt);
+        m_nUserTransDir = user;
+    }
 
     // The unit at the caret takes the translation.
     const int unitIndex = m_internalTM.getCurrentTranslationUnitIndex();
@@ -1014,7 +1026,8 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     }
     QString status = ResString(statusId);
     if (statusId != 61265) {
-        if (m_bSpeechOut && m_bSpeechAvailable && m_services.speech) {
+        if (m_bSpeechOut && m_bSpeechAvailable && m_services.speech &&
+            m_services.speech->CanSpeak()) {
             const QString reading = ResString(61312);
             ShowStatus(m_wndStatusBar, reading);
             if (!reading.isEmpty() && m_pAssistant)
@@ -1083,8 +1096,14 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             ++n.m_iMultiLangNoTrans;
         if (word & kResultCompounds)
             ++n.withUnknownCompounds;
-        m_pStatDlg->UpdateElapsedTime();
-        m_pStatDlg->ShowStatistics();
+        // Shown a few times a second during a long run; the run's end
+        // shows the final figures.
+        static QElapsedTimer shown;
+        if (TransLoop == 0 || !shown.isValid() || shown.elapsed() >= kStatisticsIntervalMs) {
+            m_pStatDlg->UpdateElapsedTime();
+            m_pStatDlg->ShowStatistics();
+            shown.start();
+        }
         if (TransLoop == 0 && m_bCollectStatistics == 1)
             m_pStatDlg->StopTiming(m_nRunMode);
     }
@@ -1105,6 +1124,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         TransLoop = 0;
         isbusy = 0;
     }
+
+    // The next sentence is cut and judged in the user's direction again.
+    RestoreUserTransDir();
 
     // The next sentence, or the end of the run.
     if (TransLoop > 0) {
@@ -1137,8 +1159,11 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         m_nRunMode = 0;
     }
 
-    // The next sentence goes out through the queue, so the window paints in between.
-    update();
+    // The whole window is drawn again when the run is over; during a
+    // run each part draws its own changes, and drawing every toolbar and
+    // pane after each sentence took longer than translating it.
+    if (TransLoop == 0)
+        update();
     if (m_pUnknownWordsDlg)
         m_pUnknownWordsDlg->EnableButtons(true);
     if (TransLoop > 0)
@@ -1171,6 +1196,8 @@ int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
         m_pStatDlg->UpdateElapsedTime();
         m_pStatDlg->StopTiming(m_nRunMode);
     }
+    if (m_pStatDlg && m_pStatDlg->Recording())
+        m_pStatDlg->ShowStatistics();
     m_nRunMode = 0;
     m_nRunLimit = 0;
     isbusy = 0;
@@ -1180,6 +1207,7 @@ int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
     m_pCancelDlg = nullptr;
     if (m_pAssistant)
         m_pAssistant->CreateState(9, false, false);
+    RestoreUserTransDir();
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -326,6 +327,7 @@ void CLKView::OnFocusLost() {
 
 void CLKView::OnTextChanged() {
     OnTxChanged();
+    ScheduleStatusText();
     if (!HostBusy())
         if (ViewFrameServices* host = Host())
             host->OnViewTextChanged();
@@ -357,6 +359,7 @@ void CLKView::OnTNPosChanged() {
     m_nLastCaret = low;
     if (m_ruler)
         m_ruler->update();
+    ScheduleStatusText();
 }
 
 int CLKView::setDocumentChangeListener(CDocumentChangeListener* listener) {
@@ -667,7 +670,22 @@ void CLKView::UpdateStatusText() {
     const QString pageWord = HasResString(61477) ? ResString(61477) : QString();
     const QString ofWord = haveWords ? ResString(61478) : QStringLiteral("/");
     text += QStringLiteral(" <%1 %2 %3 %4>").arg(pageWord).arg(page).arg(ofWord).arg(count);
-    m_fileNamePane->setText(text);
+    if (m_fileNamePane->text() != text)
+        m_fileNamePane->setText(text);
+}
+
+void CLKView::ScheduleStatusText() {
+    if (!m_fileNamePane)
+        return;
+    if (!m_statusTextTimer) {
+        m_statusTextTimer = new QTimer(this);
+        m_statusTextTimer->setSingleShot(true);
+        m_statusTextTimer->setInterval(kStatusTextDelayMs);
+        connect(m_statusTextTimer, &QTimer::timeout, this, [this] { UpdateStatusText(); });
+    }
+    // Not restarted: a stream of edits still sees the count within the delay.
+    if (!m_statusTextTimer->isActive())
+        m_statusTextTimer->start();
 }
 
 void CLKView::OnViewFileName() {

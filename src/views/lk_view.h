@@ -15,6 +15,7 @@
 #include <functional>
 
 class QLabel;
+class QTimer;
 class QStatusBar;
 
 namespace lark {
@@ -151,6 +152,10 @@ public:
 
     // ---- file-name bar, ruler, page indicator, view mode ----
     void UpdateStatusText();
+    // The page indicator follows edits and caret moves, counted at most a few
+    // times a second: counting lays out the whole text.
+    void ScheduleStatusText();
+    static constexpr int kStatusTextDelayMs = 250;
     QString FileNameText() const;
     QStatusBar* FileNameBar() const { return m_fileNameBar; }
     bool FileNameBarVisible() const { return m_bFileNameVisible != 0; }
@@ -248,6 +253,7 @@ private:
     int m_nChangeCounter = 0;
     QStatusBar* m_fileNameBar = nullptr;
     QLabel* m_fileNamePane = nullptr;
+    QTimer* m_statusTextTimer = nullptr;
     int m_bNormalView = 1;
     int m_bFileNameVisible = 0;
     qint16 m_nFileNameHeight = kFileNameBarHeight;

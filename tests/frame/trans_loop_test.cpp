@@ -11,7 +11,9 @@
 #include "model/tu_binary_attribute.h"
 #include "model/view_boundary_cache.h"
 #include "outside/basekit/alternatives.h"
+#include "outside/lexpanes32/cancel_dialog.h"
 #include "outside/lexpanes32/lexpanes32.h"
+#include "outside/lkengine/lkengine.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "platform/message_box.h"
@@ -21,9 +23,12 @@
 #include "views/lk_view.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -259,6 +264,13 @@ TEST_F(TransLoop, CancelStopsTheRunAndLeavesItConsistent) {
     frame->OnTransAll();
     ASSERT_NE(frame->m_pCancelDlg, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([this] { return frame->m_nSentInfo >= 2; }, 20000));
+    // The dialog knows the run's length and shows how far it is.
+    auto* dialog = qobject_cast<lexpanes32::CancelDialog*>(frame->m_pCancelDlg);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->SentTotal(), 20);
+    EXPECT_TRUE(dialog->NumberText().endsWith(QStringLiteral(" of 20")))
+        << dialog->NumberText().toStdString();
+    EXPECT_GE(dialog->ProgressBar()->value(), 1);
     lexpanes32::CancelRunningTranslation();
     WaitForRun();
     relay32::testing::SetWordDelay(0);
@@ -411,6 +423,7 @@ TEST_F(TransLoop, TheSampleLetterKeepsItsStructure) {
 // The long-text dialog stood in for: it remembers what it was handed and
 // writes the given result where the output is expected.
 struct FakeLongText : ILongTextTranslation {
+    bool Offered() const override { return true; }
     Outcome outcome = Finished;
     QByteArray result;
     QString inPath, outPath;
@@ -486,6 +499,67 @@ TEST_F(TransLoop, TheFileRoadIsLeftForTheLoopWhenDeclinedOrShort) {
     WaitForRun();
     EXPECT_EQ(frame->m_nSentInfo, 300);
     EXPECT_TRUE(Text(target).startsWith(QStringLiteral("The man is at home.")));
+}
+
+TEST_F(TransLoop, WithoutALongTextDialogTheFileRoadIsNotOffered) {
+    // The program's own services: a long text with little memory writes no
+    // file for the road and goes through the loop.
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("Der Mann ist zu Hause.\n");
+    QFile file(dir.filePath(QStringLiteral("long.TXT")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    SetText(source, text);
+    source->SetFilePath(file.fileName());
+    frame->m_nOptionValue = 1;
+    const QString olin = lkengine::LKAPIGetOLInPath();
+    ASSERT_FALSE(olin.isEmpty());
+    // A file of that name is left as it is: the road neither writes nor
+    // removes it.
+    const QString input = QFileInfo(olin).dir().filePath(QStringLiteral("FasttransIn.txt"));
+    {
+        QFile keep(input);
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        keep.write("keep");
+    }
+    CMainFrame::SetAvailableMemoryProbe([] { return quint64(0); });
+    frame->OnTransAll();
+    CMainFrame::SetAvailableMemoryProbe({});
+    {
+        QFile keep(input);
+        ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keep.readAll(), QByteArray("keep"));
+    }
+    QFile::remove(input);
+    WaitForRun();
+    EXPECT_EQ(frame->m_nSentInfo, 300);
+    EXPECT_TRUE(Text(target).startsWith(QStringLiteral("The man is at home.")));
+}
+
+// A run draws the views a few times a second; when it ends, or is
+// cancelled, they draw every change again.
+TEST_F(TransLoop, TheViewsDrawAgainWhenARunEnds) {
+    QString text;
+    for (int i = 0; i < 10; ++i)
+        text += QStringLiteral("Der Mann ist zu Hause. ");
+    SetText(source, text);
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "finished");
+        relay32::testing::SetWordDelay(10);
+        frame->OnTransAll();
+        EXPECT_FALSE(source->updatesEnabled());
+        EXPECT_FALSE(target->updatesEnabled());
+        if (cancel) {
+            ASSERT_TRUE(QTest::qWaitFor([this] { return frame->m_nSentInfo >= 2; }, 20000));
+            lexpanes32::CancelRunningTranslation();
+        }
+        WaitForRun();
+        relay32::testing::SetWordDelay(0);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return source->updatesEnabled() && target->updatesEnabled(); }, 2000));
+    }
 }
 
 TEST_F(TransLoop, PaneRequestsAreTakenOnlyFromTheFramesOwnPanes) {

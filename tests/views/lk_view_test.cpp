@@ -255,6 +255,31 @@ TEST_F(ViewTest, PageIndicatorWithFewerLinesThanPagesShowsPage1) {
     EXPECT_FALSE(text.endsWith(QStringLiteral(" <Page 1 of 1>"))) << "more pages than lines";
 }
 
+// Edits in normal view move the indicator without anyone asking for it: a
+// long text no longer reads "Page 1 of 1".
+TEST_F(ViewTest, PageIndicatorFollowsTheTextInNormalView) {
+    source->OnViewNormal();
+    TextControl* c = source->Control();
+    c->SetText(QStringLiteral("one line"));
+    source->UpdateStatusText();
+    ASSERT_TRUE(source->FileNameText().endsWith(QStringLiteral(" <Page 1 of 1>")))
+        << source->FileNameText().toStdString();
+    QString more;
+    for (int i = 0; i < 400; ++i)
+        more += QStringLiteral("\nZeile %1 mit etwas mehr Text darin").arg(i);
+    c->SetSelection({c->TextLength(), c->TextLength()});
+    c->ReplaceSelection(more);
+    const auto pages = [this] {
+        const QString text = source->FileNameText();
+        return text.section(QStringLiteral(" "), -1).chopped(1).toInt();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages() > 1; }, 5000))
+        << source->FileNameText().toStdString();
+    // The caret at the end is on the last page.
+    EXPECT_TRUE(source->FileNameText().endsWith(QStringLiteral(" <Page %1 of %1>").arg(pages())))
+        << source->FileNameText().toStdString();
+}
+
 TEST_F(ViewTest, ZoomStepsAndFittingThePage) {
     const int percent[] = {25, 50, 75, 100, 125, 150, 200, 300};
     for (int step = 0; step < 8; ++step) {

@@ -6,8 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lexpanes32 {
 namespace {
@@ -41,6 +44,18 @@ QString CancelText(int guiLang) {
     }
 }
 
+// " of 30" behind the sentence number.
+QString OfTotal(int guiLang, int total) {
+    switch (guiLang) {
+    case 0:
+        return QStringLiteral(" von %1").arg(total);
+    case 4:
+        return QStringLiteral(" sur %1").arg(total);
+    default:
+        return QStringLiteral(" of %1").arg(total);
+    }
+}
+
 // The dialog of the run; CancelRunningTranslation acts on it.
 QPointer<CancelDialog>& Current() {
     static QPointer<CancelDialog> current;
@@ -63,6 +78,9 @@ CancelDialog::CancelDialog(int guiLang, int translator, QWidget* frame)
     sentence_->setTextFormat(Qt::PlainText); // the sentence is text, never markup
     sentence_->setWordWrap(true);
     sentence_->setMinimumWidth(360);
+    progress_ = new QProgressBar(this);
+    progress_->setTextVisible(false);
+    progress_->hide(); // until the run's length is known
     cancel_ = new QPushButton(CancelText(guiLang), this);
     cancel_->setDefault(true);
     auto* buttons = new QHBoxLayout;
@@ -71,6 +89,7 @@ CancelDialog::CancelDialog(int guiLang, int translator, QWidget* frame)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(number_);
     layout->addWidget(sentence_, 1);
+    layout->addWidget(progress_);
     layout->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &CancelDialog::Cancel);
     SetSentNo(1);
@@ -78,12 +97,37 @@ CancelDialog::CancelDialog(int guiLang, int translator, QWidget* frame)
 
 void CancelDialog::SetSentNo(int n) {
     sentNo_ = n;
-    number_->setText(
-        lark::FormatPrintf(Text(61258, guiLang_, "Translating sentence %ld"), {QVariant(n)}));
+    // A run may come out longer than counted (over-long sentences are cut):
+    // the total grows with it.
+    if (total_ > 0 && n > total_)
+        total_ = n;
+    const QString text = NumberText();
+    if (number_->text() != text)
+        number_->setText(text);
+    if (total_ > 0) {
+        if (progress_->maximum() != total_)
+            progress_->setRange(0, total_);
+        progress_->setValue(std::clamp(n - 1, 0, total_));
+    }
+}
+
+void CancelDialog::SetSentTotal(int total) {
+    total_ = std::max(0, total);
+    progress_->setVisible(total_ > 0);
+    SetSentNo(sentNo_);
+}
+
+QString CancelDialog::NumberText() const {
+    QString text =
+        lark::FormatPrintf(Text(61258, guiLang_, "Translating sentence %ld"), {QVariant(sentNo_)});
+    if (total_ > 0)
+        text += OfTotal(guiLang_, total_);
+    return text;
 }
 
 void CancelDialog::SetSentence(const QString& text) {
-    sentence_->setText(text);
+    if (sentence_->text() != text)
+        sentence_->setText(text);
 }
 
 QString CancelDialog::Sentence() const {
@@ -111,6 +155,11 @@ QWidget* CreateCancelDlg(int guiLang, int flags, QWidget* frame, int translator)
 void SetSentNo(QWidget* dlg, int n) {
     if (CancelDialog* d = AsDialog(dlg))
         d->SetSentNo(n);
+}
+
+void SetSentTotal(QWidget* dlg, int total) {
+    if (CancelDialog* d = AsDialog(dlg))
+        d->SetSentTotal(total);
 }
 
 void SetSentence(QWidget* dlg, const QString& text) {

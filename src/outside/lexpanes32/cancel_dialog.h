@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace lexpanes32 {
@@ -18,8 +19,13 @@ public:
     CancelDialog(int guiLang, int translator, QWidget* frame);
 
     void SetSentNo(int n);
+    // The run's number of sentences; 0 hides the total and the bar.
+    void SetSentTotal(int total);
     void SetSentence(const QString& text);
     int SentNo() const { return sentNo_; }
+    int SentTotal() const { return total_; }
+    QString NumberText() const;
+    QProgressBar* ProgressBar() const { return progress_; }
     QString Sentence() const;
     int Translator() const { return translator_; }
     QPushButton* CancelButton() const { return cancel_; }
@@ -38,7 +44,9 @@ private:
     int guiLang_;
     int translator_;
     int sentNo_ = 0;
+    int total_ = 0;
     QLabel* number_ = nullptr;
+    QProgressBar* progress_ = nullptr;
     QLabel* sentence_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

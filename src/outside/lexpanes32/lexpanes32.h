@@ -14,8 +14,11 @@ namespace lexpanes32 {
 // dispatcher's SetAbortWindow32 so that its Cancel stops the run.
 QWidget* CreateCancelDlg(int guiLang, int flags, QWidget* frame, int translator);
 
-// All three are harmless on null and on a widget that is no cancel dialog.
+// All four are harmless on null and on a widget that is no cancel dialog.
 void SetSentNo(QWidget* dlg, int n);
+// The number of sentences of the run (0: not known); with it the dialog
+// says "sentence n of total" and shows a progress bar.
+void SetSentTotal(QWidget* dlg, int total);
 void SetSentence(QWidget* dlg, const QString& text);
 void DestroyCancelDlg(QWidget* dlg);
 

@@ -486,6 +486,21 @@ int GetSegment(int handle, const QString& text, int cursor, int eoleos, int ista
     return Ok;
 }
 
+int CountSegments(int handle, const QString& text, int eoleos, int istarget) {
+    auto t = find(handle);
+    if (!t)
+        return -1;
+    int count = 0;
+    for (const auto& [s, e] : SplitSentences(istarget ? t->target : t->source, text, eoleos != 0)) {
+        for (int i = s; i < e; ++i)
+            if (!text.at(i).isSpace()) {
+                ++count;
+                break;
+            }
+    }
+    return count;
+}
+
 void detail::AbortLink::cancel() {
     if (auto t = find(handle_))
         t->stopRequested = true;

@@ -80,6 +80,9 @@ int GetLemma(int handle, const QString& word, QString& result, int flags);
 // break ends a sentence. istarget: use the target language's rules.
 int GetSegment(int handle, const QString& text, int cursor, int eoleos, int istarget, int* lb,
                int* rb);
+// How many sentences with more than white space text holds, cut as
+// GetSegment cuts them; -1 for a bad handle.
+int CountSegments(int handle, const QString& text, int eoleos, int istarget);
 
 // Sentence translation -----------------------------------------------------
 // window receives progress of file translations; when it has a signal

@@ -98,6 +98,31 @@ int ChooseDirection(const QString& lang, int current, int mask) {
     return first;
 }
 
+// One sentence of a text in a chosen direction: it keeps that direction
+// unless it is in the direction's target language and the reverse direction
+// is installed; a sentence in a language no installed direction starts from
+// is not translated. A sentence in a third language stays in the user's
+// direction: short sentences are easily taken for another language, and the
+// user's choice wins over a guess.
+int SentenceDirection(const QString& lang, int current, int mask) {
+    const tonguekit::Direction* cur = tonguekit::GetDirection(current);
+    if (lang.isEmpty() || !cur || lang == QLatin1String(cur->source))
+        return current;
+    if (!Installed(mask, current))
+        return ChooseDirection(lang, current, mask);
+    bool fromLanguage = false;
+    for (int i = 0; i < tonguekit::kDirectionCount; ++i) {
+        const tonguekit::Direction* d = tonguekit::GetDirection(i);
+        if (!d || lang != QLatin1String(d->source) || !Installed(mask, i))
+            continue;
+        fromLanguage = true;
+        if (lang == QLatin1String(cur->target) &&
+            QLatin1String(d->target) == QLatin1String(cur->source))
+            return i;
+    }
+    return fromLanguage ? current : -1;
+}
+
 bool EndsSentence(const QString& line) {
     static const QString marks = QStringLiteral(".!?:;\"')]\u00bb\u00ab\u2026\u201c\u201d");
     return !line.isEmpty() && marks.contains(line.back());
@@ -151,9 +176,9 @@ int LngIdentify(const QString& text, int currentDirection, int installedMask, in
         else if (lang.isEmpty())
             lang = c.documentLanguage;
     }
-    const int direction = ChooseDirection(lang, currentDirection, installedMask);
     if (!(flags & kWholeText))
-        return direction;
+        return SentenceDirection(lang, currentDirection, installedMask);
+    const int direction = ChooseDirection(lang, currentDirection, installedMask);
     return direction + LineBreakFinding(text) * kFindingOffset;
 }
 

@@ -16,13 +16,18 @@ constexpr int kWholeText = 0x1000; // a document: also judge its line breaks
 // breaks seem to fall inside sentences) subtracts it.
 constexpr int kFindingOffset = 10000;
 
-// The direction a text should be translated in:
+// The direction a text should be translated in (bit i of installedMask for
+// index i is installed; -1 means all):
 // - the current direction when the text's language is its source language,
 //   or when the language cannot be told (text too short, not one of ours);
-// - otherwise an installed direction (bit i of installedMask for index i;
-//   -1 means all) from that language, preferring the one back into the
-//   current source language;
-// - -1 when the language is known but no installed direction starts from it.
+// - -1 when the language is known but no installed direction starts from it;
+// - for a whole text (kWholeText in flags), otherwise an installed direction
+//   from that language, preferring the one back into the current source
+//   language;
+// - for one sentence of a text the user translates in the current
+//   direction, otherwise the reverse direction when the sentence is in the
+//   current target language and the reverse is installed, and the current
+//   direction for any other language.
 // With kWholeText in flags the finding of LineBreakFinding is folded in, and
 // the language found is remembered for later calls (see below). guiLang,
 // window and helpPath are for the library's own questions; it asks none.

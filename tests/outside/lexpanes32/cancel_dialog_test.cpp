@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -144,4 +145,39 @@ TEST_F(CancelDialogRun, ACancelBetweenSentencesStopsTheNextOne) {
     EXPECT_EQ(translate(QStringLiteral("Das Haus.")).status, relay32::StatusOk);
     lexpanes32::DestroyCancelDlg(w);
     DeleteLater();
+}
+
+TEST(CancelDialog, ALongRunShowsItsTotalAndAProgressBar) {
+    QWidget frame;
+    struct Case {
+        int guiLang;
+        const char* number;
+    };
+    const Case cases[] = {
+        {0, "\u00dcbersetze Satz 913 von 3002"},
+        {1, "Translating sentence 913 of 3002"},
+        {4, "Traduction de la phrase 913 sur 3002"},
+    };
+    for (const Case& c : cases) {
+        QWidget* w = lexpanes32::CreateCancelDlg(c.guiLang, 0, &frame, 5);
+        auto* d = qobject_cast<CancelDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        // No total known: the number alone and no bar.
+        lexpanes32::SetSentNo(w, 913);
+        EXPECT_FALSE(d->ProgressBar()->isVisible());
+        lexpanes32::SetSentTotal(w, 3002);
+        EXPECT_TRUE(ShowsText(w, QString::fromUtf8(c.number))) << c.guiLang;
+        EXPECT_TRUE(d->ProgressBar()->isVisible());
+        EXPECT_EQ(d->ProgressBar()->maximum(), 3002);
+        EXPECT_EQ(d->ProgressBar()->value(), 912);
+        lexpanes32::SetSentNo(w, 3002);
+        EXPECT_EQ(d->ProgressBar()->value(), 3001);
+        // More sentences than counted: the total follows.
+        lexpanes32::SetSentNo(w, 3005);
+        EXPECT_EQ(d->SentTotal(), 3005);
+        EXPECT_EQ(d->ProgressBar()->maximum(), 3005);
+        lexpanes32::DestroyCancelDlg(w);
+        DeleteLater();
+    }
+    lexpanes32::SetSentTotal(nullptr, 3); // harmless
 }

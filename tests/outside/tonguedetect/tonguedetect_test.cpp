@@ -49,6 +49,34 @@ TEST(Tonguedetect, ChoosesAnInstalledDirectionFromTheTextsLanguage) {
         {&kGerman, 1, 0x22, 5, "de-en not installed, de-fr is"},
     };
     for (const Case& c : cases)
+        EXPECT_EQ(tonguedetect::DirectionOf(tonguedetect::LngIdentify(
+                      *c.text, c.current, c.mask, kWholeText, 1, nullptr, QString(), 1)),
+                  c.expected)
+            << c.what;
+    tonguedetect::ResetLngIdentifyOptNoFile();
+}
+
+// One sentence keeps the user's direction; only a sentence in the target
+// language goes back the other way, and only where that way is installed.
+TEST(Tonguedetect, ASentenceKeepsTheUsersDirectionButForItsReverse) {
+    tonguedetect::ResetLngIdentifyOptNoFile();
+    struct Case {
+        const QString* text;
+        int current, mask, expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {&kEnglish, 1, -1, 1, "English in en-de"},
+        {&kGerman, 1, -1, 0, "German in en-de goes back de-en"},
+        {&kGerman, 1, 0xFE, 1, "de-en not installed: en-de stays"},
+        {&kEnglish, 5, -1, 5, "English in de-fr stays de-fr"},
+        {&kGerman, 4, -1, 4, "German in en-fr stays en-fr"},
+        {&kFrench, 1, -1, 1, "French in en-de stays en-de"},
+        {&kFrench, 5, -1, 7, "French in de-fr goes back fr-de"},
+        {&kEnglish, 7, -1, 7, "English in fr-de stays fr-de"},
+        {&kFrench, 0, 0x7F, -1, "no direction from French installed"},
+    };
+    for (const Case& c : cases)
         EXPECT_EQ(
             tonguedetect::LngIdentify(*c.text, c.current, c.mask, 0, 1, nullptr, QString(), 1),
             c.expected)
