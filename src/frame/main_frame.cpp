@@ -104,6 +104,7 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     // 8. Language identification starts from its defaults.
     m_services.languageId->ResetOptions();
     // 9. Speech.
+    RegisterSpeechCommands();
     if (m_bSpeechAvailable && m_bSpeechOut)
         InitSpeechLanguages();
     // 10. and 11.

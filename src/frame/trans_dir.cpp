@@ -158,6 +158,7 @@ bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
         box->clear(); // refilled for the new direction by its update
     if (m_bSpeechAvailable)
         InitSpeechLanguages();
+    LoadSpeechSwitches();
     if (m_pAssistant)
         m_pAssistant->CreateState(1, true, false);
     if (!withinRun) {

@@ -1014,7 +1014,8 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     }
     QString status = ResString(statusId);
     if (statusId != 61265) {
-        if (m_bSpeechOut && m_bSpeechAvailable && m_services.speech) {
+        if (m_bSpeechOut && m_bSpeechAvailable && m_services.speech &&
+            m_services.speech->CanSpeak()) {
             const QString reading = ResString(61312);
             ShowStatus(m_wndStatusBar, reading);
             if (!reading.isEmpty() && m_pAssistant)
