@@ -5,6 +5,7 @@
 #include "frame/speech_languages.h"
 #include "outside/voicekit/voicekit.h"
 #include "platform/command_registry.h"
+#include "platform/message_box.h"
 #include "platform/shell.h"
 #include "services/speech/speech_service.h"
 
@@ -223,6 +224,24 @@ TEST_F(Speech, ReadCommandsWaitForATranslationRunAndLeaveItsState) {
     frame->isbusy = 0;
     frame->m_nRunLimit = 0;
     EXPECT_TRUE(frame->Commands()->QueryState(CMainFrame::ID_READ_SOURCE_REST).IsEnabled());
+}
+
+TEST_F(Speech, AStepWithoutATranslatorFinishesTheRun) {
+    SetText(source, kSource);
+    Select(source, 0, 18);
+    frame->SetActiveView(source);
+    frame->ReleaseTranslator();
+    QTemporaryDir empty;
+    relay32::SetLexiconFolder(empty.path());
+    MessageBoxRecorder boxes;
+    frame->m_nReadWhat = 3;
+    frame->m_nReadState = 1;
+    frame->ReadLoop(0, 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    ExpectRunFinished();
+    EXPECT_EQ(source->Control()->ModeWord(), 0x8002u);
+    relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
 }
 
 TEST_F(Speech, StopEndsSpeechAndDisablesReadingUntilSpeechIsSwitchedOn) {
