@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -39,6 +40,7 @@ constexpr LanguageEntry kLanguages[] = {
 class SoundCard : public IAudioDevice {
 public:
     ~SoundCard() override { Close(); }
+    bool Buffers() const override { return true; }
     bool Open(int rate, QString* error) override {
         m_object = create_audio_device_object(nullptr, "Larkspire", "Text-to-Speech");
         if (!m_object) {
@@ -233,6 +235,7 @@ private:
                 factory = m_factory;
             }
             device = factory ? factory() : std::make_unique<SoundCard>();
+            m_deviceWritten = 0;
             if (!device || !device->Open(Synthesizer::Instance().SampleRate(), &error)) {
                 device.reset();
                 Report(job, Failure::NoSoundDevice, error);
@@ -248,7 +251,12 @@ private:
                 device->Flush();
                 return;
             }
+            if (device->Buffers() && !KeepLead(generation, *device))
+                return;
             const int count = int(std::min<size_t>(kBlock, samples.size() - at));
+            if (m_deviceWritten == 0)
+                m_deviceStart = std::chrono::steady_clock::now();
+            m_deviceWritten += count;
             if (!device->Write(samples.data() + at, count)) {
                 Report(job, Failure::NoSoundDevice, QStringLiteral("the sound device failed"));
                 device->Close();
@@ -258,6 +266,34 @@ private:
         }
     }
 
+    // A device that takes samples faster than it plays them gets at most
+    // kLeadMs ahead of what is heard: a stop then silences it at once, and the
+    // drain at the end is short. False when a stop came while waiting.
+    bool KeepLead(quint64 generation, IAudioDevice& device) {
+        using namespace std::chrono;
+        const double rate = m_synthesizer.SampleRate();
+        for (;;) {
+            if (!Current(generation)) {
+                device.Flush();
+                return false;
+            }
+            if (m_deviceWritten == 0)
+                return true;
+            const auto now = steady_clock::now();
+            double played = duration<double>(now - m_deviceStart).count() * rate;
+            // The device ran dry (between requests): it plays on from here.
+            if (played > double(m_deviceWritten)) {
+                m_deviceStart = now - duration_cast<steady_clock::duration>(
+                                          duration<double>(double(m_deviceWritten) / rate));
+                played = double(m_deviceWritten);
+            }
+            if (double(m_deviceWritten) - played <= rate * kLeadMs / 1000.0)
+                return true;
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+    }
+
+    static constexpr int kLeadMs = 250;
     // Made before the player, so that it outlives the player's thread.
     Synthesizer& m_synthesizer = Synthesizer::Instance();
     std::mutex m_mutex;
@@ -272,6 +308,10 @@ private:
     AudioDeviceFactory m_factory;
     MessageHandler m_handler;
     QPointer<QObject> m_handlerContext;
+    // The worker's own: when the device's first sample went out, and how
+    // many it has been given since.
+    std::chrono::steady_clock::time_point m_deviceStart;
+    qint64 m_deviceWritten = 0;
     std::thread m_thread;
 };
 

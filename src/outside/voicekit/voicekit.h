@@ -107,6 +107,9 @@ public:
     virtual void Flush() = 0;
     virtual void Drain() = 0;
     virtual void Close() = 0;
+    // True when Write returns before the samples are heard (the device
+    // buffers them): the library then keeps only a short lead.
+    virtual bool Buffers() const { return false; }
 };
 using AudioDeviceFactory = std::function<std::unique_ptr<IAudioDevice>()>;
 // Replaces the sound card (tests); null restores it.

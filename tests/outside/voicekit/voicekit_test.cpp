@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -82,6 +84,10 @@ public:
         std::atomic<int> flushes{0};
         std::atomic<int> drains{0};
         bool failOpen = false;
+        // A device that buffers: it takes samples at once and plays them in
+        // real time; the most it was ever given ahead of what it played.
+        bool buffers = false;
+        std::atomic<double> maxLeadSeconds{0};
         // While closed, a write waits (and says so) until the test opens it.
         std::condition_variable gate;
         bool gateClosed = false;
@@ -101,8 +107,10 @@ public:
             *error = QStringLiteral("no such device");
             return false;
         }
+        m_rate = rate;
         return true;
     }
+    bool Buffers() const override { return m_log.buffers; }
     bool Write(const qint16*, int count) override {
         {
             std::unique_lock lock(m_log.mutex);
@@ -111,6 +119,13 @@ public:
                                 [this] { return !m_log.gateClosed; });
             m_log.waiting = false;
         }
+        const auto now = std::chrono::steady_clock::now();
+        if (m_given == 0)
+            m_start = now;
+        const double played = std::chrono::duration<double>(now - m_start).count();
+        m_log.maxLeadSeconds =
+            std::max(m_log.maxLeadSeconds.load(), double(m_given) / m_rate - played);
+        m_given += count;
         m_log.samples += count;
         return true;
     }
@@ -120,6 +135,9 @@ public:
 
 private:
     Log& m_log;
+    int m_rate = 1;
+    qint64 m_given = 0;
+    std::chrono::steady_clock::time_point m_start;
 };
 
 class Voicekit : public ::testing::Test {
@@ -273,6 +291,18 @@ TEST_F(Voicekit, StopEndsSpeakingAtOnceAndDropsTheQueue) {
     voicekit_v_speak(kEnglish, kEnglishSentence, 1, 0);
     ASSERT_TRUE(WaitUntilIdle(10000));
     EXPECT_TRUE(About(log.samples.load(), whole));
+}
+
+TEST_F(Voicekit, ABufferingDeviceIsNeverGivenMuchMoreThanItHasPlayed) {
+    const qint64 whole = SamplesOf(kEnglish, kEnglishSentence);
+    log.buffers = true;
+    voicekit_v_speak(kEnglish, kEnglishSentence, 1, 0);
+    ASSERT_TRUE(WaitUntilIdle(20000));
+    EXPECT_TRUE(About(log.samples.load(), whole));
+    // A quarter second of lead and one block; a device given everything at
+    // once would be two seconds ahead.
+    EXPECT_LT(log.maxLeadSeconds.load(), 0.4);
+    EXPECT_GT(log.maxLeadSeconds.load(), 0.05); // but it is kept fed
 }
 
 TEST_F(Voicekit, NoSoundDeviceFailsSoftlyWithOneMessage) {
