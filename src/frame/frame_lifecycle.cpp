@@ -221,6 +221,7 @@ void CMainFrame::RestoreUserSettings() {
     if (!opt)
         return;
     g_nTransDir = opt->GetTransDir();
+    LoadSpeechSwitches();
     // The program folder must hold the program; otherwise the program's own
     // folder stands in for it in this run.
     const QString moduleDir = QCoreApplication::applicationDirPath();
@@ -239,6 +240,8 @@ void CMainFrame::SaveUserSettings() {
     WriteProfileInt(assistant, QStringLiteral("TovTopPos"), m_bToviOnTopNext);
     WriteProfileInt(assistant, QStringLiteral("SetingsActive"), m_bSettingsActive);
     WriteProfileInt(assistant, QStringLiteral("AssistantActive"), m_bToviNeededNext);
+    if (lksettings::CLKSpeech* speech = lksettings::InitSpeech({}))
+        speech->WriteReg();
     if (lksettings::CLKGui* gui = lksettings::GetPLKGui()) {
         gui->SplitHorizontal(m_bSplitHorizontalNext);
         int first = 0, second = 0, minimum = 0;

@@ -1,4 +1,4 @@
-#include "frame/frame_services.h"
+#include "app/frame_services.h"
 
 #include "outside/relay32/relay32.h"
 

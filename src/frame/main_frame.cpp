@@ -105,6 +105,7 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     m_services.languageId->ResetOptions();
     // Speech, when a voice exists.
     m_bSpeechAvailable = m_services.speech && m_services.speech->CanSpeak() ? 1 : 0;
+    RegisterSpeechCommands();
     if (m_bSpeechAvailable && m_bSpeechOut)
         InitSpeechLanguages();
     // The edition, and whether subject areas follow the text.

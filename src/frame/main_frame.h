@@ -6,7 +6,7 @@
 #include "app/frame_iface.h"
 #include "app/sent_info.h"
 #include "app/text_view_iface.h"
-#include "frame/frame_services.h"
+#include "app/frame_services.h"
 #include "model/internal_tm.h"
 #include "outside/relay32/relay32.h"
 #include "platform/doc_view.h"
@@ -377,6 +377,50 @@ public:
     // text without its {...} groups of word alternatives.
     static QString RemoveBraceGroups(const QString& text);
 
+    // ---- speech output (speech.cpp) ------------------------------------------
+    static constexpr int ID_READ_SOURCE_SENTENCE = 32994;
+    static constexpr int ID_READ_SOURCE_REST = 32986;
+    static constexpr int ID_READ_SOURCE_ALL = 32987;
+    static constexpr int ID_READ_TARGET_SENTENCE = 32995;
+    static constexpr int ID_READ_TARGET_REST = 32989;
+    static constexpr int ID_READ_TARGET_ALL = 32990;
+    static constexpr int ID_SPEECH_STOP = 34020;
+    static constexpr int ID_SPEECH_ON_OFF = 34024;
+    static constexpr int ID_SPEECH_READ_SOURCE = 34025;
+    static constexpr int ID_SPEECH_READ_TARGET = 34026;
+    static constexpr int ID_SPEAK_OPTIONS = 32993;
+    static constexpr int ID_SPEECH_TO_FILE = 34040;
+    static constexpr int WM_READ_LOOP = 0x0400 + 12352;
+    void RegisterSpeechCommands();
+    // The three speech switches of the current direction from the options.
+    void LoadSpeechSwitches();
+    static int GetSpeechLangId(int direction, int side);
+    // The WAV file a reading of the document at documentPath goes into.
+    QString MakeSpeechFileName(const QString& documentPath) const;
+    static QString CompactPathForDisplay(const QString& path, int maxChars = 40);
+    void OnReadSourceSentence();
+    void OnReadSourceRest();
+    void OnReadSourceAll();
+    void OnReadTargetSentence();
+    void OnReadTargetRest();
+    void OnReadTargetAll();
+    // Reads the active view's selection, or the sentence at its caret.
+    void OnRead();
+    // One reading run from the active view's mark to its end; 0.
+    int ReadLoop(long wParam, long lParam);
+    // Reads a range of a view into one file: 0 the whole text, 3 from the
+    // selection on, 1 and 2 the selection or the sentence at the caret.
+    void OnReadSel(ILKTextView* view, int selector);
+    void OnSpeechStop();
+    void OnSpeechOnOff();
+    void OnSpeechReadSource();
+    void OnSpeechReadTarget();
+    void OnSpeakOptions();
+    void OnSpeechToFile();
+    // An assistant link "exec?<file>": opens the file when speech output
+    // wrote it in this run; false (and nothing opened) otherwise.
+    bool OpenSpeechFileLink(const QString& href);
+
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
     ViewBoundaryCache* m_boundaryCache = nullptr; // the view boundary cache, when the model has it
@@ -499,6 +543,12 @@ protected:
 
 private:
     void InitSpeechLanguages();
+    // Speech output (speech.cpp).
+    void SpeakReading(ILKTextView* view, const QString& text);
+    void ReportSpeechFile(bool written, const QString& fileName);
+    void StartReadRun(ILKTextView* view, bool whole);
+    void FinishReadRun(ILKTextView* view);
+    int m_nReadSetBusy = 0; // the reading run set the busy flag
 
     CLKDoc* m_document;
     FrameServices m_services;

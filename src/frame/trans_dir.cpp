@@ -171,6 +171,7 @@ bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
     SelectCurrentTransDir();
     if (m_bSpeechAvailable)
         InitSpeechLanguages();
+    LoadSpeechSwitches();
     if (m_pAssistant)
         m_pAssistant->CreateState(1, true, false);
     ClearTranslations();

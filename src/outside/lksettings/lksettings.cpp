@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace lksettings {
 
@@ -35,6 +36,7 @@ struct Library {
     std::unique_ptr<CUebersetzer> translator;
     std::unique_ptr<CWoerterbuecher> dictionaries;
     std::unique_ptr<CSAOptionen> archive;
+    std::unique_ptr<CLKSpeech> speech;
     QString path;
 };
 
@@ -267,6 +269,15 @@ bool COptionen::WriteReg() {
     return m_store->flush();
 }
 
+QString COptionen::BuildPathCurrentUser() const {
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (root.isEmpty())
+        return QString();
+    const QString product = m_store->get("Installation/Product", QString()).toString();
+    const QString folder = root + "/Larkspire/" + product;
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 void COptionen::SetProjekt(const QESstring& key) {
     m_projekt = key;
     m_store->projekt = key.str().isEmpty() ? QStringLiteral("VCurrent") : key.str();
@@ -337,10 +348,93 @@ bool CSAOptionen::WriteReg() {
     return m_store->flush();
 }
 
+// ---- CLKSpeech -------------------------------------------------------------
+
+CLKSpeech::CLKSpeech(Store* store) : m_store(store) {
+    for (int d = 0; d < kDirections; ++d) {
+        const QString g = QStringLiteral("Speech/Dir%1/").arg(d);
+        Switches& s = m_switches[d];
+        s.out = store->get(g + "SpeechOut", s.out).toBool();
+        s.source = store->get(g + "Source", s.source).toBool();
+        s.target = store->get(g + "Target", s.target).toBool();
+        auto& settings = store->settings;
+        settings.beginGroup(g + "Voices");
+        const QStringList languages = settings.childGroups();
+        settings.endGroup();
+        for (const QString& language : languages) {
+            bool ok = false;
+            const int id = language.toInt(&ok);
+            if (!ok)
+                continue;
+            const QString v = g + "Voices/" + language + "/";
+            VoiceSettings voice;
+            voice.voice = store->get(v + "Voice", voice.voice).toString();
+            voice.rate = std::clamp(store->get(v + "Rate", voice.rate).toInt(), 80, 450);
+            voice.pitch = std::clamp(store->get(v + "Pitch", voice.pitch).toInt(), 0, 99);
+            voice.volume = std::clamp(store->get(v + "Volume", voice.volume).toInt(), 0, 200);
+            m_voices.insert({d, id}, voice);
+        }
+    }
+}
+
+int CLKSpeech::Slot(int direction) {
+    return direction >= 0 && direction < kDirections ? direction : 0;
+}
+
+bool CLKSpeech::GetSpeechOut(int direction) const {
+    return m_switches[Slot(direction)].out;
+}
+bool CLKSpeech::GetSource(int direction) const {
+    return m_switches[Slot(direction)].source;
+}
+bool CLKSpeech::GetTarget(int direction) const {
+    return m_switches[Slot(direction)].target;
+}
+void CLKSpeech::SetSpeechOut(int direction, bool on) {
+    m_switches[Slot(direction)].out = on;
+}
+void CLKSpeech::SetSource(int direction, bool on) {
+    m_switches[Slot(direction)].source = on;
+}
+void CLKSpeech::SetTarget(int direction, bool on) {
+    m_switches[Slot(direction)].target = on;
+}
+
+VoiceSettings CLKSpeech::GetVoice(int direction, int languageId) const {
+    return m_voices.value({Slot(direction), languageId}, VoiceSettings());
+}
+
+void CLKSpeech::SetVoice(int direction, int languageId, const VoiceSettings& settings) {
+    VoiceSettings v = settings;
+    v.rate = std::clamp(v.rate, 80, 450);
+    v.pitch = std::clamp(v.pitch, 0, 99);
+    v.volume = std::clamp(v.volume, 0, 200);
+    m_voices.insert({Slot(direction), languageId}, v);
+}
+
+bool CLKSpeech::WriteReg() {
+    for (int d = 0; d < kDirections; ++d) {
+        const QString g = QStringLiteral("Speech/Dir%1/").arg(d);
+        m_store->set(g + "SpeechOut", m_switches[d].out);
+        m_store->set(g + "Source", m_switches[d].source);
+        m_store->set(g + "Target", m_switches[d].target);
+    }
+    for (auto it = m_voices.cbegin(); it != m_voices.cend(); ++it) {
+        const QString v =
+            QStringLiteral("Speech/Dir%1/Voices/%2/").arg(it.key().first).arg(it.key().second);
+        m_store->set(v + "Voice", it.value().voice);
+        m_store->set(v + "Rate", it.value().rate);
+        m_store->set(v + "Pitch", it.value().pitch);
+        m_store->set(v + "Volume", it.value().volume);
+    }
+    return m_store->flush();
+}
+
 // ---- start functions -------------------------------------------------------
 
 void _ExitOptionen() {
     Library& l = lib();
+    l.speech.reset();
     l.archive.reset();
     l.dictionaries.reset();
     l.translator.reset();
@@ -437,6 +531,20 @@ CSAOptionen* GetPSatzarchiveCLT() {
 }
 CKeys* GetPKeys() {
     return lib().keys.get();
+}
+
+CLKSpeech* InitSpeech(const QESstring&) {
+    Library& l = lib();
+    if (!l.store)
+        return nullptr;
+    // Once made, the object stays: its unsaved changes are not read over.
+    if (!l.speech)
+        l.speech = std::make_unique<CLKSpeech>(l.store.get());
+    return l.speech.get();
+}
+
+CLKSpeech* GetPSpeech() {
+    return lib().speech.get();
 }
 
 QString SettingsFilePath() {

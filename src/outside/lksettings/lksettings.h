@@ -5,6 +5,7 @@
 // (<config>/Larkspire/<product code>/options.ini), written through at once.
 #include "outside/qeskit/qes_string.h"
 
+#include <QMap>
 #include <QPair>
 #include <QPoint>
 #include <QRect>
@@ -192,6 +193,9 @@ public:
     void GetInstalledGuiLangs(CIntVektor& out) const;
     int GetVersion() const { return m_version; }
     bool WriteReg();
+    // The current user's data folder of the product (made when missing);
+    // empty when it cannot be made.
+    QString BuildPathCurrentUser() const;
 
     // Scenarios: the key the library reads and writes under.
     void SetProjekt(const QESstring& key);
@@ -257,6 +261,45 @@ private:
     bool m_doNotTranslate = false, m_proceed = false;
 };
 
+// The voice a language speaks with: the voice's name, the rate in words per
+// minute (80 to 450), the pitch (0 to 99) and the volume (0 to 200).
+struct VoiceSettings {
+    QString voice;
+    int rate = 175;
+    int pitch = 50;
+    int volume = 100;
+    bool operator==(const VoiceSettings&) const = default;
+};
+
+// Speech options per translation direction: speech output, reading the
+// source and the target after translation, and the voice of each language.
+class CLKSpeech {
+public:
+    explicit CLKSpeech(Store* store);
+    bool GetSpeechOut(int direction) const;
+    bool GetSource(int direction) const;
+    bool GetTarget(int direction) const;
+    void SetSpeechOut(int direction, bool on);
+    void SetSource(int direction, bool on);
+    void SetTarget(int direction, bool on);
+    // The voice of a language id in a direction (the defaults until set).
+    VoiceSettings GetVoice(int direction, int languageId) const;
+    void SetVoice(int direction, int languageId, const VoiceSettings& settings);
+    bool WriteReg();
+
+    // Directions 0 to 10 have their own options; others share slot 0.
+    static constexpr int kDirections = 11;
+
+private:
+    static int Slot(int direction);
+    struct Switches {
+        bool out = true, source = false, target = false;
+    };
+    Store* m_store;
+    Switches m_switches[kDirections];
+    QMap<QPair<int, int>, VoiceSettings> m_voices; // (slot, language) -> voice
+};
+
 // Start functions. _InitOptionen fails (null) for an unknown product code,
 // an empty release word or a settings folder that cannot be written; calling
 // it again starts the library afresh.
@@ -273,6 +316,10 @@ CUebersetzer* GetPUebersetzer();
 CWoerterbuecher* GetPWoerterbuecher();
 CSAOptionen* GetPSatzarchiveCLT();
 CKeys* GetPKeys();
+// The speech options: made by the first InitSpeech; null without a started
+// library.
+CLKSpeech* InitSpeech(const QESstring& extra);
+CLKSpeech* GetPSpeech();
 
 // Ends the library: every object goes, every accessor answers null.
 void _ExitOptionen();

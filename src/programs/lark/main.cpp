@@ -5,6 +5,7 @@
 #include "frame/main_frame.h"
 #include "frame/statistics_pane.h"
 #include "frame/unknown_words_pane.h"
+#include "services/speech/speech_service.h"
 #include "views/lk_view.h"
 #if LARK_EDITION == 0
 #include "services/idioms/idiom_service.h"
@@ -23,10 +24,12 @@ int main(int argc, char** argv) {
     panes.unknownWords = &lark::CreateUnknownWordsPane;
     panes.statistics = &lark::CreateStatisticsPane;
     lark::CMainFrame::SetPaneFactories(panes);
+    lark::CMainFrame::SetServicesSetup([](lark::FrameServices& services) {
+        services.speech = lark::MakeVoiceKitSpeechService();
 #if LARK_EDITION == 0
-    lark::CMainFrame::SetServicesSetup(
-        [](lark::FrameServices& services) { services.idioms = lark::MakeSaySeekIdiomService(); });
+        services.idioms = lark::MakeSaySeekIdiomService();
 #endif
+    });
     lark::CLKApp theApp(lark::edition::Traits(), &lark::CreateMainFrame);
     // The command line as one text: the arguments joined by blanks.
     const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -53,6 +54,30 @@ public:
         (void)languageId;
         (void)text;
     }
+    // The reading commands: text to the loudspeaker without waiting for it;
+    // a failure reaches the message sink.
+    virtual void Read(int languageId, const QString& text) {
+        (void)languageId;
+        (void)text;
+    }
+    // Text spoken into a WAV file; false when the file was not written.
+    virtual bool SpeakToFile(int languageId, const QString& path, const QString& text) {
+        (void)languageId;
+        (void)path;
+        (void)text;
+        return false;
+    }
+    // Ends all speech output at once.
+    virtual void StopAll() {}
+    // The speech library's settings dialog in a language (language id).
+    virtual void SettingsDialog(int languageId) { (void)languageId; }
+    // Opens a speech file this service wrote; false for any other path.
+    virtual bool OpenSpeechFile(const QString& path) {
+        (void)path;
+        return false;
+    }
+    // Where the service's failure messages go (the frame's status).
+    virtual void SetMessageSink(std::function<void(const QString&)> sink) { (void)sink; }
 };
 
 // Language identification: its options back to their defaults.

@@ -1,0 +1,202 @@
+// The library's settings dialog: for each language of the current pair its
+// voice, voice variant, rate, pitch and volume, stored for the current
+// translation direction in the speech options.
+#include "outside/voicekit/voicekit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace voicekit {
+
+namespace {
+
+enum Text { Title, Voice, Variant, Rate, Pitch, Volume, Standard, Try, NoVariant, TextCount };
+
+// The dialog's texts in German, English and French.
+QString Tr(int uiLanguage, Text text) {
+    static const char* const german[TextCount] = {"Einstellungen der Sprachausgabe",
+                                                  "Stimme:",
+                                                  "Variante:",
+                                                  "Tempo (Wörter/min):",
+                                                  "Tonhöhe:",
+                                                  "Lautstärke:",
+                                                  "Standard",
+                                                  "Probe&hören",
+                                                  "(keine)"};
+    static const char* const english[TextCount] = {"Text-to-Speech Settings",
+                                                   "Voice:",
+                                                   "Variant:",
+                                                   "Rate (words/min):",
+                                                   "Pitch:",
+                                                   "Volume:",
+                                                   "Standard",
+                                                   "&Try",
+                                                   "(none)"};
+    static const char* const french[TextCount] = {"Paramètres de la synthèse vocale",
+                                                  "Voix :",
+                                                  "Variante :",
+                                                  "Débit (mots/min) :",
+                                                  "Hauteur :",
+                                                  "Volume :",
+                                                  "Standard",
+                                                  "&Essayer",
+                                                  "(aucune)"};
+    const char* const* table = uiLanguage == kGerman   ? german
+                               : uiLanguage == kFrench ? french
+                                                       : english;
+    return QString::fromUtf8(table[text]);
+}
+
+QString LanguageName(int languageId, int uiLanguage) {
+    switch (languageId) {
+    case kGerman:
+        return uiLanguage == kGerman ? "Deutsch" : uiLanguage == kFrench ? "Allemand" : "German";
+    case kEnglish:
+        return uiLanguage == kGerman ? "Englisch" : uiLanguage == kFrench ? "Anglais" : "English";
+    case kFrench:
+        return uiLanguage == kGerman   ? "Französisch"
+               : uiLanguage == kFrench ? "Français"
+                                       : "French";
+    case kSpanish:
+        return uiLanguage == kGerman ? "Spanisch" : uiLanguage == kFrench ? "Espagnol" : "Spanish";
+    case kItalian:
+        return uiLanguage == kGerman   ? "Italienisch"
+               : uiLanguage == kFrench ? "Italien"
+                                       : "Italian";
+    case kDutch:
+        return uiLanguage == kGerman   ? "Niederländisch"
+               : uiLanguage == kFrench ? "Néerlandais"
+                                       : "Dutch";
+    default:
+        return Tr(uiLanguage, Standard);
+    }
+}
+
+class SettingsDialog : public QDialog {
+public:
+    SettingsDialog(int uiLanguage, QWidget* parent) : QDialog(parent) {
+        setObjectName(QStringLiteral("VoicekitSettings"));
+        setWindowTitle(Tr(uiLanguage, Title));
+        auto* layout = new QVBoxLayout(this);
+        QList<int> languages;
+        for (int id : {Language1(), Language2()})
+            if (!languages.contains(id))
+                languages.append(id);
+        for (int id : languages)
+            layout->addWidget(MakeGroup(id, uiLanguage));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+        connect(this, &QDialog::accepted, this, [this] { Store(); });
+    }
+
+private:
+    struct Row {
+        int language;
+        QComboBox* voice;
+        QComboBox* variant;
+        QSpinBox* rate;
+        QSpinBox* pitch;
+        QSpinBox* volume;
+    };
+
+    QGroupBox* MakeGroup(int language, int uiLanguage) {
+        const VoiceSettings current = CurrentSettings(language);
+        const QString base = current.voice.section(QLatin1Char('+'), 0, 0);
+        const QString variant = current.voice.section(QLatin1Char('+'), 1);
+        auto* group = new QGroupBox(LanguageName(language, uiLanguage), this);
+        auto* form = new QFormLayout(group);
+        const QString suffix = QStringLiteral("_%1").arg(language);
+        Row row{language,
+                new QComboBox(group),
+                new QComboBox(group),
+                new QSpinBox(group),
+                new QSpinBox(group),
+                new QSpinBox(group)};
+        row.voice->setObjectName("voice" + suffix);
+        QStringList voices = VoicesOf(language);
+        if (voices.isEmpty() || !voices.contains(base))
+            voices.prepend(base);
+        row.voice->addItems(voices);
+        row.voice->setCurrentText(base);
+        row.variant->setObjectName("variant" + suffix);
+        row.variant->addItem(Tr(uiLanguage, NoVariant), QString());
+        for (const QString& v : Variants())
+            row.variant->addItem(v, v);
+        row.variant->setCurrentIndex(std::max(0, row.variant->findData(variant)));
+        row.rate->setObjectName("rate" + suffix);
+        row.rate->setRange(80, 450);
+        row.rate->setValue(current.rate);
+        row.pitch->setObjectName("pitch" + suffix);
+        row.pitch->setRange(0, 99);
+        row.pitch->setValue(current.pitch);
+        row.volume->setObjectName("volume" + suffix);
+        row.volume->setRange(0, 200);
+        row.volume->setValue(current.volume);
+        form->addRow(Tr(uiLanguage, Voice), row.voice);
+        form->addRow(Tr(uiLanguage, Variant), row.variant);
+        form->addRow(Tr(uiLanguage, Rate), row.rate);
+        form->addRow(Tr(uiLanguage, Pitch), row.pitch);
+        form->addRow(Tr(uiLanguage, Volume), row.volume);
+        auto* tryButton = new QPushButton(Tr(uiLanguage, Try), group);
+        tryButton->setObjectName("try" + suffix);
+        form->addRow(QString(), tryButton);
+        const size_t index = m_rows.size();
+        connect(tryButton, &QPushButton::clicked, this, [this, index] {
+            voicekit_v_stopall();
+            const Row& r = m_rows[index];
+            const QString sample = LanguageName(r.language, r.language);
+            // The sample speaks with the settings on screen, not the stored ones.
+            SpeakWith(Settings(r), sample);
+        });
+        m_rows.push_back(row);
+        return group;
+    }
+
+    static VoiceSettings Settings(const Row& row) {
+        VoiceSettings s;
+        s.voice = row.voice->currentText();
+        const QString variant = row.variant->currentData().toString();
+        if (!variant.isEmpty())
+            s.voice += QLatin1Char('+') + variant;
+        s.rate = row.rate->value();
+        s.pitch = row.pitch->value();
+        s.volume = row.volume->value();
+        return s;
+    }
+
+    void Store() {
+        lksettings::CLKSpeech* speech = lksettings::InitSpeech({});
+        if (!speech)
+            return;
+        lksettings::COptionen* options = lksettings::GetPOptionen();
+        const int direction = options ? options->GetTransDir() : 0;
+        for (const Row& row : m_rows)
+            speech->SetVoice(direction, row.language, Settings(row));
+        speech->WriteReg();
+    }
+
+    std::vector<Row> m_rows;
+};
+
+} // namespace
+
+QWidget* CreateSettingsDialog(int languageId, QWidget* parent) {
+    return new SettingsDialog(languageId, parent);
+}
+
+int voicekit_a_dogui(int languageId, int unused) {
+    (void)unused;
+    SettingsDialog dialog(languageId, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+} // namespace voicekit
