@@ -23,6 +23,9 @@
 #include "views/lk_view.h"
 
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QDebug>
 #include <algorithm>
 #include <cwctype>
 #include <memory>
@@ -378,8 +381,11 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             targetPlaced = true;
         }
 
-        // 14. The target paragraph takes the source paragraph's format.
-        if (SentTab != 3 && !targetPlaced) {
+        // 14. The target paragraph takes the source paragraph's format. A
+        // cell's sentence has no target paragraph yet: its row is made below
+        // and its cell takes the format when the result is in; here the
+        // paragraph in front of the table would take it.
+        if (SentTab == 0 && !targetPlaced) {
             Sel query = sel;
             const bool shortened = InSentence.endsWith(u'\n') && query.hi() - query.lo() > 1;
             if (shortened) {
@@ -992,6 +998,12 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             SetSel(src, source.a, source.b);
     }
 
+    if (qEnvironmentVariableIsSet("LOOPFMT_DEBUG")) {
+        QString line;
+        for (QTextBlock b = tc->document()->begin(); b.isValid(); b = b.next())
+            line += QString::number(int(b.blockFormat().alignment() & 0xF)) + b.text().left(6) + u'|';
+        qWarning().noquote() << "END s1" << s1.a << s1.b << "tab" << SentTab << line;
+    }
     // 14. Status text, speech.
     int statusId = 61267;
     switch (m_nResultStatus) {

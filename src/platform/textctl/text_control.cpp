@@ -941,8 +941,15 @@ void TextControl::SetNumbering(const Numbering& n) {
              b = b.next())
             blocks.push_back(b);
         for (const QTextBlock& b : blocks)
-            if (QTextList* l = b.textList())
+            if (QTextList* l = b.textList()) {
+                // Leaving a list keeps the paragraph's own indent: the list
+                // would add its indent to it.
+                const int indent = b.blockFormat().indent();
                 l->remove(b);
+                QTextBlockFormat f = b.blockFormat();
+                f.setIndent(indent);
+                QTextCursor(b).setBlockFormat(f);
+            }
         if (n.kind != Numbering::None) {
             QTextList* join = nullptr;
             if (n.kind == Numbering::Numbered && n.continues) {
