@@ -68,24 +68,29 @@ void KeepInParagraph(ILKTextView* view, const QString& text, int base, int curso
         return;
     QTextDocument* doc = control->document();
     const int length = control->TextLength();
-    const auto paragraphEnd = [&](int p) {
+    // tableMarks: a table's or cell's start or end counts as well (for the
+    // sentence's start; its end the cell bounds below look after).
+    const auto paragraphEnd = [&](int p, bool tableMarks) {
         const int at = base + p;
         if (p < 0 || p >= int(text.size()) || text.at(p) != u'\n' || at >= length)
             return false;
-        if (doc->characterAt(at) != QChar::ParagraphSeparator)
+        const QChar c = doc->characterAt(at);
+        if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
+            return tableMarks;
+        if (c != QChar::ParagraphSeparator)
             return false;
-        QTextCursor c(doc);
-        c.setPosition(at);
-        return c.currentTable() == nullptr; // cells have their own bounds
+        QTextCursor cursor(doc);
+        cursor.setPosition(at);
+        return cursor.currentTable() == nullptr; // cells have their own bounds
     };
     int right = -1, left = -1;
     for (int p = std::max(0, cursor); p < *rb; ++p)
-        if (paragraphEnd(p)) {
+        if (paragraphEnd(p, false)) {
             right = p + 1;
             break;
         }
     for (int p = std::min(cursor, *rb) - 1; p >= *lb; --p)
-        if (paragraphEnd(p)) {
+        if (paragraphEnd(p, true)) {
             left = p + 1;
             break;
         }

@@ -23,9 +23,6 @@
 #include "views/lk_view.h"
 
 #include <QStatusBar>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QDebug>
 #include <algorithm>
 #include <cwctype>
 #include <memory>
@@ -516,8 +513,15 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             if (core.isEmpty())
                 trail.clear(); // all white space counts as leading
             m_nTrailing = int(trail.size());
-            if (m_nTrailing > 0)
-                t = {t.lo(), std::max(t.lo(), t.hi() - m_nTrailing)};
+            // The white space leaves the selection as far as it stands in
+            // it: a translation's field, which a sentence translated again
+            // takes, holds no paragraph end.
+            int inSelection = std::min(m_nTrailing, t.hi() - t.lo());
+            while (inSelection > 0 &&
+                   tgt->TextRange(t.hi() - inSelection, inSelection) != trail.left(inSelection))
+                --inSelection;
+            if (inSelection > 0)
+                t = {t.lo(), t.hi() - inSelection};
             SetSel(tgt, t.lo(), t.hi());
             TextBuffer2 = core.left(kTextBufferChars - 1);
             if (unit) {
@@ -969,6 +973,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         tc->SetParagraphFormat(format);
         tc->SetLineSpacing(sc->LineSpacing());
         Numbering numbering = sc->GetNumbering();
+        const Numbering present = tc->GetNumbering();
         if (numbering.kind != Numbering::None) {
             if (numbering.kind == Numbering::Numbered) {
                 // Numbers carry on from sentence to sentence of the run.
@@ -980,7 +985,12 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                     m_nResultLevel = 1;
                 }
             }
-            tc->SetNumbering(numbering);
+            // A paragraph numbered as its source already (a sentence
+            // translated again) stays in its list: taken out and put back,
+            // it would renumber the list.
+            if (present.kind != numbering.kind || present.level != numbering.level ||
+                (numbering.kind == Numbering::Numbered && present.number != numbering.number))
+                tc->SetNumbering(numbering);
         }
         tc->SetTabStops(sc->TabStops());
         if (a != Alignment::Undetermined) {
@@ -998,12 +1008,6 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             SetSel(src, source.a, source.b);
     }
 
-    if (qEnvironmentVariableIsSet("LOOPFMT_DEBUG")) {
-        QString line;
-        for (QTextBlock b = tc->document()->begin(); b.isValid(); b = b.next())
-            line += QString::number(int(b.blockFormat().alignment() & 0xF)) + b.text().left(6) + u'|';
-        qWarning().noquote() << "END s1" << s1.a << s1.b << "tab" << SentTab << line;
-    }
     // 14. Status text, speech.
     int statusId = 61267;
     switch (m_nResultStatus) {

@@ -132,8 +132,8 @@ protected:
         CMainFrame::SetPaneFactories({});
     }
     void WaitForRun() {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
     }
     void Direction(int index) {
         ASSERT_TRUE(frame->ChangeTransDir(index));
@@ -146,8 +146,9 @@ protected:
         const std::vector<Paragraph> to = ParagraphsOf(target->Control());
         ASSERT_EQ(to.size(), from.size()) << target->Control()->PlainText().toStdString();
         for (size_t i = 0; i < from.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "paragraph " << i << "\n source " << Describe(from[i])
-                                            << "\n target " << Describe(to[i]));
+            SCOPED_TRACE(testing::Message()
+                         << "paragraph " << i << "\n source " << Describe(from[i]) << "\n target "
+                         << Describe(to[i]));
             EXPECT_EQ(to[i].inTable, from[i].inTable);
             EXPECT_EQ(to[i].alignment, from[i].alignment);
             EXPECT_EQ(to[i].left, from[i].left);
@@ -203,7 +204,7 @@ TEST_F(TransFormat, SentenceAndRestAfterAWholeRunKeepTheRest) {
     }
     frame->OnTransSentenceCmd();
     WaitForRun();
-    EXPECT_EQ(target->Control()->PlainText(), first);
+    EXPECT_EQ(target->Control()->PlainText().toStdString(), first.toStdString());
     ExpectFormatsKept();
 
     const int body = int(text.indexOf(QStringLiteral("Wir w")));
@@ -214,8 +215,38 @@ TEST_F(TransFormat, SentenceAndRestAfterAWholeRunKeepTheRest) {
     }
     frame->OnTransRest();
     WaitForRun();
-    EXPECT_EQ(target->Control()->PlainText(), first);
+    EXPECT_EQ(target->Control()->PlainText().toStdString(), first.toStdString());
     ExpectFormatsKept();
+}
+
+// F7 on the list's intro marks the intro alone, with and without the
+// line-break option; a line break inside a paragraph follows the option.
+TEST_F(TransFormat, AParagraphEndEndsTheMarkedSentence) {
+    ASSERT_TRUE(source->LoadFile(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.rtf"), kFormatRtf));
+    const QString text = source->Control()->PlainText();
+    const int intro = int(text.indexOf(QStringLiteral("Bitte beachten")));
+    const int item = int(text.indexOf(QStringLiteral("Das Angebot")));
+    const int street = int(text.indexOf(QStringLiteral("Hauptstra")));
+    ASSERT_GT(intro, 0);
+    ASSERT_GT(item, intro);
+    struct Case {
+        int caret, option, first, second;
+    };
+    const Case cases[] = {
+        {intro + 3, 0, item, intro},
+        {intro + 3, 1, item, intro},
+        {item + 3, 0, int(text.indexOf(u'\n', item)) + 1, item},
+        {street + 3, 0, int(text.indexOf(QStringLiteral("M\u00fcnchen, den"))), 0},
+        {street + 3, 1, int(text.indexOf(QStringLiteral("80331"))), street},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.caret << " option " << c.option);
+        frame->m_nOptionValue = c.option;
+        source->SetSelection(c.caret, c.caret);
+        frame->MarkSentence(source);
+        EXPECT_EQ(Sel(source).first, c.first);
+        EXPECT_EQ(Sel(source).second, c.second);
+    }
 }
 
 } // namespace
