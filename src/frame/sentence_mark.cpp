@@ -9,6 +9,8 @@
 #include "outside/relay32/relay32.h"
 #include "platform/textctl/text_control.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace lark {
@@ -53,6 +55,53 @@ private:
     quint32 m_saved = 0;
 };
 
+// A paragraph end outside tables ends a sentence whatever the line-break
+// option says: the target is built paragraph by paragraph, and a sentence
+// across a paragraph end would carry one paragraph's alignment, indents,
+// numbering and character format into the next. The option decides for line
+// breaks inside a paragraph. text is the view's text from base on; a text
+// that is not (the cache was filled for another one) is left alone.
+void KeepInParagraph(ILKTextView* view, const QString& text, int base, int cursor, int* lb,
+                     int* rb) {
+    TextControl* control = ControlOf(view);
+    if (!control || base < 0 || text.isEmpty())
+        return;
+    QTextDocument* doc = control->document();
+    const int length = control->TextLength();
+    // tableMarks: a table's or cell's start or end counts as well (for the
+    // sentence's start; its end the cell bounds below look after).
+    const auto paragraphEnd = [&](int p, bool tableMarks) {
+        const int at = base + p;
+        if (p < 0 || p >= int(text.size()) || text.at(p) != u'\n' || at >= length)
+            return false;
+        const QChar c = doc->characterAt(at);
+        if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
+            return tableMarks;
+        if (c != QChar::ParagraphSeparator)
+            return false;
+        QTextCursor cursor(doc);
+        cursor.setPosition(at);
+        return cursor.currentTable() == nullptr; // cells have their own bounds
+    };
+    int right = -1, left = -1;
+    for (int p = std::max(0, cursor); p < *rb; ++p)
+        if (paragraphEnd(p, false)) {
+            right = p + 1;
+            break;
+        }
+    for (int p = std::min(cursor, *rb) - 1; p >= *lb; --p)
+        if (paragraphEnd(p, true)) {
+            left = p + 1;
+            break;
+        }
+    if ((right < 0 && left < 0) || control->TextRange(base, int(text.size())) != text)
+        return;
+    if (right >= 0)
+        *rb = right;
+    if (left >= 0)
+        *lb = left;
+}
+
 } // namespace
 
 void CMainFrame::OnViewControlChars(ILKTextView* view) {
@@ -75,6 +124,8 @@ void CMainFrame::MyGetSegment(long handle, const QString& text, int cursor, int 
     relay32::GetSegment(int(handle), text, cursor, eoleos, istarget, lb, rb);
     if (!m_boundaryCache)
         return;
+    if (eoleos == 0 && m_boundaryCache->LastView() == BoundsOf(view))
+        KeepInParagraph(view, text, m_boundaryCache->Current().base, cursor, lb, rb);
     // A sentence never runs across the end of a table cell. A cell ends at
     // its last character; the sentence's right bound is one past it.
     if (eoleos == 0) {

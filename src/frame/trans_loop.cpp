@@ -383,8 +383,11 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             targetPlaced = true;
         }
 
-        // The target paragraph takes the source paragraph's format.
-        if (SentTab != 3 && !targetPlaced) {
+        // The target paragraph takes the source paragraph's format. A
+        // cell's sentence has no target paragraph yet: its row is made below
+        // and its cell takes the format when the result is in; here the
+        // paragraph in front of the table would take it.
+        if (SentTab == 0 && !targetPlaced) {
             Sel query = sel;
             const bool shortened = InSentence.endsWith(u'\n') && query.hi() - query.lo() > 1;
             if (shortened) {
@@ -515,8 +518,15 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             if (core.isEmpty())
                 trail.clear(); // all white space counts as leading
             m_nTrailing = int(trail.size());
-            if (m_nTrailing > 0)
-                t = {t.lo(), std::max(t.lo(), t.hi() - m_nTrailing)};
+            // The white space leaves the selection as far as it stands in
+            // it: a translation's field, which a sentence translated again
+            // takes, holds no paragraph end.
+            int inSelection = std::min(m_nTrailing, t.hi() - t.lo());
+            while (inSelection > 0 &&
+                   tgt->TextRange(t.hi() - inSelection, inSelection) != trail.left(inSelection))
+                --inSelection;
+            if (inSelection > 0)
+                t = {t.lo(), t.hi() - inSelection};
             SetSel(tgt, t.lo(), t.hi());
             TextBuffer2 = core.left(kTextBufferChars - 1);
             if (unit) {
@@ -975,6 +985,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         tc->SetParagraphFormat(format);
         tc->SetLineSpacing(sc->LineSpacing());
         Numbering numbering = sc->GetNumbering();
+        const Numbering present = tc->GetNumbering();
         if (numbering.kind != Numbering::None) {
             if (numbering.kind == Numbering::Numbered) {
                 // Numbers carry on from sentence to sentence of the run.
@@ -986,7 +997,12 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                     m_nResultLevel = 1;
                 }
             }
-            tc->SetNumbering(numbering);
+            // A paragraph numbered as its source already (a sentence
+            // translated again) stays in its list: taken out and put back,
+            // it would renumber the list.
+            if (present.kind != numbering.kind || present.level != numbering.level ||
+                (numbering.kind == Numbering::Numbered && present.number != numbering.number))
+                tc->SetNumbering(numbering);
         }
         tc->SetTabStops(sc->TabStops());
         if (a != Alignment::Undetermined) {

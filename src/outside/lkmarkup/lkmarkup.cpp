@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <vector>
 
 namespace lkmarkup {
@@ -62,7 +63,8 @@ struct Run {
 // The saved sentence, character by character, with its runs.
 struct Source {
     bool ok = false;
-    QString chars; // paragraph ends as '\n'
+    QString chars; // paragraph ends and line breaks as '\n', as in the view's plain text
+    bool lineBreaksOnly = false; // the sentence's '\n' are all line breaks in a paragraph
     std::vector<QTextCharFormat> formats;
     int first = -1; // first and last character that is not white space
     int last = -1;
@@ -78,8 +80,10 @@ Source ReadSource(const lark::TextTransfer& saved) {
     QTextDocument doc;
     if (!lark::RtfReader::ReadDocument(saved.data, &doc).ok)
         return s;
+    std::vector<int> paragraphEnds;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         if (b != doc.begin()) {
+            paragraphEnds.push_back(int(s.chars.size()));
             s.chars += u'\n';
             s.formats.push_back(s.formats.empty() ? b.charFormat() : s.formats.back());
         }
@@ -90,6 +94,10 @@ Source ReadSource(const lark::TextTransfer& saved) {
             for (QChar c : t) {
                 if (c == QChar::ObjectReplacementCharacter)
                     continue; // images do not reach the engine's text
+                if (c == QChar::LineSeparator)
+                    c = u'\n';
+                else if (c == QChar::Nbsp)
+                    c = u' ';
                 s.chars += c;
                 s.formats.push_back(f);
             }
@@ -103,6 +111,10 @@ Source ReadSource(const lark::TextTransfer& saved) {
         }
     if (s.first < 0)
         return s; // no text: no format to take from it
+    // Inside the sentence (white space around it aside) only line breaks:
+    // a line break of the translation is one too, not a new paragraph.
+    s.lineBreaksOnly = std::none_of(paragraphEnds.begin(), paragraphEnds.end(),
+                                    [&s](int p) { return p > s.first && p < s.last; });
     s.base = Portable(s.formats[size_t(s.first)]);
     const FormatKey baseKey = KeyOf(s.base);
 
@@ -217,6 +229,11 @@ int ConvertLKML2Text(const lark::TextTransfer& saved, const QString& lkml, int s
         piece.clear();
     };
     for (int i = 0; i < int(lkml.size());) {
+        if (lkml.at(i) == u'\n' && s.lineBreaksOnly) {
+            piece += QChar::LineSeparator;
+            ++i;
+            continue;
+        }
         if (lkml.at(i) == u'<') {
             const QRegularExpressionMatch m =
                 TagPattern().match(lkml, i, QRegularExpression::NormalMatch,

@@ -38,7 +38,9 @@ void OutSentClearTags(QString& result);
 // character's format). Then calls transfer with that control, synchronously,
 // so that the caller can save its text. Non-zero when the rendering
 // succeeded and transfer returned non-zero; 0 when saved cannot be read or
-// holds no text, or transfer is empty. Paragraph formats are not touched.
+// holds no text, or transfer is empty. Paragraph formats are not touched; a
+// line feed of lkml is a line break inside the paragraph when the source
+// sentence holds no paragraph end (white space around it aside).
 int ConvertLKML2Text(const lark::TextTransfer& saved, const QString& lkml, int sentTab,
                      std::function<int(lark::TextControl*)> transfer);
 

@@ -943,8 +943,15 @@ void TextControl::SetNumbering(const Numbering& n) {
              b = b.next())
             blocks.push_back(b);
         for (const QTextBlock& b : blocks)
-            if (QTextList* l = b.textList())
+            if (QTextList* l = b.textList()) {
+                // Leaving a list keeps the paragraph's own indent: the list
+                // would add its indent to it.
+                const int indent = b.blockFormat().indent();
                 l->remove(b);
+                QTextBlockFormat f = b.blockFormat();
+                f.setIndent(indent);
+                QTextCursor(b).setBlockFormat(f);
+            }
         if (n.kind != Numbering::None) {
             QTextList* join = nullptr;
             if (n.kind == Numbering::Numbered && n.continues) {
@@ -1228,6 +1235,29 @@ bool TextControl::Redo() {
 // ---------------------------------------------------------------------------
 // fields
 
+namespace {
+
+// Takes the field mark off [from, to), a range of one format. A cursor over a
+// paragraph or cell separator reports the next paragraph's format, and one
+// over a cell's edge takes in the whole table: setting a format there would
+// give other text that format. A separator's mark is overwritten with "no
+// field" instead.
+void ClearFieldMark(QTextCursor range, int from, int to) {
+    const QChar first = range.document()->characterAt(from);
+    if (to == from + 1 && (first == QChar::ParagraphSeparator || first.unicode() == 0xFDD0 ||
+                           first.unicode() == 0xFDD1)) {
+        QTextCharFormat none;
+        none.setProperty(kFieldIdProperty, 0);
+        range.mergeCharFormat(none);
+        return;
+    }
+    QTextCharFormat cf = range.charFormat();
+    cf.clearProperty(kFieldIdProperty);
+    range.setCharFormat(cf);
+}
+
+} // namespace
+
 std::pair<int, int> TextControl::FieldSpan(int id) const {
     int start = -1, end = -1;
     if (id <= 0)
@@ -1343,11 +1373,8 @@ bool TextControl::DeleteField(int id) {
         const int last = doc_->characterAt(e) == QChar::ParagraphSeparator ? e + 1 : e;
         for (int p = s; p < last; ++p) {
             QTextCursor one = RangeCursor(p, p + 1);
-            QTextCharFormat cf = one.charFormat();
-            if (cf.intProperty(kFieldIdProperty) == id) {
-                cf.clearProperty(kFieldIdProperty);
-                one.setCharFormat(cf);
-            }
+            if (one.charFormat().intProperty(kFieldIdProperty) == id)
+                ClearFieldMark(one, p, p + 1);
         }
         c.endEditBlock();
     }
@@ -1410,12 +1437,8 @@ int TextControl::DeleteFields(const std::set<int>& ids) {
         Internal in(internalDepth_);
         QTextCursor c(doc_);
         c.beginEditBlock();
-        for (const auto& [from, to] : marked) {
-            QTextCursor range = RangeCursor(from, to);
-            QTextCharFormat cf = range.charFormat();
-            cf.clearProperty(kFieldIdProperty);
-            range.setCharFormat(cf);
-        }
+        for (const auto& [from, to] : marked)
+            ClearFieldMark(RangeCursor(from, to), from, to);
         c.endEditBlock();
     }
     Flush();
