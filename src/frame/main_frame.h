@@ -305,6 +305,8 @@ public:
     void RegisterLoopCommands();
     void OpenCancelDialog();
     CLKView* SourceForNewRun();
+    // Widens [lo, hi) to the recorded sentences its ends cut into.
+    void WidenToRecordedSentences(CLKView* source, int* lo, int* hi);
     void BeginLoopRun(CLKView* source, CLKView* target);
     void ApplyIdiomThreshold();
     bool TransAllFast(CLKView* source, CLKView* target);

@@ -141,6 +141,37 @@ CLKView* CMainFrame::SourceForNewRun() {
     return source;
 }
 
+void CMainFrame::WidenToRecordedSentences(CLKView* source, int* lo, int* hi) {
+    TextControl* control = source ? source->Control() : nullptr;
+    if (!control || m_nSentInfo <= 0 || *lo >= *hi)
+        return;
+    // The recorded sentence at a position: its source field, when the field
+    // still has its record.
+    const auto recorded = [&](int position, Selection* span) {
+        const int field = control->FieldAtPosition(position);
+        quint32 number = 0;
+        FieldRange range;
+        if (field <= 0 || !control->FieldNumber(field, &number) ||
+            !control->GetFieldRange(field, &range))
+            return false;
+        const int index = int(number) - 1;
+        if (index < 0 || index >= m_nSentInfo || !m_ppSentInfo[size_t(index)])
+            return false;
+        *span = FieldSelection(range);
+        return true;
+    };
+    // The selection's last character that is not a paragraph's end.
+    const QString text = control->TextRange(*lo, *hi - *lo);
+    int last = int(text.size()) - 1;
+    while (last > 0 && text[last] == u'\n')
+        --last;
+    Selection span;
+    if (recorded(*lo, &span))
+        *lo = std::min(*lo, span.first);
+    if (recorded(*lo + last, &span))
+        *hi = std::max(*hi, span.second);
+}
+
 void CMainFrame::OnTransMarked() {
     CLKView* source = SourceForNewRun();
     if (!source)
@@ -152,8 +183,10 @@ void CMainFrame::OnTransMarked() {
         OnTransSentenceCmd();
         return;
     }
-    m_nRunLimit = std::max(a, b);
-    const int caret = std::min(a, b);
+    int lo = std::min(a, b), hi = std::max(a, b);
+    WidenToRecordedSentences(source, &lo, &hi);
+    m_nRunLimit = hi;
+    const int caret = lo;
     source->SetSelection(caret, caret);
     const int off = source->CopyTextFromPosToBuf(TextBuffer1, caret);
     if (m_boundaryCache)

@@ -987,6 +987,41 @@ int TextControl::ParagraphFlags(int position) const {
                : 4;
 }
 
+std::vector<QTextBlockFormat> TextControl::ParagraphFormats(int start, int end) const {
+    std::vector<QTextBlockFormat> formats;
+    const int length = TextLength();
+    const QTextBlock last = doc_->findBlock(std::clamp(std::max(start, end), 0, length));
+    for (QTextBlock b = doc_->findBlock(std::clamp(std::min(start, end), 0, length)); b.isValid();
+         b = b.next()) {
+        formats.push_back(b.blockFormat());
+        if (b == last)
+            break;
+    }
+    return formats;
+}
+
+void TextControl::SetParagraphFormats(int start, const std::vector<QTextBlockFormat>& formats) {
+    if (formats.empty())
+        return;
+    FormatOnly formatOnly(formatDepth_);
+    {
+        Internal in(internalDepth_);
+        QTextCursor c(doc_);
+        c.joinPreviousEditBlock();
+        QTextBlock b = doc_->findBlock(std::clamp(start, 0, TextLength()));
+        for (const QTextBlockFormat& format : formats) {
+            if (!b.isValid())
+                break;
+            // The whole format, list membership included.
+            QTextCursor at(b);
+            at.setBlockFormat(format);
+            b = b.next();
+        }
+        c.endEditBlock();
+    }
+    Flush();
+}
+
 bool TextControl::ShowParagraphDialog() {
     ParagraphDialog dlg(this);
     dlg.SetFormat(GetParagraphFormat());
