@@ -9,6 +9,8 @@
 #include "outside/lkengine/lkengine.h"
 #include "outside/relay32/relay32.h"
 #include "platform/command_registry.h"
+#include "platform/message_box.h"
+#include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
 #include "platform/timers.h"
 #include "views/lk_view.h"
@@ -22,6 +24,9 @@
 namespace lark {
 
 namespace {
+
+constexpr int kStrBoxCaption = 61227;
+constexpr int kStrReplaceTargetText = 61490;
 
 // Free physical memory in bytes (the fast road's measure of a long text).
 quint64 AvailableMemoryFromSystem() {
@@ -342,9 +347,24 @@ bool CMainFrame::TransAllFast(CLKView* source, CLKView* target) {
     return true;
 }
 
+// A target that holds text (an earlier translation, edited perhaps) is not
+// thrown away without the user's word.
+bool CMainFrame::MayReplaceTargetText(CLKView* target) {
+    TextControl* control = target ? target->Control() : nullptr;
+    if (!control || !control->HasText())
+        return true;
+    QString caption = ResString(kStrBoxCaption);
+    if (caption.isEmpty())
+        caption = QStringLiteral("Larkspire");
+    return MessageBox(ResString(kStrReplaceTargetText), caption,
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) == IDYES;
+}
+
 void CMainFrame::OnTransAll() {
     // Check first: a running translation is left alone and nothing changes.
     if (isbusy)
+        return;
+    if (!MayReplaceTargetText(LKView(GetOutputView())))
         return;
     ClearTranslations();
     CLKView* target = LKView(GetOutputView());

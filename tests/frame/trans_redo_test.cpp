@@ -3,6 +3,7 @@
 #include "field_fixture.h"
 #include "panes/statistics/statistics_pane.h"
 #include "platform/message_box.h"
+#include "platform/res_string.h"
 #include "services/unknown_words/unknown_words_pane.h"
 
 #include <QTest>
@@ -51,6 +52,7 @@ protected:
         ASSERT_TRUE(
             source->LoadFile(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.rtf"), kFormatRtf));
         frame->m_nOptionValue = lineBreakEndsSentence;
+        MessageBoxRecorder replace({IDYES}); // an earlier case's translation
         frame->OnTransAll();
         WaitForRun();
     }
@@ -97,6 +99,51 @@ TEST_F(TransRedo, ASelectionTranslatedAgainReplacesOnlyItsOwnTranslation) {
         EXPECT_EQ(frame->m_nSentInfo, records);
         EXPECT_TRUE(boxes.Boxes().empty());
     }
+}
+
+TEST_F(TransRedo, ASecondRunAsksFirstAndNeitherItNorANewTargetChangeTheSource) {
+    ASSERT_TRUE(source->LoadFile(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.rtf"), kFormatRtf));
+    // The table's header row is bold, its cells centred upright.
+    const QByteArray loaded = Rtf(source);
+    ASSERT_TRUE(loaded.contains("\\b\\cf1 Artikel}")) << loaded.toStdString();
+    frame->OnTransAll();
+    WaitForRun();
+    EXPECT_EQ(Rtf(source), loaded);
+    const QString translated = Text(target);
+    const int records = frame->m_nSentInfo;
+    ASSERT_GT(records, 0);
+
+    // The user is asked; No leaves everything as it was.
+    MessageBoxRecorder boxes({IDNO, IDYES});
+    ASSERT_TRUE(frame->Commands()->Execute(CMainFrame::ID_TRANS_ALL));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61490));
+    EXPECT_EQ(boxes.Boxes()[0].style & MB_TYPEMASK, MB_YESNO);
+    EXPECT_EQ(frame->isbusy, 0);
+    EXPECT_EQ(Text(target), translated);
+    EXPECT_EQ(frame->m_nSentInfo, records);
+
+    // Yes: the text is translated again; the source is untouched.
+    ASSERT_TRUE(frame->Commands()->Execute(CMainFrame::ID_TRANS_ALL));
+    WaitForRun();
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(Text(target), translated);
+    EXPECT_EQ(frame->m_nSentInfo, records);
+    EXPECT_EQ(Rtf(source), loaded);
+
+    // A new target text drops the translations; the source stays as loaded.
+    boxes.Answer(IDNO); // not saved
+    target->OnFileNew();
+    EXPECT_FALSE(target->Control()->HasText());
+    EXPECT_EQ(frame->m_nSentInfo, 0);
+    EXPECT_EQ(Rtf(source), loaded);
+
+    // An empty target is filled without a question.
+    boxes.Clear();
+    ASSERT_TRUE(frame->Commands()->Execute(CMainFrame::ID_TRANS_ALL));
+    WaitForRun();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Text(target), translated);
 }
 
 } // namespace
