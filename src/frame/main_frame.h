@@ -316,6 +316,10 @@ public:
     void RegisterLoopCommands();
     void OpenCancelDialog();
     CLKView* SourceForNewRun();
+    // Widens [lo, hi) to the recorded sentences its ends cut into.
+    void WidenToRecordedSentences(CLKView* source, int* lo, int* hi);
+    // Asks before a whole-text run replaces the target's text.
+    bool MayReplaceTargetText(CLKView* target);
     void BeginLoopRun(CLKView* source, CLKView* target);
     void ApplyIdiomThreshold();
     bool TransAllFast(CLKView* source, CLKView* target);

@@ -283,7 +283,16 @@ void CMainFrame::OnDoNotTranslateMark() {
     if (sel.first == sel.second)
         return;
     const int lo = std::min(sel.first, sel.second);
-    const int hi = std::max(sel.first, sel.second);
+    int hi = std::max(sel.first, sel.second);
+    // A mark that takes in its paragraph's end (a sentence mark does) ends
+    // with the text before it: the end code goes there, not into the next
+    // paragraph.
+    const QString marked = control->TextRange(lo, hi - lo);
+    int text = int(marked.size());
+    while (text > 0 && marked[text - 1] == u'\n')
+        --text;
+    if (text > 0)
+        hi = lo + text;
     bounds->SetSelection(lo, lo);
     control->ReplaceSelection(QStringLiteral(":t."));
     bounds->SetSelection(hi + 3, hi + 3);

@@ -9,6 +9,8 @@
 #include "outside/lkengine/lkengine.h"
 #include "outside/relay32/relay32.h"
 #include "platform/command_registry.h"
+#include "platform/message_box.h"
+#include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
 #include "platform/timers.h"
 #include "views/lk_view.h"
@@ -25,6 +27,9 @@
 namespace lark {
 
 namespace {
+
+constexpr int kStrBoxCaption = 61227;
+constexpr int kStrReplaceTargetText = 61490;
 
 // Free physical memory in bytes (the fast road's measure of a long text).
 quint64 AvailableMemoryFromSystem() {
@@ -199,6 +204,37 @@ CLKView* CMainFrame::SourceForNewRun() {
     return source;
 }
 
+void CMainFrame::WidenToRecordedSentences(CLKView* source, int* lo, int* hi) {
+    TextControl* control = source ? source->Control() : nullptr;
+    if (!control || m_nSentInfo <= 0 || *lo >= *hi)
+        return;
+    // The recorded sentence at a position: its source field, when the field
+    // still has its record.
+    const auto recorded = [&](int position, Selection* span) {
+        const int field = control->FieldAtPosition(position);
+        quint32 number = 0;
+        FieldRange range;
+        if (field <= 0 || !control->FieldNumber(field, &number) ||
+            !control->GetFieldRange(field, &range))
+            return false;
+        const int index = int(number) - 1;
+        if (index < 0 || index >= m_nSentInfo || !m_ppSentInfo[size_t(index)])
+            return false;
+        *span = FieldSelection(range);
+        return true;
+    };
+    // The selection's last character that is not a paragraph's end.
+    const QString text = control->TextRange(*lo, *hi - *lo);
+    int last = int(text.size()) - 1;
+    while (last > 0 && text[last] == u'\n')
+        --last;
+    Selection span;
+    if (recorded(*lo, &span))
+        *lo = std::min(*lo, span.first);
+    if (recorded(*lo + last, &span))
+        *hi = std::max(*hi, span.second);
+}
+
 void CMainFrame::OnTransMarked() {
     CLKView* source = SourceForNewRun();
     if (!source)
@@ -210,8 +246,10 @@ void CMainFrame::OnTransMarked() {
         OnTransSentenceCmd();
         return;
     }
-    m_nRunLimit = std::max(a, b);
-    const int caret = std::min(a, b);
+    int lo = std::min(a, b), hi = std::max(a, b);
+    WidenToRecordedSentences(source, &lo, &hi);
+    m_nRunLimit = hi;
+    const int caret = lo;
     source->SetSelection(caret, caret);
     const int off = source->CopyTextFromPosToBuf(TextBuffer1, caret);
     if (m_boundaryCache)
@@ -369,9 +407,24 @@ bool CMainFrame::TransAllFast(CLKView* source, CLKView* target) {
     return true;
 }
 
+// A target that holds text (an earlier translation, edited perhaps) is not
+// thrown away without the user's word.
+bool CMainFrame::MayReplaceTargetText(CLKView* target) {
+    TextControl* control = target ? target->Control() : nullptr;
+    if (!control || !control->HasText())
+        return true;
+    QString caption = ResString(kStrBoxCaption);
+    if (caption.isEmpty())
+        caption = QStringLiteral("Larkspire");
+    return MessageBox(ResString(kStrReplaceTargetText), caption,
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) == IDYES;
+}
+
 void CMainFrame::OnTransAll() {
     // Check first: a running translation is left alone and nothing changes.
     if (isbusy)
+        return;
+    if (!MayReplaceTargetText(LKView(GetOutputView())))
         return;
     ClearTranslations();
     CLKView* target = LKView(GetOutputView());

@@ -219,15 +219,26 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     }
 
     // A sentence that has a result already is translated again in place.
+    // In a run over a selection this holds only for a sentence marked just
+    // as it was recorded: its translation goes where the recorded one
+    // stands, and the sentences around it keep theirs.
     m_nRedoSentInfo = -1;
     bool targetPlaced = false;
-    if ((bIstInDieBinsenGegangen == 0 || RealSyncSentence(1)) &&
-        (m_nRunMode == ONESENTENCE || m_nRunLimit == 0)) {
+    const bool limited = m_nRunMode != ONESENTENCE && m_nRunLimit != 0;
+    if (bIstInDieBinsenGegangen == 0 || RealSyncSentence(1)) {
         const int field = src->GetMarkedFieldFromSel(false);
         quint32 number = 0;
         if (field > 0 && sc->FieldNumber(field, &number)) {
             const int index = int(number) - 1;
-            if (index >= 0 && index < m_nSentInfo && m_ppSentInfo[size_t(index)]) {
+            bool whole = !limited;
+            FieldRange own;
+            if (limited && sc->GetFieldRange(field, &own)) {
+                const Selection recorded = FieldSelection(own);
+                whole = ReadSel(src).lo() == recorded.first && recorded.second <= m_nRunLimit;
+                if (whole)
+                    SetSel(src, recorded.second, recorded.first);
+            }
+            if (whole && index >= 0 && index < m_nSentInfo && m_ppSentInfo[size_t(index)]) {
                 const SentInfo* record = m_ppSentInfo[size_t(index)];
                 FieldRange range;
                 if (record->targetField > 0 && tc->GetFieldRange(record->targetField, &range)) {
@@ -414,7 +425,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         }
 
         // A run with a limit replaces the unit's target span.
-        if (m_nRunLimit != 0 && unit)
+        if (m_nRunLimit != 0 && unit && !targetPlaced)
             SetSel(tgt, unit->getTargetLBoundary(), unit->getTargetRBoundary() + 1);
 
         // A run with a limit needs the length the unit's target had before.
@@ -846,8 +857,12 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         saved, TextBuffer4, SentTab,
         [this, &converted](TextControl* control) { return OnLKMLTransfer(control, converted); });
 
-    // Into the target.
+    // Into the target. A translation that replaces an earlier one
+    // leaves its paragraphs formatted as they were.
     const Sel s1 = ReadSel(tgt);
+    std::vector<QTextBlockFormat> paragraphs;
+    if (m_nRedoSentInfo >= 0)
+        paragraphs = tc->ParagraphFormats(s1.lo(), s1.hi());
     if (formatted) {
         converted.selectionOnly = true;
         const bool forward = s1.b >= s1.a;
@@ -865,6 +880,11 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     } else if (!tc->ReplaceSelection(m_szResult)) {
         FinishTranslation(src, tgt);
         return kLoopFailed;
+    }
+    if (!paragraphs.empty()) {
+        const Sel inserted = ReadSel(tgt);
+        tc->SetParagraphFormats(s1.lo(), paragraphs);
+        SetSel(tgt, inserted.a, inserted.b);
     }
 
     // The sentence's record and its source field.
@@ -957,11 +977,15 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     // The translation's field goes in now, while the change is at the end
     // of the laid-out text: made for all sentences at the run's end, each
     // would lay out the whole text behind it again.
-    // A sentence translated again keeps its field when its text still has
-    // one; otherwise it gets a new one.
+    // A sentence translated again keeps its field when the field still
+    // covers its translation; one left over part of it only (the white space
+    // around the new text) makes way for a new one.
     FieldRange kept;
     if (info && bIstInDieBinsenGegangen == 0 &&
-        !(info->targetField > 0 && tc->GetFieldRange(info->targetField, &kept))) {
+        !(info->targetField > 0 && tc->GetFieldRange(info->targetField, &kept) &&
+          FieldSelection(kept) == Selection{info->targetStart, info->targetEnd})) {
+        if (info->targetField > 0)
+            tc->DeleteField(info->targetField);
         const int recordIndex = m_nRedoSentInfo >= 0 ? m_nRedoSentInfo : m_nSentInfo - 1;
         const Sel keep = ReadSel(tgt);
         SetSel(tgt, info->targetStart, info->targetEnd);
@@ -970,8 +994,10 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         SetSel(tgt, keep.a, keep.b);
     }
 
-    // The paragraph after the insertion follows the source's.
-    {
+    // The paragraph after the insertion follows the source's. A sentence
+    // translated again in place stands in a paragraph that has its format
+    // (and its place in a list) already.
+    if (m_nRedoSentInfo < 0) {
         const Sel t0 = ReadSel(tgt);
         SetSel(tgt, s1.a, s1.a);
         const Sel source = ReadSel(src);

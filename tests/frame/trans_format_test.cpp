@@ -6,11 +6,11 @@
 #include "field_fixture.h"
 #include "frame/main_frame.h"
 #include "outside/relay32/relay32.h"
-#include "panes/statistics/statistics_pane.h"
+#include "frame/statistics_pane.h"
 #include "platform/message_box.h"
 #include "platform/textctl/text_control.h"
 #include "platform/textctl/text_format.h"
-#include "services/unknown_words/unknown_words_pane.h"
+#include "frame/unknown_words_pane.h"
 #include "views/lk_view.h"
 
 #include <QTest>

@@ -279,7 +279,8 @@ TEST_F(TransLoop, CancelStopsTheRunAndLeavesItConsistent) {
     EXPECT_EQ(frame->m_nRunMode, 0);
     EXPECT_EQ(frame->m_nRunLimit, 0);
     ExpectPairsConsistent();
-    // A later run works again.
+    // A later run works again, once the user agrees to replace the target.
+    MessageBoxRecorder replace({IDYES});
     frame->OnTransAll();
     WaitForRun();
     EXPECT_EQ(frame->m_nSentInfo, 20);
@@ -493,6 +494,7 @@ TEST_F(TransLoop, TheFileRoadIsLeftForTheLoopWhenDeclinedOrShort) {
     EXPECT_EQ(frame->m_nSentInfo, 300);
     // Little memory, but the user declines the file road: the loop runs.
     CMainFrame::SetAvailableMemoryProbe([] { return quint64(0); });
+    MessageBoxRecorder replace({IDYES});
     frame->OnTransAll();
     CMainFrame::SetAvailableMemoryProbe({});
     EXPECT_FALSE(road->inPath.isEmpty());

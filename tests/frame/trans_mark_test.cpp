@@ -306,6 +306,28 @@ TEST_F(TransMark, SelectAllAndExemptFromTranslation) {
     EXPECT_EQ(source->Control()->PlainText().size(), 17);
 }
 
+TEST_F(TransMark, TheEndCodeOfAnExemptSentenceStaysInItsParagraph) {
+    SetText(source, QStringLiteral("Der Mann ist zu Hause.\nDer Kunde hat bezahlt.\n"));
+    source->SetSystemMode(false);
+    frame->SetActiveView(source);
+    source->SetSelection(5, 5);
+    MessageBoxRecorder boxes;
+    // F7 takes the sentence with its paragraph's end.
+    ASSERT_TRUE(frame->Commands()->Execute(CMainFrame::ID_MARK));
+    ASSERT_EQ(std::max(Selection(source).first, Selection(source).second), 23);
+    ASSERT_TRUE(frame->Commands()->Execute(CMainFrame::ID_DO_NOT_TRANSLATE_MARK));
+    EXPECT_EQ(source->Control()->PlainText(),
+              QStringLiteral(":t.Der Mann ist zu Hause.:et.\nDer Kunde hat bezahlt.\n"));
+    EXPECT_EQ(Selection(source).first, 29);
+    EXPECT_EQ(Selection(source).second, 29);
+    // Two whole paragraphs, selected with the last one's end.
+    SetText(source, QStringLiteral("Eins.\nZwei.\nDrei."));
+    source->SetSelection(12, 0);
+    ASSERT_TRUE(frame->Commands()->Execute(CMainFrame::ID_DO_NOT_TRANSLATE_MARK));
+    EXPECT_EQ(source->Control()->PlainText(), QStringLiteral(":t.Eins.\nZwei.:et.\nDrei."));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(TransMark, SentenceBoundsStopAtTheEndOfATableCell) {
     // The sample letter's article table: "Schreibtisch aus Eiche" | "2" | ...
     ASSERT_TRUE(source->LoadFile(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.rtf"), kFormatRtf));

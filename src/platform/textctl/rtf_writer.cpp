@@ -299,12 +299,14 @@ private:
             if (a >= b)
                 continue;
             if (frag.charFormat().isImageFormat()) {
+                FlushRun();
                 for (int i = a; i < b; ++i)
                     WritePicture(frag.charFormat().toImageFormat());
                 continue;
             }
             WriteRun(frag.text().mid(a - fs, b - a), frag.charFormat());
         }
+        FlushRun();
         // The paragraph mark belongs to the range when its position does.
         if (!inTable && (Inside(bEnd) || (whole_ && bEnd == to_)))
             body_ += "\\par\n";
@@ -361,8 +363,26 @@ private:
             props += "\\sub";
         QString t = text;
         t.replace(QChar(0xFFFC), QString()); // objects are not carried
+        // Neighbours that differ only in what the file does not carry (the
+        // sentence fields, for one) make one run: the file does not change
+        // with them.
+        if (runOpen_ && props == runProps_) {
+            runText_ += t;
+            return;
+        }
+        FlushRun();
+        runProps_ = props;
+        runText_ = t;
+        runOpen_ = true;
+    }
+
+    void FlushRun() {
+        if (!runOpen_)
+            return;
         // The blank only ends a control word; after a bare brace it would be text.
-        body_ += "{" + props + (props.isEmpty() ? "" : " ") + Escape(t) + "}";
+        body_ += "{" + runProps_ + (runProps_.isEmpty() ? "" : " ") + Escape(runText_) + "}";
+        runOpen_ = false;
+        runText_.clear();
     }
 
     const QTextDocument* doc_;
@@ -372,6 +392,9 @@ private:
     std::vector<QColor> colors_;
     std::vector<QTextList*> lists_;
     QByteArray body_;
+    bool runOpen_ = false; // a run waits for neighbours of the same format
+    QByteArray runProps_;
+    QString runText_;
 };
 
 } // namespace

@@ -996,6 +996,41 @@ int TextControl::ParagraphFlags(int position) const {
                : 4;
 }
 
+std::vector<QTextBlockFormat> TextControl::ParagraphFormats(int start, int end) const {
+    std::vector<QTextBlockFormat> formats;
+    const int length = TextLength();
+    const QTextBlock last = doc_->findBlock(std::clamp(std::max(start, end), 0, length));
+    for (QTextBlock b = doc_->findBlock(std::clamp(std::min(start, end), 0, length)); b.isValid();
+         b = b.next()) {
+        formats.push_back(b.blockFormat());
+        if (b == last)
+            break;
+    }
+    return formats;
+}
+
+void TextControl::SetParagraphFormats(int start, const std::vector<QTextBlockFormat>& formats) {
+    if (formats.empty())
+        return;
+    FormatOnly formatOnly(formatDepth_);
+    {
+        Internal in(internalDepth_);
+        QTextCursor c(doc_);
+        c.joinPreviousEditBlock();
+        QTextBlock b = doc_->findBlock(std::clamp(start, 0, TextLength()));
+        for (const QTextBlockFormat& format : formats) {
+            if (!b.isValid())
+                break;
+            // The whole format, list membership included.
+            QTextCursor at(b);
+            at.setBlockFormat(format);
+            b = b.next();
+        }
+        c.endEditBlock();
+    }
+    Flush();
+}
+
 bool TextControl::ShowParagraphDialog() {
     ParagraphDialog dlg(this);
     dlg.SetFormat(GetParagraphFormat());
@@ -1372,6 +1407,17 @@ bool TextControl::DeleteField(int id) {
         // separator, which the field's span does not count.
         const int last = doc_->characterAt(e) == QChar::ParagraphSeparator ? e + 1 : e;
         for (int p = s; p < last; ++p) {
+            // A paragraph's end (a table cell's start) has the next
+            // paragraph's block format, the cell's format with it.
+            const QTextBlock next = doc_->findBlock(p + 1);
+            if (next.isValid() && next.position() == p + 1) {
+                QTextCharFormat cf = next.charFormat();
+                if (cf.intProperty(kFieldIdProperty) == id) {
+                    cf.clearProperty(kFieldIdProperty);
+                    QTextCursor(next).setBlockCharFormat(cf);
+                }
+                continue;
+            }
             QTextCursor one = RangeCursor(p, p + 1);
             if (one.charFormat().intProperty(kFieldIdProperty) == id)
                 ClearFieldMark(one, p, p + 1);
@@ -1404,20 +1450,20 @@ int TextControl::DeleteFields(const std::set<int>& ids) {
     FormatOnly formatOnly(formatDepth_);
     const auto chosen = [&ids](int id) { return id != 0 && (ids.empty() || ids.count(id)); };
     // Every stretch that carries a chosen field's mark, found in one pass and
-    // cleared as one change (laid out once, not once per field).
+    // cleared as one change (laid out once, not once per field). Each keeps
+    // its own format but the mark: a paragraph's end (a table cell's start,
+    // whose format is the cell's) is the next paragraph's block format.
     std::vector<std::pair<int, int>> marked;
-    const int length = TextLength();
+    std::vector<QTextBlock> markedEnds;
     for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             if (chosen(f.charFormat().intProperty(kFieldIdProperty)))
                 marked.emplace_back(f.position(), f.position() + f.length());
         }
-        const int separator = b.position() + b.length() - 1;
-        if (separator < length &&
-            chosen(
-                RangeCursor(separator, separator + 1).charFormat().intProperty(kFieldIdProperty)))
-            marked.emplace_back(separator, separator + 1);
+        const QTextBlock next = b.next();
+        if (next.isValid() && chosen(next.charFormat().intProperty(kFieldIdProperty)))
+            markedEnds.push_back(next);
     }
     int count = 0;
     if (ids.empty()) {
@@ -1431,14 +1477,23 @@ int TextControl::DeleteFields(const std::set<int>& ids) {
                 currentField_ = 0;
         }
     }
-    if (marked.empty())
+    if (marked.empty() && markedEnds.empty())
         return count;
     {
         Internal in(internalDepth_);
         QTextCursor c(doc_);
         c.beginEditBlock();
-        for (const auto& [from, to] : marked)
-            ClearFieldMark(RangeCursor(from, to), from, to);
+        for (const auto& [from, to] : marked) {
+            QTextCursor range = RangeCursor(from, to);
+            QTextCharFormat cf = range.charFormat();
+            cf.clearProperty(kFieldIdProperty);
+            range.setCharFormat(cf);
+        }
+        for (const QTextBlock& next : markedEnds) {
+            QTextCharFormat cf = next.charFormat();
+            cf.clearProperty(kFieldIdProperty);
+            QTextCursor(next).setBlockCharFormat(cf);
+        }
         c.endEditBlock();
     }
     Flush();

@@ -210,6 +210,11 @@ public:
     Numbering GetNumbering() const;
     void SetNumbering(const Numbering& numbering);
     int ParagraphFlags(int position) const; // 2 bulleted, 4 numbered
+    // The whole formats of the paragraphs from the one at `start` to the one
+    // at `end` (list membership included), and their setting back onto as
+    // many paragraphs from the one at `start` on.
+    std::vector<QTextBlockFormat> ParagraphFormats(int start, int end) const;
+    void SetParagraphFormats(int start, const std::vector<QTextBlockFormat>& formats);
     bool ShowParagraphDialog();
 
     // --- view ---
