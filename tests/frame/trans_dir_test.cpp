@@ -4,6 +4,7 @@
 // sentences; the run's status texts claim no speech without a voice.
 #include "field_fixture.h"
 #include "frame/main_frame.h"
+#include "platform/message_box.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguedetect/tonguedetect.h"
@@ -122,6 +123,8 @@ TEST_F(TransDir, TheLanguageCheckTellsTheTestSentencesApart) {
 
 // Directions: 0 de-en, 1 en-de, 2 en-it, 3 en-es, 4 en-fr, 5 de-fr, 6 en-nl, 7 fr-de.
 TEST_F(TransDir, TheUsersDirectionHoldsThroughDialogBoxMenuAndARun) {
+    // Each run replaces the last one's translation: asked first.
+    MessageBoxRecorder boxes;
     struct Case {
         int direction;
         Way way;
@@ -145,6 +148,7 @@ TEST_F(TransDir, TheUsersDirectionHoldsThroughDialogBoxMenuAndARun) {
 
         DirectionWatch watch;
         qApp->installEventFilter(&watch);
+        boxes.Answer(IDYES);
         frame->OnTransAll();
         WaitForRun();
         qApp->removeEventFilter(&watch);
@@ -153,6 +157,7 @@ TEST_F(TransDir, TheUsersDirectionHoldsThroughDialogBoxMenuAndARun) {
         ExpectDirection(c.direction, "after the run");
 
         // The next run starts from it again.
+        boxes.Answer(IDYES);
         frame->OnTransAll();
         WaitForRun();
         ExpectDirection(c.direction, "after a second run");

@@ -179,11 +179,15 @@ TEST_F(TransFormat, EveryParagraphAndRunKeepsItsFormat) {
         Direction(letter.direction);
         ASSERT_TRUE(source->LoadFile(QString::fromUtf8(letter.path), kFormatRtf));
         frame->m_nOptionValue = letter.lineBreakEnds;
+        // From the second letter on the target holds the last one's
+        // translation: replacing it is asked first.
         MessageBoxRecorder boxes;
+        boxes.Answer(IDYES);
         frame->OnTransAll();
         WaitForRun();
         ExpectFormatsKept();
-        EXPECT_TRUE(boxes.Boxes().empty());
+        for (const auto& box : boxes.Boxes())
+            EXPECT_EQ(box.text, ResString(61490));
     }
 }
 

@@ -547,6 +547,9 @@ TEST_F(TransLoop, TheViewsDrawAgainWhenARunEnds) {
     for (int i = 0; i < 10; ++i)
         text += QStringLiteral("Der Mann ist zu Hause. ");
     SetText(source, text);
+    // The second run replaces the first one's translation: asked first.
+    MessageBoxRecorder boxes;
+    boxes.Answer(IDYES);
     for (bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "finished");
         relay32::testing::SetWordDelay(10);
