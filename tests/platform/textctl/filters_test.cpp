@@ -139,10 +139,15 @@ TEST(TextFilters, HtmlAndPdfWriters) {
     };
     const int fullPages = int(pages(bytes));
     EXPECT_GE(fullPages, 1);
-    // the pages follow the control's page extent
+    // the pages are the print paper's, whatever the view shows
     ctl.SetPageExtent(9072, 2880);
     ASSERT_TRUE(SaveFile(ctl, TextTransfer::Pdf, pdf));
+    EXPECT_EQ(pages(ReadAll(pdf)), fullPages);
+    EXPECT_TRUE(ReadAll(pdf).contains("/MediaBox [0 0 595.")) << "A4";
+    ctl.SetPrintPaper(QSizeF(11906, 5760), QRectF(1417, 1440, 9072, 2880));
+    ASSERT_TRUE(SaveFile(ctl, TextTransfer::Pdf, pdf));
     EXPECT_GT(pages(ReadAll(pdf)), fullPages + 2);
+    EXPECT_TRUE(ReadAll(pdf).contains("/MediaBox [0 0 595.")) << "the same width";
 }
 
 TEST(TextFilters, WordWithoutConverterReportsImportAndExportErrors) {
