@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace lark {
 namespace {
 QString g_testPdfProgram;
@@ -81,21 +83,32 @@ bool PdfText::Read(const QString& pdfPath, QString* text, QString* error, int ti
         *error = QStringLiteral("The PDF file could not be read.");
         return false;
     }
-    // Lines of a paragraph come one by one, paragraphs apart by an empty
-    // line, pages ended by a form feed.
+    // Lines of a paragraph come one by one, paragraphs mostly apart by an
+    // empty line, pages ended by a form feed. A line that fills the width
+    // was wrapped and goes on in the next one; a shorter one (a heading, a
+    // list item, a table cell, a paragraph's last line) ends its paragraph.
     QString raw = QString::fromUtf8(r.output);
     raw.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     raw.replace(QLatin1Char('\f'), QLatin1Char('\n'));
+    QStringList lines = raw.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    qsizetype widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, line.size());
+    const qsizetype full = widest * 8 / 10;
     QStringList paragraphs;
     QString current;
-    for (const QString& line : raw.split(QLatin1Char('\n'))) {
-        const QString l = line.trimmed();
-        if (l.isEmpty()) {
+    bool wrapped = false;
+    for (const QString& l : lines) {
+        if (l.isEmpty() || (!current.isEmpty() && !wrapped)) {
             if (!current.isEmpty())
                 paragraphs.append(current);
             current.clear();
-            continue;
         }
+        wrapped = l.size() >= full;
+        if (l.isEmpty())
+            continue;
         if (current.isEmpty())
             current = l;
         else if (current.endsWith(QLatin1Char('-')) && current.size() > 1 &&
