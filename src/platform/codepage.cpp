@@ -65,4 +65,86 @@ QString FromCodePage(const QByteArray& bytes, CodePage codePage) {
     return out;
 }
 
+bool IsUtf8Text(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return true;
+    bool multiByte = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        int follow = 0;
+        char32_t min = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            follow = 1;
+            min = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            follow = 2;
+            min = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            follow = 3;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + follow >= bytes.size())
+            return false; // cut off at the end
+        char32_t c = b & (0x3F >> follow);
+        for (int k = 1; k <= follow; ++k) {
+            const auto n = static_cast<unsigned char>(bytes[i + k]);
+            if ((n & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (n & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        multiByte = true;
+        i += follow + 1;
+    }
+    return multiByte;
+}
+
+namespace {
+
+// Letters of the western languages the program translates: a byte that
+// decodes to one of them is more likely meant than one giving a rare letter.
+int LetterWeight(char16_t c) {
+    static const QString common = QStringLiteral(
+        "\u00e4\u00f6\u00fc\u00df\u00c4\u00d6\u00dc\u00e9\u00e8\u00ea\u00e0\u00e2\u00e7"
+        "\u00f4\u00fb\u00ee\u00eb\u00ef\u00c9\u00c8\u00c0\u00c7\u00f1");
+    if (common.contains(QChar(c)))
+        return 2;
+    return QChar::isLetter(c) ? 1 : 0;
+}
+
+bool IsWordByte(unsigned char b) {
+    return b >= 0x80 || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+}
+
+} // namespace
+
+bool LooksLikeOem(const QByteArray& bytes) {
+    const Table& ansi = TableOf(CodePage::Windows1252);
+    const Table& oem = TableOf(CodePage::Ibm850);
+    int ansiScore = 0, oemScore = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] < 0x80)
+            continue;
+        if (ansi.toUnicode[p[i]] == u'\uFFFD' ||
+            (ansi.toUnicode[p[i]] >= 0x80 && ansi.toUnicode[p[i]] <= 0x9F)) {
+            oemScore += 2; // a byte Windows-1252 has no character for
+            continue;
+        }
+        // Only bytes inside a word: quotes and signs stand beside blanks.
+        if (i == 0 || i + 1 == n || !IsWordByte(p[i - 1]) || !IsWordByte(p[i + 1]))
+            continue;
+        ansiScore += LetterWeight(ansi.toUnicode[p[i]]);
+        oemScore += LetterWeight(oem.toUnicode[p[i]]);
+    }
+    return oemScore > ansiScore;
+}
+
 } // namespace lark

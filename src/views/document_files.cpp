@@ -7,22 +7,28 @@
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/textctl/converter_process.h"
 #include "platform/textctl/text_control.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStatusBar>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
 #include <new>
+#include <optional>
 
 namespace lark {
 namespace {
@@ -52,12 +58,17 @@ constexpr int kStrAskSource = 61245;
 constexpr int kStrAskTarget = 61247;
 constexpr int kStrAskEnd = 61246;
 constexpr int kStrHelpFile = 34001;
+constexpr int kStrPdfNoText = 61531;
+constexpr int kStrPdfNoReader = 61532;
 constexpr int kHelpFileFormat = 139;
 
 constexpr int kAssiAppStart = 1;
 constexpr QChar kMarker(31);
 // The "DOS Text Files" entry of the open dialog's filter list (0-based).
 constexpr int kOpenFilterDos = 3;
+// The "Text Files" and "DOS Text Files" entries of the save dialog's list.
+constexpr int kSaveFilterText = 1;
+constexpr int kSaveFilterDos = 2;
 
 int& currentFormat() {
     static int format = 1;
@@ -79,6 +90,12 @@ FileDialogAnswer RunFileDialog(QWidget* owner, const FileDialogRequest& r) {
     if (r.filterIndex >= 0 && r.filterIndex < r.filters.size())
         dialog.selectNameFilter(r.filters[r.filterIndex]);
     dialog.setDefaultSuffix(r.defaultSuffix);
+    // a name typed without an extension gets the chosen filter's
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        const QRegularExpressionMatch m = pattern.match(f);
+        dialog.setDefaultSuffix(m.hasMatch() ? m.captured(1) : QString());
+    });
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.save);
     FileDialogAnswer a;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -106,6 +123,9 @@ struct FormatDlgTexts {
     const char* text;
     const char* dos;
     const char* help;
+    const char* html;
+    const char* word;
+    const char* pdf;
 };
 
 FormatDlgTexts FormatTexts() {
@@ -116,21 +136,30 @@ FormatDlgTexts FormatTexts() {
                 "RTF-Datei",
                 "Textdatei",
                 "DOS-Textdatei",
-                "&Hilfe"};
+                "&Hilfe",
+                "HTML-Datei",
+                "Word-Datei",
+                "PDF-Datei"};
     case ResLanguage::French:
         return {"Confirmer le format de fichier",
                 "Quel est le format du fichier que vous souhaitez ouvrir\u00a0?",
                 "Fichier RTF",
                 "Fichier texte",
                 "Fichier texte DOS",
-                "&Aide"};
+                "&Aide",
+                "Fichier HTML",
+                "Fichier Word",
+                "Fichier PDF"};
     default:
         return {"Confirm File Format",
                 "What is the format of the file you wish to open?",
                 "RTF File",
                 "Text File",
                 "DOS Text File",
-                "&Help"};
+                "&Help",
+                "HTML File",
+                "Word File",
+                "PDF File"};
     }
 }
 
@@ -138,29 +167,88 @@ QString Truncated(const QString& text, int max) {
     return text.left(max);
 }
 
-// Plain text of a file: each NUL shown as character 2, DOS text taken from
-// the OEM code page, line ends CR LF (or a lone CR) made paragraph ends.
-QString PlainFileText(QByteArray bytes, int format) {
+// Plain text of a file: UTF-8 when the bytes are UTF-8 (with or without a
+// byte-order mark), else the code page of `format`; text to be read as ANSI
+// whose words read right only in code page 850 is DOS text (`format`
+// becomes 3). Each NUL shows as character 2; line ends CR LF (or a lone CR)
+// become paragraph ends.
+QString PlainFileText(QByteArray bytes, int& format) {
     bytes.replace('\0', '\x02');
-    if (format == 3)
-        lexstore::MyOemToChar(bytes);
     QString text;
-    if (format == 4) {
-        // HTML files (ours among them) are mostly UTF-8: shown as such when
-        // they decode cleanly, else as ANSI like any other text
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        text = utf8.decode(bytes);
-        if (utf8.hasError())
-            text = FromAnsi(bytes);
+    if (IsUtf8Text(bytes)) {
+        text = QString::fromUtf8(bytes);
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
     } else {
+        if (format == 2 && LooksLikeOem(bytes))
+            format = 3;
+        if (format == 3)
+            lexstore::MyOemToChar(bytes);
         text = FromAnsi(bytes);
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
+
+// What a file's first bytes say it is: 1 RTF, 4 HTML, 5 Word, 6 PDF, else 0.
+int FormatFromContent(const QString& name) {
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = f.read(1024);
+    const QByteArray lower = head.toLower();
+    if (head.startsWith("{\\rtf"))
+        return 1;
+    if (head.startsWith("%PDF"))
+        return 6;
+    if (head.startsWith("\xD0\xCF\x11\xE0") || head.startsWith("PK\x03\x04"))
+        return 5;
+    if (lower.contains("<html") || lower.contains("<!doctype html"))
+        return 4;
+    return 0;
+}
+
+// A busy cursor and a status text while a slow filter (Word, PDF) works;
+// the window is painted once so that both show before the work starts.
+class BusyNotice {
+public:
+    BusyNotice(QWidget* widget, const QString& name, bool saving) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QWidget* top = widget ? widget->window() : nullptr;
+        m_bar = top ? top->findChild<QStatusBar*>() : nullptr;
+        if (!m_bar)
+            return;
+        const QString file = QFileInfo(name).fileName();
+        QString text;
+        switch (ResourceLanguage()) {
+        case ResLanguage::German:
+            text = saving ? QStringLiteral("%1 wird gespeichert \u2026")
+                          : QStringLiteral("%1 wird ge\u00f6ffnet \u2026");
+            break;
+        case ResLanguage::French:
+            text = saving ? QStringLiteral("Enregistrement de %1 \u2026")
+                          : QStringLiteral("Ouverture de %1 \u2026");
+            break;
+        default:
+            text =
+                saving ? QStringLiteral("Saving %1 \u2026") : QStringLiteral("Opening %1 \u2026");
+            break;
+        }
+        m_bar->showMessage(text.arg(file));
+        m_bar->repaint();
+    }
+    ~BusyNotice() {
+        if (m_bar)
+            m_bar->clearMessage();
+        QApplication::restoreOverrideCursor();
+    }
+    BusyNotice(const BusyNotice&) = delete;
+    BusyNotice& operator=(const BusyNotice&) = delete;
+
+private:
+    QPointer<QStatusBar> m_bar;
+};
 
 // The text of a view as a plain-text file: ANSI (or OEM for DOS text), each
 // line feed written as CR LF.
@@ -206,7 +294,7 @@ int KnownFileFormatFromExtension(const QString& extension) {
         return 2;
     if (e == QLatin1String("rtf"))
         return 1;
-    if (e == QLatin1String("doc"))
+    if (e == QLatin1String("doc") || e == QLatin1String("docx"))
         return 5;
     if (e == QLatin1String("htm") || e == QLatin1String("html"))
         return 4;
@@ -217,18 +305,18 @@ int KnownFileFormatFromExtension(const QString& extension) {
 
 int FileFormatFromName(QWidget* owner, const QString& name, bool /*opening*/, int textDefault) {
     int format = -1;
-    if (name.size() > 4) {
-        const QString end = name.right(4).toUpper();
-        if (end == QLatin1String(".RTF"))
-            format = 1;
-        else if (end == QLatin1String(".DOC"))
-            format = 5;
-        else if (end == QLatin1String(".TXT") && (textDefault == 2 || textDefault == 3))
-            format = textDefault;
+    const QString extension = QFileInfo(name).suffix();
+    if (name.size() > 4 && !QFileInfo(name).completeBaseName().isEmpty()) {
+        if (extension.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
+            format = textDefault == 2 || textDefault == 3 ? textDefault : -1;
+        else
+            format = KnownFileFormatFromExtension(extension);
     }
     if (format > 0)
         return format;
-    CFileFormatDlg dialog(textDefault, owner);
+    // Any other name asks; what the file's first bytes show is the preset.
+    const int content = FormatFromContent(name);
+    CFileFormatDlg dialog(content > 0 ? content : textDefault, owner, name);
     dialog.exec();
     return dialog.Answer();
 }
@@ -236,21 +324,59 @@ int FileFormatFromName(QWidget* owner, const QString& name, bool /*opening*/, in
 // ---------------------------------------------------------------------------
 // format dialog
 
-CFileFormatDlg::CFileFormatDlg(int preset, QWidget* parent) : QDialog(parent) {
+CFileFormatDlg::CFileFormatDlg(int preset, QWidget* parent, const QString& fileName)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("139"));
     const FormatDlgTexts t = FormatTexts();
     setWindowTitle(QString::fromUtf8(t.title));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QString::fromUtf8(t.question), this));
+    if (!fileName.isEmpty()) {
+        // the question is about this file: its name, with the folder below
+        auto* name = new QLabel(
+            QStringLiteral("<b>%1</b><br><small>%2</small>")
+                .arg(QFileInfo(fileName).fileName().toHtmlEscaped(),
+                     QDir::toNativeSeparators(QFileInfo(fileName).path()).toHtmlEscaped()),
+            this);
+        name->setObjectName(QStringLiteral("fileName"));
+        name->setTextFormat(Qt::RichText);
+        layout->addWidget(name);
+    }
     m_rtf = new QRadioButton(QString::fromUtf8(t.rtf), this);
     m_rtf->setObjectName(QStringLiteral("142"));
     m_text = new QRadioButton(QString::fromUtf8(t.text), this);
     m_text->setObjectName(QStringLiteral("143"));
     m_dos = new QRadioButton(QString::fromUtf8(t.dos), this);
     m_dos->setObjectName(QStringLiteral("150"));
-    for (QRadioButton* b : {m_rtf, m_text, m_dos})
+    m_html = new QRadioButton(QString::fromUtf8(t.html), this);
+    m_html->setObjectName(QStringLiteral("151"));
+    m_word = new QRadioButton(QString::fromUtf8(t.word), this);
+    m_word->setObjectName(QStringLiteral("152"));
+    m_pdf = new QRadioButton(QString::fromUtf8(t.pdf), this);
+    m_pdf->setObjectName(QStringLiteral("153"));
+    for (QRadioButton* b : {m_rtf, m_text, m_dos, m_html, m_word, m_pdf})
         layout->addWidget(b);
-    (preset == 2 ? m_text : preset == 3 ? m_dos : m_rtf)->setChecked(true);
+    QRadioButton* checked = m_rtf;
+    switch (preset) {
+    case 2:
+        checked = m_text;
+        break;
+    case 3:
+        checked = m_dos;
+        break;
+    case 4:
+        checked = m_html;
+        break;
+    case 5:
+        checked = m_word;
+        break;
+    case 6:
+        checked = m_pdf;
+        break;
+    default:
+        break;
+    }
+    checked->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
@@ -273,6 +399,12 @@ void CFileFormatDlg::OnOK() {
         m_answer = 2;
     else if (m_dos->isChecked())
         m_answer = 3;
+    else if (m_html->isChecked())
+        m_answer = 4;
+    else if (m_word->isChecked())
+        m_answer = 5;
+    else if (m_pdf->isChecked())
+        m_answer = 6;
     else
         return;
     accept();
@@ -333,7 +465,8 @@ int ShowMessageFromIds(QWidget* owner, unsigned flags, int textId, const QVarian
 namespace {
 
 // Reads a file into the emptied control; 0 or the message id.
-int ReadIntoControl(TextControl* control, const QString& name, int format) {
+// `format` becomes the one used (ANSI text found to be DOS text is read as such).
+int ReadIntoControl(TextControl* control, const QString& name, int& format) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return kStrAccessError;
@@ -344,17 +477,30 @@ int ReadIntoControl(TextControl* control, const QString& name, int format) {
     control->Empty();
     if (control->HasText())
         return kStrAsciiImport;
-    if (format == 1 || format == 5) {
+    if (format == 1 || format == 4 || format == 5 || format == 6) {
         if (format == 1 && file.size() == 0)
             return 0; // an empty RTF file is an empty text
         file.close();
+        if (format == 6 && !PdfText::Available())
+            return kStrPdfNoReader;
         TextTransfer t;
-        t.kind = format == 1 ? TextTransfer::Rtf : TextTransfer::Word;
+        t.kind = format == 1   ? TextTransfer::Rtf
+                 : format == 4 ? TextTransfer::Html
+                 : format == 5 ? TextTransfer::Word
+                               : TextTransfer::Pdf;
         t.selectionOnly = false;
         t.filePath = name;
+        // the converters take seconds: the window says what it does meanwhile
+        std::optional<BusyNotice> busy;
+        if (format == 5 || format == 6)
+            busy.emplace(control, name, false);
         if (!control->Load(t)) {
             control->Empty(); // nothing half-read stays
-            return format == 1 ? kStrRtfImport : kStrDocImport;
+            return format == 1 ? kStrRtfImport : format == 5 ? kStrDocImport : kStrImportError;
+        }
+        if (format == 6 && control->PlainText().trimmed().isEmpty()) {
+            control->Empty();
+            return kStrPdfNoText; // pictures of pages only
         }
         return 0;
     }
@@ -420,7 +566,8 @@ int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format
 int LoadTextFileDirect(QWidget* owner, TextControl* control, const QString& name, int format) {
     if (!control)
         return -1;
-    const int error = ReadIntoControl(control, name, format == 1 ? 1 : 2);
+    int used = format == 1 ? 1 : 2;
+    const int error = ReadIntoControl(control, name, used);
     if (error) {
         ShowLoadError(owner, error);
         return -1;
@@ -440,18 +587,31 @@ int SaveTextFile(TextControl* control, const QString& path, int format) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return kStrAccessError;
-    QByteArray data;
-    if (format == 1 || format == 4 || format == 5 || format == 6) {
+    if (format == 5 || format == 6) {
+        // The Word and PDF filters write the file themselves, through a
+        // file beside it that replaces it only when complete: the Word
+        // filter picks .doc or .docx by the name.
+        file.cancelWriting();
         TextTransfer t;
-        t.kind = format == 1   ? TextTransfer::Rtf
-                 : format == 4 ? TextTransfer::Html
-                 : format == 5 ? TextTransfer::Word
-                               : TextTransfer::Pdf;
+        t.kind = format == 5 ? TextTransfer::Word : TextTransfer::Pdf;
+        t.selectionOnly = false;
+        t.filePath = path;
+        try {
+            BusyNotice busy(control, path, true);
+            return control->Save(t) ? 0 : kStrDocExport;
+        } catch (const std::bad_alloc&) {
+            return kStrFreeMemory;
+        }
+    }
+    QByteArray data;
+    if (format == 1 || format == 4) {
+        TextTransfer t;
+        t.kind = format == 1 ? TextTransfer::Rtf : TextTransfer::Html;
         t.selectionOnly = false; // to memory first: the file changes only when all is there
         try {
             if (!control->Save(t)) {
                 file.cancelWriting();
-                return format == 1 ? kStrRtfExport : format == 4 ? kStrHtmlExport : kStrDocExport;
+                return format == 1 ? kStrRtfExport : kStrHtmlExport;
             }
         } catch (const std::bad_alloc&) {
             file.cancelWriting();
@@ -497,7 +657,7 @@ QString DocumentFiles::FileNameText() const {
 }
 
 int DocumentFiles::SaveFilterIndex(int format) {
-    // RTF, Text, DOS Text, Word, PDF, All Files
+    // RTF, Text, DOS Text, Word (.doc), Word (.docx), HTML, PDF, All Files
     switch (format) {
     case 1:
         return 0;
@@ -505,10 +665,10 @@ int DocumentFiles::SaveFilterIndex(int format) {
         return 2;
     case 5:
         return 3;
-    case 6:
-        return 4;
     case 4:
         return 5;
+    case 6:
+        return 6;
     default:
         return 1;
     }
@@ -677,6 +837,8 @@ void DocumentFiles::OnFileSave() {
     TextControl* c = m_view.Control();
     if (!c || !c->HasText())
         return;
+    if (m_view.Format() == 6)
+        m_view.SetPageExtent(false); // the page set-up's paper, as it is now
     const int error = SaveTextFile(c, m_view.Path(), m_view.Format());
     if (error) {
         ShowSaveError(error);
@@ -702,12 +864,17 @@ void DocumentFiles::OnFileSaveAs() {
     const FileDialogAnswer a = RunFileDialog(m_view.Owner(), r);
     if (a.accepted) {
         int format = FileFormatFromExtension(QFileInfo(a.path).suffix());
-        if (format == 2 && m_view.Format() == 3)
+        // a text name takes the code page of the text filter chosen, else
+        // the one the view had
+        if (format == 2 && (a.filterIndex == kSaveFilterDos ||
+                            (a.filterIndex != kSaveFilterText && m_view.Format() == 3)))
             format = 3;
         // PDF pages are laid out as in page view
         const bool switchView = format == 6 && m_view.NormalView();
         if (switchView)
             m_view.SetNormalView(false);
+        else if (format == 6)
+            m_view.SetPageExtent(false); // the page set-up's paper, as it is now
         const int error = SaveTextFile(c, a.path, format);
         if (switchView)
             m_view.SetNormalView(true);

@@ -32,18 +32,20 @@ int SetCurrentFileFormat(int code);
 int FileFormatFromExtension(const QString& extension);      // unknown: 2
 int KnownFileFormatFromExtension(const QString& extension); // unknown: -1
 
-// The format of a file by the end of its name: ".RTF" 1, ".DOC" 5, ".TXT"
-// `textDefault` when that is 2 or 3; any other name asks the user with the
-// format dialog preset to `textDefault` (-1 when cancelled).
+// The format of a file by its extension: ".txt" `textDefault` when that is
+// 2 or 3, any other known extension its format (".docx" Word); any other
+// name asks the user with the format dialog, preset to what the file's
+// first bytes show or else `textDefault` (-1 when cancelled).
 int FileFormatFromName(QWidget* owner, const QString& name, bool opening, int textDefault);
 
 // Dialog 139, "Confirm File Format": RTF file (142), text file (143), DOS
-// text file (150); help (102) and F1 open its help topic.
+// text file (150), HTML file (151), Word file (152), PDF file (153); help
+// (102) and F1 open its help topic. It names the file it asks about.
 class CFileFormatDlg : public QDialog {
     Q_OBJECT
 public:
-    CFileFormatDlg(int preset, QWidget* parent = nullptr);
-    // 1, 2 or 3 by the selected button; -1 after Cancel.
+    CFileFormatDlg(int preset, QWidget* parent = nullptr, const QString& fileName = QString());
+    // The format code of the selected button (1 to 6); -1 after Cancel.
     int Answer() const { return m_answer; }
     void OnOK();
     void OnHelp();
@@ -55,6 +57,9 @@ private:
     QRadioButton* m_rtf;
     QRadioButton* m_text;
     QRadioButton* m_dos;
+    QRadioButton* m_html;
+    QRadioButton* m_word;
+    QRadioButton* m_pdf;
     int m_answer = -1;
 };
 

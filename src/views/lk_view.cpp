@@ -245,6 +245,10 @@ void CLKView::SetTXExtent(bool repaint) {
     const int width = paper.width - rec->leftBorder - rec->rightBorder;
     const int height = m_bNormalView ? -1 : paper.height - rec->topBorder - rec->bottomBorder;
     m_control->SetPageExtent(width, height);
+    // PDF files go on the set-up paper, in normal view as in page view
+    const QRectF text(QPointF(rec->leftBorder, rec->topBorder),
+                      QPointF(paper.width - rec->rightBorder, paper.height - rec->bottomBorder));
+    m_control->SetPrintPaper(QSizeF(paper.width, paper.height), text);
     if (m_hiddenControl)
         m_hiddenControl->SetPageExtent(width, height);
     if (repaint)

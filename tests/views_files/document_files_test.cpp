@@ -2,13 +2,19 @@
 
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/textctl/converter_process.h"
 #include "platform/textctl/word_converter.h"
 #include "views/document_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -52,14 +58,42 @@ struct ScriptedFileDialog {
     ~ScriptedFileDialog() { SetFileDialogForTest({}); }
 };
 
+// Records every modal dialog that comes up while it lives, and closes it.
+struct QuestionWatch {
+    QStringList seen;
+    QTimer timer;
+    QuestionWatch() {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen << d->objectName();
+                d->reject();
+            }
+        });
+        timer.start();
+    }
+};
+
+// A converter program of the test: a shell script.
+QString FakeProgram(const QTemporaryDir& dir, const char* name, const QByteArray& body) {
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\n" + body + "\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
 TEST(DocumentFormats, ExtensionTablesAndCurrentFormat) {
     struct Case {
         const char* ext;
         int format, known;
     };
-    const Case cases[] = {{"rtf", 1, 1},   {"RTF", 1, 1},  {"txt", 2, 2},  {"ans", 2, 2},
-                          {"doc", 5, 5},   {"htm", 4, 4},  {"HTML", 4, 4}, {"pdf", 6, 6},
-                          {"docx", 2, -1}, {"foo", 2, -1}, {"", 2, -1}};
+    const Case cases[] = {{"rtf", 1, 1},  {"RTF", 1, 1},  {"txt", 2, 2},  {"ans", 2, 2},
+                          {"doc", 5, 5},  {"htm", 4, 4},  {"HTML", 4, 4}, {"pdf", 6, 6},
+                          {"docx", 5, 5}, {"foo", 2, -1}, {"", 2, -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(FileFormatFromExtension(QLatin1String(c.ext)), c.format) << c.ext;
         EXPECT_EQ(KnownFileFormatFromExtension(QLatin1String(c.ext)), c.known) << c.ext;
@@ -75,10 +109,21 @@ TEST(DocumentFormats, NameDecidesOrTheFormatDialogAsks) {
     EXPECT_EQ(FileFormatFromName(nullptr, QStringLiteral("/x/BRIEF.DOC"), true, 2), 5);
     EXPECT_EQ(FileFormatFromName(nullptr, QStringLiteral("/x/a.txt"), true, 2), 2);
     EXPECT_EQ(FileFormatFromName(nullptr, QStringLiteral("/x/a.txt"), true, 3), 3);
+    // every other format the program reads is known by its extension
+    for (auto [name, format] :
+         {std::pair{"/x/a.htm", 4}, std::pair{"/x/a.HTML", 4}, std::pair{"/x/a.docx", 5},
+          std::pair{"/x/a.pdf", 6}, std::pair{"/x/a.ans", 2}})
+        EXPECT_EQ(FileFormatFromName(nullptr, QLatin1String(name), true, 2), format) << name;
 
-    // These names ask; the dialog is preset by the text default.
+    // These names ask, naming the file; the dialog is preset by what the
+    // file's first bytes show, else by the text default.
+    QTemporaryDir dir;
+    const QString pdfNamedOtherwise = dir.filePath(QStringLiteral("scan"));
+    ASSERT_TRUE(WriteFile(pdfNamedOtherwise, "%PDF-1.4\n"));
+    const QString zipNamedOtherwise = dir.filePath(QStringLiteral("brief.bak"));
+    ASSERT_TRUE(WriteFile(zipNamedOtherwise, ReadAll(Sample("geschaeftsbrief.docx"))));
     struct Case {
-        const char* name;
+        QString name;
         int preset;
         const char* expectChecked;
         const char* click;
@@ -86,14 +131,19 @@ TEST(DocumentFormats, NameDecidesOrTheFormatDialogAsks) {
     };
     const Case cases[] = {
         {"Notes", 2, "143", "150", 3},
-        {"a.htm", 3, "150", "142", 1},
+        {"a.xyz", 3, "150", "142", 1},
         {"abcd", 1, "142", "143", 2},
         {"a.txt", 1, "142", nullptr, -1}, // .txt with a default that is no text format
+        {pdfNamedOtherwise, 2, "153", "153", 6},
+        {zipNamedOtherwise, 2, "152", "151", 4},
     };
     for (const Case& c : cases) {
-        QString checked;
+        QString checked, named;
         OnNextModal([&](QWidget* dlg) {
             EXPECT_EQ(dlg->objectName(), QStringLiteral("139"));
+            EXPECT_EQ(dlg->findChildren<QRadioButton*>().size(), 6);
+            if (auto* label = dlg->findChild<QLabel*>(QStringLiteral("fileName")))
+                named = label->text();
             for (auto* b : dlg->findChildren<QRadioButton*>())
                 if (b->isChecked())
                     checked = b->objectName();
@@ -104,9 +154,10 @@ TEST(DocumentFormats, NameDecidesOrTheFormatDialogAsks) {
                 static_cast<QDialog*>(dlg)->reject();
             }
         });
-        EXPECT_EQ(FileFormatFromName(nullptr, QLatin1String(c.name), true, c.preset), c.answer)
-            << c.name;
-        EXPECT_EQ(checked, QLatin1String(c.expectChecked)) << c.name;
+        EXPECT_EQ(FileFormatFromName(nullptr, c.name, true, c.preset), c.answer)
+            << c.name.toStdString();
+        EXPECT_EQ(checked, QLatin1String(c.expectChecked)) << c.name.toStdString();
+        EXPECT_TRUE(named.contains(QFileInfo(c.name).fileName())) << named.toStdString();
     }
 }
 
@@ -137,10 +188,11 @@ TEST(DocumentLoad, SamplesOpenInTheirFormats) {
         {"geschaeftsbrief.rtf", 1, "M\u00fcller & S\u00f6hne GmbH"},
         {"geschaeftsbrief-ansi.txt", 2, "Hauptstra\u00dfe 12\n80331 M\u00fcnchen"},
         {"geschaeftsbrief-dos.txt", 3, "Hauptstra\u00dfe 12\n80331 M\u00fcnchen"},
-        {"geschaeftsbrief.html", 4, "<html"},
+        {"geschaeftsbrief.html", 4, "M\u00fcller & S\u00f6hne GmbH"},
         {"manual-en.rtf", 1, "\u00b0"},
         {"manual-en-ansi.txt", 2, "\u00b0"},
-        {"manual-en.html", 4, "</"},
+        {"manual-en.html", 4, "\u00b0"},
+        {"long-de.txt", 2, "Das neue Ger\u00e4t ist leichter"},
     };
     for (const LoadCase& c : cases) {
         FakeView v;
@@ -152,8 +204,49 @@ TEST(DocumentLoad, SamplesOpenInTheirFormats) {
         EXPECT_TRUE(boxes.Boxes().empty()) << c.file;
         EXPECT_TRUE(v.control->PlainText().contains(QString::fromUtf8(c.expected))) << c.file;
         EXPECT_FALSE(v.control->PlainText().contains(QLatin1Char('\r'))) << c.file;
+        EXPECT_FALSE(v.control->PlainText().contains(QLatin1Char('<'))) << c.file; // no mark-up
         EXPECT_EQ(v.control->GetSelection(), (Selection{0, 0})) << c.file;
         EXPECT_EQ(SetCurrentFileFormat(-1), c.format) << c.file;
+    }
+}
+
+TEST(DocumentLoad, PlainTextIsUtf8WhenItDecodesElseItsCodePage) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.txt"));
+    struct Case {
+        QByteArray bytes;
+        int format; // asked for
+        const char* text;
+        int used;
+    };
+    const Case cases[] = {
+        {"Das Ger\xC3\xA4t", 2, "Das Ger\u00e4t", 2},
+        {"\xEF\xBB\xBF"
+         "Das Ger\xC3\xA4t",
+         2, "Das Ger\u00e4t", 2}, // mark dropped
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e",
+         3, "Gr\u00f6\u00dfe", 3},                // UTF-8 before DOS
+        {"Das Ger\xE4t", 2, "Das Ger\u00e4t", 2}, // Windows-1252
+        {"Gr\xC3", 2, "Gr\u00c3", 2},             // a cut sequence
+        {"Gr\x94\xE1"
+         "e, M\x81ller",
+         2, "Gr\u00f6\u00dfe, M\u00fcller", 3}, // DOS text
+        {"Stra\xE1"
+         "e",
+         2, "Stra\u00dfe", 3},
+        {"\x84Zitat\x93 \x96 Stra\xDF"
+         "e",
+         2, "\u201eZitat\u201c \u2013 Stra\u00dfe", 2},
+        {"caf\xE9 cr\xE8me", 2, "caf\u00e9 cr\u00e8me", 2},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFile(file, c.bytes));
+        FakeView v;
+        QString name = file;
+        EXPECT_EQ(LoadTextFile(nullptr, v.control, name, c.format, 61231, QString(), false), c.used)
+            << c.text;
+        EXPECT_EQ(v.control->PlainText(), QString::fromUtf8(c.text));
     }
 }
 
@@ -236,9 +329,10 @@ TEST(DocumentLoad, OpenDialogChoosesFormatAndRefusesTheOtherViewsFile) {
     EXPECT_TRUE(v.control->PlainText().contains(QStringLiteral("M\u00fcnchen")));
     ASSERT_EQ(dialog.requests.size(), 1);
     EXPECT_EQ(dialog.requests[0].title, QStringLiteral("Open Target Text"));
-    EXPECT_EQ(dialog.requests[0].filters.size(), 6);
-    EXPECT_EQ(dialog.requests[0].filters[0],
-              QStringLiteral("Documents (*.doc, *.rtf) (*.doc *.rtf)"));
+    EXPECT_EQ(dialog.requests[0].filters.size(), 8);
+    // every format the program reads is among the documents
+    EXPECT_TRUE(dialog.requests[0].filters[0].endsWith(
+        QStringLiteral("(*.doc *.docx *.rtf *.htm *.html *.pdf *.txt)")));
     EXPECT_FALSE(dialog.requests[0].save);
 
     // the target view's own file in the source view
@@ -260,8 +354,8 @@ TEST(DocumentLoad, OpenDialogChoosesFormatAndRefusesTheOtherViewsFile) {
 TEST(DocumentLoad, HelpersOfTheModule) {
     EXPECT_TRUE(FileExists(Sample("manual-en.rtf")));
     EXPECT_FALSE(FileExists(Sample("no-such-file.rtf")));
-    EXPECT_EQ(LoadFilterString(61208).size(), 12);
-    EXPECT_EQ(LoadFilterString(61208)[9], QStringLiteral("*.pdf"));
+    EXPECT_EQ(LoadFilterString(61208).size(), 16);
+    EXPECT_EQ(LoadFilterString(61208)[13], QStringLiteral("*.pdf"));
     EXPECT_TRUE(LoadFilterString(999999).isEmpty());
 
     // the loader without questions: RTF, or else plain text
@@ -369,15 +463,170 @@ TEST(DocumentSave, FormattedFormatsWriteTheirFiles) {
     name = dir.filePath(QStringLiteral("a.rtf"));
     ASSERT_EQ(LoadTextFile(nullptr, back.control, name, 1, 61231, QString(), false), 1);
     EXPECT_EQ(back.control->PlainText(), v.control->PlainText());
-    // A PDF opens as plain text: its bytes.
-    name = dir.filePath(QStringLiteral("a.pdf"));
-    ASSERT_EQ(LoadTextFile(nullptr, back.control, name, 6, 61231, QString(), false), 6);
-    EXPECT_TRUE(back.control->PlainText().startsWith(QStringLiteral("%PDF")));
-    // The HTML file opens as its mark-up.
+    // The HTML file opens as formatted text.
     name = dir.filePath(QStringLiteral("a.htm"));
     ASSERT_EQ(LoadTextFile(nullptr, back.control, name, 4, 61231, QString(), false), 4);
     EXPECT_TRUE(back.control->PlainText().contains(QStringLiteral("Hauptstra\u00dfe")));
-    EXPECT_TRUE(back.control->PlainText().contains(QStringLiteral("<body")));
+    EXPECT_FALSE(back.control->PlainText().contains(QStringLiteral("<body")));
+    int rows = 0, columns = 0;
+    EXPECT_TRUE(back.control->TableSize(1, &rows, &columns));
+    EXPECT_EQ(columns, 3);
+}
+
+// Every sample opens by name (as from the command line) in its own format
+// without a question; then the letter goes through each format the program
+// writes and comes back by name.
+TEST(DocumentCommands, EverySampleOpensByNameAndEachFormatComesBack) {
+    const bool word = WordConverter::Available();
+    const bool pdf = PdfText::Available();
+    QTemporaryDir dir;
+    QuestionWatch questions;
+    MessageBoxRecorder boxes;
+    FakeView letter;
+    QString name = Sample("geschaeftsbrief.rtf");
+    ASSERT_EQ(LoadTextFile(nullptr, letter.control, name, 1, 61231, QString(), false), 1);
+    const QString ownPdf = dir.filePath(QStringLiteral("own.pdf"));
+    ASSERT_EQ(SaveTextFile(letter.control, ownPdf, 6), 0);
+
+    struct Case {
+        QString file;
+        int format;
+        const char* expected;
+        bool needs = true;
+    };
+    const Case cases[] = {
+        {Sample("geschaeftsbrief.rtf"), 1, "M\u00fcller & S\u00f6hne GmbH"},
+        {Sample("geschaeftsbrief.doc"), 5, "M\u00fcller & S\u00f6hne GmbH", word},
+        {Sample("geschaeftsbrief.docx"), 5, "M\u00fcller & S\u00f6hne GmbH", word},
+        {Sample("geschaeftsbrief.html"), 4, "M\u00fcller & S\u00f6hne GmbH"},
+        {Sample("geschaeftsbrief-ansi.txt"), 2, "80331 M\u00fcnchen"},
+        {Sample("geschaeftsbrief-dos.txt"), 3, "80331 M\u00fcnchen"},
+        {Sample("long-de.txt"), 2, "Das neue Ger\u00e4t"},
+        {Sample("long-de.rtf"), 1, "Das neue Ger\u00e4t"},
+        {Sample("manual-en.rtf"), 1, "\u00b0"},
+        {Sample("manual-en.doc"), 5, "\u00b0", word},
+        {Sample("manual-en.html"), 4, "\u00b0"},
+        {Sample("manual-en-ansi.txt"), 2, "\u00b0"},
+        {ownPdf, 6, "M\u00fcller & S\u00f6hne GmbH", pdf},
+    };
+    for (const Case& c : cases) {
+        if (!c.needs)
+            continue;
+        FakeView v;
+        v.format = 1;
+        EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, c.file), 1) << c.file.toStdString();
+        EXPECT_EQ(v.format, c.format) << c.file.toStdString();
+        EXPECT_TRUE(v.control->PlainText().contains(QString::fromUtf8(c.expected)))
+            << c.file.toStdString();
+        EXPECT_FALSE(v.control->PlainText().contains(QStringLiteral("</"))) << c.file.toStdString();
+        if (c.file.contains(QStringLiteral("manual-en.")) && c.format != 2) {
+            // headings are no list items; the three points are bulleted
+            const QString text = v.control->PlainText();
+            for (const char* heading : {"Installing the garden pump", "Safety", "Connecting"})
+                EXPECT_EQ(v.control->ParagraphFlags(int(text.indexOf(QLatin1String(heading)))), 0)
+                    << c.file.toStdString() << " " << heading;
+            EXPECT_EQ(v.control->ParagraphFlags(int(text.indexOf(QStringLiteral("Screw the")))), 2)
+                << c.file.toStdString();
+        }
+    }
+
+    struct Format {
+        const char* file;
+        int format;
+        bool needs = true;
+    };
+    const Format formats[] = {{"back.rtf", 1},     {"back.txt", 2},       {"dos.txt", 3},
+                              {"back.htm", 4},     {"back.doc", 5, word}, {"back.docx", 5, word},
+                              {"back.pdf", 6, pdf}};
+    for (const Format& f : formats) {
+        if (!f.needs)
+            continue;
+        const QString out = dir.filePath(QLatin1String(f.file));
+        ASSERT_EQ(SaveTextFile(letter.control, out, f.format), 0) << f.file;
+        FakeView v;
+        EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, out), 1) << f.file;
+        EXPECT_EQ(v.format, f.format) << f.file;
+        for (const char* piece : {"M\u00fcller & S\u00f6hne GmbH", "Hauptstra\u00dfe 12",
+                                  "B\u00fcrostuhl mit Armlehnen"})
+            EXPECT_TRUE(v.control->PlainText().contains(QString::fromUtf8(piece)))
+                << f.file << " " << piece;
+    }
+    EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("dos.txt"))).contains("M\x81nchen"));
+    if (word) {
+        EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("back.docx"))).startsWith("PK"));
+    }
+    EXPECT_TRUE(questions.seen.isEmpty()) << questions.seen.join(' ').toStdString();
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST(DocumentLoad, PdfWithoutTextOrWithoutReaderIsToldAndLoadsNothing) {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("scan.pdf"));
+    {
+        QPdfWriter writer(picture);
+        QPainter painter(&writer);
+        painter.fillRect(QRect(100, 100, 2000, 1000), Qt::darkGray); // no text on the page
+    }
+    MessageBoxRecorder boxes;
+    FakeView v;
+    v.control->SetText(QStringLiteral("before"));
+    v.path = QStringLiteral("/x/before.rtf");
+    if (PdfText::Available()) {
+        EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, picture), 0);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, ResString(61531));
+        EXPECT_FALSE(v.control->HasText());
+        EXPECT_TRUE(v.path.isEmpty());
+    }
+    PdfText::SetProgramForTest(QStringLiteral("/nonexistent/pdftotext"));
+    FakeView w;
+    QString name = picture;
+    EXPECT_EQ(LoadTextFile(w.Owner(), w.control, name, 6, 61231, QString(), true), -1);
+    PdfText::SetProgramForTest(QString());
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(boxes.Boxes().back().text, ResString(61532));
+}
+
+// While the Word converter works the window keeps its event loop: a busy
+// cursor and a status text show, and both go when it is done.
+TEST(DocumentLoad, SlowConverterShowsBusyAndKeepsTheLoopRunning) {
+    QTemporaryDir dir;
+    WordConverter::SetProgramForTest(FakeProgram(dir, "soffice", "sleep 0.5; exit 1"));
+    QMainWindow window;
+    window.statusBar();
+    auto* control = new TextControl(&window);
+    window.setCentralWidget(control);
+    MessageBoxRecorder boxes;
+    for (bool saving : {false, true}) {
+        SCOPED_TRACE(saving);
+        QString status;
+        bool busyCursor = false;
+        QTimer probe;
+        probe.setSingleShot(true);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            status = window.statusBar()->currentMessage();
+            busyCursor = QApplication::overrideCursor() &&
+                         QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+        probe.start(150);
+        const QString file = dir.filePath(QStringLiteral("slow.doc"));
+        if (saving) {
+            control->SetText(QStringLiteral("Text"));
+            EXPECT_EQ(SaveTextFile(control, file, 5), 61322);
+            EXPECT_EQ(status, QStringLiteral("Saving slow.doc \u2026"));
+        } else {
+            ASSERT_TRUE(WriteFile(file, ReadAll(Sample("geschaeftsbrief.doc"))));
+            QString name = file;
+            EXPECT_EQ(LoadTextFile(&window, control, name, 5, 61231, QString(), true), -1);
+            EXPECT_EQ(status, QStringLiteral("Opening slow.doc \u2026"));
+        }
+        EXPECT_TRUE(busyCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
+    }
+    WordConverter::SetProgramForTest(QString());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61321));
 }
 
 TEST(DocumentSave, AFailedSaveKeepsTheOldFile) {
@@ -581,11 +830,15 @@ TEST(DocumentCommands, SaveAsPreselectsTheFormatsFilterAndTakesTheNewFormat) {
         int viewFormat;
         int filterIndex; // preselected
         const char* chosen;
+        int chosenFilter;
         int newFormat;
     };
+    // The list offers every format the program writes; a text name takes
+    // the code page of the chosen text filter, else the view's.
     const Case cases[] = {
-        {1, 0, "a.rtf", 1}, {2, 1, "a.txt", 2}, {3, 2, "a.txt", 3}, {3, 2, "a.ans", 3},
-        {5, 3, "a.foo", 2}, {6, 4, "a.rtf", 1}, {4, 5, "a.htm", 4}, {3, 2, "a.rtf", 1},
+        {1, 0, "a.rtf", 0, 1}, {2, 1, "a.txt", 0, 2}, {3, 2, "a.txt", 0, 3},  {3, 2, "a.ans", 7, 3},
+        {5, 3, "a.foo", 7, 2}, {6, 6, "a.rtf", 0, 1}, {4, 5, "a.htm", 5, 4},  {3, 2, "a.rtf", 0, 1},
+        {2, 1, "a.txt", 2, 3}, {3, 2, "a.txt", 1, 2}, {1, 0, "a.html", 5, 4},
     };
     for (const Case& c : cases) {
         FakeView v;
@@ -594,14 +847,16 @@ TEST(DocumentCommands, SaveAsPreselectsTheFormatsFilterAndTakesTheNewFormat) {
         v.changes = 4;
         v.control->SetText(QStringLiteral("Text"));
         dialog.requests.clear();
-        dialog.answer = {true, dir.filePath(QLatin1String(c.chosen)), 0};
+        dialog.answer = {true, dir.filePath(QLatin1String(c.chosen)), c.chosenFilter};
         DocumentFiles(v).OnFileSaveAs();
         ASSERT_EQ(dialog.requests.size(), 1);
         const FileDialogRequest& r = dialog.requests[0];
         EXPECT_TRUE(r.save);
         EXPECT_EQ(r.filterIndex, c.filterIndex) << c.viewFormat;
+        EXPECT_EQ(r.filters.size(), 8);
         EXPECT_TRUE(r.filters[r.filterIndex].startsWith(
-            QStringList{"RTF", "Text", "DOS", "Word", "PDF", "All"}[r.filterIndex]));
+            QStringList{"RTF", "Text", "DOS", "Word Files (.doc)", "Word Files (.docx)", "HTML",
+                        "PDF", "All"}[r.filterIndex]));
         EXPECT_EQ(r.title, QStringLiteral("Save Source Text As"));
         EXPECT_EQ(r.initialPath, QStringLiteral("/x/old"));
         EXPECT_EQ(v.format, c.newFormat) << c.chosen;
@@ -617,7 +872,7 @@ TEST(DocumentCommands, PdfIsSavedInPageView) {
     ScriptedFileDialog dialog;
     FakeView v;
     v.control->SetText(QStringLiteral("page"));
-    dialog.answer = {true, dir.filePath(QStringLiteral("a.pdf")), 4};
+    dialog.answer = {true, dir.filePath(QStringLiteral("a.pdf")), 6};
     DocumentFiles(v).OnFileSaveAs();
     EXPECT_EQ(v.viewModes, (QList<bool>{false, true}));
     EXPECT_EQ(v.format, 6);

@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,8 +53,8 @@ TEST_F(ViewFilesTest, OpenEditSaveAsAndReopen) {
     MessageBoxRecorder boxes;
     ASSERT_TRUE(
         view->LoadFileByName(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief-dos.txt"), true));
-    EXPECT_EQ(view->FileFormat(), 2); // a .txt name is ANSI text without a question
-    view->SetFileFormat(3);
+    // a .txt name asks nothing; the bytes show code page 850
+    EXPECT_EQ(view->FileFormat(), 3);
     ASSERT_TRUE(view->LoadFile(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief-dos.txt"), 3));
     EXPECT_TRUE(view->Control()->PlainText().contains(QStringLiteral("M\u00fcnchen")));
     EXPECT_EQ(view->RawChangeCounter(), 0);
@@ -61,7 +62,7 @@ TEST_F(ViewFilesTest, OpenEditSaveAsAndReopen) {
     const QString target = dir.filePath(QStringLiteral("brief.txt"));
     SetFileDialogForTest([&](QWidget*, const FileDialogRequest& r) {
         EXPECT_EQ(r.filterIndex, 2); // DOS text
-        return FileDialogAnswer{true, target, 1};
+        return FileDialogAnswer{true, target, 2};
     });
     view->OnFileSaveAs();
     EXPECT_EQ(view->FilePath(), target);
@@ -130,6 +131,67 @@ TEST_F(ViewFilesTest, PrintsItsPagesOnTheRecordsPaper) {
     });
     EXPECT_EQ(PrintView(view.get(), &printer), pages);
     EXPECT_EQ(dialogs, 1);
+}
+
+// The page boxes of a PDF file: width x height in points, one per page.
+QStringList PdfPages(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString pdf = QString::fromLatin1(f.readAll());
+    QStringList boxes;
+    static const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    for (auto it = box.globalMatch(pdf); it.hasNext();) {
+        const auto m = it.next();
+        boxes << QStringLiteral("%1x%2")
+                     .arg(qRound(m.captured(1).toDouble()))
+                     .arg(qRound(m.captured(2).toDouble()));
+    }
+    return boxes;
+}
+
+// Save As PDF and File Save of the same PDF take one road: the page set-up's
+// paper and margins, in normal view as in page view.
+TEST_F(ViewFilesTest, PdfFilesGoOnThePageSetUpsPaperWhicheverCommandSaves) {
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines << QStringLiteral("Zeile %1 des Textes, der als PDF gespeichert wird.").arg(i);
+    view->Control()->SetText(lines.join(QLatin1Char('\n')));
+    doc.m_inputSettings.pageType = 1; // A5
+    doc.m_inputSettings.portrait = true;
+    doc.m_inputSettings.topBorder = doc.m_inputSettings.bottomBorder = 1134;
+    doc.m_inputSettings.leftBorder = doc.m_inputSettings.rightBorder = 1134;
+    view->OnViewNormal();
+    ASSERT_TRUE(view->IsNormalView());
+
+    MessageBoxRecorder boxes;
+    const QString target = dir.filePath(QStringLiteral("text.pdf"));
+    SetFileDialogForTest([&](QWidget*, const FileDialogRequest&) {
+        return FileDialogAnswer{true, target, 6};
+    });
+    view->OnFileSaveAs();
+    EXPECT_EQ(view->FileFormat(), 6);
+    EXPECT_TRUE(view->IsNormalView());
+    const QStringList saveAs = PdfPages(target);
+    ASSERT_GE(saveAs.size(), 2);
+    for (const QString& page : saveAs)
+        EXPECT_EQ(page, QStringLiteral("420x595")); // A5 in points
+
+    view->Control()->SetSelection({0, 0});
+    view->Control()->ReplaceSelection(QStringLiteral("Neu. "));
+    view->SetChangeCounter(2);
+    EXPECT_TRUE(view->OnFileSave());
+    EXPECT_EQ(PdfPages(target), saveAs);
+
+    // the page set-up's orientation turns the sheet
+    doc.m_inputSettings.portrait = false;
+    view->SetChangeCounter(2);
+    EXPECT_TRUE(view->OnFileSave());
+    const QStringList landscape = PdfPages(target);
+    ASSERT_FALSE(landscape.isEmpty());
+    EXPECT_EQ(landscape[0], QStringLiteral("595x420"));
+    EXPECT_GT(landscape.size(), saveAs.size());
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 } // namespace

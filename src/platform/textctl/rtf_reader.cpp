@@ -131,6 +131,9 @@ struct FontDef {
     int codePage = 0;
 };
 
+// The number format of a list level that shows no number at all.
+constexpr int kNfcNone = 255;
+
 struct ListLevelDef {
     int nfc = 0;
     int start = 1;
@@ -687,6 +690,9 @@ private:
             c.vertical = on ? 2 : 0;
         } else if (w == "nosupersub") {
             c.vertical = 0;
+        } else if (w == "up" || w == "dn") {
+            // raised or lowered by half-points: shown as super- or subscript
+            c.vertical = !hasParam || p != 0 ? (w == "up" ? 1 : 2) : 0;
         }
         // Paragraphs.
         else if (w == "pard") {
@@ -896,6 +902,17 @@ private:
             pageBreakNext_ = false;
             cursor_.insertBlock(next);
             pendingBreak_ = false;
+            if (!para.runs.empty()) {
+                // A new paragraph's mark takes the font of its text, not
+                // the one of the paragraph before: its list marker is drawn
+                // in it.
+                const QTextCharFormat& first = para.runs.front().format;
+                QTextCharFormat mark;
+                mark.setFont(first.font());
+                if (first.hasProperty(QTextFormat::ForegroundBrush))
+                    mark.setForeground(first.foreground());
+                cursor_.setBlockCharFormat(mark);
+            }
         }
         for (const auto& run : para.runs)
             cursor_.insertText(run.text, run.format);
@@ -937,8 +954,19 @@ private:
         if (!pp.tabs.empty())
             bf.setTabPositions(QList<QTextOption::Tab>(pp.tabs.begin(), pp.tabs.end()));
         cursor_.setBlockFormat(bf);
-        if (pp.ls != 0)
+        // A level without a number (an outline level of headings) makes
+        // no list item: no marker, no list indent.
+        if (pp.ls != 0 && LevelOf(pp).nfc != kNfcNone)
             AttachList(pp);
+    }
+
+    ListLevelDef LevelOf(const ParaState& pp) const {
+        auto ov = overrides_.constFind(pp.ls);
+        const int listId = ov != overrides_.constEnd() ? ov.value() : pp.ls;
+        auto def = lists_.constFind(listId);
+        if (def != lists_.constEnd() && pp.ilvl < int(def->size()))
+            return (*def)[pp.ilvl];
+        return {};
     }
 
     void AttachList(const ParaState& pp) {
@@ -963,12 +991,7 @@ private:
     }
 
     QTextListFormat ListFormat(const ParaState& pp) const {
-        ListLevelDef level;
-        auto ov = overrides_.constFind(pp.ls);
-        const int listId = ov != overrides_.constEnd() ? ov.value() : pp.ls;
-        auto def = lists_.constFind(listId);
-        if (def != lists_.constEnd() && pp.ilvl < int(def->size()))
-            level = (*def)[pp.ilvl];
+        const ListLevelDef level = LevelOf(pp);
         QTextListFormat lf;
         switch (level.nfc) {
         case 1:
@@ -984,7 +1007,6 @@ private:
             lf.setStyle(QTextListFormat::ListLowerAlpha);
             break;
         case 23:
-        case 255:
             lf.setStyle(QTextListFormat::ListDisc);
             break;
         default:

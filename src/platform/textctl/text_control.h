@@ -238,6 +238,10 @@ public:
     void ScrollTo(int topTwips);
     QRect VisibleRect() const;
     bool PrintPage(QPainter& painter, int page, const QRectF& textRectTwips) const;
+    // The paper PDF files are written on, in twips: its size as oriented
+    // and the text area inside its margins (A4 with 2.5 cm margins until
+    // the view sets its page set-up).
+    void SetPrintPaper(const QSizeF& paperTwips, const QRectF& textRectTwips);
 
     // --- undo ---
     UndoKind GetUndoKind() const;
@@ -351,6 +355,8 @@ private:
     mutable std::vector<UndoKind> undoKinds_; // one per undo step of the document
     bool undoKindOpen_ = false;               // a new step waits for its change
     int lastPageCount_ = 1;
+    QSizeF printPaperTwips_{11906, 16838};
+    QRectF printTextTwips_{1417, 1417, 11906 - 2 * 1417, 16838 - 2 * 1417};
 };
 
 } // namespace lark

@@ -1,29 +1,32 @@
 // The control's file filters: own format and RTF, HTML, PDF, Word through
 // the converter, ANSI and DOS text.
 #include "platform/codepage.h"
+#include "platform/textctl/converter_process.h"
 #include "platform/textctl/rtf_reader.h"
 #include "platform/textctl/rtf_writer.h"
 #include "platform/textctl/text_control.h"
 #include "platform/textctl/text_format.h"
 #include "platform/textctl/word_converter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 namespace lark {
 namespace {
-
-constexpr double kBorderTwips = 1417; // 2.5 cm
 
 // Error texts of the views' file commands, by the kind that failed.
 QString ImportError(TextTransfer::Kind kind) {
@@ -76,34 +79,68 @@ QString FromEightBit(QByteArray bytes, CodePage cp) {
     return t;
 }
 
-// The PDF's pages hold the control's page extent inside borders of 2.5 cm.
-QByteArray WritePdf(const QTextDocument* doc, const QString& path, QSizeF extentTwips,
-                    QString* error) {
-    std::unique_ptr<QTemporaryDir> tmp;
-    QString target = path;
-    if (target.isEmpty()) {
-        tmp = std::make_unique<QTemporaryDir>();
-        target = tmp->filePath(QStringLiteral("out.pdf"));
+// A PDF of the text on the page set-up's paper: laid out inside the margins
+// and cut into pages as printing does, so that a saved PDF and a printed
+// page look alike whatever the view shows.
+bool WritePdf(const QTextDocument* doc, const QString& path, QSizeF paperTwips, QRectF textTwips,
+              QString* error) {
+    if (paperTwips.width() <= 0 || paperTwips.height() <= 0 || textTwips.width() <= 0 ||
+        textTwips.height() <= 0) {
+        *error = QStringLiteral("The page has no room for text.");
+        return false;
     }
-    {
-        QPdfWriter writer(target);
-        writer.setCreator(QStringLiteral("Larkspire"));
-        const double mm = 25.4 / 1440.0;
-        const QSizeF paper((extentTwips.width() + 2 * kBorderTwips) * mm,
-                           (extentTwips.height() + 2 * kBorderTwips) * mm);
-        const double b = kBorderTwips * mm;
-        writer.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Millimeter),
-                                         QPageLayout::Portrait, QMarginsF(b, b, b, b),
-                                         QPageLayout::Millimeter));
-        std::unique_ptr<QTextDocument> copy(doc->clone());
-        copy->print(&writer);
-    }
-    QFile f(target);
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0) {
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("Larkspire"));
+    const bool landscape = paperTwips.width() > paperTwips.height();
+    const QSizeF portrait = landscape ? paperTwips.transposed() : paperTwips;
+    writer.setPageLayout(QPageLayout(QPageSize(portrait / 20.0, QPageSize::Point),
+                                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    std::unique_ptr<QTextDocument> copy(doc->clone());
+    copy->setDocumentMargin(0);
+    const QSizeF area(TwipsToUnits(textTwips.width()), TwipsToUnits(textTwips.height()));
+    copy->setPageSize(area);
+    const int pages = std::max(1, copy->pageCount());
+    QPainter painter;
+    if (!painter.begin(&writer)) {
         *error = QStringLiteral("The PDF file could not be written.");
-        return {};
+        return false;
     }
-    return f.readAll();
+    const qreal scale = writer.logicalDpiX() / 96.0;
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !writer.newPage())
+            break;
+        painter.save();
+        painter.scale(scale, scale);
+        painter.translate(TwipsToUnits(textTwips.left()), TwipsToUnits(textTwips.top()));
+        painter.setClipRect(QRectF(QPointF(0, 0), area));
+        painter.translate(0, -page * area.height());
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, page * area.height(), area.width(), area.height());
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        copy->documentLayout()->draw(&painter, ctx);
+        painter.restore();
+    }
+    if (!painter.end()) {
+        *error = QStringLiteral("The PDF file could not be written.");
+        return false;
+    }
+    return true;
+}
+
+// HTML in the encoding its header names; without one UTF-8 when the bytes
+// are UTF-8, else Windows-1252 as older pages were written.
+QString DecodeHtml(const QByteArray& data) {
+    if (const auto named = QStringConverter::encodingForHtml(data)) {
+        QStringDecoder decoder(*named);
+        return decoder.decode(data);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(data);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder ansi("windows-1252");
+    return ansi.isValid() ? QString(ansi.decode(data)) : FromCodePage(data, CodePage::Windows1252);
 }
 
 } // namespace
@@ -139,40 +176,48 @@ bool TextControl::Save(TextTransfer& t) const {
             QTextCursor(copy.get()).insertFragment(sel.selection());
             src = copy.get();
         }
-        // normal view has no page height: an A4 page's then
-        const QSizeF extent(pageWidthTwips_,
-                            pageHeightTwips_ > 0 ? pageHeightTwips_ : 16838 - 2 * kBorderTwips);
+        // written next to its place and renamed: a failed save keeps the
+        // previous file
+        QTemporaryDir tmp;
+        const QString target = t.filePath.isEmpty() ? tmp.filePath(QStringLiteral("out.pdf"))
+                                                    : QFileInfo(t.filePath).absoluteFilePath() +
+                                                          QStringLiteral(".part");
+        if ((t.filePath.isEmpty() && !tmp.isValid()) ||
+            !WritePdf(src, target, printPaperTwips_, printTextTwips_, &detail)) {
+            QFile::remove(target);
+            t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
+            return false;
+        }
         if (!t.filePath.isEmpty()) {
-            const QString part = QFileInfo(t.filePath).absoluteFilePath() + QStringLiteral(".part");
-            if (WritePdf(src, part, extent, &detail).isEmpty()) {
-                QFile::remove(part);
-                t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
-                return false;
-            }
-            // replaced in one step: a failed save keeps the previous file
             std::error_code ec;
-            std::filesystem::rename(part.toStdString(), t.filePath.toStdString(), ec);
+            std::filesystem::rename(target.toStdString(), t.filePath.toStdString(), ec);
             if (ec) {
-                QFile::remove(part);
+                QFile::remove(target);
                 t.error = ExportError(t.kind) + QStringLiteral(": ") +
                           QString::fromStdString(ec.message());
                 return false;
             }
             return true;
         }
-        data = WritePdf(src, QString(), extent, &detail);
-        if (data.isEmpty()) {
-            t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
+        QFile f(target);
+        if (!f.open(QIODevice::ReadOnly) || f.size() == 0) {
+            t.error = ExportError(t.kind);
             return false;
         }
+        data = f.readAll();
         break;
     }
     case TextTransfer::Word: {
         QTemporaryDir dir;
         const QString rtf = dir.filePath(QStringLiteral("text.rtf"));
+        // a file named .docx gets the newer Word format, any other the .doc one
+        const QString type =
+            QFileInfo(t.filePath).suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0
+                ? QStringLiteral("docx")
+                : QStringLiteral("doc");
         QString out;
         if (!dir.isValid() || !WriteAll(rtf, RtfWriter::Write(doc_, from, to), &detail) ||
-            !WordConverter::Convert(rtf, QStringLiteral("doc"), dir.path(), &out, &detail)) {
+            !WordConverter::Convert(rtf, type, dir.path(), &out, &detail)) {
             t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
             return false;
         }
@@ -230,6 +275,22 @@ bool TextControl::Load(TextTransfer& t) {
         data = f.readAll();
         kind = TextTransfer::Rtf;
     }
+    QString pdfText;
+    if (kind == TextTransfer::Pdf) {
+        QTemporaryDir dir;
+        QString in = t.filePath, detail;
+        if (in.isEmpty()) {
+            in = dir.filePath(QStringLiteral("in.pdf"));
+            if (!dir.isValid() || !WriteAll(in, data, &detail)) {
+                t.error = ImportError(kind) + QStringLiteral(": ") + detail;
+                return false;
+            }
+        }
+        if (!PdfText::Read(in, &pdfText, &detail)) {
+            t.error = ImportError(kind) + QStringLiteral(": ") + detail;
+            return false;
+        }
+    }
     const bool insert = t.selectionOnly;
     bool ok = true;
     {
@@ -251,16 +312,21 @@ bool TextControl::Load(TextTransfer& t) {
             break;
         }
         case TextTransfer::Html: {
-            const QString html = QString::fromUtf8(data);
+            const QString html = DecodeHtml(data);
             if (insert)
                 c.insertFragment(QTextDocumentFragment::fromHtml(html));
             else
                 doc_->setHtml(html);
             break;
         }
+        case TextTransfer::Pdf:
+            if (insert)
+                c.insertText(pdfText);
+            else
+                doc_->setPlainText(pdfText);
+            break;
         case TextTransfer::Ansi:
-        case TextTransfer::Dos:
-        case TextTransfer::Pdf: {
+        case TextTransfer::Dos: {
             const QString text = FromEightBit(
                 data, kind == TextTransfer::Dos ? CodePage::Ibm850 : CodePage::Windows1252);
             if (insert)
@@ -281,6 +347,15 @@ bool TextControl::Load(TextTransfer& t) {
     }
     Flush();
     return ok;
+}
+
+} // namespace lark
+
+namespace lark {
+
+void TextControl::SetPrintPaper(const QSizeF& paperTwips, const QRectF& textRectTwips) {
+    printPaperTwips_ = paperTwips;
+    printTextTwips_ = textRectTwips;
 }
 
 } // namespace lark

@@ -1,10 +1,10 @@
 #include "platform/textctl/word_converter.h"
 
+#include "platform/textctl/converter_process.h"
 #include "platform/trace.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -41,7 +41,9 @@ bool WordConverter::Convert(const QString& input, const QString& format, const Q
         return false;
     }
     const QString filter = format == QLatin1String("doc") ? QStringLiteral("doc:MS Word 97")
-                                                          : QStringLiteral("rtf:Rich Text Format");
+                           : format == QLatin1String("docx")
+                               ? QStringLiteral("docx:MS Word 2007 XML")
+                               : QStringLiteral("rtf:Rich Text Format");
     const QStringList args = {QStringLiteral("-env:UserInstallation=") +
                                   QUrl::fromLocalFile(profile.path()).toString(),
                               QStringLiteral("--headless"),
@@ -54,24 +56,21 @@ bool WordConverter::Convert(const QString& input, const QString& format, const Q
                               QStringLiteral("--outdir"),
                               outputDir,
                               input};
-    QProcess proc;
-    proc.setProcessChannelMode(QProcess::MergedChannels);
-    proc.start(program, args);
-    if (!proc.waitForStarted(10000)) {
-        *error = QStringLiteral("The Word converter could not be started: ") + proc.errorString();
+    const ConverterResult r = RunConverter(program, args, timeoutMs);
+    if (!r.started) {
+        *error = QStringLiteral("The Word converter could not be started: ") + r.startError;
         return false;
     }
-    if (!proc.waitForFinished(timeoutMs)) {
-        proc.kill();
-        proc.waitForFinished(5000);
+    if (!r.finished) {
         *error = QStringLiteral("The Word converter did not finish in time.");
         return false;
     }
     const QString out =
-        QDir(outputDir).filePath(QFileInfo(input).completeBaseName() + QLatin1Char('.') + format);
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 ||
-        !QFileInfo(out).isFile() || QFileInfo(out).size() == 0) {
-        Trace("WordConverter::Convert: %s", proc.readAll().constData());
+        QDir(outputDir).filePath(QFileInfo(input).completeBaseName() + QLatin1Char('.') +
+                                 format.section(QLatin1Char(':'), 0, 0));
+    if (!r.normalExit || r.exitCode != 0 || !QFileInfo(out).isFile() ||
+        QFileInfo(out).size() == 0) {
+        Trace("WordConverter::Convert: %s", (r.output + r.errors).constData());
         *error = QStringLiteral("The Word converter could not convert the document.");
         return false;
     }

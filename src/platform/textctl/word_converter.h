@@ -10,7 +10,7 @@ public:
     // The converter program found on PATH, or the one a test set.
     static QString Program();
     static bool Available() { return !Program().isEmpty(); }
-    // Converts `input` to `format` ("rtf" or "doc") into `outputDir`. On
+    // Converts `input` to `format` ("rtf", "doc" or "docx") into `outputDir`. On
     // success `output` names the new file; on failure `error` says why.
     static bool Convert(const QString& input, const QString& format, const QString& outputDir,
                         QString* output, QString* error, int timeoutMs = 90000);

@@ -1,3 +1,4 @@
+#include "platform/textctl/converter_process.h"
 #include "platform/textctl/text_control.h"
 #include "platform/textctl/word_converter.h"
 
@@ -139,10 +140,15 @@ TEST(TextFilters, HtmlAndPdfWriters) {
     };
     const int fullPages = int(pages(bytes));
     EXPECT_GE(fullPages, 1);
-    // the pages follow the control's page extent
+    // the pages are the print paper's, whatever the view shows
     ctl.SetPageExtent(9072, 2880);
     ASSERT_TRUE(SaveFile(ctl, TextTransfer::Pdf, pdf));
+    EXPECT_EQ(pages(ReadAll(pdf)), fullPages);
+    EXPECT_TRUE(ReadAll(pdf).contains("/MediaBox [0 0 595.")) << "A4";
+    ctl.SetPrintPaper(QSizeF(11906, 5760), QRectF(1417, 1440, 9072, 2880));
+    ASSERT_TRUE(SaveFile(ctl, TextTransfer::Pdf, pdf));
     EXPECT_GT(pages(ReadAll(pdf)), fullPages + 2);
+    EXPECT_TRUE(ReadAll(pdf).contains("/MediaBox [0 0 595.")) << "the same width";
 }
 
 TEST(TextFilters, WordWithoutConverterReportsImportAndExportErrors) {
@@ -234,4 +240,48 @@ TEST(WordConverter, HangingOrSilentConverterFailsWithAMessage) {
     EXPECT_FALSE(WordConverter::Convert(input, QStringLiteral("rtf"), dir.path(), &out, &error));
     EXPECT_EQ(error, QStringLiteral("The Word converter could not convert the document."));
     EXPECT_TRUE(out.isEmpty());
+}
+
+// The reader's lines become paragraphs again: a line that fills the width
+// goes on in the next one, a shorter one ends its paragraph, as do empty
+// lines and page ends; a break after a compound's hyphen adds no blank.
+TEST(PdfText, WrappedLinesJoinAndShortOnesEndTheirParagraph) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    {
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Heading\n"
+                "A long line of the first paragraph that fills the width of the page\n"
+                "and its end.\n"
+                "\n"
+                "2. Next heading\n"
+                "Short item\n"
+                "Another long line which was wrapped after the Kunden-\n"
+                "service and goes on here.\f"
+                "Cell\n");
+    }
+    const QString program = dir.filePath(QStringLiteral("pdftotext"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ncat '" + out.toUtf8() + "'\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    PdfText::SetProgramForTest(program);
+    QString text, error;
+    EXPECT_TRUE(PdfText::Read(dir.filePath(QStringLiteral("any.pdf")), &text, &error));
+    EXPECT_EQ(text.split(QLatin1Char('\n')),
+              QStringList({"Heading",
+                           "A long line of the first paragraph that fills the width of the page "
+                           "and its end.",
+                           "2. Next heading", "Short item",
+                           "Another long line which was wrapped after the Kunden-service and "
+                           "goes on here.",
+                           "Cell"}));
+    PdfText::SetProgramForTest(dir.filePath(QStringLiteral("missing")));
+    EXPECT_FALSE(PdfText::Read(dir.filePath(QStringLiteral("any.pdf")), &text, &error));
+    EXPECT_EQ(error, QStringLiteral("The PDF reader (pdftotext) is not installed."));
+    PdfText::SetProgramForTest(QString());
 }

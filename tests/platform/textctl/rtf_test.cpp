@@ -146,6 +146,64 @@ TEST(RtfReader, ManualHasBulletsTableAndDegreeSign) {
     EXPECT_TRUE(bullet);
 }
 
+// Each bullet is drawn in its paragraph's font, not in the one of the
+// paragraph before it (a larger heading or body text).
+TEST(RtfReader, BulletsTakeTheirOwnParagraphsFont) {
+    QTextDocument doc;
+    ASSERT_TRUE(RtfReader::ReadDocument(ReadSample("manual-en.rtf"), &doc).ok);
+    QList<qreal> sizes;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc)
+            sizes << b.charFormat().font().pointSizeF();
+    ASSERT_EQ(sizes.size(), 3);
+    EXPECT_EQ(sizes, QList<qreal>(3, 12.0));
+}
+
+// A list level without a number (the outline level Word files give their
+// headings) makes no list item; raised and lowered text (\up, \dn) is super-
+// and subscript.
+TEST(RtfReader, UnnumberedLevelsMakeNoListAndRaisedTextIsSuperscript) {
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc255{\\leveltext\\'00;}}\\listid1}"
+        "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid2}}"
+        "{\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}"
+        "\\pard\\ls1\\ilvl0\\li0\\fs36 Heading\\par"
+        "\\pard\\ls2\\ilvl0\\li709\\fi-283\\fs24 Point\\par"
+        "\\pard Preis:\\tab 100 m{\\up8\\fs19 2}\\tab H{\\dn2\\fs19 2}O{\\up0  flat}\\par}";
+    QTextDocument doc;
+    ASSERT_TRUE(RtfReader::ReadDocument(rtf, &doc).ok);
+    const QTextBlock heading = doc.begin();
+    EXPECT_EQ(heading.text(), QStringLiteral("Heading"));
+    EXPECT_EQ(heading.textList(), nullptr);
+    EXPECT_EQ(heading.blockFormat().leftMargin(), 0);
+    const QTextBlock point = heading.next();
+    ASSERT_NE(point.textList(), nullptr);
+    EXPECT_EQ(point.textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(point.charFormat().font().pointSizeF(), 12.0);
+    const QTextBlock prices = point.next();
+    EXPECT_EQ(prices.text(), QStringLiteral("Preis:\t100 m2\tH2O flat"));
+    std::vector<std::pair<QString, int>> vertical;
+    for (auto it = prices.begin(); !it.atEnd(); ++it)
+        vertical.emplace_back(it.fragment().text(), it.fragment().charFormat().verticalAlignment());
+    const std::vector<std::pair<QString, int>> expected = {
+        {"Preis:\t100 m", QTextCharFormat::AlignNormal},
+        {"2", QTextCharFormat::AlignSuperScript},
+        {"\tH", QTextCharFormat::AlignNormal},
+        {"2", QTextCharFormat::AlignSubScript},
+        {"O flat", QTextCharFormat::AlignNormal}};
+    EXPECT_EQ(vertical, expected);
+    // and the writer keeps them
+    QTextDocument again;
+    ASSERT_TRUE(RtfReader::ReadDocument(RtfWriter::Write(&doc), &again).ok);
+    EXPECT_EQ(again.begin().textList(), nullptr);
+    int raised = 0;
+    for (auto it = again.lastBlock().begin(); !it.atEnd(); ++it)
+        raised +=
+            it.fragment().charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript;
+    EXPECT_EQ(raised, 1);
+}
+
 // Load, save, load gives the same text and the same formatting runs.
 TEST(RtfWriter, RoundTripKeepsTextAndRuns) {
     for (const char* name : {"geschaeftsbrief.rtf", "manual-en.rtf", "long-de.rtf"}) {
