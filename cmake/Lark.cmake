@@ -146,7 +146,8 @@ endfunction()
 
 # lark_test(NAME SOURCES files... [LIBS targets...] [LABEL label])
 # A GoogleTest program with the shared test main (QApplication offscreen).
-# LABEL gives its tests a CTest label (ctest -L label) and puts the program
+# Every test program belongs to the target lark_tests (all of them, without
+# programs and benchmarks). LABEL gives its tests a CTest label (ctest -L label) and puts the program
 # into the target lark_tests_<label>, so a build folder can build just those.
 # "worker": the tests that run the dispatcher's worker thread (ThreadSanitizer).
 function(lark_test name)
@@ -156,6 +157,7 @@ function(lark_test name)
     target_compile_definitions(${name} PRIVATE
         LARK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         LARK_SAMPLES="${PROJECT_SOURCE_DIR}/tests/data/samples")
+    add_dependencies(lark_tests ${name})
     set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     if(ARG_LABEL)
         list(APPEND properties LABELS ${ARG_LABEL})

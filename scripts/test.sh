@@ -2,12 +2,12 @@
 # Set-up, build, then run the tests; the output of a failing test is shown.
 # This is what CI runs (.ci/run), in three builds:
 #   build       the normal build, every test;
-#   build-asan  AddressSanitizer + UndefinedBehaviorSanitizer, every test;
+#   build-asan  AddressSanitizer + UndefinedBehaviorSanitizer, every test
+#               (only the test programs are built);
 #   build-tsan  ThreadSanitizer, the tests of the dispatcher's worker thread
 #               (CTest label "worker"; only their programs are built).
 #   LARK_SANITIZE=1 or thread  runs that sanitizer build alone, in BUILD_DIR
-#                              (default build-asan or build-tsan), every test
-#                              it builds;
+#                              (default build-asan or build-tsan);
 #   LARK_SANITIZER_RUNS=0      runs the normal build alone (a quick local run).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,12 +29,12 @@ run() {
 }
 
 case "${LARK_SANITIZE:-0}" in
-  1) run "${BUILD_DIR:-build-asan}" 1 "" ;;
+  1) run "${BUILD_DIR:-build-asan}" 1 lark_tests ;;
   thread) run "${BUILD_DIR:-build-tsan}" thread lark_tests_worker -L worker ;;
   *)
     run "${BUILD_DIR:-build}" 0 ""
     if [ "${LARK_SANITIZER_RUNS:-1}" != "0" ]; then
-      run build-asan 1 ""
+      run build-asan 1 lark_tests
       run build-tsan thread lark_tests_worker -L worker
     fi
     ;;
