@@ -149,7 +149,9 @@ endfunction()
 # Every test program belongs to the target lark_tests (all of them, without
 # programs and benchmarks). LABEL gives its tests a CTest label (ctest -L label) and puts the program
 # into the target lark_tests_<label>, so a build folder can build just those.
-# "worker": the tests that run the dispatcher's worker thread (ThreadSanitizer).
+# "worker": the tests that run the dispatcher's worker thread (ThreadSanitizer
+# and AddressSanitizer); "core": the model, text-control and frame tests that
+# the AddressSanitizer build runs besides (scripts/test.sh).
 function(lark_test name)
     cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})

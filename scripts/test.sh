@@ -2,12 +2,17 @@
 # Set-up, build, then run the tests; the output of a failing test is shown.
 # This is what CI runs (.ci/run), in three builds:
 #   build       the normal build, every test;
-#   build-asan  AddressSanitizer + UndefinedBehaviorSanitizer, every test
-#               (only the test programs are built);
+#   build-asan  AddressSanitizer + UndefinedBehaviorSanitizer, the tests of
+#               the model, the text control, the frame (full edition) and the
+#               dispatcher (CTest labels "core" and "worker"; only their
+#               programs are built): every test would take this build about
+#               twice as long, past the time a CI run may take;
 #   build-tsan  ThreadSanitizer, the tests of the dispatcher's worker thread
 #               (CTest label "worker"; only their programs are built).
-#   LARK_SANITIZE=1 or thread  runs that sanitizer build alone, in BUILD_DIR
-#                              (default build-asan or build-tsan);
+#   LARK_SANITIZE=1            runs the AddressSanitizer build alone with
+#                              every test, in BUILD_DIR (default build-asan);
+#   LARK_SANITIZE=thread       runs the ThreadSanitizer build alone, in
+#                              BUILD_DIR (default build-tsan);
 #   LARK_SANITIZER_RUNS=0      runs the normal build alone (a quick local run).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,7 +39,7 @@ case "${LARK_SANITIZE:-0}" in
   *)
     run "${BUILD_DIR:-build}" 0 ""
     if [ "${LARK_SANITIZER_RUNS:-1}" != "0" ]; then
-      run build-asan 1 lark_tests
+      run build-asan 1 "lark_tests_core lark_tests_worker" -L 'core|worker'
       run build-tsan thread lark_tests_worker -L worker
     fi
     ;;
