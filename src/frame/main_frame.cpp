@@ -138,7 +138,9 @@ CMainFrame::~CMainFrame() {
     m_ppSentInfo.clear();
     delete m_boundaryCache;
     m_boundaryCache = nullptr;
-    // 5. The units do not own their attributes: they go here.
+    // 5. The units do not own their attributes: they go here, the word
+    // alternatives with the lists they point to.
+    ClearWordAlternatives();
     for (int i = 0; i <= m_internalTM.findLastTranslationUnit(); ++i) {
         CInternalTranslationUnit* unit = m_internalTM.getTranslationUnitAt(i);
         if (!unit)
