@@ -144,17 +144,32 @@ function(lark_edition_library name)
     endforeach()
 endfunction()
 
-# lark_test(NAME SOURCES files... [LIBS targets...])
+# lark_test(NAME SOURCES files... [LIBS targets...] [LABEL label])
 # A GoogleTest program with the shared test main (QApplication offscreen).
+# Every test program belongs to the target lark_tests (all of them, without
+# programs and benchmarks). LABEL gives its tests a CTest label (ctest -L label) and puts the program
+# into the target lark_tests_<label>, so a build folder can build just those.
+# "worker": the tests that run the dispatcher's worker thread (ThreadSanitizer
+# and AddressSanitizer); "core": the model, text-control and frame tests that
+# the AddressSanitizer build runs besides (scripts/test.sh).
 function(lark_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE lark_test_main ${ARG_LIBS})
     target_compile_definitions(${name} PRIVATE
         LARK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         LARK_SAMPLES="${PROJECT_SOURCE_DIR}/tests/data/samples")
+    add_dependencies(lark_tests ${name})
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(ARG_LABEL)
+        list(APPEND properties LABELS ${ARG_LABEL})
+        if(NOT TARGET lark_tests_${ARG_LABEL})
+            add_custom_target(lark_tests_${ARG_LABEL})
+        endif()
+        add_dependencies(lark_tests_${ARG_LABEL} ${name})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ${properties}
         DISCOVERY_TIMEOUT 60)
 endfunction()

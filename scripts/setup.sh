@@ -2,7 +2,9 @@
 # Installs the Debian packages that are missing, then configures and builds.
 # Idempotent: a second run installs nothing and only rebuilds what changed.
 #   BUILD_DIR      build folder (default: build)
-#   LARK_SANITIZE  1 = AddressSanitizer + UndefinedBehaviorSanitizer build
+#   LARK_SANITIZE  1 = AddressSanitizer + UndefinedBehaviorSanitizer build,
+#                  thread = ThreadSanitizer build (each in a folder of its own)
+#   BUILD_TARGETS  the targets to build, separated by blanks (default: all)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -25,7 +27,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${BUILD_DIR:-build}
-sanitize=OFF
-[ "${LARK_SANITIZE:-0}" = "1" ] && sanitize=ON
+case "${LARK_SANITIZE:-0}" in
+  0 | "") sanitize=OFF ;;
+  1) sanitize=ON ;;
+  thread) sanitize=thread ;;
+  *) echo "setup: LARK_SANITIZE must be 0, 1 or thread" >&2; exit 2 ;;
+esac
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARK_SANITIZE="$sanitize" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+targets=()
+for target in ${BUILD_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

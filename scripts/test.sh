@@ -1,8 +1,49 @@
 #!/usr/bin/env bash
-# Set-up, build, then run every test; the output of a failing test is shown.
+# Set-up, build, then run the tests; the output of a failing test is shown.
+# This is what CI runs (.ci/run). With LARK_SANITIZER_RUNS=1 it runs three
+# builds (the default is 0, the normal build alone, until the sanitizer runs
+# are clean: a leak of the loop and the ThreadSanitizer reports of the
+# dispatcher's worker are still open):
+#   build       the normal build, every test;
+#   build-asan  AddressSanitizer + UndefinedBehaviorSanitizer, the tests of
+#               the model, the text control, the frame (full edition) and the
+#               dispatcher (CTest labels "core" and "worker"; only their
+#               programs are built): every test would take this build about
+#               twice as long, past the time a CI run may take;
+#   build-tsan  ThreadSanitizer, the tests of the dispatcher's worker thread
+#               (CTest label "worker"; only their programs are built).
+#   LARK_SANITIZE=1            runs the AddressSanitizer build alone with
+#                              every test, in BUILD_DIR (default build-asan);
+#   LARK_SANITIZE=thread       runs the ThreadSanitizer build alone, in
+#                              BUILD_DIR (default build-tsan);
+#   LARK_SANITIZER_RUNS=0      runs the normal build alone.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
-cd "$top/${BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+# A sanitizer's report fails the test: UBSan stops at its first finding (it
+# would go on otherwise), LeakSanitizer runs at each program's end, and
+# ThreadSanitizer ends a program with a report with exit code 66.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$top/scripts/tsan.supp:second_deadlock_stack=1:print_suppressions=0}
+
+# run BUILD_DIR LARK_SANITIZE BUILD_TARGETS [ctest options...]
+run() {
+  local dir=$1 sanitize=$2 targets=$3
+  shift 3
+  echo "test: $dir" >&2
+  BUILD_DIR=$dir LARK_SANITIZE=$sanitize BUILD_TARGETS=$targets "$top/scripts/setup.sh"
+  (cd "$top/$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@")
+}
+
+case "${LARK_SANITIZE:-0}" in
+  1) run "${BUILD_DIR:-build-asan}" 1 lark_tests ;;
+  thread) run "${BUILD_DIR:-build-tsan}" thread lark_tests_worker -L worker ;;
+  *)
+    run "${BUILD_DIR:-build}" 0 ""
+    if [ "${LARK_SANITIZER_RUNS:-0}" != "0" ]; then
+      run build-asan 1 "lark_tests_core lark_tests_worker" -L 'core|worker'
+      run build-tsan thread lark_tests_worker -L worker
+    fi
+    ;;
+esac

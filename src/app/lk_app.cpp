@@ -35,18 +35,24 @@ CLKApp::ExitFunction& exitFunction() {
     return f;
 }
 
-// Any fault that nothing caught ends the process at once with code 99.
+// Any fault that nothing caught ends the process at once with code 99. Not
+// in a sanitizer build: there the sanitizer reports the fault itself, and
+// ending first would hide its report.
+#ifndef LARK_SANITIZED
 [[noreturn]] void endOnFault() {
     std::_Exit(99);
 }
 extern "C" void endOnSignal(int) {
     std::_Exit(99);
 }
+#endif
 
 void installFaultHandlers() {
+#ifndef LARK_SANITIZED
     std::set_terminate(endOnFault);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         std::signal(sig, endOnSignal);
+#endif
 }
 
 int langIdOfGuiLang(int guiLang) {

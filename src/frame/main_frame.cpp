@@ -140,7 +140,9 @@ CMainFrame::~CMainFrame() {
     m_ppSentInfo.clear();
     delete m_boundaryCache;
     m_boundaryCache = nullptr;
-    // The units do not own their attributes: they go here.
+    // The units do not own their attributes: they go here, the word
+    // alternatives with the lists they point to.
+    ClearWordAlternatives();
     for (int i = 0; i <= m_internalTM.findLastTranslationUnit(); ++i) {
         CInternalTranslationUnit* unit = m_internalTM.getTranslationUnitAt(i);
         if (!unit)

@@ -345,6 +345,7 @@ TEST_F(Start, WinHelpShowsContextsAndContents) {
         w->close();
 }
 
+#ifndef LARK_SANITIZED
 TEST_F(Start, AnythingUncaughtEndsTheProcessWithCode99) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
@@ -363,5 +364,18 @@ TEST_F(Start, AnythingUncaughtEndsTheProcessWithCode99) {
         },
         ::testing::ExitedWithCode(99), "");
 }
+#else
+// A sanitizer build leaves the fault to the sanitizer, whose report names it.
+TEST_F(Start, InASanitizerBuildTheSanitizerReportsTheFault) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(
+        {
+            CLKApp a(edition::Traits(), &CreateMainFrame);
+            a.InitInstance("-e");
+            std::raise(SIGSEGV);
+        },
+        "Sanitizer.*SEGV");
+}
+#endif
 
 } // namespace
