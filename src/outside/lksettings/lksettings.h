@@ -192,6 +192,10 @@ public:
     void GetInstalledGuiLangs(CIntVektor& out) const;
     int GetVersion() const { return m_version; }
     bool WriteReg();
+    // The application-data folders of all users and of the current user
+    // (the sentence archive's TMSERVER.INI lies there); no trailing '/'.
+    void BuildPathAllUsers(QESstring& path) const;
+    void BuildPathCurrentUser(QESstring& path) const;
 
     // Scenarios: the key the library reads and writes under.
     void SetProjekt(const QESstring& key);
@@ -273,6 +277,12 @@ CUebersetzer* GetPUebersetzer();
 CWoerterbuecher* GetPWoerterbuecher();
 CSAOptionen* GetPSatzarchiveCLT();
 CKeys* GetPKeys();
+
+// The two application-data folders on their own, also before the library
+// starts: the first system data folder and the user's data folder, each
+// with "Larkspire" appended.
+QString AllUsersDataPath();
+QString CurrentUserDataPath();
 
 // Ends the library: every object goes, every accessor answers null.
 void _ExitOptionen();
