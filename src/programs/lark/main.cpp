@@ -7,6 +7,7 @@
 #include "services/unknown_words/unknown_words_pane.h"
 #include "views/lk_view.h"
 #if LARK_EDITION == 0
+#include "services/archive/archive_memory.h"
 #include "services/idioms/idiom_service.h"
 #endif
 
@@ -24,8 +25,11 @@ int main(int argc, char** argv) {
     panes.statistics = &lark::CreateStatisticsPane;
     lark::CMainFrame::SetPaneFactories(panes);
 #if LARK_EDITION == 0
-    lark::CMainFrame::SetServicesSetup(
-        [](lark::FrameServices& services) { services.idioms = lark::MakeSaySeekIdiomService(); });
+    lark::CMainFrame::SetServicesSetup([](lark::FrameServices& services) {
+        services.idioms = lark::MakeSaySeekIdiomService();
+        services.memory = lark::MakeArchiveMemory([] { return lark::g_nTransDir; });
+        services.archive = lark::MakeSentenceArchive();
+    });
 #endif
     lark::CLKApp theApp(lark::edition::Traits(), &lark::CreateMainFrame);
     // The command line as one text: the arguments joined by blanks.
