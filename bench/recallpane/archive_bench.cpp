@@ -9,21 +9,27 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 using namespace recallpane;
 
 namespace {
 
-constexpr int kPairs = 100000;
+// LARK_BENCH_PAIRS overrides the size for a quick run.
+const int kPairs = qEnvironmentVariableIntValue("LARK_BENCH_PAIRS") > 0
+                       ? qEnvironmentVariableIntValue("LARK_BENCH_PAIRS")
+                       : 100000;
 
 struct Corpus {
     QTemporaryDir dir;
     ArchiveDb db;
     std::vector<QString> queries;
     double importSeconds = 0;
+    int sentences = 0;
 };
 
 QStringList Sentences() {
@@ -57,21 +63,30 @@ Corpus& TheCorpus() {
         for (const QString& s : sentences)
             vocabulary.append(s.split(u' '));
         vocabulary.removeDuplicates();
+        // The sample holds few distinct sentences: pairs are made of the
+        // first half of one sentence and the second half of another, with
+        // a word of the sample's vocabulary exchanged for the variants.
         std::vector<Pair> pairs;
         pairs.reserve(kPairs);
-        for (int v = 0; int(pairs.size()) < kPairs; ++v) {
-            for (const QString& s : sentences) {
-                if (int(pairs.size()) >= kPairs)
-                    break;
-                QStringList words = s.split(u' ');
-                if (v > 0) {
-                    const qsizetype at = (v * 31 + words.size()) % words.size();
-                    words[at] = vocabulary[(qsizetype(v) * 7919 + at) % vocabulary.size()];
-                }
-                const QString source = words.join(u' ');
-                pairs.push_back({0, 0, source, Target(source)});
+        QSet<QString> seen;
+        const qsizetype count = sentences.size();
+        for (qint64 n = 0; int(pairs.size()) < kPairs && count > 0 && n < qint64(kPairs) * 4; ++n) {
+            const QStringList a = sentences[n % count].split(u' ');
+            const QStringList b = sentences[(n / count) % count].split(u' ');
+            QStringList words = a.mid(0, a.size() / 2) + b.mid(b.size() / 2);
+            const qint64 variant = n / (count * count);
+            if (variant > 0) {
+                const qsizetype at = (variant + n) % words.size();
+                words[at] = vocabulary[(variant * 7919 + n) % vocabulary.size()];
             }
+            const QString source = words.join(u' ');
+            if (seen.contains(source))
+                continue;
+            seen.insert(source);
+            pairs.push_back({0, 0, source, Target(source)});
         }
+        c->sentences = int(sentences.size());
+        fprintf(stderr, "%zu pairs from %d sentences\n", pairs.size(), int(sentences.size()));
         QElapsedTimer timer;
         timer.start();
         c->db.StoreAll(pairs);
@@ -97,6 +112,7 @@ void BM_Import(benchmark::State& state) {
         benchmark::DoNotOptimize(c.db.Count());
     state.counters["pairs"] = double(c.db.Count());
     state.counters["import_s"] = c.importSeconds;
+    state.counters["sentences"] = c.sentences;
 }
 BENCHMARK(BM_Import)->Iterations(1);
 
@@ -108,7 +124,7 @@ void BM_LookUp(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        const Match m = c.db.FindBest(0, c.queries[i++ % c.queries.size()], 50);
+        const Match m = c.db.FindBest(0, c.queries[i++ % c.queries.size()], 70);
         times.push_back(t.nsecsElapsed() / 1e6);
         found += m.score > 0;
     }

@@ -632,7 +632,11 @@ void CMainFrame::OnArchiveLokUpAll() {
         }
         while (going && cancel.Proceed()) {
             cancel.Step(segments, &InSentence);
-            if (!cellEnd) {
+            if (cellEnd) {
+                // The end of a table cell: nothing to look up or insert.
+                SentTab = 3;
+                m_nTrailing = 0;
+            } else {
                 SystemModeGuard quietSource(src), quietTarget(tgt);
                 // The segment as a run prepares a sentence, without units.
                 MarkRecord mark{sel.a, sel.b};
@@ -651,6 +655,25 @@ void CMainFrame::OnArchiveLokUpAll() {
                         break;
                     }
                 } else {
+                    // A source table row starts a target table row, as in a
+                    // translation run.
+                    if (TransLoop <= 1)
+                        BlockNewCell = 0;
+                    if (BlockNewCell == 0) {
+                        int columns = 0, kind = 0;
+                        std::vector<int> edges;
+                        if (sc->TableLayoutAt(sel.lo(), &columns, &kind, &edges) && kind == 1) {
+                            const SelRange saved = ReadRange(tgt);
+                            if (tc->InsertTableRow(columns)) {
+                                const TablePlace place = tc->TableAtCaret();
+                                if (place.table != 0)
+                                    tc->SetColumnPositions(place.table, edges);
+                            } else {
+                                tgt->SetSelection(saved.a, saved.b);
+                            }
+                        }
+                    }
+                    BlockNewCell = SentTab == 1 ? 1 : 0;
                     const SelRange before = ReadRange(tgt);
                     CopySourceSelectionToTarget();
                     const SelRange after = ReadRange(tgt);

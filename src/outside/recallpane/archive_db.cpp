@@ -45,6 +45,41 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+} // namespace
+
+// A statement of the archive's cache: bindings and state are reset when it
+// goes out of use.
+class CachedStmt {
+public:
+    CachedStmt(const ArchiveDb* db, const char* sql) : m_stmt(db->Prepared(sql)) {}
+    ~CachedStmt() { reset(); }
+    CachedStmt(const CachedStmt&) = delete;
+    CachedStmt& operator=(const CachedStmt&) = delete;
+    bool ok() const { return m_stmt != nullptr; }
+    void bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); }
+    void bind(int i, const QString& s) {
+        const QByteArray utf8 = s.toUtf8();
+        sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_MISUSE; }
+    void reset() {
+        if (!m_stmt)
+            return;
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    qint64 integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
+    QString text(int col) const {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col)),
+                                 sqlite3_column_bytes(m_stmt, col));
+    }
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
+namespace {
+
 // A word as an FTS5 query term: quoted, inner quotes doubled.
 QString Quoted(const QString& word) {
     QString q = word;
@@ -63,13 +98,15 @@ CREATE TABLE IF NOT EXISTS pairs(
     changed TEXT NOT NULL);
 CREATE UNIQUE INDEX IF NOT EXISTS pairs_by_source ON pairs(direction, source);
 CREATE INDEX IF NOT EXISTS pairs_by_key ON pairs(direction, normkey);
-CREATE VIRTUAL TABLE IF NOT EXISTS pair_words USING fts5(words, content='', tokenize='unicode61 remove_diacritics 0');
-CREATE VIRTUAL TABLE IF NOT EXISTS pair_words_vocab USING fts5vocab(pair_words, 'row');
+CREATE VIRTUAL TABLE IF NOT EXISTS pair_words USING fts5(words, content='', tokenize="unicode61 remove_diacritics 0 tokenchars '_'");
+CREATE TABLE IF NOT EXISTS word_docs(word TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID;
 INSERT OR IGNORE INTO archive_info(key, value) VALUES('format', 'larkspire-archive 1');
 )";
 
 // Candidates kept for scoring after the index has ranked them.
 constexpr size_t kMaxCandidates = 150;
+// Entries of the index's lists read for one look-up, at most (roughly).
+constexpr qint64 kPostingsBudget = 30000;
 
 } // namespace
 
@@ -77,7 +114,38 @@ ArchiveDb::~ArchiveDb() {
     Close();
 }
 
+sqlite3_stmt* ArchiveDb::Prepared(const char* sql) const {
+    if (!m_db)
+        return nullptr;
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end())
+        return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+        return nullptr;
+    m_statements.emplace(sql, stmt);
+    return stmt;
+}
+
+// Keeps the number of pairs each word occurs in, which the look-up uses to
+// read the lists of the rarest words first.
+bool ArchiveDb::CountWords(const QString& source, int step) {
+    CachedStmt count(this, "INSERT INTO word_docs(word, docs) VALUES(?1, ?2) "
+                           "ON CONFLICT(word) DO UPDATE SET docs = docs + ?2");
+    for (const QString& word : IndexTerms(source)) {
+        count.reset();
+        count.bind(1, word);
+        count.bind(2, step);
+        if (count.step() != SQLITE_DONE)
+            return false;
+    }
+    return true;
+}
+
 void ArchiveDb::Close() {
+    for (auto& [sql, stmt] : m_statements)
+        sqlite3_finalize(stmt);
+    m_statements.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -119,6 +187,9 @@ bool ArchiveDb::Open(const QString& path, bool create) {
         return false;
     }
     sqlite3_busy_timeout(m_db, 2000);
+    // Look-ups read many small pages: keep them in memory.
+    sqlite3_exec(m_db, "PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456", nullptr, nullptr,
+                 nullptr);
     if (m_readOnly) {
         // The file must already be an archive; nothing can be created in it.
         Stmt check(m_db, "SELECT value FROM archive_info WHERE key = 'format'");
@@ -156,26 +227,26 @@ void ArchiveDb::Rollback() {
 }
 
 StoreResult ArchiveDb::StoreOne(int direction, const QString& source, const QString& target) {
-    Stmt find(m_db, "SELECT id, target, source FROM pairs WHERE direction = ?1 AND source = ?2");
+    CachedStmt find(this, "SELECT id, target FROM pairs WHERE direction = ?1 AND source = ?2");
     find.bind(1, direction);
     find.bind(2, source);
     const int rc = find.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         return StoreResult::Failed;
-    const QString words = IndexWords(source).join(u' ');
+    const QString words = IndexTerms(source).join(u' ');
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     if (rc == SQLITE_ROW) {
         const qint64 id = find.integer(0);
         if (find.text(1) == target)
             return StoreResult::Exists;
-        Stmt update(m_db, "UPDATE pairs SET target = ?1, changed = ?2 WHERE id = ?3");
+        CachedStmt update(this, "UPDATE pairs SET target = ?1, changed = ?2 WHERE id = ?3");
         update.bind(1, target);
         update.bind(2, now);
         update.bind(3, id);
         return update.step() == SQLITE_DONE ? StoreResult::Replaced : StoreResult::Failed;
     }
-    Stmt insert(m_db, "INSERT INTO pairs(direction, source, target, normkey, changed) "
-                      "VALUES(?1, ?2, ?3, ?4, ?5)");
+    CachedStmt insert(this, "INSERT INTO pairs(direction, source, target, normkey, changed) "
+                            "VALUES(?1, ?2, ?3, ?4, ?5)");
     insert.bind(1, direction);
     insert.bind(2, source);
     insert.bind(3, target);
@@ -184,10 +255,11 @@ StoreResult ArchiveDb::StoreOne(int direction, const QString& source, const QStr
     if (insert.step() != SQLITE_DONE)
         return StoreResult::Failed;
     const qint64 id = sqlite3_last_insert_rowid(m_db);
-    Stmt index(m_db, "INSERT INTO pair_words(rowid, words) VALUES(?1, ?2)");
+    CachedStmt index(this, "INSERT INTO pair_words(rowid, words) VALUES(?1, ?2)");
     index.bind(1, id);
     index.bind(2, words);
-    return index.step() == SQLITE_DONE ? StoreResult::Added : StoreResult::Failed;
+    return index.step() == SQLITE_DONE && CountWords(source, 1) ? StoreResult::Added
+                                                                : StoreResult::Failed;
 }
 
 StoreResult ArchiveDb::Store(int direction, const QString& source, const QString& target) {
@@ -254,10 +326,11 @@ bool ArchiveDb::Remove(qint64 id) {
     }
     Stmt unindex(m_db, "INSERT INTO pair_words(pair_words, rowid, words) VALUES('delete', ?1, ?2)");
     unindex.bind(1, id);
-    unindex.bind(2, IndexWords(pair.source).join(u' '));
+    unindex.bind(2, IndexTerms(pair.source).join(u' '));
     Stmt remove(m_db, "DELETE FROM pairs WHERE id = ?1");
     remove.bind(1, id);
-    if (unindex.step() != SQLITE_DONE || remove.step() != SQLITE_DONE) {
+    if (unindex.step() != SQLITE_DONE || remove.step() != SQLITE_DONE ||
+        !CountWords(pair.source, -1)) {
         Rollback();
         return false;
     }
@@ -267,7 +340,7 @@ bool ArchiveDb::Remove(qint64 id) {
 bool ArchiveDb::Clear() {
     if (!m_db || m_readOnly || !Begin())
         return false;
-    if (!Exec("DELETE FROM pairs") ||
+    if (!Exec("DELETE FROM pairs") || !Exec("DELETE FROM word_docs") ||
         !Exec("INSERT INTO pair_words(pair_words) VALUES('delete-all')")) {
         Rollback();
         return false;
@@ -276,7 +349,7 @@ bool ArchiveDb::Clear() {
 }
 
 bool ArchiveDb::Fetch(qint64 id, Pair* pair) const {
-    Stmt get(m_db, "SELECT direction, source, target FROM pairs WHERE id = ?1");
+    CachedStmt get(this, "SELECT direction, source, target FROM pairs WHERE id = ?1");
     get.bind(1, id);
     if (get.step() != SQLITE_ROW)
         return false;
@@ -292,31 +365,44 @@ bool ArchiveDb::Fetch(qint64 id, Pair* pair) const {
 // words, so it must hold one of the rarest words of text: only those words'
 // lists are read, and the pairs found in most of them are kept.
 std::vector<qint64> ArchiveDb::Candidates(const QString& text, int floorScore) const {
-    const QStringList words = IndexWords(text);
-    if (words.isEmpty())
+    const QStringList terms = IndexTerms(text);
+    if (terms.isEmpty())
         return {};
-    std::vector<std::pair<qint64, QString>> byRarity;
+    std::vector<std::pair<qint64, QString>> words, pairs;
     {
-        Stmt vocab(m_db, "SELECT doc FROM pair_words_vocab WHERE term = ?1");
-        for (const QString& w : words) {
+        CachedStmt vocab(this, "SELECT docs FROM word_docs WHERE word = ?1");
+        for (const QString& term : terms) {
             vocab.reset();
-            vocab.bind(1, w);
+            vocab.bind(1, term);
             const qint64 docs = vocab.step() == SQLITE_ROW ? vocab.integer(0) : 0;
-            if (docs > 0)
-                byRarity.emplace_back(docs, w);
+            (term.contains(u'_') && !term.startsWith(u'_') ? pairs : words)
+                .emplace_back(docs, term);
         }
     }
-    if (byRarity.empty())
-        return {};
-    std::sort(byRarity.begin(), byRarity.end());
+    std::sort(words.begin(), words.end());
+    std::sort(pairs.begin(), pairs.end());
+    // A pair scoring at least floorScore misses at most `missable` of the
+    // text's words; each missed word breaks at most two word pairs. So it
+    // shares one of the missable + 1 rarest words, or one of the
+    // 2 * missable + 1 rarest pairs. The pairs' lists are the shorter.
     const double f = std::clamp(floorScore, 1, 100) / 100.0;
-    const int n = int(words.size());
+    const int n = WordCount(text);
     const int missable = int(std::floor((1.0 - f) / f * n + 1e-9));
-    const int probe = std::min(int(byRarity.size()), missable + 1);
+    const bool byPairs = int(pairs.size()) >= 2 * missable + 1;
+    const auto& chosen = byPairs ? pairs : words;
+    const int probe = std::min(int(chosen.size()), byPairs ? 2 * missable + 1 : missable + 1);
+    std::vector<std::pair<qint64, QString>> byRarity(chosen.begin(), chosen.begin() + probe);
 
     std::unordered_map<qint64, int> hits;
-    Stmt postings(m_db, "SELECT rowid FROM pair_words WHERE pair_words MATCH ?1");
-    for (int i = 0; i < probe; ++i) {
+    hits.reserve(4096);
+    CachedStmt postings(this, "SELECT rowid FROM pair_words WHERE pair_words MATCH ?1");
+    // A text of only very common words would read half the archive: the
+    // lists read stop at a budget, the rarest first.
+    qint64 budget = kPostingsBudget;
+    for (int i = 0; i < probe && budget > 0; ++i) {
+        if (byRarity[size_t(i)].first == 0)
+            continue; // in no pair
+        budget -= byRarity[size_t(i)].first;
         postings.reset();
         postings.bind(1, QStringLiteral("words:") + Quoted(byRarity[size_t(i)].second));
         while (postings.step() == SQLITE_ROW)
@@ -340,11 +426,24 @@ std::vector<Match> ArchiveDb::FindMatches(int direction, const QString& text, in
     std::vector<Match> found;
     if (!m_db || text.trimmed().isEmpty() || limit <= 0)
         return found;
+    // One read transaction for all the look-up's queries: the file is
+    // locked and checked once.
+    struct ReadTransaction {
+        sqlite3* db;
+        bool own;
+        explicit ReadTransaction(sqlite3* d)
+            : db(d), own(sqlite3_get_autocommit(d) &&
+                         sqlite3_exec(d, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {}
+        ~ReadTransaction() {
+            if (own)
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    } transaction(m_db);
     const std::vector<Token> tokens = Tokenize(text);
     // Texts that differ only in case and blanks share their key.
     {
-        Stmt same(m_db,
-                  "SELECT id, source, target FROM pairs WHERE direction = ?1 AND normkey = ?2");
+        CachedStmt same(
+            this, "SELECT id, source, target FROM pairs WHERE direction = ?1 AND normkey = ?2");
         same.bind(1, direction);
         same.bind(2, NormalizedKey(text));
         while (same.step() == SQLITE_ROW) {

@@ -6,9 +6,11 @@
 // opened read-only: look-ups work, changes are refused.
 #include <QString>
 #include <QStringList>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace recallpane {
 
@@ -74,11 +76,16 @@ private:
     StoreResult StoreOne(int direction, const QString& source, const QString& target);
     std::vector<qint64> Candidates(const QString& text, int floorScore) const;
     bool Fetch(qint64 id, Pair* pair) const;
+    bool CountWords(const QString& source, int step);
+    friend class CachedStmt;
+    sqlite3_stmt* Prepared(const char* sql) const;
 
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
     QString m_path;
     mutable QString m_error;
+    // Statements prepared once for the archive's lifetime, by their text.
+    mutable std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 };
 
 } // namespace recallpane

@@ -116,6 +116,31 @@ QStringList IndexWords(const QString& text) {
     return words;
 }
 
+QStringList IndexTerms(const QString& text) {
+    QStringList terms;
+    QString previous;
+    for (const Token& t : Tokenize(text)) {
+        if (t.kind != Token::Word)
+            continue;
+        if (!terms.contains(t.text))
+            terms.append(t.text);
+        if (!previous.isEmpty()) {
+            const QString pair = previous + u'_' + t.text;
+            if (!terms.contains(pair))
+                terms.append(pair);
+        }
+        previous = t.text;
+    }
+    return terms;
+}
+
+int WordCount(const QString& text) {
+    int n = 0;
+    for (const Token& t : Tokenize(text))
+        n += t.kind == Token::Word;
+    return n;
+}
+
 QString NormalizedKey(const QString& text) {
     QString key;
     for (const Token& t : Tokenize(text)) {

@@ -23,6 +23,13 @@ std::vector<Token> Tokenize(const QString& text);
 // their order.
 QStringList IndexWords(const QString& text);
 
+// The terms the index keeps of a text: its words and its pairs of
+// neighbouring words ("der_hund"), each once. Pairs tell sentences apart
+// that share most of their words.
+QStringList IndexTerms(const QString& text);
+// The number of word tokens of a text.
+int WordCount(const QString& text);
+
 // A text with case and blanks normalised: equal for texts that differ only
 // there (the archive's exact-match key).
 QString NormalizedKey(const QString& text);

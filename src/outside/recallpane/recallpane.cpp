@@ -11,6 +11,9 @@ namespace recallpane {
 
 namespace {
 
+// Below this a pair is no match at all.
+constexpr int kLowestMatch = 70;
+
 struct Library {
     QPointer<QWidget> frame;
     int direction = 0;
@@ -90,8 +93,9 @@ int LKTMFind(QString* result, const QString& sentence, int mode, int minScore, i
     int floor = std::max(minScore, 1);
     if (mode == 3)
         floor = std::max(floor, Archives().Settings().takeOverScore);
-    // Look-ups of a check also report near misses below their threshold.
-    const int searchFloor = mode == 1 ? std::min(floor, 50) : floor;
+    // Look-ups of a check also report near misses below their threshold,
+    // down to the lowest score a translator would still call a match.
+    const int searchFloor = mode == 1 ? std::min(floor, kLowestMatch) : floor;
     const std::vector<Match> best = FindMatches(sentence, searchFloor, 1);
     if (best.empty() || best.front().score < (mode == 1 ? searchFloor : floor))
         return 0;
