@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -228,6 +229,44 @@ TEST_F(Archive, LookUpDialogTakesATranslationIntoTheTarget) {
     dialog->findChild<QPushButton*>("take")->click();
     EXPECT_EQ(Text(target), "The man is at home.");
     dialog->close();
+}
+
+TEST_F(Archive, WordLookUpTakesTheWordWithoutItsDelimiters) {
+    SetText(source, QStringLiteral("Ein (Hund), der \"bellt\"! Ende."));
+    frame->SetActiveView(source, false);
+    Caret(source, 6); // inside "Hund"
+    frame->OnArchiveLookUpWord();
+    QDialog* dialog = recallpane::ActiveLookUpDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("query")->text(), "Hund");
+    {
+        SystemModeGuard guard(source);
+        const int at = int(Text(source).indexOf(u'"'));
+        source->SetSelection(at, at + 8); // "bellt"!
+    }
+    frame->OnArchiveLookUpWord();
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("query")->text(), "bellt");
+    dialog->close();
+}
+
+TEST_F(Archive, AnOverLongSentenceIsArchivedAsItsLast509Characters) {
+    QString longSource;
+    while (longSource.size() < 600)
+        longSource += QStringLiteral("Wort ");
+    longSource = longSource.left(599) + u'.';
+    SetText(source, longSource);
+    SetText(target, QStringLiteral("Short target."));
+    {
+        SystemModeGuard s(source), t(target);
+        source->SetSelection(0, 600);
+        target->SetSelection(0, 13);
+    }
+    frame->SetActiveView(source, false);
+    frame->OnArchiveSent();
+    EXPECT_EQ(Status(), ResString(61274));
+    QString found;
+    EXPECT_EQ(recallpane::LKTMFind(&found, longSource.right(509).trimmed(), 1, 80), 100);
+    EXPECT_EQ(found, "Short target.");
 }
 
 } // namespace
