@@ -269,5 +269,26 @@ TEST_F(Archive, AnOverLongSentenceIsArchivedAsItsLast509Characters) {
     EXPECT_EQ(found, "Short target.");
 }
 
+TEST_F(Archive, RestOfATranslatedTextIsArchivedFromTheCaret) {
+    SetText(source, kSource);
+    frame->OnTransAll();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
+    ASSERT_EQ(frame->m_nSentInfo, 3);
+    // The caret behind the first sentence: the second and third go in.
+    const int second = int(kSource.indexOf("Der Mann"));
+    {
+        SystemModeGuard guard(source);
+        source->SetSelection(second - 2, second - 1);
+    }
+    frame->OnArchiveRest();
+    QString found;
+    EXPECT_EQ(recallpane::LKTMFind(&found, "Der Kunde hat die Rechnung nicht bezahlt.", 1, 80), 0);
+    EXPECT_EQ(recallpane::LKTMFind(&found, "Der Mann ist zu Hause.", 1, 80), 100);
+    EXPECT_TRUE(Text(target).contains(found)) << found.toStdString();
+    EXPECT_EQ(recallpane::LKTMFind(&found, "Ich zahle die Zinsen der Bank.", 1, 80), 100);
+    EXPECT_TRUE(Text(target).contains(found)) << found.toStdString();
+}
+
 } // namespace
 } // namespace lark
