@@ -38,6 +38,7 @@ namespace lark {
 class CColorBox;
 class TextControl;
 class CLKView;
+class CSeg;
 struct TextTransfer;
 class CDockingPane;
 class CDockingPaneManager;
@@ -424,6 +425,45 @@ public:
     // An assistant link "exec?<file>": opens the file when speech output
     // wrote it in this run; false (and nothing opened) otherwise.
     bool OpenSpeechFileLink(const QString& href);
+    // ---- sentence archive (archive.cpp; stubs outside the full edition) ---
+    static constexpr int ID_ARCHIVE_SENT = 32820;
+    static constexpr int ID_ARCHIVE_LOOKUP_SENTENCE = 32821;
+    static constexpr int ID_ARCHIVE_SETTINGS = 32824;
+    static constexpr int ID_ARCHIVE_CHECK = 32852;
+    static constexpr int ID_ARCHIVE_LOOKUP_WORD = 32856;
+    static constexpr int ID_ARCHIVE_REST = 32857;
+    static constexpr int ID_ARCHIVE_ALL = 32858;
+    static constexpr int ID_ARCHIVE_IMPORT = 32866;
+    static constexpr int ID_ARCHIVE_LOOKUP_TRANSLATION = 32875;
+    static constexpr int ID_ARCHIVE_EXPORT = 32991;
+    static constexpr int ID_ARCHIVE_MERGE = 32992;
+    static constexpr int ID_ARCHIVE_INVERT = 33012;
+    // The result of archiving a pair: 0 stopped, 1 archived, 2 not archived,
+    // 3 replaced, 4 exists already, other values an error.
+    int ArchiveSegments(CSeg* source, CSeg* target);
+    int ArchiveSent(const QString& source, const QString& target);
+    void ArchiveSegmentLoop(CSeg* source, CSeg* target);
+    void OnArchiveSent();
+    void OnArchiveRest();
+    void OnArchiveAll();
+    // A text the archive's look-up dialog hands back (side non-zero: the
+    // source view); only the library in this process calls it.
+    int OnArchiveInsertText(long wParam, const QString& text);
+    void InsertArchiveText(const QString& text, int side);
+    void OnArchiveLookUpSentence();
+    void OnArchiveSettings();
+    void OnArchiveImport();
+    void OnArchiveExport();
+    void OnArchiveMerge();
+    void OnArchiveInvert();
+    void OpenArchiveSearch();
+#if LARK_EDITION == 0
+    int IsArchiveAvailable();
+    void OnArchiveLookUpWord();
+    // Pre-translates the whole source text from the archive, with a report.
+    void OnArchiveLokUpAll();
+#endif
+    int RegisterArchiveCommands();
 
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
@@ -533,6 +573,7 @@ public:
     // Registers the direction and marking commands while the frame is built.
     int m_nTransCommands = RegisterTransCommands();
     int RegisterTransCommands();
+    int m_nArchiveCommands = RegisterArchiveCommands();
 
 protected:
     // Window creation (bars, panes and the rest come with their own parts).
@@ -566,6 +607,10 @@ private:
 // space (characters 1 to 32). All white space is leading; a null output is
 // skipped.
 void SplitOffWhiteSpace(const QString& text, QString* core, QString* leading, QString* trailing);
+// Splits text at its outer blanks, tabs, line ends and vertical tabs; the
+// core keeps at least one character, and an empty text leaves leading and
+// trailing as they are.
+void SplitOuterWhiteSpace(const QString& text, QString* core, QString* leading, QString* trailing);
 
 // Builds the frame with its views for the application (its frame factory).
 ILKFrame* CreateMainFrame(CLKDoc* document);

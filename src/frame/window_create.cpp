@@ -9,6 +9,9 @@
 #include "controls/error_dialog.h"
 #include "controls/lk_splitter_wnd.h"
 #include "frame/main_frame.h"
+#if LARK_EDITION == 0
+#include "outside/recallpane/recallpane.h"
+#endif
 #include "outside/lksettings/lksettings.h"
 #include "platform/bars/bar_tables.h"
 #include "platform/bars/command_bars.h"
@@ -310,8 +313,9 @@ int CMainFrame::OnCreate() {
 }
 
 int CMainFrame::OnInitMemoryWindow() {
-    // The memory window library has no stand-in yet; the frame only keeps
-    // the call where the start-up makes it.
+#if LARK_EDITION == 0
+    recallpane::LKTMInit(this, g_nTransDir, m_nGuiLang, 1);
+#endif
     return 0;
 }
 

@@ -248,6 +248,28 @@ QString COptionen::ProgramDir() const {
     return m_runTime.ProgramDir().isEmpty() ? m_programDir : m_runTime.ProgramDir();
 }
 
+void COptionen::BuildPathAllUsers(QESstring& path) const {
+    path = QESstring(AllUsersDataPath());
+}
+
+void COptionen::BuildPathCurrentUser(QESstring& path) const {
+    path = QESstring(CurrentUserDataPath());
+}
+
+QString AllUsersDataPath() {
+    const QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    for (const QString& dir : dirs)
+        if (dir != own)
+            return dir + QStringLiteral("/Larkspire");
+    return QStringLiteral("/usr/share/Larkspire");
+}
+
+QString CurrentUserDataPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Larkspire");
+}
+
 QString COptionen::TempDir() const {
     return m_runTime.TempDir().isEmpty() ? m_tempDir : m_runTime.TempDir();
 }

@@ -196,6 +196,10 @@ public:
     // The current user's data folder of the product (made when missing);
     // empty when it cannot be made.
     QString BuildPathCurrentUser() const;
+    // The application-data folders of all users and of the current user
+    // (the sentence archive's TMSERVER.INI lies there); no trailing '/'.
+    void BuildPathAllUsers(QESstring& path) const;
+    void BuildPathCurrentUser(QESstring& path) const;
 
     // Scenarios: the key the library reads and writes under.
     void SetProjekt(const QESstring& key);
@@ -320,6 +324,12 @@ CKeys* GetPKeys();
 // library.
 CLKSpeech* InitSpeech(const QESstring& extra);
 CLKSpeech* GetPSpeech();
+
+// The two application-data folders on their own, also before the library
+// starts: the first system data folder and the user's data folder, each
+// with "Larkspire" appended.
+QString AllUsersDataPath();
+QString CurrentUserDataPath();
 
 // Ends the library: every object goes, every accessor answers null.
 void _ExitOptionen();

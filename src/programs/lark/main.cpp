@@ -8,6 +8,7 @@
 #include "services/speech/speech_service.h"
 #include "views/lk_view.h"
 #if LARK_EDITION == 0
+#include "services/archive/archive_memory.h"
 #include "services/idioms/idiom_service.h"
 #endif
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         services.speech = lark::MakeVoiceKitSpeechService();
 #if LARK_EDITION == 0
         services.idioms = lark::MakeSaySeekIdiomService();
+        services.memory = lark::MakeArchiveMemory([] { return lark::g_nTransDir; });
+        services.archive = lark::MakeSentenceArchive();
 #endif
     });
     lark::CLKApp theApp(lark::edition::Traits(), &lark::CreateMainFrame);

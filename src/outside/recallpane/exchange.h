@@ -1,0 +1,56 @@
+#pragma once
+// Sentence pairs in exchange files: TMX 1.4 (the exchange format of
+// translation-memory tools) and a tab-separated form (source TAB target, one
+// pair a line, with \t, \n and \\ escaped). Reading checks the whole file
+// before anything is handed on, so a broken file changes nothing.
+#include <QString>
+#include <vector>
+
+namespace recallpane {
+
+struct ExchangePair {
+    QString source;
+    QString target;
+};
+
+struct ExchangeFile {
+    QString sourceLang; // "de", "en", ... ; empty for tab-separated files
+    QString targetLang;
+    std::vector<ExchangePair> pairs;
+};
+
+enum class ExchangeFormat { Tmx, Tsv };
+
+// The format a file name asks for (".tmx" is TMX, anything else tab-separated).
+ExchangeFormat FormatOfPath(const QString& path);
+
+// The languages of the eight directions and back.
+QString SourceLangOf(int direction);
+QString TargetLangOf(int direction);
+// The direction of a language pair ("de-DE" counts as "de"); -1 for none.
+int DirectionOf(const QString& sourceLang, const QString& targetLang);
+
+// Reads a TMX file. The pair's source is the variant in sourceLang, its
+// target the one in targetLang (empty: the header's source language, and the
+// first other language). Inline codes are dropped, their text kept where
+// the markup says it is text. False with a message for a file that is not
+// well-formed TMX.
+bool ReadTmx(const QString& path, const QString& sourceLang, const QString& targetLang,
+             ExchangeFile* out, QString* error);
+bool ReadTsv(const QString& path, ExchangeFile* out, QString* error);
+// Either, by file name.
+bool ReadExchange(const QString& path, const QString& sourceLang, const QString& targetLang,
+                  ExchangeFile* out, QString* error);
+
+// Written through a temporary file: a failed write keeps the previous file.
+bool WriteTmx(const QString& path, const ExchangeFile& file, QString* error);
+bool WriteTsv(const QString& path, const ExchangeFile& file, QString* error);
+bool WriteExchange(const QString& path, const ExchangeFile& file, QString* error);
+
+// Source and target change places.
+ExchangeFile Inverted(const ExchangeFile& file);
+// The pairs of all files, a later pair replacing an earlier one of the same
+// source; the first file's languages.
+ExchangeFile Merged(const std::vector<ExchangeFile>& files);
+
+} // namespace recallpane
