@@ -3,14 +3,14 @@
 // indents and numbering, every run its character format, the table its
 // column widths; translating one sentence or the rest again afterwards
 // changes no other sentence and no format.
-#include "field_fixture.h"
 #include "frame/main_frame.h"
-#include "outside/relay32/relay32.h"
 #include "frame/statistics_pane.h"
+#include "frame/unknown_words_pane.h"
+#include "loop_fixture.h"
+#include "outside/relay32/relay32.h"
 #include "platform/message_box.h"
 #include "platform/textctl/text_control.h"
 #include "platform/textctl/text_format.h"
-#include "frame/unknown_words_pane.h"
 #include "views/lk_view.h"
 
 #include <QTest>
@@ -108,32 +108,13 @@ std::vector<std::vector<int>> ColumnWidths(TextControl* control) {
     return out;
 }
 
-class TransFormat : public test_support::FieldFrame {
+class TransFormat : public test_support::LoopFrame {
 protected:
-    void BeforeFrame() override {
-        CMainFrame::PaneFactories panes;
-        panes.unknownWords = &CreateUnknownWordsPane;
-        panes.statistics = &CreateStatisticsPane;
-        CMainFrame::SetPaneFactories(panes);
-    }
     void SetUp() override {
-        FieldFrame::SetUp();
+        LoopFrame::SetUp();
         if (HasFatalFailure())
             return;
-        frame->ClearBusyFlags();
-        source->setDocumentChangeListener(frame->m_internalTM.getSourceChangeListener());
-        target->setDocumentChangeListener(frame->m_internalTM.getTargetChangeListener());
-        source->SetSystemMode(false);
-        target->SetSystemMode(false);
         frame->SetActiveView(source);
-    }
-    void TearDown() override {
-        FieldFrame::TearDown();
-        CMainFrame::SetPaneFactories({});
-    }
-    void WaitForRun() {
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
     }
     void Direction(int index) {
         ASSERT_TRUE(frame->ChangeTransDir(index));

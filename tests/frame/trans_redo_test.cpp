@@ -1,10 +1,10 @@
 // Translating again after a whole-text run: a selection, a second run and a
 // new target leave every other sentence, every format and the source alone.
-#include "field_fixture.h"
 #include "frame/statistics_pane.h"
+#include "frame/unknown_words_pane.h"
+#include "loop_fixture.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
-#include "frame/unknown_words_pane.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,34 +12,9 @@
 namespace lark {
 namespace {
 
-class TransRedo : public test_support::FieldFrame {
+class TransRedo : public test_support::LoopFrame {
 protected:
-    void BeforeFrame() override {
-        CMainFrame::PaneFactories panes;
-        panes.unknownWords = &CreateUnknownWordsPane;
-        panes.statistics = &CreateStatisticsPane;
-        CMainFrame::SetPaneFactories(panes);
-    }
-    void SetUp() override {
-        FieldFrame::SetUp();
-        if (HasFatalFailure())
-            return;
-        frame->ClearBusyFlags();
-        // As after the frame's first showing: the unit list hears the views.
-        source->setDocumentChangeListener(frame->m_internalTM.getSourceChangeListener());
-        target->setDocumentChangeListener(frame->m_internalTM.getTargetChangeListener());
-        source->SetSystemMode(false);
-        target->SetSystemMode(false);
-    }
-    void TearDown() override {
-        FieldFrame::TearDown();
-        CMainFrame::SetPaneFactories({});
-    }
     QString Text(CLKView* view) { return view->Control()->PlainText(); }
-    void WaitForRun() {
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
-    }
     // The whole text of a view as the RTF filter saves it.
     static QByteArray Rtf(CLKView* view) {
         TextTransfer all;

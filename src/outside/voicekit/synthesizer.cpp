@@ -119,10 +119,10 @@ QStringList Synthesizer::Variants() {
     QStringList names;
     if (!StartLocked(nullptr))
         return names;
-    espeak_VOICE spec{};
-    spec.languages = "variant";
+    espeak_VOICE wanted{};
+    wanted.languages = "variant";
     static const QRegularExpression plain(QStringLiteral("^[mf][0-9]$"));
-    for (const espeak_VOICE** v = espeak_ListVoices(&spec); v && *v; ++v) {
+    for (const espeak_VOICE** v = espeak_ListVoices(&wanted); v && *v; ++v) {
         QString id = QString::fromLatin1((*v)->identifier ? (*v)->identifier : "");
         id = id.mid(id.lastIndexOf(QLatin1Char('/')) + 1);
         if (plain.match(id).hasMatch())
