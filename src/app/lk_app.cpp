@@ -128,10 +128,15 @@ bool CLKApp::CommandLineOpensNothing(const QString& commandLine) {
     const QChar c0 = commandLine.at(0), c1 = commandLine.at(1);
     if ((c0 != '-' && c0 != '/') || (c1 != 'e' && c1 != 'E'))
         return false;
-    // Here an absolute path begins with '/': "/etc/notes.txt" names a file,
-    // not the switch.
-    if (c0 == '/' && QFileInfo::exists(commandLine))
+    // A file of that name is opened: here an absolute path begins with '/'
+    // ("/etc/notes.txt"), and "-e..." may be a file in the current folder.
+    if (QFileInfo::exists(commandLine))
         return false;
+    // The switch is a word ("-e", "-Embedding"); anything else is taken for a
+    // file name, so that its load error says why nothing opened.
+    for (qsizetype i = 2; i < commandLine.size(); ++i)
+        if (!commandLine.at(i).isLetter())
+            return false;
     return true;
 }
 

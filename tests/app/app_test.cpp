@@ -233,6 +233,28 @@ TEST_F(Start, OtherCommandLinesAreTakenUnchangedAsAFileName) {
     }
 }
 
+TEST_F(Start, AFileNameBeginningWithDashEIsOpenedOrItsLoadErrorShown) {
+    // A name in the current folder that looks like the switch: it exists, so it
+    // opens; one that does not exist fails with the load error, not silently.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QFile f(dir.path() + "/-enotes.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Notes");
+    f.close();
+    ASSERT_TRUE(run("-enotes.txt"));
+    EXPECT_EQ(app->OpenedFile(), "-enotes.txt");
+    EXPECT_EQ(source()->Editor()->toPlainText(), "Notes");
+    EXPECT_TRUE(boxes.Boxes().empty());
+    app->ExitInstance();
+    app.reset();
+    ASSERT_TRUE(run("-emissing.txt"));
+    EXPECT_EQ(source()->LastLoadRequest(), "-emissing.txt");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215));
+    QDir::setCurrent(previous);
+}
+
 TEST(CommandLine, AnAbsolutePathBeginningWithSlashEIsAFileNotTheSwitch) {
     // Here paths begin with '/': a file in a folder named "e..." must open.
     EXPECT_TRUE(CLKApp::CommandLineOpensNothing("/e"));
