@@ -10,10 +10,13 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -186,14 +189,21 @@ bool CLKDoc::OnFileSendMail() {
     ILKTextView* target = GetOutputView();
     if (!target)
         return false;
-    const QString folder = QDir::tempPath() + "/larkspire-mail";
-    if (!QDir().mkpath(folder))
+    // A folder of our own (mode 0700, fresh name): a shared fixed folder could
+    // belong to someone else and hold links that lead the save elsewhere.
+    if (!m_mailFolder || !m_mailFolder->isValid())
+        m_mailFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/larkspire-mail-XXXXXX");
+    if (!m_mailFolder->isValid())
         return false;
+    const QString folder = m_mailFolder->path();
     const QString own = target->FilePath();
     const QString name = !own.isEmpty()                       ? QFileInfo(own).fileName()
                          : target->FileFormat() == kFormatRtf ? QStringLiteral("Mail.RTF")
                                                               : QStringLiteral("Mail.TXT");
     const QString path = folder + "/" + name;
+    // Never write through a link, even one of our own making.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        return false;
     if (!OnSaveDocument(path))
         return false;
     QUrl url(QStringLiteral("mailto:"));
