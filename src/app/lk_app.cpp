@@ -47,6 +47,9 @@ void installFaultHandlers() {
     std::set_terminate(endOnFault);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         std::signal(sig, endOnSignal);
+    // A write past the file-size limit then fails with an error the save
+    // reports, instead of ending the program with its unsaved edits.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int langIdOfGuiLang(int guiLang) {

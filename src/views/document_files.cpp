@@ -22,6 +22,8 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 namespace lark {
@@ -429,17 +431,23 @@ int LoadTextFileDirect(QWidget* owner, TextControl* control, const QString& name
     return format;
 }
 
-int SaveTextFile(TextControl* control, const QString& path, int format) {
+int SaveTextFile(TextControl* control, const QString& path, int format, QString* reason) {
     if (!control)
         return kStrAccessError;
     // A write-protected file stays protected: the new text would otherwise
     // replace it through the temporary file.
     const QFileInfo info(path);
-    if (info.exists() && !info.isWritable())
+    if (info.exists() && !info.isWritable()) {
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(EACCES));
         return kStrAccessError;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (reason)
+            *reason = file.errorString();
         return kStrAccessError;
+    }
     QByteArray data;
     if (format == 1 || format == 4 || format == 5 || format == 6) {
         TextTransfer t;
@@ -466,8 +474,23 @@ int SaveTextFile(TextControl* control, const QString& path, int format) {
             return kStrFreeMemory;
         }
     }
-    if (file.write(data) != data.size() || !file.commit())
+    // A write cut short (a file-size limit, a full disk) can pass the write
+    // and the flush unnoticed: the file's size on disk is the proof.
+    errno = 0;
+    const bool written = file.write(data) == data.size() && file.flush();
+    const int writeErrno = errno;
+    if (!written || file.size() != data.size()) {
+        if (reason)
+            *reason = writeErrno != 0 ? QString::fromLocal8Bit(std::strerror(writeErrno))
+                                      : file.errorString();
+        file.cancelWriting();
         return kStrAccessError; // QSaveFile drops its temporary file
+    }
+    if (!file.commit()) {
+        if (reason)
+            *reason = file.errorString();
+        return kStrAccessError;
+    }
     return 0;
 }
 
@@ -665,8 +688,11 @@ int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& nam
     return 0;
 }
 
-void DocumentFiles::ShowSaveError(int id) {
-    MessageBox(ResString(id), Caption(), MB_ICONEXCLAMATION, m_view.Owner());
+void DocumentFiles::ShowSaveError(int id, const QString& reason) {
+    // The system's reason (disk full, no permission, no such folder) with the
+    // message, so that the user knows what to change.
+    const QString text = reason.isEmpty() ? ResString(id) : ResString(id) + "\n\n" + reason;
+    MessageBox(text, Caption(), MB_ICONEXCLAMATION, m_view.Owner());
 }
 
 void DocumentFiles::OnFileSave() {
@@ -677,9 +703,10 @@ void DocumentFiles::OnFileSave() {
     TextControl* c = m_view.Control();
     if (!c || !c->HasText())
         return;
-    const int error = SaveTextFile(c, m_view.Path(), m_view.Format());
+    QString reason;
+    const int error = SaveTextFile(c, m_view.Path(), m_view.Format(), &reason);
     if (error) {
-        ShowSaveError(error);
+        ShowSaveError(error, reason);
         return;
     }
     m_view.SetChangeCounter(0);
@@ -708,11 +735,12 @@ void DocumentFiles::OnFileSaveAs() {
         const bool switchView = format == 6 && m_view.NormalView();
         if (switchView)
             m_view.SetNormalView(false);
-        const int error = SaveTextFile(c, a.path, format);
+        QString reason;
+        const int error = SaveTextFile(c, a.path, format, &reason);
         if (switchView)
             m_view.SetNormalView(true);
         if (error) {
-            ShowSaveError(error);
+            ShowSaveError(error, reason);
         } else {
             m_view.SetFormat(format);
             m_view.SetPath(a.path);

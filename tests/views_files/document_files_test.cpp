@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace lark;
@@ -633,7 +635,10 @@ TEST(DocumentCommands, FailedSaveShowsItsMessageAndChangesNothing) {
     v.changes = 3;
     DocumentFiles(v).OnFileSave();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215));
+    // The message, then the system's reason: the folder is missing.
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(ResString(61215)));
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << boxes.Boxes()[0].text.toStdString();
     EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_EQ(v.changes, 3);
     EXPECT_EQ(v.format, 2);
