@@ -16,6 +16,7 @@
 #include "platform/trace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -58,8 +59,10 @@ int langIdOfGuiLang(int guiLang) {
         return 0x409;
     case 4:
         return 0x40C;
-    default:
+    case 0:
         return 0x407;
+    default:
+        return 0x409; // English for a language we do not have
     }
 }
 
@@ -210,6 +213,12 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     const int langId = langIdOfGuiLang(m_options->GuiLang());
     SetResourceLanguage(ResLanguageFromLangId(langId));
     SetResourceEdition(m_edition.edition);
+    // An unreadable settings file was put aside: the user learns where it is.
+    const QString setAside = lksettings::SetAsideSettingsFile();
+    if (!setAside.isEmpty())
+        MessageBox(ResString(39).arg(QDir::toNativeSeparators(lksettings::SettingsFilePath()),
+                                     QDir::toNativeSeparators(setAside)),
+                   ResString(61227), MB_ICONEXCLAMATION);
 
     if (lksettings::CKeys* keys = lksettings::GetPKeys())
         SetProfileName("kestrane" + keys->RTInstallation() + keys->RTKomponente() +
