@@ -96,8 +96,9 @@ QString Caption() {
     return c.isEmpty() ? QStringLiteral("Larkspire") : c;
 }
 
-void ShowLoadError(QWidget* owner, int id) {
-    MessageBox(ResString(id), Caption(), MB_ICONEXCLAMATION | MB_TASKMODAL, owner);
+void ShowLoadError(QWidget* owner, int id, const QString& detail = QString()) {
+    const QString text = detail.isEmpty() ? ResString(id) : ResString(id) + "\n\n" + detail;
+    MessageBox(text, Caption(), MB_ICONEXCLAMATION | MB_TASKMODAL, owner);
 }
 
 // The dialog's texts in the three interface languages.
@@ -335,7 +336,30 @@ int ShowMessageFromIds(QWidget* owner, unsigned flags, int textId, const QVarian
 namespace {
 
 // Reads a file into the emptied control; 0 or the message id.
-int ReadIntoControl(TextControl* control, const QString& name, int format) {
+// The control's text as it stood before a load, put back when the load fails.
+class TextSnapshot {
+public:
+    explicit TextSnapshot(TextControl* control) : m_control(control) {
+        m_text.selectionOnly = false;
+        m_saved = control->HasText() && control->Save(m_text);
+    }
+    void Restore() {
+        m_control->Empty();
+        if (!m_saved)
+            return;
+        TextTransfer back;
+        back.selectionOnly = false;
+        back.data = m_text.data;
+        m_control->Load(back);
+    }
+
+private:
+    TextControl* m_control;
+    TextTransfer m_text; // the control's own format, in memory
+    bool m_saved = false;
+};
+
+int ReadAfterEmptying(TextControl* control, const QString& name, int format, QString* detail) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return kStrAccessError;
@@ -354,8 +378,11 @@ int ReadIntoControl(TextControl* control, const QString& name, int format) {
         t.kind = format == 1 ? TextTransfer::Rtf : TextTransfer::Word;
         t.selectionOnly = false;
         t.filePath = name;
-        if (!control->Load(t)) {
-            control->Empty(); // nothing half-read stays
+        // A reader that stopped early (a cut-off file, nesting too deep)
+        // fails the load too: part of a file shown as the whole could later
+        // be saved over it.
+        if (!control->Load(t) || !t.error.isEmpty()) {
+            *detail = t.error;
             return format == 1 ? kStrRtfImport : kStrDocImport;
         }
         return 0;
@@ -375,6 +402,16 @@ int ReadIntoControl(TextControl* control, const QString& name, int format) {
     if (!control->ReplaceSelection(text))
         return kStrAsciiImport;
     return 0;
+}
+
+// Reads the file into the control; a failed load leaves the previous text.
+// `detail` receives the reader's own words on why it stopped.
+int ReadIntoControl(TextControl* control, const QString& name, int format, QString* detail) {
+    TextSnapshot before(control);
+    const int error = ReadAfterEmptying(control, name, format, detail);
+    if (error)
+        before.Restore();
+    return error;
 }
 
 } // namespace
@@ -406,12 +443,13 @@ int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format
                 error = kStrIdentical;
         }
     }
+    QString detail;
     if (!error)
-        error = ReadIntoControl(control, file, format);
+        error = ReadIntoControl(control, file, format, &detail);
     name = file;
     if (error) {
         if (interactive)
-            ShowLoadError(owner, error);
+            ShowLoadError(owner, error, detail);
         return -1;
     }
     control->SetSelection({0, 0});
@@ -422,9 +460,10 @@ int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format
 int LoadTextFileDirect(QWidget* owner, TextControl* control, const QString& name, int format) {
     if (!control)
         return -1;
-    const int error = ReadIntoControl(control, name, format == 1 ? 1 : 2);
+    QString detail;
+    const int error = ReadIntoControl(control, name, format == 1 ? 1 : 2, &detail);
     if (error) {
-        ShowLoadError(owner, error);
+        ShowLoadError(owner, error, detail);
         return -1;
     }
     control->SetSelection({0, 0});
@@ -641,6 +680,7 @@ int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& nam
         }
     }
     QString path = m_view.Path();
+    const int formatBefore = m_view.Format(); // of the text a failed load keeps
     if (!name.isEmpty()) {
         const int format = FileFormatFromName(m_view.Owner(), name, true, 2);
         // A cancelled question loads nothing and keeps the format the view
@@ -684,6 +724,7 @@ int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& nam
         m_view.SetChangeCounter(0);
         return 1;
     }
+    m_view.SetFormat(formatBefore);
     ResetAfterNoLoad();
     return 0;
 }
