@@ -1,4 +1,5 @@
-// The full program as its main starts it, under faults and bad input.
+// The full program as its main starts it, under faults and bad input: a
+// file-size limit while saving, input while a translation runs.
 #include "app/lk_app.h"
 #include "editions/edition.h"
 #include "editions/edition_traits.h"
@@ -109,6 +110,47 @@ TEST_F(ProgramFaults, AFileSizeLimitFailsTheSaveWithItsReasonAndKeepsTheEdits) {
     EXPECT_EQ(readFile(path), original);
     EXPECT_NE(source->ChangeCounter(), 0);
     EXPECT_TRUE(source->Control()->PlainText().startsWith(QStringLiteral("Heute: ")));
+}
+
+TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
+    QFile sample(QStringLiteral(LARK_SAMPLES "/long-de.txt"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    // Some twenty sentences: long enough to act in the middle of the run.
+    QByteArray text = sample.read(2000);
+    text.truncate(text.lastIndexOf('.') + 1);
+    const QString path = writeFile("long.txt", text);
+    ASSERT_NO_FATAL_FAILURE(start(path));
+    const QString before = source->Control()->PlainText();
+    int chooserCalls = 0;
+    CMainFrame::SetTransDirChooser([&](CMainFrame*, int, int) {
+        ++chooserCalls;
+        return 1;
+    });
+    const int direction = g_nTransDir;
+
+    frame->activateWindow();
+    QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->TransLoop >= 3; }, 20000));
+    QTest::keyClicks(source->Control(), QStringLiteral("ZZ"));
+    const QPoint inside = source->Control()->viewport()->rect().center();
+    QTest::mouseClick(source->Control()->viewport(), Qt::LeftButton, {}, inside);
+    QTest::keyClicks(source->Control(), QStringLiteral("YY"));
+    QTest::keyClicks(target->Control(), QStringLiteral("XX"));
+    frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_DIALOG);
+    frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_FIRST + (direction == 1 ? 0 : 1));
+    EXPECT_EQ(chooserCalls, 0);
+    EXPECT_EQ(g_nTransDir, direction);
+    EXPECT_TRUE(frame->IsTranslationRunning());
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !frame->IsTranslationRunning() && !frame->isbusy; }, 60000));
+    EXPECT_EQ(source->Control()->PlainText(), before);
+    for (const char* typed : {"ZZ", "YY", "XX"})
+        EXPECT_FALSE(target->Control()->PlainText().contains(QLatin1String(typed))) << typed;
+    // After the run the views take input again.
+    QTest::keyClicks(source->Control(), QStringLiteral("ZZ"));
+    EXPECT_TRUE(source->Control()->PlainText().contains(QStringLiteral("ZZ")));
+    CMainFrame::SetTransDirChooser({});
 }
 
 } // namespace
