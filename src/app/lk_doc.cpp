@@ -6,6 +6,7 @@
 #include "controls/error_dialog.h"
 #include "outside/lksettings/lksettings.h"
 #include "platform/message_box.h"
+#include "platform/res_string.h"
 #include "platform/shell.h"
 
 #include <QDialogButtonBox>
@@ -129,11 +130,24 @@ ILKTextView* CLKDoc::GetActiveTextView() const {
 bool CLKDoc::CanCloseFrame(ILKFrame* frame) {
     ILKTextView* source = GetInputView();
     ILKTextView* target = GetOutputView();
+    bool stopped = false;
     if (frame) {
         frame->ClearCollectStatistics();
-        if (frame->IsTranslationRunning())
+        if (frame->IsTranslationRunning()) {
             frame->FinishTranslation(source);
+            stopped = true;
+        }
     }
+    // A run stopped for closing does not go on when the window stays open:
+    // the user is told so rather than left with half a translation.
+    const auto staysOpen = [&] {
+        if (stopped) {
+            CLKApp* app = CLKApp::Instance();
+            MessageBox(ResString(41), ResString(61227), MB_ICONINFORMATION,
+                       app ? app->MainWindow() : nullptr);
+        }
+        return false;
+    };
     if (!frame || (frame->HasAssistantPane() && frame->CloseMode() != 1)) {
         // First attempt: the assistant's closing page offers saving; the
         // frame closes now only when nothing is changed.
@@ -142,19 +156,20 @@ bool CLKDoc::CanCloseFrame(ILKFrame* frame) {
                 frame->ShowAssistantForClosing();
             frame->SetCloseMode(1);
         }
-        return !(source && source->ChangeCounter() != 0) &&
-               !(target && target->ChangeCounter() != 0);
+        if ((source && source->ChangeCounter() != 0) || (target && target->ChangeCounter() != 0))
+            return staysOpen();
+        return true;
     }
     for (ILKTextView* view : {source, target}) {
         if (!view)
             continue;
         const int answer = view->PromptSaveChanges();
         if (answer == IDCANCEL)
-            return false;
+            return staysOpen();
         if (answer == IDYES) {
             view->OnFileSave();
             if (view->ChangeCounter() != 0)
-                return false;
+                return staysOpen();
         }
         view->SaveViewState(0);
     }

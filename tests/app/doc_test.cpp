@@ -135,8 +135,15 @@ TEST_F(Document, CancelInTheFirstQuestionKeepsTheFrameAndSavesNoState) {
     frame.running = true;
     MessageBoxRecorder boxes{IDCANCEL};
     EXPECT_FALSE(doc.CanCloseFrame(&frame));
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(frame.finished, 1); // a running translation was finished first
+    // The window stays open: the user learns that the run did stop.
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text, ResString(41));
+    EXPECT_EQ(boxes.Boxes()[1].style & MB_ICONMASK, MB_ICONINFORMATION);
+    // Without a run, a cancelled close says nothing more.
+    boxes.Clear();
+    EXPECT_FALSE(doc.CanCloseFrame(&frame));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(v.source.SavedStates(), 0);
     EXPECT_EQ(v.target.SavedStates(), 0);
 }
