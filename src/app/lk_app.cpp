@@ -16,6 +16,7 @@
 #include "platform/trace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -53,6 +54,9 @@ void installFaultHandlers() {
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         std::signal(sig, endOnSignal);
 #endif
+    // A write past the file-size limit then fails with an error the save
+    // reports, instead of ending the program with its unsaved edits.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int langIdOfGuiLang(int guiLang) {
@@ -61,8 +65,10 @@ int langIdOfGuiLang(int guiLang) {
         return 0x409;
     case 4:
         return 0x40C;
-    default:
+    case 0:
         return 0x407;
+    default:
+        return 0x409; // English for a language we do not have
     }
 }
 
@@ -134,10 +140,15 @@ bool CLKApp::CommandLineOpensNothing(const QString& commandLine) {
     const QChar c0 = commandLine.at(0), c1 = commandLine.at(1);
     if ((c0 != '-' && c0 != '/') || (c1 != 'e' && c1 != 'E'))
         return false;
-    // Here an absolute path begins with '/': "/etc/notes.txt" names a file,
-    // not the switch.
-    if (c0 == '/' && QFileInfo::exists(commandLine))
+    // A file of that name is opened: here an absolute path begins with '/'
+    // ("/etc/notes.txt"), and "-e..." may be a file in the current folder.
+    if (QFileInfo::exists(commandLine))
         return false;
+    // The switch is a word ("-e", "-Embedding"); anything else is taken for a
+    // file name, so that its load error says why nothing opened.
+    for (qsizetype i = 2; i < commandLine.size(); ++i)
+        if (!commandLine.at(i).isLetter())
+            return false;
     return true;
 }
 
@@ -208,6 +219,12 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     const int langId = langIdOfGuiLang(m_options->GuiLang());
     SetResourceLanguage(ResLanguageFromLangId(langId));
     SetResourceEdition(m_edition.edition);
+    // An unreadable settings file was put aside: the user learns where it is.
+    const QString setAside = lksettings::SetAsideSettingsFile();
+    if (!setAside.isEmpty())
+        MessageBox(ResString(39).arg(QDir::toNativeSeparators(lksettings::SettingsFilePath()),
+                                     QDir::toNativeSeparators(setAside)),
+                   ResString(61227), MB_ICONEXCLAMATION);
 
     if (lksettings::CKeys* keys = lksettings::GetPKeys())
         SetProfileName("kestrane" + keys->RTInstallation() + keys->RTKomponente() +

@@ -6,14 +6,18 @@
 #include "controls/error_dialog.h"
 #include "outside/lksettings/lksettings.h"
 #include "platform/message_box.h"
+#include "platform/res_string.h"
 #include "platform/shell.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -126,11 +130,24 @@ ILKTextView* CLKDoc::GetActiveTextView() const {
 bool CLKDoc::CanCloseFrame(ILKFrame* frame) {
     ILKTextView* source = GetInputView();
     ILKTextView* target = GetOutputView();
+    bool stopped = false;
     if (frame) {
         frame->ClearCollectStatistics();
-        if (frame->IsTranslationRunning())
+        if (frame->IsTranslationRunning()) {
             frame->FinishTranslation(source);
+            stopped = true;
+        }
     }
+    // A run stopped for closing does not go on when the window stays open:
+    // the user is told so rather than left with half a translation.
+    const auto staysOpen = [&] {
+        if (stopped) {
+            CLKApp* app = CLKApp::Instance();
+            MessageBox(ResString(41), ResString(61227), MB_ICONINFORMATION,
+                       app ? app->MainWindow() : nullptr);
+        }
+        return false;
+    };
     if (!frame || (frame->HasAssistantPane() && frame->CloseMode() != 1)) {
         // First attempt: the assistant's closing page offers saving; the
         // frame closes now only when nothing is changed.
@@ -139,19 +156,20 @@ bool CLKDoc::CanCloseFrame(ILKFrame* frame) {
                 frame->ShowAssistantForClosing();
             frame->SetCloseMode(1);
         }
-        return !(source && source->ChangeCounter() != 0) &&
-               !(target && target->ChangeCounter() != 0);
+        if ((source && source->ChangeCounter() != 0) || (target && target->ChangeCounter() != 0))
+            return staysOpen();
+        return true;
     }
     for (ILKTextView* view : {source, target}) {
         if (!view)
             continue;
         const int answer = view->PromptSaveChanges();
         if (answer == IDCANCEL)
-            return false;
+            return staysOpen();
         if (answer == IDYES) {
             view->OnFileSave();
             if (view->ChangeCounter() != 0)
-                return false;
+                return staysOpen();
         }
         view->SaveViewState(0);
     }
@@ -186,14 +204,21 @@ bool CLKDoc::OnFileSendMail() {
     ILKTextView* target = GetOutputView();
     if (!target)
         return false;
-    const QString folder = QDir::tempPath() + "/larkspire-mail";
-    if (!QDir().mkpath(folder))
+    // A folder of our own (mode 0700, fresh name): a shared fixed folder could
+    // belong to someone else and hold links that lead the save elsewhere.
+    if (!m_mailFolder || !m_mailFolder->isValid())
+        m_mailFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/larkspire-mail-XXXXXX");
+    if (!m_mailFolder->isValid())
         return false;
+    const QString folder = m_mailFolder->path();
     const QString own = target->FilePath();
     const QString name = !own.isEmpty()                       ? QFileInfo(own).fileName()
                          : target->FileFormat() == kFormatRtf ? QStringLiteral("Mail.RTF")
                                                               : QStringLiteral("Mail.TXT");
     const QString path = folder + "/" + name;
+    // Never write through a link, even one of our own making.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        return false;
     if (!OnSaveDocument(path))
         return false;
     QUrl url(QStringLiteral("mailto:"));

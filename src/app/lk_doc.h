@@ -9,6 +9,10 @@
 #include <QPageSize>
 #include <QString>
 
+#include <memory>
+
+class QTemporaryDir;
+
 namespace lark {
 
 class ILKFrame;
@@ -64,6 +68,10 @@ public:
 
     // The printer defaults of this machine (invalid when it has no printer).
     static PrinterDefaults GetPrinterDeviceDefaults();
+
+private:
+    // The private folder of the mail attachments, removed with the document.
+    std::unique_ptr<QTemporaryDir> m_mailFolder;
 };
 
 // A small choice dialog with three radio buttons (141 preset, 142, 143); OK

@@ -15,9 +15,11 @@
 #include "platform/timers.h"
 #include "views/lk_view.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextStream>
 #include <QTimer>
@@ -108,6 +110,56 @@ void PaintViewsSparingly(CMainFrame* frame, CLKView* source, CLKView* target) {
     });
     timer->start();
 }
+// While a run goes on, the loop keeps its current sentence selected in the
+// source view and writes into the target view: typing, clicking or dropping
+// into either view would change or move what the loop works on. Such input is
+// refused until the run ends (the edit commands are disabled then as well).
+class RunInputGuard : public QObject {
+public:
+    explicit RunInputGuard(CMainFrame* frame) : QObject(frame), m_frame(frame) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (!receiver->isWidgetType())
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        // The frame's own flags only: this filter also sees the events of a
+        // frame that is being destroyed.
+        if (!m_frame || (m_frame->TransLoop <= 0 && m_frame->TransLoopPre <= 0))
+            return false;
+        auto* widget = static_cast<QWidget*>(receiver);
+        if (qobject_cast<QScrollBar*>(widget))
+            return false; // watching the run scroll by is fine
+        for (ILKTextView* view : {m_frame->GetInputView(), m_frame->GetOutputView()}) {
+            TextControl* control = ControlOf(view);
+            if (control && (widget == control || control->isAncestorOf(widget))) {
+                if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+                    QApplication::beep();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<CMainFrame> m_frame;
+};
 
 } // namespace
 
@@ -116,6 +168,7 @@ void CMainFrame::SetAvailableMemoryProbe(std::function<quint64()> probe) {
 }
 
 void CMainFrame::RegisterLoopCommands() {
+    new RunInputGuard(this);
     const auto notBusy = [this](CCmdUI& ui) { ui.Enable(isbusy == 0); };
     OnCommand(ID_TRANS_SENTENCE, [this] { OnTransSentenceCmd(); });
     OnCommand(ID_TRANS_MARKED, [this] { OnTransMarked(); });

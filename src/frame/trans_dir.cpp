@@ -12,6 +12,7 @@
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -134,6 +135,9 @@ void CMainFrame::ApplyTransDirOptions(bool passToTranslator) {
 bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
     if (!tonguekit::IsValidDirection(index) || !IsTransDirInstalled(index))
         return false;
+    // Only the run itself may change the direction of a running translation.
+    if (!withinRun && IsTranslationRunning())
+        return index == g_nTransDir;
     // The views' listeners see nothing of what follows.
     SystemModeGuard sourceQuiet(GetInputView());
     SystemModeGuard targetQuiet(GetOutputView());
@@ -215,6 +219,11 @@ int ChooseTransDir(CMainFrame* frame, int current, int installedMask) {
 }
 
 void CMainFrame::OnSelectTransDir() {
+    // The running translation keeps its direction.
+    if (IsTranslationRunning()) {
+        QApplication::beep();
+        return;
+    }
     TransDirChooser& chooser = transDirChooser();
     const int mask = GetInstalledTransDirMask();
     const int chosen =

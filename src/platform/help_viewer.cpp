@@ -3,6 +3,7 @@
 #include "platform/res_string.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -114,10 +115,15 @@ bool HelpViewer::Show(QWidget* owner, const QString& helpFile, int command, quin
         layout->setContentsMargins(0, 0, 0, 0);
         m_browser = new QTextBrowser(dlg);
         m_browser->setObjectName(QStringLiteral("HelpBrowser"));
-        m_browser->setOpenExternalLinks(true);
+        // Links are followed here, not by the browser: a page may lead to
+        // another page of the help set or out to the web, and nowhere else.
+        m_browser->setOpenLinks(false);
+        QObject::connect(m_browser, &QTextBrowser::anchorClicked, m_browser,
+                         [this](const QUrl& url) { FollowLink(url); });
         layout->addWidget(m_browser);
         m_window = dlg;
     }
+    m_folder = folder;
     m_browser->setSearchPaths({folder});
     m_browser->setSource(QUrl::fromLocalFile(path));
     m_window->setWindowTitle(m_browser->documentTitle().isEmpty() ? QStringLiteral("Larkspire")
@@ -125,6 +131,30 @@ bool HelpViewer::Show(QWidget* owner, const QString& helpFile, int command, quin
     m_window->show();
     m_window->raise();
     m_lastError.clear();
+    return true;
+}
+
+bool HelpViewer::FollowLink(const QUrl& link) {
+    if (!m_window || !m_browser)
+        return false;
+    const QString scheme = link.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return QDesktopServices::openUrl(link);
+    if (!scheme.isEmpty() && scheme != QLatin1String("file"))
+        return false;
+    const QUrl target = m_browser->source().resolved(link);
+    if (!target.isLocalFile())
+        return false;
+    // Only an existing page of the help set shown, its links kept inside it.
+    const QString page = QFileInfo(target.toLocalFile()).canonicalFilePath();
+    const QString root = QFileInfo(m_folder).canonicalFilePath();
+    const QString suffix = QFileInfo(page).suffix().toLower();
+    if (page.isEmpty() || root.isEmpty() || !page.startsWith(root + '/') ||
+        (suffix != QLatin1String("html") && suffix != QLatin1String("htm")))
+        return false;
+    QUrl shown = QUrl::fromLocalFile(page);
+    shown.setFragment(target.fragment());
+    m_browser->setSource(shown);
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
     QWidget* Window() const;
     QUrl CurrentTopic() const;
     QString LastError() const { return m_lastError; }
+    // A link clicked in the viewer: pages of the shown help set open in it,
+    // http and https in the web browser; every other link is refused (false).
+    bool FollowLink(const QUrl& link);
 
     // The folder of the help set for a help file name, empty when none.
     static QString HelpSetFolder(const QString& helpFile);
@@ -40,6 +43,7 @@ private:
     HelpViewer() = default;
     QPointer<QWidget> m_window;
     QTextBrowser* m_browser = nullptr;
+    QString m_folder;
     QString m_lastError;
 };
 

@@ -27,6 +27,8 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -111,8 +113,9 @@ QString Caption() {
     return c.isEmpty() ? QStringLiteral("Larkspire") : c;
 }
 
-void ShowLoadError(QWidget* owner, int id) {
-    MessageBox(ResString(id), Caption(), MB_ICONEXCLAMATION | MB_TASKMODAL, owner);
+void ShowLoadError(QWidget* owner, int id, const QString& detail = QString()) {
+    const QString text = detail.isEmpty() ? ResString(id) : ResString(id) + "\n\n" + detail;
+    MessageBox(text, Caption(), MB_ICONEXCLAMATION | MB_TASKMODAL, owner);
 }
 
 // The dialog's texts in the three interface languages.
@@ -464,9 +467,32 @@ int ShowMessageFromIds(QWidget* owner, unsigned flags, int textId, const QVarian
 
 namespace {
 
+// The control's text as it stood before a load, put back when the load fails.
+class TextSnapshot {
+public:
+    explicit TextSnapshot(TextControl* control) : m_control(control) {
+        m_text.selectionOnly = false;
+        m_saved = control->HasText() && control->Save(m_text);
+    }
+    void Restore() {
+        m_control->Empty();
+        if (!m_saved)
+            return;
+        TextTransfer back;
+        back.selectionOnly = false;
+        back.data = m_text.data;
+        m_control->Load(back);
+    }
+
+private:
+    TextControl* m_control;
+    TextTransfer m_text; // the control's own format, in memory
+    bool m_saved = false;
+};
+
 // Reads a file into the emptied control; 0 or the message id.
 // `format` becomes the one used (ANSI text found to be DOS text is read as such).
-int ReadIntoControl(TextControl* control, const QString& name, int& format) {
+int ReadAfterEmptying(TextControl* control, const QString& name, int& format, QString* detail) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return kStrAccessError;
@@ -494,14 +520,15 @@ int ReadIntoControl(TextControl* control, const QString& name, int& format) {
         std::optional<BusyNotice> busy;
         if (format == 5 || format == 6)
             busy.emplace(control, name, false);
-        if (!control->Load(t)) {
-            control->Empty(); // nothing half-read stays
+        // A reader that stopped early (a cut-off file, nesting too deep)
+        // fails the load too: part of a file shown as the whole could later
+        // be saved over it.
+        if (!control->Load(t) || !t.error.isEmpty()) {
+            *detail = t.error;
             return format == 1 ? kStrRtfImport : format == 5 ? kStrDocImport : kStrImportError;
         }
-        if (format == 6 && control->PlainText().trimmed().isEmpty()) {
-            control->Empty();
+        if (format == 6 && control->PlainText().trimmed().isEmpty())
             return kStrPdfNoText; // pictures of pages only
-        }
         return 0;
     }
     const qint64 size = file.size();
@@ -519,6 +546,16 @@ int ReadIntoControl(TextControl* control, const QString& name, int& format) {
     if (!control->ReplaceSelection(text))
         return kStrAsciiImport;
     return 0;
+}
+
+// Reads the file into the control; a failed load leaves the previous text.
+// `detail` receives the reader's own words on why it stopped.
+int ReadIntoControl(TextControl* control, const QString& name, int& format, QString* detail) {
+    TextSnapshot before(control);
+    const int error = ReadAfterEmptying(control, name, format, detail);
+    if (error)
+        before.Restore();
+    return error;
 }
 
 } // namespace
@@ -550,12 +587,13 @@ int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format
                 error = kStrIdentical;
         }
     }
+    QString detail;
     if (!error)
-        error = ReadIntoControl(control, file, format);
+        error = ReadIntoControl(control, file, format, &detail);
     name = file;
     if (error) {
         if (interactive)
-            ShowLoadError(owner, error);
+            ShowLoadError(owner, error, detail);
         return -1;
     }
     control->SetSelection({0, 0});
@@ -567,26 +605,33 @@ int LoadTextFileDirect(QWidget* owner, TextControl* control, const QString& name
     if (!control)
         return -1;
     int used = format == 1 ? 1 : 2;
-    const int error = ReadIntoControl(control, name, used);
+    QString detail;
+    const int error = ReadIntoControl(control, name, used, &detail);
     if (error) {
-        ShowLoadError(owner, error);
+        ShowLoadError(owner, error, detail);
         return -1;
     }
     control->SetSelection({0, 0});
     return format;
 }
 
-int SaveTextFile(TextControl* control, const QString& path, int format) {
+int SaveTextFile(TextControl* control, const QString& path, int format, QString* reason) {
     if (!control)
         return kStrAccessError;
     // A write-protected file stays protected: the new text would otherwise
     // replace it through the temporary file.
     const QFileInfo info(path);
-    if (info.exists() && !info.isWritable())
+    if (info.exists() && !info.isWritable()) {
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(EACCES));
         return kStrAccessError;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (reason)
+            *reason = file.errorString();
         return kStrAccessError;
+    }
     if (format == 5 || format == 6) {
         // The Word and PDF filters write the file themselves, through a
         // file beside it that replaces it only when complete: the Word
@@ -626,8 +671,23 @@ int SaveTextFile(TextControl* control, const QString& path, int format) {
             return kStrFreeMemory;
         }
     }
-    if (file.write(data) != data.size() || !file.commit())
+    // A write cut short (a file-size limit, a full disk) can pass the write
+    // and the flush unnoticed: the file's size on disk is the proof.
+    errno = 0;
+    const bool written = file.write(data) == data.size() && file.flush();
+    const int writeErrno = errno;
+    if (!written || file.size() != data.size()) {
+        if (reason)
+            *reason = writeErrno != 0 ? QString::fromLocal8Bit(std::strerror(writeErrno))
+                                      : file.errorString();
+        file.cancelWriting();
         return kStrAccessError; // QSaveFile drops its temporary file
+    }
+    if (!file.commit()) {
+        if (reason)
+            *reason = file.errorString();
+        return kStrAccessError;
+    }
     return 0;
 }
 
@@ -778,6 +838,7 @@ int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& nam
         }
     }
     QString path = m_view.Path();
+    const int formatBefore = m_view.Format(); // of the text a failed load keeps
     if (!name.isEmpty()) {
         const int format = FileFormatFromName(m_view.Owner(), name, true, 2);
         // A cancelled question loads nothing and keeps the format the view
@@ -821,12 +882,16 @@ int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& nam
         m_view.SetChangeCounter(0);
         return 1;
     }
+    m_view.SetFormat(formatBefore);
     ResetAfterNoLoad();
     return 0;
 }
 
-void DocumentFiles::ShowSaveError(int id) {
-    MessageBox(ResString(id), Caption(), MB_ICONEXCLAMATION, m_view.Owner());
+void DocumentFiles::ShowSaveError(int id, const QString& reason) {
+    // The system's reason (disk full, no permission, no such folder) with the
+    // message, so that the user knows what to change.
+    const QString text = reason.isEmpty() ? ResString(id) : ResString(id) + "\n\n" + reason;
+    MessageBox(text, Caption(), MB_ICONEXCLAMATION, m_view.Owner());
 }
 
 void DocumentFiles::OnFileSave() {
@@ -839,9 +904,10 @@ void DocumentFiles::OnFileSave() {
         return;
     if (m_view.Format() == 6)
         m_view.SetPageExtent(false); // the page set-up's paper, as it is now
-    const int error = SaveTextFile(c, m_view.Path(), m_view.Format());
+    QString reason;
+    const int error = SaveTextFile(c, m_view.Path(), m_view.Format(), &reason);
     if (error) {
-        ShowSaveError(error);
+        ShowSaveError(error, reason);
         return;
     }
     m_view.SetChangeCounter(0);
@@ -875,11 +941,12 @@ void DocumentFiles::OnFileSaveAs() {
             m_view.SetNormalView(false);
         else if (format == 6)
             m_view.SetPageExtent(false); // the page set-up's paper, as it is now
-        const int error = SaveTextFile(c, a.path, format);
+        QString reason;
+        const int error = SaveTextFile(c, a.path, format, &reason);
         if (switchView)
             m_view.SetNormalView(true);
         if (error) {
-            ShowSaveError(error);
+            ShowSaveError(error, reason);
         } else {
             m_view.SetFormat(format);
             m_view.SetPath(a.path);

@@ -107,8 +107,9 @@ int LoadTextFileDirect(QWidget* owner, TextControl* control, const QString& name
 
 // Writes the control's whole text to `path` in `format`: 0, or the id of the
 // message that says why it failed. The file is replaced only when all of it
-// was written; a failed save leaves the previous file as it was.
-int SaveTextFile(TextControl* control, const QString& path, int format);
+// was written; a failed save leaves the previous file as it was. `reason`,
+// when given, receives the system's own words for a failed write.
+int SaveTextFile(TextControl* control, const QString& path, int format, QString* reason = nullptr);
 
 // Deletes every character 31 (a marker the Word and RTF readers can leave)
 // from the control; returns how many there were.
@@ -187,7 +188,7 @@ public:
 
 private:
     void ResetAfterNoLoad();
-    void ShowSaveError(int id);
+    void ShowSaveError(int id, const QString& reason);
 
     FileViewContext& m_view;
 };

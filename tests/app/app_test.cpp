@@ -30,6 +30,9 @@ using namespace lark;
 
 namespace {
 
+// Not an INI file: a section header that never closes.
+const QByteArray kGarbageIni = "[Optionen\nGuiLang=1\n\x01\x02\xff";
+
 // One start of the program in this process: its own config folder, message
 // boxes and error dialogs recorded, the process end observed.
 class Start : public ::testing::Test {
@@ -194,6 +197,48 @@ TEST_F(Start, FailingOptionsShowMessage38AndDoNotStart) {
     EXPECT_EQ(app->Document(), nullptr);
 }
 
+TEST_F(Start, AnUnreadableOptionsFileIsKeptAsideAndTheStartUsesTheDefaults) {
+    // Garbage, and a folder in place of the file.
+    const QString folder = dir.path() + "/config/Larkspire/tlarkstudio";
+    const QString ini = folder + "/options.ini";
+    for (bool asFolder : {false, true}) {
+        ASSERT_TRUE(QDir().mkpath(asFolder ? ini : folder));
+        if (!asFolder) {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(kGarbageIni);
+        }
+        boxes.Clear();
+        ASSERT_TRUE(run("-e")) << asFolder;
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << asFolder;
+        const QString aside = ini + ".bad";
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(ini)) << asFolder;
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(aside)) << asFolder;
+        EXPECT_EQ(boxes.Boxes()[0].caption, "Larkspire");
+        // The bad one is kept as it was; a new file holds the settings.
+        EXPECT_EQ(QFileInfo(aside).isDir(), asFolder);
+        if (!asFolder) {
+            QFile kept(aside);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), kGarbageIni);
+        }
+        EXPECT_TRUE(QFileInfo(ini).isFile());
+        EXPECT_NE(frame(), nullptr);
+        app->ExitInstance();
+        app.reset();
+        lksettings::_ExitOptionen();
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+    }
+}
+
+TEST_F(Start, AnUnknownInterfaceLanguageFallsBackToEnglish) {
+    presetOption("Optionen/GuiLang", 9999);
+    ASSERT_TRUE(run("-e"));
+    EXPECT_EQ(frame()->m_nGuiLang, 1);
+    EXPECT_EQ(ResourceLanguage(), ResLanguage::English);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(Start, CommandLineSwitchesOpenNothing) {
     for (const char* line : {"-e", "-E", "/e", "/E", "-embedding", ""}) {
         ASSERT_TRUE(run(line)) << line;
@@ -231,6 +276,28 @@ TEST_F(Start, OtherCommandLinesAreTakenUnchangedAsAFileName) {
         app->ExitInstance();
         app.reset();
     }
+}
+
+TEST_F(Start, AFileNameBeginningWithDashEIsOpenedOrItsLoadErrorShown) {
+    // A name in the current folder that looks like the switch: it exists, so it
+    // opens; one that does not exist fails with the load error, not silently.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QFile f(dir.path() + "/-enotes.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Notes");
+    f.close();
+    ASSERT_TRUE(run("-enotes.txt"));
+    EXPECT_EQ(app->OpenedFile(), "-enotes.txt");
+    EXPECT_EQ(source()->Editor()->toPlainText(), "Notes");
+    EXPECT_TRUE(boxes.Boxes().empty());
+    app->ExitInstance();
+    app.reset();
+    ASSERT_TRUE(run("-emissing.txt"));
+    EXPECT_EQ(source()->LastLoadRequest(), "-emissing.txt");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215));
+    QDir::setCurrent(previous);
 }
 
 TEST(CommandLine, AnAbsolutePathBeginningWithSlashEIsAFileNotTheSwitch) {

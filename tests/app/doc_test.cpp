@@ -4,12 +4,15 @@
 #include "outside/lksettings/lksettings.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/shell.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using namespace lark;
@@ -132,8 +135,15 @@ TEST_F(Document, CancelInTheFirstQuestionKeepsTheFrameAndSavesNoState) {
     frame.running = true;
     MessageBoxRecorder boxes{IDCANCEL};
     EXPECT_FALSE(doc.CanCloseFrame(&frame));
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(frame.finished, 1); // a running translation was finished first
+    // The window stays open: the user learns that the run did stop.
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text, ResString(41));
+    EXPECT_EQ(boxes.Boxes()[1].style & MB_ICONMASK, MB_ICONINFORMATION);
+    // Without a run, a cancelled close says nothing more.
+    boxes.Clear();
+    EXPECT_FALSE(doc.CanCloseFrame(&frame));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(v.source.SavedStates(), 0);
     EXPECT_EQ(v.target.SavedStates(), 0);
 }
@@ -203,6 +213,51 @@ TEST_F(Document, AFailedSaveIsReportedAsAFailure) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215));
     EXPECT_EQ(boxes.Boxes()[0].caption, "Larkspire");
+}
+
+TEST_F(Document, MailIsWrittenIntoAPrivateFolderAndNeverThroughALink) {
+    // Another user got there first: the old fixed folder holds a link to a
+    // file the mail must not overwrite.
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.path().toUtf8());
+    const QString victim = dir.path() + "/victim.txt";
+    QFile v0(victim);
+    ASSERT_TRUE(v0.open(QIODevice::WriteOnly));
+    v0.write("keep me");
+    v0.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("larkspire-mail"));
+    ASSERT_TRUE(QFile::link(victim, dir.path() + "/larkspire-mail/Mail.TXT"));
+
+    CLKDoc doc;
+    Views v(&doc);
+    v.target.Editor()->setPlainText("Translated text");
+    ShellRecorder shell;
+    EXPECT_TRUE(doc.OnFileSendMail());
+    QFile v1(victim);
+    ASSERT_TRUE(v1.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v1.readAll(), "keep me");
+    ASSERT_EQ(shell.Requests().size(), 1u);
+    const QString attached =
+        QUrlQuery(shell.Requests()[0].url).queryItemValue("attach", QUrl::FullyDecoded);
+    const QFileInfo file(attached);
+    EXPECT_EQ(file.fileName(), "Mail.TXT");
+    EXPECT_FALSE(file.isSymLink());
+    EXPECT_NE(file.absolutePath(), dir.path() + "/larkspire-mail");
+    EXPECT_EQ(QFileInfo(file.absolutePath()).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFileDevice::Permissions());
+    QFile sent(attached);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sent.readAll(), "Translated text");
+    // A link planted in our own folder later is removed, not written through.
+    sent.close();
+    ASSERT_TRUE(QFile::remove(attached));
+    ASSERT_TRUE(QFile::link(victim, attached));
+    EXPECT_TRUE(doc.OnFileSendMail());
+    ASSERT_TRUE(v1.seek(0));
+    EXPECT_EQ(v1.readAll(), "keep me");
+    EXPECT_FALSE(QFileInfo(attached).isSymLink());
+    qputenv("TMPDIR", oldTmp);
 }
 
 TEST_F(Document, ViewGettersFindTheViewsByKind) {

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace lark;
@@ -275,23 +277,29 @@ TEST(DocumentLoad, NulBytesShowAsCharacterTwo) {
     EXPECT_EQ(v.control->PlainText(), QStringLiteral("a\u0002b\n\u0002"));
 }
 
-TEST(DocumentLoad, ErrorsShowTheirMessageAndLeaveTheControlEmpty) {
+TEST(DocumentLoad, AFailedOrCutShortLoadShowsWhyAndKeepsThePreviousText) {
     QTemporaryDir dir;
-    const QString badRtf = dir.filePath(QStringLiteral("bad.rtf"));
-    ASSERT_TRUE(WriteFile(badRtf, QByteArray("plain words, no RTF")));
-    const QString emptyRtf = dir.filePath(QStringLiteral("empty.rtf"));
-    ASSERT_TRUE(WriteFile(emptyRtf, QByteArray()));
+    const auto file = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(WriteFile(path, bytes));
+        return path;
+    };
+    const QString emptyRtf = file("empty.rtf", QByteArray());
     struct Case {
         QString file;
         int format;
-        int message; // 0: loads
-        bool opened; // the file could be opened: the old text is gone
+        int message;    // 0: loads
+        QString detail; // the reader's reason in the message
     };
     const Case cases[] = {
-        {dir.filePath(QStringLiteral("missing.txt")), 2, 61215, false},
-        {dir.path(), 2, 61215, false}, // a folder
-        {badRtf, 1, 61221, true},
-        {emptyRtf, 1, 0, true}, // an empty RTF file is an empty text
+        {dir.filePath(QStringLiteral("missing.txt")), 2, 61215, {}},
+        {dir.path(), 2, 61215, {}}, // a folder
+        {file("bad.rtf", "plain words, no RTF"), 1, 61221, "not an RTF document"},
+        {file("cut.rtf", "{\\rtf1 Hello {\\b world"), 1, 61221, "ends early"},
+        {file("deep.rtf", "{\\rtf1 " + QByteArray(600, '{') + "x" + QByteArray(600, '}') + "}"), 1,
+         61221, "nested too deeply"},
+        {file("bin.rtf", "{\\rtf1 Hello \\bin999 xyz}"), 1, 61221, "ends early"},
+        {emptyRtf, 1, 0, {}}, // an empty RTF file is an empty text
     };
     for (const Case& c : cases) {
         FakeView v;
@@ -302,11 +310,13 @@ TEST(DocumentLoad, ErrorsShowTheirMessageAndLeaveTheControlEmpty) {
         EXPECT_EQ(r, c.message ? -1 : c.format) << c.file.toStdString();
         if (c.message) {
             ASSERT_EQ(boxes.Boxes().size(), 1u) << c.file.toStdString();
-            EXPECT_EQ(boxes.Boxes()[0].text, ResString(c.message));
+            EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(ResString(c.message)));
+            EXPECT_TRUE(boxes.Boxes()[0].text.contains(c.detail))
+                << boxes.Boxes()[0].text.toStdString();
             EXPECT_EQ(boxes.Boxes()[0].caption, QStringLiteral("Larkspire"));
             EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
         }
-        EXPECT_EQ(v.control->PlainText(), c.opened ? QString() : QStringLiteral("old text"))
+        EXPECT_EQ(v.control->PlainText(), c.message ? QStringLiteral("old text") : QString())
             << c.file.toStdString();
         // quiet when not interactive
         boxes.Clear();
@@ -559,7 +569,7 @@ TEST(DocumentCommands, EverySampleOpensByNameAndEachFormatComesBack) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST(DocumentLoad, PdfWithoutTextOrWithoutReaderIsToldAndLoadsNothing) {
+TEST(DocumentLoad, PdfWithoutTextOrWithoutReaderIsToldAndKeepsTheText) {
     QTemporaryDir dir;
     const QString picture = dir.filePath(QStringLiteral("scan.pdf"));
     {
@@ -575,7 +585,7 @@ TEST(DocumentLoad, PdfWithoutTextOrWithoutReaderIsToldAndLoadsNothing) {
         EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, picture), 0);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, ResString(61531));
-        EXPECT_FALSE(v.control->HasText());
+        EXPECT_EQ(v.control->PlainText(), QStringLiteral("before")); // nothing lost
         EXPECT_TRUE(v.path.isEmpty());
     }
     PdfText::SetProgramForTest(QStringLiteral("/nonexistent/pdftotext"));
@@ -626,7 +636,7 @@ TEST(DocumentLoad, SlowConverterShowsBusyAndKeepsTheLoopRunning) {
     }
     WordConverter::SetProgramForTest(QString());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61321));
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(ResString(61321)));
 }
 
 TEST(DocumentSave, AFailedSaveKeepsTheOldFile) {
@@ -888,7 +898,10 @@ TEST(DocumentCommands, FailedSaveShowsItsMessageAndChangesNothing) {
     v.changes = 3;
     DocumentFiles(v).OnFileSave();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215));
+    // The message, then the system's reason: the folder is missing.
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(ResString(61215)));
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << boxes.Boxes()[0].text.toStdString();
     EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_EQ(v.changes, 3);
     EXPECT_EQ(v.format, 2);

@@ -38,6 +38,7 @@ struct Library {
     std::unique_ptr<CSAOptionen> archive;
     std::unique_ptr<CLKSpeech> speech;
     QString path;
+    QString setAside;
 };
 
 Library& lib() {
@@ -223,7 +224,7 @@ COptionen::COptionen(Store* store, const QString& product, const QString& releas
     : m_store(store), m_installation(store, product, release) {
     m_guiLang = store->get("Optionen/GuiLang", defaultGuiLang()).toInt();
     if (m_guiLang != 0 && m_guiLang != 1 && m_guiLang != 4)
-        m_guiLang = 0;
+        m_guiLang = 1; // English for a language we do not have
     m_transDir = store->get("Optionen/TransDir", 0).toInt();
     if (m_transDir < 0 || m_transDir > 7)
         m_transDir = 0;
@@ -465,6 +466,7 @@ void _ExitOptionen() {
     l.options.reset();
     l.store.reset();
     l.path.clear();
+    l.setAside.clear();
 }
 
 COptionen* _InitOptionen(const QESstring& product, const QESstring& release,
@@ -483,11 +485,20 @@ COptionen* _InitOptionen(const QESstring& product, const QESstring& release,
     Library& l = lib();
     l.path = folder + "/options.ini";
     l.store = std::make_unique<Store>(l.path);
-    // A file that cannot be parsed is not overwritten: start fails instead,
-    // so that the user's settings are not lost to the defaults.
+    // A file that cannot be read (garbage, no permission, a folder) is not
+    // overwritten: it is kept aside under a new name, and the start goes on
+    // with the defaults in a fresh file.
     if (l.store->settings.status() != QSettings::NoError) {
-        _ExitOptionen();
-        return nullptr;
+        l.store.reset();
+        QString aside = l.path + ".bad";
+        for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+            aside = l.path + ".bad" + QString::number(n);
+        if (!QDir().rename(l.path, aside)) {
+            _ExitOptionen();
+            return nullptr;
+        }
+        l.setAside = aside;
+        l.store = std::make_unique<Store>(l.path);
     }
     l.store->set("Installation/Product", product.str());
     l.store->set("Installation/Release", release.str());
@@ -571,6 +582,10 @@ CLKSpeech* GetPSpeech() {
 
 QString SettingsFilePath() {
     return lib().path;
+}
+
+QString SetAsideSettingsFile() {
+    return lib().setAside;
 }
 
 } // namespace lksettings

@@ -306,7 +306,8 @@ private:
 
 // Start functions. _InitOptionen fails (null) for an unknown product code,
 // an empty release word or a settings folder that cannot be written; calling
-// it again starts the library afresh.
+// it again starts the library afresh. An unreadable settings file is renamed
+// (see SetAsideSettingsFile) and the start goes on with the defaults.
 COptionen* _InitOptionen(const QESstring& product, const QESstring& release,
                          const QESstring& productWord, const QESstring& extra);
 COptionen* _GetPOptionen();
@@ -336,5 +337,8 @@ void _ExitOptionen();
 
 // The INI file the library writes (empty before a successful start).
 QString SettingsFilePath();
+// Where the last start put an unreadable settings file aside (it started
+// with the defaults then); empty when the file was read.
+QString SetAsideSettingsFile();
 
 } // namespace lksettings

@@ -124,7 +124,7 @@ TEST_F(LkSettings, OutOfRangeStoredValuesFallBackToDefaults) {
         raw.setValue("LKGui/InputSettings/PageType", -3);
     }
     ASSERT_NE(start(), nullptr);
-    EXPECT_EQ(GetPOptionen()->GuiLang(), 0);
+    EXPECT_EQ(GetPOptionen()->GuiLang(), 1); // English
     EXPECT_EQ(GetPOptionen()->GetTransDir(), 0);
     EXPECT_EQ(GetPLKGui()->GetInputSettings()->Zoom(), 3);
     EXPECT_EQ(GetPLKGui()->GetInputSettings()->PageType(), 0);

@@ -1,0 +1,157 @@
+// The full program as its main starts it, under faults and bad input: a
+// file-size limit while saving, input while a translation runs.
+#include "app/lk_app.h"
+#include "editions/edition.h"
+#include "editions/edition_traits.h"
+#include "frame/main_frame.h"
+#include "frame/statistics_pane.h"
+#include "frame/unknown_words_pane.h"
+#include "outside/lksettings/lksettings.h"
+#include "outside/relay32/relay32.h"
+#include "platform/message_box.h"
+#include "platform/res_string.h"
+#include "platform/textctl/text_control.h"
+#include "views/lk_view.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace lark {
+namespace {
+
+class ProgramFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+        {
+            QSettings s(dir.path() + "/Larkspire/" + edition::Traits().productCode + "/options.ini",
+                        QSettings::IniFormat);
+            s.setValue("Optionen/GuiLang", 1);
+        }
+        relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
+        CMainFrame::SetViewFactory(&CreateTextView);
+        CMainFrame::PaneFactories panes;
+        panes.unknownWords = &CreateUnknownWordsPane;
+        panes.statistics = &CreateStatisticsPane;
+        CMainFrame::SetPaneFactories(panes);
+        CLKApp::SetExitFunction([](int) {});
+    }
+    void TearDown() override {
+        if (app)
+            app->ExitInstance();
+        app.reset();
+        CLKApp::SetExitFunction(nullptr);
+        CMainFrame::SetPaneFactories({});
+        CMainFrame::SetViewFactory({});
+        relay32::SetLexiconFolder({});
+        lksettings::_ExitOptionen();
+        SetResourceLanguage(ResLanguage::English);
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    // Starts the program with `path` on its command line.
+    void start(const QString& path) {
+        app = std::make_unique<CLKApp>(edition::Traits(), &CreateMainFrame);
+        ASSERT_TRUE(app->InitInstance(path));
+        frame = static_cast<CMainFrame*>(app->MainFrame());
+        ASSERT_NE(frame, nullptr);
+        source = dynamic_cast<CLKView*>(frame->GetInputView());
+        target = dynamic_cast<CLKView*>(frame->GetOutputView());
+        ASSERT_TRUE(source && target);
+        QTest::qWait(50);
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<CLKApp> app;
+    CMainFrame* frame = nullptr;
+    CLKView* source = nullptr;
+    CLKView* target = nullptr;
+};
+
+TEST_F(ProgramFaults, AFileSizeLimitFailsTheSaveWithItsReasonAndKeepsTheEdits) {
+    const QByteArray original = "Der Mann ist zu Hause.\n";
+    const QString path = writeFile("brief.txt", original);
+    ASSERT_NO_FATAL_FAILURE(start(path));
+    source->Control()->SetSelection({0, 0});
+    QTest::keyClicks(source->Control(), QStringLiteral("Heute: "));
+    ASSERT_NE(source->ChangeCounter(), 0);
+    MessageBoxRecorder boxes;
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tiny = old;
+    tiny.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool saved = source->OnFileSave();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(ResString(61215)));
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << boxes.Boxes()[0].text.toStdString();
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_NE(source->ChangeCounter(), 0);
+    EXPECT_TRUE(source->Control()->PlainText().startsWith(QStringLiteral("Heute: ")));
+}
+
+TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
+    QFile sample(QStringLiteral(LARK_SAMPLES "/long-de.txt"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    // Some twenty sentences: long enough to act in the middle of the run.
+    QByteArray text = sample.read(2000);
+    text.truncate(text.lastIndexOf('.') + 1);
+    const QString path = writeFile("long.txt", text);
+    ASSERT_NO_FATAL_FAILURE(start(path));
+    const QString before = source->Control()->PlainText();
+    int chooserCalls = 0;
+    CMainFrame::SetTransDirChooser([&](CMainFrame*, int, int) {
+        ++chooserCalls;
+        return 1;
+    });
+    const int direction = g_nTransDir;
+
+    frame->activateWindow();
+    QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->TransLoop >= 3; }, 20000));
+    QTest::keyClicks(source->Control(), QStringLiteral("ZZ"));
+    const QPoint inside = source->Control()->viewport()->rect().center();
+    QTest::mouseClick(source->Control()->viewport(), Qt::LeftButton, {}, inside);
+    QTest::keyClicks(source->Control(), QStringLiteral("YY"));
+    QTest::keyClicks(target->Control(), QStringLiteral("XX"));
+    frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_DIALOG);
+    frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_FIRST + (direction == 1 ? 0 : 1));
+    EXPECT_EQ(chooserCalls, 0);
+    EXPECT_EQ(g_nTransDir, direction);
+    EXPECT_TRUE(frame->IsTranslationRunning());
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !frame->IsTranslationRunning() && !frame->isbusy; }, 60000));
+    EXPECT_EQ(source->Control()->PlainText(), before);
+    for (const char* typed : {"ZZ", "YY", "XX"})
+        EXPECT_FALSE(target->Control()->PlainText().contains(QLatin1String(typed))) << typed;
+    // After the run the views take input again.
+    QTest::keyClicks(source->Control(), QStringLiteral("ZZ"));
+    EXPECT_TRUE(source->Control()->PlainText().contains(QStringLiteral("ZZ")));
+    CMainFrame::SetTransDirChooser({});
+}
+
+} // namespace
+} // namespace lark
