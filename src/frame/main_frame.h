@@ -491,6 +491,10 @@ public:
     bool UseWordAlternative(bool always);
     void OnWAUseTranslation();
     void OnWAUseTranslationGlobally();
+    // Erases every group of the target text and the blank before it, with
+    // the units' alternatives.
+    static constexpr int ID_EDIT_REMOVE_ALTERNATIVES = 34041;
+    void OnEditRemoveAlternatives();
     int m_nWordAltCommands = RegisterWordAlternativeCommands();
     int RegisterWordAlternativeCommands();
 

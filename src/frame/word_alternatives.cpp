@@ -8,6 +8,8 @@
 #include "model/internal_translation_unit.h"
 #include "model/tu_binary_attribute.h"
 #include "outside/basekit/alternatives.h"
+#include "platform/message_box.h"
+#include "platform/res_string.h"
 
 namespace lark {
 
@@ -21,6 +23,23 @@ AlternativesList* ListOf(CInternalTranslationUnit* unit) {
     auto* attr = dynamic_cast<CTUBinaryAttribute*>(unit->getUserAttr(kWordAlternativesAttr));
     return attr ? static_cast<AlternativesList*>(attr->getPointerValue()) : nullptr;
 }
+
+// Takes the list off the unit: listeners, list and attribute go.
+void DropList(CInternalTranslationUnit* unit) {
+    if (!unit)
+        return;
+    if (AlternativesList* list = ListOf(unit)) {
+        for (auto& alternative : *list)
+            unit->removeTUChangeListener(&alternative);
+        delete list;
+    }
+    if (unit->hasUserAttr(kWordAlternativesAttr))
+        unit->deleteUserAttr(kWordAlternativesAttr);
+}
+
+constexpr int kStrRemoveAlternativesQuestion = 61476;
+constexpr int kLongestGroup = 510;
+constexpr int kMostPasses = 60000;
 
 } // namespace
 
@@ -129,7 +148,66 @@ void CMainFrame::OnWAUseTranslationGlobally() {
     UseWordAlternative(true);
 }
 
+void CMainFrame::OnEditRemoveAlternatives() {
+    QString question = ResString(kStrRemoveAlternativesQuestion);
+    if (question.isEmpty())
+        question = QStringLiteral("Delete all word-alternatives from the target text?");
+    if (MessageBox(question, windowTitle(), MB_YESNO | MB_ICONQUESTION, this) != IDYES)
+        return;
+    if (CLKView* view = LKView(GetOutputView())) {
+        if (TextControl* control = ControlOf(view)) {
+            SystemModeGuard quiet(view);
+            QString text = control->PlainText();
+            int from = 0;
+            for (int pass = 0; pass < kMostPasses; ++pass) {
+                const int open = int(text.indexOf(u'{', from));
+                if (open < 0)
+                    break;
+                // The group closes at the first "}" behind its "{"; another
+                // "{" first means this one was plain text. A "}" before the
+                // "{" is never part of a group, so user text stays.
+                const int close = int(text.indexOf(u'}', open + 1));
+                if (close < 0)
+                    break;
+                const int again = int(text.indexOf(u'{', open + 1));
+                if (again >= 0 && again < close) {
+                    from = again;
+                    continue;
+                }
+                if (close + 1 - open > kLongestGroup) {
+                    from = close + 1;
+                    continue;
+                }
+                const int at = m_internalTM.findTranslationUnitAtTargetPosition(open);
+                CInternalTranslationUnit* unit =
+                    at >= 0 ? m_internalTM.getTranslationUnitAt(at) : nullptr;
+                int lo = open;
+                if (lo > 0 && text.at(lo - 1) == u' ')
+                    --lo; // the blank that separates the group from its word
+                const int removed = close + 1 - lo;
+                view->SetSelection(lo, close + 1);
+                if (!control->ReplaceSelection(QString()))
+                    break;
+                text.remove(lo, removed);
+                DropList(unit);
+                m_internalTM.modifyTarget(lo, -removed, -1, -1);
+                from = lo;
+            }
+            view->SetSelection(0, 0);
+        }
+    }
+    if (CLKView* source = LKView(GetInputView())) {
+        SystemModeGuard quiet(source);
+        source->SetSelection(0, 0);
+    }
+    for (int i = m_nSentInfo - 1; i >= 0; --i)
+        if (SentInfo* record = m_ppSentInfo[size_t(i)])
+            for (QString& t : record->translations)
+                t = RemoveBraceGroups(t);
+}
+
 int CMainFrame::RegisterWordAlternativeCommands() {
+    OnCommand(ID_EDIT_REMOVE_ALTERNATIVES, [this] { OnEditRemoveAlternatives(); });
     OnCommand(ID_WA_USE_TRANSLATION, [this] { OnWAUseTranslation(); });
     OnCommand(ID_WA_USE_TRANSLATION_GLOBALLY, [this] { OnWAUseTranslationGlobally(); });
     for (int id : {ID_WA_USE_TRANSLATION, ID_WA_USE_TRANSLATION_GLOBALLY})

@@ -455,6 +455,48 @@ TEST_F(TransLoop, AWordAlternativeChosenAlwaysReachesLaterSentences) {
         << after.toStdString();
 }
 
+TEST_F(TransLoop, ErasingTheWordAlternativesLeavesCleanSentencesAndRightSpans) {
+    SetWordAlternatives(true);
+    SetText(source, QStringLiteral("Der Kunde hat bezahlt. Der Mann ist zu Hause."));
+    frame->OnTransAll();
+    WaitForRun();
+    const QString before = Text(target);
+    ASSERT_EQ(before.count(u'{'), 2) << before.toStdString();
+    // A stray "}" in the user's text, before the groups, is no group's end.
+    {
+        SystemModeGuard guard(target);
+        target->SetSelection(0, 0);
+        target->Control()->ReplaceSelection(QStringLiteral("a} "));
+    }
+    frame->m_internalTM.modifyTarget(0, 3, -1, -1);
+    {
+        // Answered No: nothing changes.
+        MessageBoxRecorder boxes({IDNO});
+        frame->OnEditRemoveAlternatives();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  QStringLiteral("Delete all word-alternatives from the target text?"));
+        EXPECT_EQ(Text(target), QStringLiteral("a} ") + before);
+    }
+    MessageBoxRecorder boxes({IDYES});
+    frame->Commands()->Execute(CMainFrame::ID_EDIT_REMOVE_ALTERNATIVES);
+    const QString after = Text(target);
+    EXPECT_TRUE(after.startsWith(QStringLiteral("a} The customer has paid. The man is at home.")))
+        << after.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("  ")));
+    for (int i = 0; i < 2; ++i) {
+        CInternalTranslationUnit* unit = frame->m_internalTM.getTranslationUnitAt(i);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_FALSE(unit->hasUserAttr("_trans_word_alt_bin_"));
+    }
+    EXPECT_EQ(frame->m_internalTM.getTranslationUnitAt(1)->getTargetLBoundary(),
+              int(after.indexOf(QStringLiteral("The man"))));
+    ASSERT_GE(frame->m_nSentInfo, 1);
+    for (int i = 0; i < frame->m_nSentInfo; ++i)
+        for (const QString& t : frame->m_ppSentInfo[size_t(i)]->translations)
+            EXPECT_FALSE(t.contains(u'{')) << t.toStdString();
+}
+
 // Paragraph count, numbered paragraphs and table shapes of a control's text.
 struct Structure {
     int paragraphs = 0;
