@@ -36,7 +36,7 @@ void BM_TranslateSentencesDeEn(benchmark::State& state) {
     for (auto _ : state) {
         for (const QString& s : sentences) {
             const relay32::Analysis a = engine.analyse(s, settings, {}, {});
-            benchmark::DoNotOptimize(engine.render(a, true));
+            benchmark::DoNotOptimize(engine.render(a, relay32::kAllPos));
         }
         done += sentences.size();
     }

@@ -575,6 +575,27 @@ public:
     int RegisterTransCommands();
     int m_nArchiveCommands = RegisterArchiveCommands();
 
+    // ---- word alternatives in the target text (word_alternatives.cpp) ----
+    static constexpr int ID_WA_USE_TRANSLATION = 34045;
+    static constexpr int ID_WA_USE_TRANSLATION_GLOBALLY = 34046;
+    // The group and reading under [start, end] of the target text: 0, or -1
+    // (not one unit), -2 (no unit), -3 (no alternatives), -4 (no reading).
+    int FindWordAlternative(int start, int end, int* unitIndex, int* block, int* alternative,
+                            std::vector<basekit::CAlternatives>** list);
+    // A reading under the target selection that may be chosen.
+    bool CanUseWordAlternative();
+    // Chooses it: the word before its group takes its wording; always: the
+    // choice goes to every later translation too.
+    bool UseWordAlternative(bool always);
+    void OnWAUseTranslation();
+    void OnWAUseTranslationGlobally();
+    // Erases every group of the target text and the blank before it, with
+    // the units' alternatives.
+    static constexpr int ID_EDIT_REMOVE_ALTERNATIVES = 34041;
+    void OnEditRemoveAlternatives();
+    int m_nWordAltCommands = RegisterWordAlternativeCommands();
+    int RegisterWordAlternativeCommands();
+
 protected:
     // Window creation (bars, panes and the rest come with their own parts).
     virtual int OnCreate();

@@ -960,9 +960,13 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                                                   unit->getTargetStringLength());
         if (record && record->selectableCount == int(list->size()) && !list->empty()) {
             DropAlternatives(unit);
+            // Each block's translations follow the previous block's.
+            int first = 0;
             for (int i = 0; i < record->selectableCount; ++i) {
-                (*list)[size_t(i)].setSelectableWA(record->selectable[size_t(i)],
-                                                   record->translations);
+                basekit::IAW_SelectableWA_t wa = record->selectable[size_t(i)];
+                wa.first = first;
+                first += std::max(0, wa.count);
+                (*list)[size_t(i)].setSelectableWA(wa, record->translations);
                 (*list)[size_t(i)].selectAlternative(1);
             }
             auto* attr = new CTUBinaryAttribute(kWordAlternativesAttr);

@@ -376,6 +376,140 @@ TEST_F(TransLoop, WordAlternativesOfAResultBelongToItsUnit) {
     }
 }
 
+TEST_F(TransLoop, ChoosingAWordAlternativeReplacesTheWordAndGoesToTheNextTranslation) {
+    SetWordAlternatives(true);
+    SetText(source, QStringLiteral("Der Kunde hat bezahlt. Der Mann ist zu Hause."));
+    frame->OnTransAll();
+    WaitForRun();
+    const QString before = Text(target);
+    ASSERT_TRUE(
+        before.startsWith(QStringLiteral("The customer {customer|client|patron} has paid.")))
+        << before.toStdString();
+    CInternalTranslationUnit* first = frame->m_internalTM.getTranslationUnitAt(0);
+    CInternalTranslationUnit* second = frame->m_internalTM.getTranslationUnitAt(1);
+    ASSERT_TRUE(first && second);
+    const int secondLeft = second->getTargetLBoundary();
+
+    // Nothing to choose on a word outside the groups, nor in the source view.
+    frame->SetActiveView(target);
+    Caret(target, 1);
+    EXPECT_FALSE(frame->Commands()->QueryState(CMainFrame::ID_WA_USE_TRANSLATION).IsEnabled());
+    const int client = int(before.indexOf(QStringLiteral("client")));
+    {
+        SystemModeGuard guard(target);
+        target->SetSelection(client, client + 6);
+    }
+    frame->SetActiveView(source);
+    EXPECT_FALSE(frame->Commands()->QueryState(CMainFrame::ID_WA_USE_TRANSLATION).IsEnabled());
+    frame->SetActiveView(target);
+    EXPECT_TRUE(frame->Commands()->QueryState(CMainFrame::ID_WA_USE_TRANSLATION).IsEnabled());
+
+    frame->OnWAUseTranslation();
+    const QString after = Text(target);
+    EXPECT_TRUE(after.startsWith(QStringLiteral("The client {customer|client|patron} has paid.")))
+        << after.toStdString();
+    // The unit keeps its list, the group its place; the units behind follow.
+    auto* attr = dynamic_cast<CTUBinaryAttribute*>(first->getUserAttr("_trans_word_alt_bin_"));
+    ASSERT_NE(attr, nullptr);
+    auto* list = static_cast<std::vector<basekit::CAlternatives>*>(attr->getPointerValue());
+    ASSERT_TRUE(list && list->size() == 1u);
+    long open = 0, close = 0;
+    ASSERT_TRUE((*list)[0].getBlockBoundaries(open, close));
+    EXPECT_EQ(after.at(int(open)), u'{');
+    EXPECT_EQ(after.at(int(close)), u'}');
+    EXPECT_EQ((*list)[0].getSelectedAlternative(), 2);
+    EXPECT_EQ(second->getTargetLBoundary(), secondLeft - 2);
+    EXPECT_TRUE(frame->m_presetAlternatives.empty());
+
+    // The sentence translated again takes the choice.
+    Caret(source, 3);
+    frame->OnTransSentenceCmd();
+    WaitForRun();
+    EXPECT_TRUE(
+        Text(target).startsWith(QStringLiteral("The client {client|customer|patron} has paid.")))
+        << Text(target).toStdString();
+}
+
+TEST_F(TransLoop, AWordAlternativeChosenAlwaysReachesLaterSentences) {
+    SetWordAlternatives(true);
+    SetText(source, QStringLiteral("Der Kunde hat bezahlt. Der Kunde ist zu Hause."));
+    frame->OnTransAll();
+    WaitForRun();
+    const QString before = Text(target);
+    const int patron = int(before.indexOf(QStringLiteral("patron")));
+    ASSERT_GT(patron, 0) << before.toStdString();
+    frame->SetActiveView(target);
+    {
+        SystemModeGuard guard(target);
+        target->SetSelection(patron + 2, patron + 2);
+    }
+    frame->Commands()->Execute(CMainFrame::ID_WA_USE_TRANSLATION_GLOBALLY);
+    EXPECT_TRUE(Text(target).startsWith(QStringLiteral("The patron {")))
+        << Text(target).toStdString();
+    ASSERT_EQ(frame->m_presetAlternatives.size(), 1u);
+    // A second choice for the same word replaces the preset's reading.
+    const int client = int(Text(target).indexOf(QStringLiteral("client")));
+    {
+        SystemModeGuard guard(target);
+        target->SetSelection(client, client + 1);
+    }
+    frame->OnWAUseTranslationGlobally();
+    ASSERT_EQ(frame->m_presetAlternatives.size(), 1u);
+    EXPECT_EQ(frame->m_presetAlternatives[0]->getSelectedAlternative(), 2);
+
+    // Another sentence with the word, translated later, takes the preset.
+    Caret(source, int(Text(source).lastIndexOf(QStringLiteral("Kunde"))));
+    frame->OnTransSentenceCmd();
+    WaitForRun();
+    const QString after = Text(target);
+    EXPECT_TRUE(after.startsWith(QStringLiteral("The client {customer|client|patron} has paid.")))
+        << after.toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral(". The client {client|customer|patron} is at home")))
+        << after.toStdString();
+}
+
+TEST_F(TransLoop, ErasingTheWordAlternativesLeavesCleanSentencesAndRightSpans) {
+    SetWordAlternatives(true);
+    SetText(source, QStringLiteral("Der Kunde hat bezahlt. Der Mann ist zu Hause."));
+    frame->OnTransAll();
+    WaitForRun();
+    const QString before = Text(target);
+    ASSERT_EQ(before.count(u'{'), 2) << before.toStdString();
+    // A stray "}" in the user's text, before the groups, is no group's end.
+    {
+        SystemModeGuard guard(target);
+        target->SetSelection(0, 0);
+        target->Control()->ReplaceSelection(QStringLiteral("a} "));
+    }
+    frame->m_internalTM.modifyTarget(0, 3, -1, -1);
+    {
+        // Answered No: nothing changes.
+        MessageBoxRecorder boxes({IDNO});
+        frame->OnEditRemoveAlternatives();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  QStringLiteral("Delete all word-alternatives from the target text?"));
+        EXPECT_EQ(Text(target), QStringLiteral("a} ") + before);
+    }
+    MessageBoxRecorder boxes({IDYES});
+    frame->Commands()->Execute(CMainFrame::ID_EDIT_REMOVE_ALTERNATIVES);
+    const QString after = Text(target);
+    EXPECT_TRUE(after.startsWith(QStringLiteral("a} The customer has paid. The man is at home.")))
+        << after.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("  ")));
+    for (int i = 0; i < 2; ++i) {
+        CInternalTranslationUnit* unit = frame->m_internalTM.getTranslationUnitAt(i);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_FALSE(unit->hasUserAttr("_trans_word_alt_bin_"));
+    }
+    EXPECT_EQ(frame->m_internalTM.getTranslationUnitAt(1)->getTargetLBoundary(),
+              int(after.indexOf(QStringLiteral("The man"))));
+    ASSERT_GE(frame->m_nSentInfo, 1);
+    for (int i = 0; i < frame->m_nSentInfo; ++i)
+        for (const QString& t : frame->m_ppSentInfo[size_t(i)]->translations)
+            EXPECT_FALSE(t.contains(u'{')) << t.toStdString();
+}
+
 // Paragraph count, numbered paragraphs and table shapes of a control's text.
 struct Structure {
     int paragraphs = 0;

@@ -455,6 +455,28 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
             for (int i = 0; i < senses.size() && chosen < 0; ++i)
                 if (settings.subjects.contains(subjects[size_t(i)]))
                     chosen = i;
+        // The part of speech of the reading shown: its own sense marks first,
+        // then what the entry carries. A word that can be a function word
+        // (article, pronoun, preposition, conjunction) counts as one.
+        {
+            const uint8_t sf = senses.isEmpty() ? 0 : flags[size_t(std::max(chosen, 0))];
+            const uint8_t ep = entry.pos;
+            if (sf & lexfmt::SenseArticle)
+                wc.pos = lexfmt::PosArticle;
+            else if (ep & (lexfmt::PosArticle | lexfmt::PosPronoun | lexfmt::PosFunction))
+                wc.pos = ep & lexfmt::PosArticle   ? lexfmt::PosArticle
+                         : ep & lexfmt::PosPronoun ? lexfmt::PosPronoun
+                                                   : lexfmt::PosFunction;
+            else if (sf & lexfmt::SenseNoun)
+                wc.pos = lexfmt::PosNoun;
+            else if ((sf & lexfmt::SenseVerb) || verbForm)
+                wc.pos = lexfmt::PosVerb;
+            else
+                for (uint8_t bit : {lexfmt::PosNoun, lexfmt::PosVerb, lexfmt::PosAdj,
+                                    lexfmt::PosAdv, lexfmt::PosNumber})
+                    if (!wc.pos && (ep & bit))
+                        wc.pos = bit;
+        }
         if (chosen > 0) {
             senses.move(chosen, 0);
             std::rotate(subjects.begin(), subjects.begin() + chosen, subjects.begin() + chosen + 1);
@@ -507,7 +529,27 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
     return a;
 }
 
-QString Engine::render(const Analysis& a, bool braces, int maxGroups, int variant,
+uint8_t GroupPosForLevel(int level) {
+    if (level == 0)
+        return 0;
+    if (level <= 10)
+        return lexfmt::PosNoun;
+    if (level <= 20)
+        return lexfmt::PosNoun | lexfmt::PosVerb;
+    if (level <= 40)
+        return lexfmt::PosNoun | lexfmt::PosVerb | lexfmt::PosAdj;
+    if (level <= 94)
+        return lexfmt::PosNoun | lexfmt::PosVerb | lexfmt::PosAdj | lexfmt::PosAdv;
+    return kAllPos;
+}
+
+bool Engine::offersGroup(const WordChoice& w, uint8_t groupPos) {
+    if (w.unknown || w.senses.size() < 2 || groupPos == 0)
+        return false;
+    return groupPos == kAllPos || (w.pos & groupPos) != 0;
+}
+
+QString Engine::render(const Analysis& a, uint8_t groupPos, int maxGroups, int variant,
                        int* groups) const {
     QString out;
     int g = 0, ambiguous = 0;
@@ -517,8 +559,11 @@ QString Engine::render(const Analysis& a, bool braces, int maxGroups, int varian
             const WordChoice& wc = a.words[w];
             if (wc.unknown) {
                 out += wc.source;
-            } else if (braces && wc.senses.size() >= 2 && g < maxGroups) {
-                out += u'{' + wc.senses.join(u'|') + u'}';
+            } else if (offersGroup(wc, groupPos) && g < maxGroups) {
+                // The group follows the word it offers readings for, so that
+                // erasing the groups leaves the sentence as translated.
+                out += wc.senses.front() + QStringLiteral(" {") +
+                       wc.senses.mid(0, kGroupReadings).join(u'|') + u'}';
                 ++g;
             } else {
                 int idx = 0;

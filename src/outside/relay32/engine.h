@@ -40,6 +40,9 @@ struct WordChoice {
     int chosen = 0;
     bool unknown = false;
     bool compound = false;
+    // Part of speech of the reading shown: one lexfmt::Pos bit, 0 when the
+    // dictionaries say nothing that fits.
+    uint8_t pos = 0;
 };
 
 struct Analysis {
@@ -57,6 +60,12 @@ struct EngineSettings {
     bool continuesSentence = false;    // the text goes on a sentence begun before it
 };
 
+// The parts of speech that get word-alternative groups at a level of the
+// word-alternatives option: 0 off; below 0 or up to 10 nouns; up to 20 and
+// verbs; up to 40 and adjectives; up to 94 and adverbs; from 95 every word.
+uint8_t GroupPosForLevel(int level);
+constexpr uint8_t kAllPos = 0xFF;
+
 // Called before each word: 0 goes on, any other value stops with that status.
 using StopCheck = std::function<int()>;
 
@@ -69,13 +78,19 @@ public:
                      const std::vector<std::shared_ptr<const Lexicon>>& extra,
                      const StopCheck& stop) const;
 
-    // Target text. braces: each word with several readings as "{chosen|...}"
-    // for the first maxGroups of them. variant >= 0: that ambiguous word takes
-    // its second reading (the next best translations of a sentence).
-    QString render(const Analysis& a, bool braces, int maxGroups = 32, int variant = -1,
+    // Target text. groupPos: the parts of speech (lexfmt::Pos bits) whose
+    // words with several readings are followed by their group, "chosen
+    // {chosen|second|...}", for the first maxGroups of them; 0 = no groups.
+    // variant >= 0: that ambiguous word takes its second reading (the next
+    // best translations of a sentence).
+    QString render(const Analysis& a, uint8_t groupPos, int maxGroups = 32, int variant = -1,
                    int* groups = nullptr) const;
     // Number of words with more than one reading.
     static int ambiguousCount(const Analysis& a);
+    // Whether w gets a group at the parts of speech groupPos.
+    static bool offersGroup(const WordChoice& w, uint8_t groupPos);
+    // Readings a group offers at most.
+    static constexpr int kGroupReadings = 5;
 
     // Base form of a word as the lexicon writes it; empty when unknown.
     QString lemma(const QString& word,

@@ -80,7 +80,7 @@ public:
                     m_stopped = true;
                     return out;
                 }
-                out += piece.left(lead) + m_t->engine->render(a, false) + piece.mid(trail);
+                out += piece.left(lead) + m_t->engine->render(a, 0) + piece.mid(trail);
                 ++m_sentences;
                 first = false;
             }

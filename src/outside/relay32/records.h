@@ -54,6 +54,9 @@ struct OPTION {
     int32_t searchBreadth = 7;   // readings weighed per word (1..32); fast mode halves it
     int16_t idiomThreshold = 80; // 0..100
     uint32_t flags = 0x0C;       // OptionFlag bits
+    // Word-alternatives level: which parts of speech get a group (see
+    // GroupPosForLevel). Nouns by default: a business letter stays readable.
+    int32_t alternativesLevel = 10;
 };
 enum OptionFlag : uint32_t {
     OptWordAlternatives = 0x04,     // brace groups and selectable records in results

@@ -206,36 +206,37 @@ StopCheck stopFor(const std::shared_ptr<Translator>& t, int generation, int budg
     };
 }
 
-SentenceRecord buildRecord(const Engine& engine, const Analysis& a, bool alternatives) {
+// groupPos: the parts of speech whose words get a group (0 = none).
+SentenceRecord buildRecord(const Engine& engine, const Analysis& a, uint8_t groupPos) {
     SentenceRecord r;
     r.status = a.status;
     r.unknownWords = joinList(a.unknown);
     r.compounds = joinList(a.compounds);
     int groups = 0;
-    if (alternatives) {
-        r.target = engine.render(a, true, basekit::kMaxSelectableRecords, -1, &groups);
-        int used = 0;
+    if (groupPos) {
+        r.target = engine.render(a, groupPos, basekit::kMaxSelectableRecords, -1, &groups);
+        int used = 0, g = 0;
         for (const WordChoice& w : a.words)
-            if (!w.unknown && w.senses.size() >= 2)
-                used += int(w.senses.size());
+            if (Engine::offersGroup(w, groupPos) && g++ < groups)
+                used += std::min(int(w.senses.size()), Engine::kGroupReadings);
         if (r.target.size() > kTextLimit || used > basekit::kMaxTranslationRecords)
             groups = 0; // no room for the groups: the plain text goes
     }
     if (groups == 0) {
-        r.target = engine.render(a, false);
+        r.target = engine.render(a, 0);
         r.target.truncate(kTextLimit);
         return r;
     }
     int g = 0;
     for (const WordChoice& w : a.words) {
-        if (w.unknown || w.senses.size() < 2 || g >= groups)
+        if (!Engine::offersGroup(w, groupPos) || g >= groups)
             continue;
         basekit::IAW_SelectableWA_t& s = r.selectable[size_t(g++)];
         s.base = w.base.left(basekit::kMaxWordLength);
         s.source = w.source.left(basekit::kMaxWordLength);
-        s.count = int(w.senses.size());
+        s.count = std::min(int(w.senses.size()), Engine::kGroupReadings);
         s.first = -1; // the receiver points it into the array
-        for (int i = 0; i < w.senses.size(); ++i)
+        for (int i = 0; i < s.count; ++i)
             r.translations.push_back(
                 {w.senses[i].left(basekit::kMaxWordLength), w.subjects[size_t(i)], 'y'});
     }
@@ -582,10 +583,12 @@ int StartTranslateSentenceIAW(int handle, QObject* window, int, const QString& t
             try {
                 int budget;
                 uint32_t flags;
+                int level;
                 {
                     std::lock_guard lock(t->mutex);
                     budget = t->budgetMs;
                     flags = t->options.flags;
+                    level = t->options.alternativesLevel;
                 }
                 QElapsedTimer clock;
                 clock.start();
@@ -595,14 +598,15 @@ int StartTranslateSentenceIAW(int handle, QObject* window, int, const QString& t
                 // This sentence took the cancel: the next one is not stopped.
                 if (a.status == StatusStopped)
                     t->stopRequested = false;
-                bool alternatives = (flags & OptWordAlternatives) && a.status == 0;
+                uint8_t groupPos =
+                    (flags & OptWordAlternatives) && a.status == 0 ? GroupPosForLevel(level) : 0;
                 if (a.status == 0 && stop() == StatusTimeout) {
                     // The words are done but the budget is spent: the result
                     // goes without its alternatives.
                     a.status = StatusReducedTimeout;
-                    alternatives = false;
+                    groupPos = 0;
                 }
-                record = buildRecord(*t->engine, a, alternatives);
+                record = buildRecord(*t->engine, a, groupPos);
                 t->count(a);
                 detail::LogAnalysis(describe(a));
                 std::lock_guard lock(t->mutex);
@@ -650,7 +654,7 @@ int GetLMTTranslations(int handle, int n, QString& buffer) {
     std::lock_guard lock(t->mutex);
     if (!t->hasLast || n < 2 || n - 2 >= Engine::ambiguousCount(t->last))
         return ErrNotFound;
-    buffer = t->engine->render(t->last, false, 0, n - 2).left(kTextLimit);
+    buffer = t->engine->render(t->last, 0, 0, n - 2).left(kTextLimit);
     return Ok;
 }
 

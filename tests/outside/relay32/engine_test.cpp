@@ -1,6 +1,8 @@
 #include "outside/basekit/alternatives.h"
 #include "test_receiver.h"
 
+#include <QRegularExpression>
+
 using namespace relay32;
 
 class Relay32Engine : public TestLexiconTranslator {
@@ -87,13 +89,13 @@ TEST_F(Relay32Engine, CompoundsOfKnownWordsAreTranslatedThroughTheirParts) {
 TEST_F(Relay32Engine, WordAlternativesMatchTheBraceGroupsAndTheChoiceGoesBack) {
     setFlags(OptWordAlternatives);
     const SentenceRecord r = translate(QStringLiteral("Der Kunde hat bezahlt."));
-    ASSERT_EQ(r.target,
-              QStringLiteral("{The|That|Who} {customer|client|patron} {has|have|own} paid."));
-    ASSERT_EQ(r.selectableCount, 3);
-    ASSERT_EQ(r.translations.size(), 9u);
-    EXPECT_EQ(r.selectable[1].base, QStringLiteral("kunde"));
-    EXPECT_EQ(r.selectable[1].source, QStringLiteral("Kunde"));
-    EXPECT_EQ(r.selectable[1].count, 3);
+    // Nouns by default; the group follows its word, the chosen reading first.
+    ASSERT_EQ(r.target, QStringLiteral("The customer {customer|client|patron} has paid."));
+    ASSERT_EQ(r.selectableCount, 1);
+    ASSERT_EQ(r.translations.size(), 3u);
+    EXPECT_EQ(r.selectable[0].base, QStringLiteral("kunde"));
+    EXPECT_EQ(r.selectable[0].source, QStringLiteral("Kunde"));
+    EXPECT_EQ(r.selectable[0].count, 3);
 
     // What the frame does with the result: parse the groups, point each
     // record into the translations and hand it to its block.
@@ -109,15 +111,18 @@ TEST_F(Relay32Engine, WordAlternativesMatchTheBraceGroupsAndTheChoiceGoesBack) {
         blocks[size_t(i)].selectAlternative(1);
     }
     basekit::IAW_Translation_t t;
-    ASSERT_EQ(blocks[1].getSelectableWATranslation(2, t), 0);
+    ASSERT_EQ(blocks[0].getSelectableWATranslation(2, t), 0);
     EXPECT_EQ(t.text, QStringLiteral("client"));
-    EXPECT_TRUE(blocks[1].isWAUsable(2));
+    EXPECT_TRUE(blocks[0].isWAUsable(2));
 
     // The user takes "client"; the next translation of the sentence uses it.
-    blocks[1].selectAlternative(2);
+    blocks[0].selectAlternative(2);
     basekit::IAW_SelectedWA_t chosen[1];
     basekit::IAW_Translation_t pool[basekit::kMaxTranslationRecords];
-    ASSERT_EQ(blocks[1].getSelectedWA(chosen[0], pool, basekit::kMaxTranslationRecords), 3);
+    ASSERT_EQ(blocks[0].getSelectedWA(chosen[0], pool, basekit::kMaxTranslationRecords), 3);
+    // With the groups on, the chosen reading leads the group too.
+    EXPECT_EQ(translate(QStringLiteral("Der Kunde hat bezahlt."), chosen, 1, pool, 3).target,
+              QStringLiteral("The client {client|customer|patron} has paid."));
     setFlags(0);
     EXPECT_EQ(translate(QStringLiteral("Der Kunde hat bezahlt."), chosen, 1, pool, 3).target,
               QStringLiteral("The client has paid."));
@@ -139,4 +144,47 @@ TEST_F(Relay32Engine, SourceBracesAndLongTextsDropTheGroups) {
     EXPECT_EQ(basekit::CAlternatives::parseAlternatives(blocks, r.target, 0, long(r.target.size())),
               32);
     EXPECT_LE(r.translations.size(), size_t(basekit::kMaxTranslationRecords));
+}
+
+TEST_F(Relay32Engine, TheLevelDecidesWhichPartsOfSpeechGetAGroup) {
+    // Article, noun, verb form, adverbs, adjective, pronoun.
+    const QString sentence = QStringLiteral("Der Kunde hat noch nicht sie groß bezahlt.");
+    struct Case {
+        int level;
+        const char* target;
+    };
+    const Case cases[] = {
+        {0, "The customer has not yet she big paid."},
+        {10, "The customer {customer|client|patron} has not yet she big paid."},
+        {-3, "The customer {customer|client|patron} has not yet she big paid."},
+        {20, "The customer {customer|client|patron} has {has|have|own} not yet she big paid."},
+        {40, "The customer {customer|client|patron} has {has|have|own} not yet she "
+             "big {big|large|tall} paid."},
+        {94, "The customer {customer|client|patron} has {has|have|own} not yet she "
+             "big {big|large|tall} paid."},
+        {95, "The {The|That|Who} customer {customer|client|patron} has {has|have|own} not yet "
+             "she {she|they|you} big {big|large|tall} paid."},
+    };
+    for (const Case& c : cases) {
+        OPTION o;
+        ASSERT_EQ(GetOptions(handle, o), Ok);
+        o.flags = OptWordAlternatives;
+        o.alternativesLevel = c.level;
+        ASSERT_EQ(SetOptions(handle, o), Ok);
+        const SentenceRecord r = translate(sentence);
+        EXPECT_EQ(r.target, QString::fromUtf8(c.target)) << c.level;
+        EXPECT_EQ(r.selectableCount, int(r.target.count(u'{'))) << c.level;
+        // Taking the groups and the blank before each out leaves the plain sentence.
+        QString plain = r.target;
+        plain.remove(QRegularExpression(QStringLiteral(" \\{[^{}]*\\}")));
+        EXPECT_EQ(plain, QStringLiteral("The customer has not yet she big paid.")) << c.level;
+    }
+    // The option off: no group whatever the level.
+    OPTION o;
+    ASSERT_EQ(GetOptions(handle, o), Ok);
+    EXPECT_EQ(o.alternativesLevel, 95);
+    o.flags = 0;
+    ASSERT_EQ(SetOptions(handle, o), Ok);
+    EXPECT_EQ(translate(sentence).target, QStringLiteral("The customer has not yet she big paid."));
+    EXPECT_EQ(OPTION().alternativesLevel, 10); // nouns unless the user asks for more
 }

@@ -2,9 +2,11 @@
 // fixture lexicon lists the readings of the frequent words in the rough order
 // of a large dictionary, and the engine must still pick the everyday one.
 #include "outside/relay32/engine.h"
+#include "outside/relay32/records.h"
 #include "outside/relay32/segmenter.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
 
@@ -97,4 +99,42 @@ TEST_F(Relay32ReadingChoice, TheDictionarysOtherReadingsStayAlternatives) {
     ASSERT_TRUE(tagen);
     EXPECT_EQ(tagen->base, QStringLiteral("tag"));
     EXPECT_EQ(engine.render(b, false), QStringLiteral("2. The payment is within 30 day due."));
+}
+
+TEST_F(Relay32ReadingChoice, TheDefaultGroupsKeepTheLetterReadable) {
+    const Engine engine(lexicon, QStringLiteral("de"), QStringLiteral("en"));
+    const uint8_t groupPos = GroupPosForLevel(OPTION().alternativesLevel);
+    int words = 0, groups = 0;
+    for (const QString& s : sentences) {
+        const Analysis a = engine.analyse(s, {}, {}, {});
+        words += int(a.words.size());
+        int g = 0;
+        const QString target = engine.render(a, groupPos, 32, -1, &g);
+        groups += g;
+        for (const WordChoice& w : a.words)
+            if (Engine::offersGroup(w, groupPos)) {
+                EXPECT_FALSE(w.pos &
+                             (lexfmt::PosArticle | lexfmt::PosPronoun | lexfmt::PosFunction))
+                    << qPrintable(w.source) << " in " << qPrintable(s);
+            }
+        // Each group stands behind its word: erasing the groups and the
+        // blank before each gives the plain translation, without doubled blanks.
+        QString erased = target;
+        erased.remove(QRegularExpression(QStringLiteral(" \\{[^{}]*\\}")));
+        EXPECT_EQ(erased, engine.render(a, 0)) << qPrintable(s);
+        EXPECT_FALSE(erased.contains(u'{') || erased.contains(u'}')) << qPrintable(s);
+    }
+    ASSERT_GT(words, 50);
+    EXPECT_GT(groups, 0);
+    EXPECT_LE(groups * 4, words);
+}
+
+TEST_F(Relay32ReadingChoice, AGroupOffersAtMostFiveReadingsInTheirRank) {
+    const Engine engine(lexicon, QStringLiteral("de"), QStringLiteral("en"));
+    Analysis a = engine.analyse(QStringLiteral("Das Angebot"), {}, {}, {});
+    ASSERT_EQ(a.words.size(), 2u);
+    a.words[1].senses = {"offer", "tender", "quote", "bid", "proposal", "deal", "pitch"};
+    EXPECT_EQ(engine.render(a, lexfmt::PosNoun),
+              QStringLiteral("The offer {offer|tender|quote|bid|proposal}"));
+    EXPECT_EQ(engine.render(a, 0), QStringLiteral("The offer"));
 }
