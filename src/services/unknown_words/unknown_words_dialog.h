@@ -54,9 +54,14 @@ public:
     static constexpr int kWorstScore = 10;
     static inline const QString kDeferredMarker = QStringLiteral(" -> [...]");
 
+    // The user word list file in the folder the caller chooses.
+    static inline const QString kWordListFile = QStringLiteral("Larkspire_.uwl");
+    // String id of the file access error of SaveWordList and LoadWordList.
+    static constexpr int kFileAccessError = 61215;
+
     // The spelling library's answer for a word: true with a suggestion and
-    // its score (lower is better). Without one installed, no word gets a
-    // suggestion.
+    // its score (lower is better). Without one installed, the spelling
+    // library (hunspell with the dictionary of the language code) answers.
     using SpellingSuggester = std::function<bool(const QString& word, const QString& languageCode,
                                                  QString* suggestion, int* score)>;
     static void SetSpellingSuggester(SpellingSuggester suggester);
@@ -80,6 +85,12 @@ public:
     // already (or empty), negative when the list refused it.
     int AddWord(const QString& text, quint32 itemValue);
     void DeleteEntry(int index);
+    // The list into the user word list file at path: 0, or kFileAccessError
+    // when the file cannot be written (an older file then stays as it was).
+    int SaveWordList(const QString& path) const;
+    // Entries of the file at path join the list, the known ones skipped: 0,
+    // or kFileAccessError when the file cannot be read.
+    int LoadWordList(const QString& path);
     void UpdateLanguageCode();
     bool IsSuggestionCandidate(const QString& word) const;
     // The word an entry stands for: without its suggestion and compound
@@ -116,6 +127,7 @@ private:
     bool Suggest(const QString& word, QString* entry) const;
     TextControl* SearchControl(ILKTextView** view) const;
     void MakeDefault(QPushButton* button);
+    int AppendEntry(const QString& entry, quint32 itemValue);
 
     std::unique_ptr<IUnknownWordsHost> m_host;
     int m_templateId;
