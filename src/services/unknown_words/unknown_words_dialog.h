@@ -91,7 +91,7 @@ public:
     // Entries of the file at path join the list, the known ones skipped: 0,
     // or kFileAccessError when the file cannot be read.
     int LoadWordList(const QString& path);
-    void UpdateLanguageCode();
+    void UpdateLanguageCode() override;
     bool IsSuggestionCandidate(const QString& word) const;
     // The word an entry stands for: without its suggestion and compound
     // suffix, trimmed.
@@ -109,7 +109,7 @@ public:
     int TemplateId() const { return m_templateId; }
     const CSortedStringList& KnownWords() const { return m_words; }
     QString LanguageCode() const { return m_languageCode; }
-    void SetSuggestSpelling(bool on) { m_suggestSpelling = on ? 1 : 0; }
+    void SetSuggestSpelling(bool on) override { m_suggestSpelling = on ? 1 : 0; }
     quint32 ItemValue(int index) const;
     QListWidget* List() const { return m_list; }
     int LastShownPos() const { return m_lastShownPos; }
