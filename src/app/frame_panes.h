@@ -34,6 +34,10 @@ public:
     virtual QStringList Words() const = 0;
     // The list's background colour (the frame's colour distribution).
     virtual void SetBackgroundColor(const QColor& colour) { (void)colour; }
+    // During an unknown-word search new words get spelling suggestions, in
+    // the language of the current direction's source.
+    virtual void SetSuggestSpelling(bool on) { (void)on; }
+    virtual void UpdateLanguageCode() {}
 
     // Longest piece the engine's lists give one word.
     static constexpr int kMaxPieceChars = 100;

@@ -464,6 +464,28 @@ public:
     void OnArchiveLokUpAll();
 #endif
     int RegisterArchiveCommands();
+    // ---- unknown-word search (unknown_search.cpp) ---------------------------
+    static constexpr int ID_SPELL_SENTENCE = 32825;
+    static constexpr int ID_SPELL_TEXT = 32827;
+    static constexpr int ID_SPELL_REST = 32850;
+    static constexpr int ID_SHOW_UNKNOWN_WORDS = 32807;
+    void RegisterSpellCommands();
+    void OnSpellCheckSentence();
+    void OnSpellCheckText();
+    void OnSpellCheckRest();
+    void OnShowUnknownWords();
+    // After a paste, a drop or an open: the new text's range, or -1, -1 for
+    // the whole text.
+    void AutoCheckUnknownWords(int start, int end);
+    void CheckSelection();
+    void CheckWholeText();
+    void StartUWordSelection();
+    void EndUWordSelection();
+    // At the end of a search: the areas the engine counted, the best of
+    // them as the subject area when automatic areas are on, and the
+    // assistant's message.
+    void DetectSubjectAreas();
+    bool SpellSearchRunning() const { return m_bSpellSearchRunning != 0; }
 
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
@@ -554,6 +576,9 @@ public:
     int m_nShownSentence = -2;
     int m_bPaneExpanded = 0;
     int m_bStopSpellCheck = 0;
+    int m_bSpellSearchRunning = 0;
+    int m_bSpellSetBusy = 0;   // the search set isbusy and clears it at its end
+    int m_nSpellStepStart = 0; // where the sentence in flight was asked for
     int m_bCloseDirect = 0;
     CDockingPaneManager* m_paneManager = nullptr; // docking arrives with the command bars
     int m_bSpeechAvailable = 1;

@@ -50,6 +50,7 @@ int CMainFrame::RegisterTransCommands() {
     OnCommand(ID_DO_NOT_TRANSLATE_MARK, [this] { OnDoNotTranslateMark(); });
     RegisterFieldCommands();
     RegisterLoopCommands();
+    RegisterSpellCommands();
     return 1;
 }
 

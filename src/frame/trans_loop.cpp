@@ -781,8 +781,7 @@ void CMainFrame::OnCopyData(int dwData, const relay32::UnknownWordsRecord& recor
     m_szUnknownList1 = record.unknownWords.left(kUnknownList1Chars);
     m_szUnknownList2 = record.compounds.left(kTextBufferChars - 1);
     m_nResultStatus = relay32::StatusWordFromCode(record.status, m_nResultStatus);
-    if (m_services.unknownSearch)
-        m_services.unknownSearch->EndUWordSelection();
+    EndUWordSelection();
 }
 
 bool CMainFrame::OnPaneCopyData(QObject* sender, const PaneRecord& record) {

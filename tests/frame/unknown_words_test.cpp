@@ -230,5 +230,28 @@ TEST_F(UnknownWordsFrame, ReplaceAfterTheLastOccurrenceReplacesTheFirst) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_F(UnknownWordsFrame, ReplaceNeverHitsPartOfALongerWord) {
+    Build(true, CUnknownWordsDialog::IDD_PLAIN);
+    CUnknownWordsDialog::SetSpellingSuggester(
+        [](const QString&, const QString&, QString* suggestion, int* score) {
+            *suggestion = QStringLiteral("Heim");
+            *score = 1;
+            return true;
+        });
+    dialog->SetSuggestSpelling(true);
+    SetText(QStringLiteral("Haustür und Haus."));
+    dialog->AddWord(QStringLiteral("Haus"), 0);
+    CUnknownWordsDialog::SetSpellingSuggester({});
+    {
+        SystemModeGuard guard(source);
+        control->SetSelection({0, 0});
+    }
+    SelectEntry(QStringLiteral("Haus => Heim"));
+    MessageBoxRecorder boxes;
+    dialog->OnReplaceWord();
+    EXPECT_EQ(control->PlainText(), QStringLiteral("Haustür und Heim."));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 } // namespace
 } // namespace lark

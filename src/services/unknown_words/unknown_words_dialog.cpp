@@ -2,20 +2,25 @@
 
 #include "app/text_view_iface.h"
 #include "outside/lksettings/lksettings.h"
+#include "outside/orthocheck/orthocheck.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/codepage.h"
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "services/unknown_words/word_marks.h"
 #include "views/lk_view.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -207,12 +212,15 @@ bool CUnknownWordsDialog::AddUnknownWords(const QString& list1, const QString& l
 
 bool CUnknownWordsDialog::Suggest(const QString& word, QString* entry) const {
     const SpellingSuggester& suggester = Suggester();
-    if (!suggester)
-        return false;
     QString suggestion;
     int score = kWorstScore + 1;
-    if (!suggester(word, m_languageCode, &suggestion, &score))
+    if (suggester) {
+        if (!suggester(word, m_languageCode, &suggestion, &score))
+            return false;
+    } else if (orthocheck::Suggest(word, &suggestion, m_languageCode, &score) != 1) {
+        // Also when the language has no dictionary: the word stays plain.
         return false;
+    }
     if (score > kWorstScore || suggestion.size() <= 1)
         return false;
     *entry = word + m_separator + suggestion;
@@ -231,6 +239,10 @@ int CUnknownWordsDialog::AddWord(const QString& text, quint32 itemValue) {
     } else if (IsSuggestionCandidate(word)) {
         entry = word + kDeferredMarker;
     }
+    return AppendEntry(entry, itemValue);
+}
+
+int CUnknownWordsDialog::AppendEntry(const QString& entry, quint32 itemValue) {
     auto* item = new QListWidgetItem(entry);
     item->setData(kItemValueRole, itemValue);
     m_list->addItem(item);
@@ -284,6 +296,71 @@ QString CUnknownWordsDialog::WordOfEntry(const QString& entry) const {
     if (!compound.isEmpty() && word.endsWith(compound))
         word.chop(compound.size());
     return word.trimmed();
+}
+
+// ---- the user word list file ---------------------------------------------------------------
+
+namespace {
+const QByteArray kValueSeparator("\t \t");
+constexpr qsizetype kLongestFileLine = 511;
+} // namespace
+
+int CUnknownWordsDialog::SaveWordList(const QString& path) const {
+    // Written beside the old file and put in its place only when complete,
+    // so that a failed save keeps the previous list.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return kFileAccessError;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QString entry = m_list->item(i)->text();
+        if (entry.isEmpty())
+            continue;
+        entry.replace(u'\r', u' ').replace(u'\n', u' ');
+        const QByteArray line = ToAnsi(entry) + kValueSeparator +
+                                QByteArray::number(qlonglong(qint32(ItemValue(i)))) + "\r\n";
+        if (file.write(line) != line.size()) {
+            file.cancelWriting();
+            return kFileAccessError;
+        }
+    }
+    return file.commit() ? 0 : kFileAccessError;
+}
+
+int CUnknownWordsDialog::LoadWordList(const QString& path) {
+    m_suggestSpelling = 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return kFileAccessError;
+    const QString compound = u' ' + ResString(kCompoundString);
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine(kLongestFileLine + 1);
+        for (int i = 0; i < 2 && line.size() >= 2 && (line.endsWith('\n') || line.endsWith('\r'));
+             ++i)
+            line.chop(1);
+        const qsizetype split = line.indexOf(kValueSeparator);
+        quint32 value = 0;
+        if (split >= 0) {
+            value = quint32(line.mid(split + kValueSeparator.size()).trimmed().toLongLong());
+            line.truncate(split);
+        }
+        // The entry keeps its decoration as saved; the known word is the
+        // bare word (for a compound, its text with the suffix, as the
+        // engine's lists enter it), so that a word the engine reports again
+        // is not listed twice.
+        const QString entry = CleanWord(FromAnsi(line));
+        QString word = entry;
+        if (word.endsWith(kDeferredMarker))
+            word.chop(kDeferredMarker.size());
+        const qsizetype separator = m_separator.isEmpty() ? -1 : word.indexOf(m_separator);
+        if (separator > 0)
+            word.truncate(separator);
+        word = CleanWord(word);
+        if (word.isEmpty() || !m_words.AddUnique(word))
+            continue;
+        if (AppendEntry(entry, value) < 0)
+            return -1;
+    }
+    return 0;
 }
 
 // ---- buttons and the list ------------------------------------------------------------------
@@ -398,9 +475,22 @@ void CUnknownWordsDialog::OnReplaceWord() {
     const Selection sel = control->GetSelection();
     const int low = std::min(sel.first, sel.second) < 0 ? control->TextLength()
                                                         : std::min(sel.first, sel.second);
-    int hit = control->Find(word, low);
+    // Only a whole word is replaced, never a part of a longer one.
+    const QString text = control->PlainText();
+    const auto wholeWord = [&](int at) {
+        const int end = at + int(word.size());
+        return (at == 0 || !IsWordLetter(text.at(at - 1))) &&
+               (end >= text.size() || !IsWordLetter(text.at(end)));
+    };
+    const auto findWhole = [&](int from) {
+        int hit;
+        while ((hit = control->Find(word, from)) >= 0 && !wholeWord(hit))
+            from = hit + 1;
+        return hit;
+    };
+    int hit = findWhole(low);
     if (hit < 0)
-        hit = control->Find(word, 0);
+        hit = findWhole(0);
     if (hit < 0) {
         MessageBox(ResString(61243), ResString(61227), MB_OK | MB_ICONINFORMATION, this);
         return;

@@ -54,9 +54,14 @@ public:
     static constexpr int kWorstScore = 10;
     static inline const QString kDeferredMarker = QStringLiteral(" -> [...]");
 
+    // The user word list file in the folder the caller chooses.
+    static inline const QString kWordListFile = QStringLiteral("Larkspire_.uwl");
+    // String id of the file access error of SaveWordList and LoadWordList.
+    static constexpr int kFileAccessError = 61215;
+
     // The spelling library's answer for a word: true with a suggestion and
-    // its score (lower is better). Without one installed, no word gets a
-    // suggestion.
+    // its score (lower is better). Without one installed, the spelling
+    // library (hunspell with the dictionary of the language code) answers.
     using SpellingSuggester = std::function<bool(const QString& word, const QString& languageCode,
                                                  QString* suggestion, int* score)>;
     static void SetSpellingSuggester(SpellingSuggester suggester);
@@ -80,7 +85,13 @@ public:
     // already (or empty), negative when the list refused it.
     int AddWord(const QString& text, quint32 itemValue);
     void DeleteEntry(int index);
-    void UpdateLanguageCode();
+    // The list into the user word list file at path: 0, or kFileAccessError
+    // when the file cannot be written (an older file then stays as it was).
+    int SaveWordList(const QString& path) const;
+    // Entries of the file at path join the list, the known ones skipped: 0,
+    // or kFileAccessError when the file cannot be read.
+    int LoadWordList(const QString& path);
+    void UpdateLanguageCode() override;
     bool IsSuggestionCandidate(const QString& word) const;
     // The word an entry stands for: without its suggestion and compound
     // suffix, trimmed.
@@ -98,7 +109,7 @@ public:
     int TemplateId() const { return m_templateId; }
     const CSortedStringList& KnownWords() const { return m_words; }
     QString LanguageCode() const { return m_languageCode; }
-    void SetSuggestSpelling(bool on) { m_suggestSpelling = on ? 1 : 0; }
+    void SetSuggestSpelling(bool on) override { m_suggestSpelling = on ? 1 : 0; }
     quint32 ItemValue(int index) const;
     QListWidget* List() const { return m_list; }
     int LastShownPos() const { return m_lastShownPos; }
@@ -116,6 +127,7 @@ private:
     bool Suggest(const QString& word, QString* entry) const;
     TextControl* SearchControl(ILKTextView** view) const;
     void MakeDefault(QPushButton* button);
+    int AppendEntry(const QString& entry, quint32 itemValue);
 
     std::unique_ptr<IUnknownWordsHost> m_host;
     int m_templateId;

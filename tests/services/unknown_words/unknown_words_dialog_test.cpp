@@ -1,12 +1,16 @@
 // The unknown-words list on its own: taking the engine's lists, known words,
 // suggestions and their deferred marker, the buttons, deleting entries.
+#include "outside/orthocheck/orthocheck.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/res_string.h"
 #include "services/unknown_words/unknown_words_dialog.h"
 #include "services/unknown_words/word_marks.h"
 
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace lark {
@@ -245,8 +249,9 @@ TEST_F(UnknownWords, WithoutSpellingNewWordsStayPlainAndMarkersGoOnSelection) {
         dialog->AddWord(QStringLiteral("word%1").arg(i), 0);
     EXPECT_EQ(dialog->Words().first(), QStringLiteral("word1"));
     EXPECT_EQ(dialog->Words().last(), QStringLiteral("word25 -> [...]"));
-    // No spelling library at all: selecting removes the marker only.
-    CUnknownWordsDialog::SetSpellingSuggester({});
+    // A spelling library without an answer: selecting removes the marker only.
+    CUnknownWordsDialog::SetSpellingSuggester(
+        [](const QString&, const QString&, QString*, int*) { return false; });
     dialog->List()->setCurrentRow(24);
     EXPECT_EQ(dialog->Words().last(), QStringLiteral("word25"));
 }
@@ -277,6 +282,123 @@ TEST_F(UnknownWords, LayoutFollowsTheSizeAboveItsMinimum) {
 TEST_F(UnknownWords, LanguageCodeIsTheDirectionsFirst) {
     EXPECT_FALSE(dialog->LanguageCode().isEmpty());
     EXPECT_EQ(dialog->LanguageCode(), tonguekit::GetLanguageCodes(0).value(0));
+}
+
+// The spelling library proper: hunspell with the dictionary of the
+// direction's source language.
+TEST_F(UnknownWords, HunspellSuggestsForTyposAndAMissingDictionaryGivesNone) {
+    ASSERT_EQ(dialog->LanguageCode(), QStringLiteral("de_DE"));
+    dialog->SetSuggestSpelling(true);
+    dialog->AddWord(QStringLiteral("Wörtebuch"), 0);
+    dialog->AddWord(QStringLiteral("Xqzvbnm"), 0); // nothing close enough
+    EXPECT_EQ(dialog->Words(),
+              (QStringList{QStringLiteral("Wörtebuch => Wörterbuch"), QStringLiteral("Xqzvbnm")}));
+
+    const QString installed = orthocheck::DictionaryFolder();
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    orthocheck::SetDictionaryFolder(empty.path());
+    dialog->AddWord(QStringLiteral("Schreibtich"), 0);
+    for (int i = 4; i <= 24; ++i)
+        dialog->AddWord(QStringLiteral("Wort%1").arg(i), 0);
+    dialog->AddWord(QStringLiteral("Fenstr"), 0);
+    EXPECT_EQ(dialog->Words().at(2), QStringLiteral("Schreibtich"));
+    EXPECT_EQ(dialog->Words().at(24), QStringLiteral("Fenstr -> [...]"));
+    dialog->List()->setCurrentRow(24);
+    EXPECT_EQ(dialog->Words().at(24), QStringLiteral("Fenstr"));
+    // With the dictionaries back the deferred suggestion is computed.
+    orthocheck::SetDictionaryFolder(installed);
+    dialog->AddWord(QStringLiteral("Hauss"), 0);
+    EXPECT_EQ(dialog->Words().at(25), QStringLiteral("Hauss -> [...]"));
+    dialog->List()->setCurrentRow(25);
+    EXPECT_EQ(dialog->Words().at(25), QStringLiteral("Hauss => Haus"));
+}
+
+TEST_F(UnknownWords, WordListSavesLoadsAndSavesAgainByteForByte) {
+    SuggestCapitals(2);
+    dialog->SetSuggestSpelling(true);
+    const QChar sep(0x01);
+    QString list1;
+    for (int i = 1; i <= 29; ++i)
+        list1 += QStringLiteral("Wort%1").arg(i) + sep;
+    dialog->AddUnknownWords(list1, QStringLiteral("Hausbaum"));
+    dialog->AddWord(QStringLiteral("Straße\r\nzweite Zeile"), 7);
+    ASSERT_EQ(dialog->Words().size(), 31);
+    EXPECT_EQ(dialog->Words().at(0), QStringLiteral("Wort1 => WORT1"));
+    EXPECT_EQ(dialog->Words().at(24), QStringLiteral("Wort25 -> [...]"));
+    EXPECT_EQ(dialog->Words().at(29), QStringLiteral("Hausbaum (Compound)"));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(CUnknownWordsDialog::kWordListFile);
+    ASSERT_EQ(dialog->SaveWordList(path), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    EXPECT_TRUE(saved.startsWith("Wort1 => WORT1\t \t0\r\nWort2 => WORT2\t \t0\r\n"));
+    EXPECT_TRUE(saved.contains("\r\nWort25 -> [...]\t \t0\r\n"));
+    EXPECT_TRUE(saved.endsWith("\r\nStra\xdf"
+                               "e -> [...]\t \t7\r\n"));
+
+    Make(CUnknownWordsDialog::IDD_PLAIN);
+    ASSERT_EQ(dialog->LoadWordList(path), 0);
+    ASSERT_EQ(dialog->Words().size(), 31);
+    EXPECT_EQ(dialog->Words().at(0), QStringLiteral("Wort1 => WORT1"));
+    EXPECT_EQ(dialog->Words().at(24), QStringLiteral("Wort25 -> [...]"));
+    EXPECT_EQ(dialog->ItemValue(30), 7u);
+    const QString again = folder.filePath(QStringLiteral("again.uwl"));
+    ASSERT_EQ(dialog->SaveWordList(again), 0);
+    QFile second(again);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), saved);
+
+    // The loaded entries stand for their bare words: reported again by the
+    // engine, they are not listed a second time.
+    EXPECT_FALSE(dialog->AddWord(QStringLiteral("Wort1"), 0) > 0);
+    EXPECT_FALSE(dialog->AddWord(QStringLiteral("Wort25"), 0) > 0);
+    dialog->AddUnknownWords(QString(), QStringLiteral("Hausbaum"));
+    EXPECT_EQ(dialog->Words().size(), 31);
+    // Loading the same file once more adds nothing.
+    ASSERT_EQ(dialog->LoadWordList(path), 0);
+    EXPECT_EQ(dialog->Words().size(), 31);
+}
+
+TEST_F(UnknownWords, WordListFileErrorsAndOddLines) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString missing = folder.filePath(QStringLiteral("no/such/folder/x.uwl"));
+    dialog->AddWord(QStringLiteral("Haus"), 1);
+    EXPECT_EQ(dialog->SaveWordList(missing), CUnknownWordsDialog::kFileAccessError);
+    EXPECT_EQ(dialog->LoadWordList(missing), CUnknownWordsDialog::kFileAccessError);
+    EXPECT_EQ(dialog->Words(), QStringList{QStringLiteral("Haus")});
+
+    // A failed save leaves the previous file as it was.
+    const QString path = folder.filePath(CUnknownWordsDialog::kWordListFile);
+    ASSERT_EQ(dialog->SaveWordList(path), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("blocked.uwl")));
+    EXPECT_EQ(dialog->SaveWordList(folder.filePath(QStringLiteral("blocked.uwl"))),
+              CUnknownWordsDialog::kFileAccessError);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("Haus\t \t1\r\n"));
+    kept.close();
+
+    // A line without the separator is a whole entry with value 0; a line
+    // longer than 511 characters is read as two; empty lines add nothing.
+    QFile odd(folder.filePath(QStringLiteral("odd.uwl")));
+    ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+    odd.write("Baum ohne Wert\n\r\n" + QByteArray(520, 'a') + "\t \t3\r\nBaum\t \t\r\n");
+    odd.close();
+    Make(CUnknownWordsDialog::IDD_PLAIN);
+    ASSERT_EQ(dialog->LoadWordList(odd.fileName()), 0);
+    ASSERT_EQ(dialog->Words().size(), 4);
+    EXPECT_EQ(dialog->Words().at(0), QStringLiteral("Baum ohne Wert"));
+    EXPECT_EQ(dialog->ItemValue(0), 0u);
+    EXPECT_EQ(dialog->Words().at(1).size(), 511);
+    EXPECT_EQ(dialog->Words().at(2), QString(9, u'a'));
+    EXPECT_EQ(dialog->ItemValue(2), 3u);
+    EXPECT_EQ(dialog->Words().at(3), QStringLiteral("Baum"));
 }
 
 TEST(WordLetters, TheAnsiLetterSet) {
