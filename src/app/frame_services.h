@@ -34,6 +34,8 @@ public:
     virtual void ClearLast() {}
     // Shows an HTML page of its own in place of a sentence.
     virtual void ShowPage(const QString& html) { (void)html; }
+    // Adds a line to the pane's message text (what a chosen translation did).
+    virtual void AddMessage(const QString& text) { (void)text; }
 };
 
 // Speech output: the languages of a direction.

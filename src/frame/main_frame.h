@@ -4,9 +4,9 @@
 // frame_lifecycle.cpp (window creation, first showing, closing, the
 // application's view of the frame). Later concerns add their own files.
 #include "app/frame_iface.h"
+#include "app/frame_services.h"
 #include "app/sent_info.h"
 #include "app/text_view_iface.h"
-#include "app/frame_services.h"
 #include "model/internal_tm.h"
 #include "outside/relay32/relay32.h"
 #include "platform/doc_view.h"
@@ -485,7 +485,9 @@ public:
     // them as the subject area when automatic areas are on, and the
     // assistant's message.
     void DetectSubjectAreas();
-    bool SpellSearchRunning() const { return m_bSpellSearchRunning != 0; }
+    bool SpellSearchRunning() const {
+        return m_bSpellSearchRunning != 0;
+    }
 
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
@@ -607,13 +609,31 @@ public:
     // (not one unit), -2 (no unit), -3 (no alternatives), -4 (no reading).
     int FindWordAlternative(int start, int end, int* unitIndex, int* block, int* alternative,
                             std::vector<basekit::CAlternatives>** list);
-    // A reading under the target selection that may be chosen.
-    bool CanUseWordAlternative();
-    // Chooses it: the word before its group takes its wording; always: the
-    // choice goes to every later translation too.
+    // A reading under the target selection that may be chosen (always: for
+    // every later translation).
+    bool CanUseWordAlternative(bool always = false);
+    // Chooses it: it is marked, the word before its group takes its
+    // wording; always: the choice goes to every later translation too.
     bool UseWordAlternative(bool always);
     void OnWAUseTranslation();
     void OnWAUseTranslationGlobally();
+    // The word-alternatives level for the assistant's pages; empty without
+    // translator options.
+    QString GetWordAlternativesStatus() const;
+    // The sentence pane's choice of translation `index` of sentence record
+    // `recordIndex`: it replaces the translation in that sentence's own
+    // target range, else it goes to the clipboard.
+    void OnUseAlternative(int recordIndex, int index);
+    // Selects the counterpart of the sentence under the active view's
+    // selection; 1 when it was selected.
+    int SelectCorrespondingSentence(int selectOwn);
+    // The text views' word alternatives and context menus.
+    CInternalTM* TranslationUnitList() override {
+        return &m_internalTM;
+    }
+    void TrackContextMenu(int menuId, int speechMenuId, const QPoint& globalPos) override;
+    // Tests: receives each context menu in place of showing it.
+    static std::function<void(QMenu*)>& ContextMenuHookForTest();
     // Erases every group of the target text and the blank before it, with
     // the units' alternatives.
     static constexpr int ID_EDIT_REMOVE_ALTERNATIVES = 34041;

@@ -123,6 +123,14 @@ void CMainFrame::ApplyTransDirOptions(bool passToTranslator) {
     // The engine's options of the direction: its defaults, as no options
     // store of its own exists for them.
     relay32::OPTION options;
+    // The word alternatives follow the user's settings.
+    if (lksettings::CUebersetzer* translator = lksettings::GetPUebersetzer()) {
+        int level = options.alternativesLevel;
+        if (translator->GetOpt(lksettings::CUebersetzer::kOptWordAlternativesLevel, level))
+            options.alternativesLevel = level;
+        if (!translator->GetUseSentenceAlternativesInTranslation())
+            options.flags &= ~quint32(relay32::OptWordAlternatives);
+    }
     const bool loaded = tonguekit::GetOptionSect(direction) != nullptr;
     if (passToTranslator && loaded && g_hTranslator != -1)
         relay32::SetOptions(int(g_hTranslator), options);

@@ -796,8 +796,7 @@ bool CMainFrame::OnPaneCopyData(QObject* sender, const PaneRecord& record) {
         if (record.recordIndex < 0 || record.recordIndex >= m_nSentInfo ||
             !m_ppSentInfo[size_t(record.recordIndex)] || record.alternative < 0)
             return false;
-        if (m_services.paneRequests)
-            m_services.paneRequests->UseAlternative(record.recordIndex, record.alternative);
+        OnUseAlternative(record.recordIndex, record.alternative);
         return true;
     case PaneReverseLookup:
         if (record.text.isEmpty() || record.text.size() > kTextBufferChars - 1)

@@ -8,8 +8,17 @@
 #include "model/internal_translation_unit.h"
 #include "model/tu_binary_attribute.h"
 #include "outside/basekit/alternatives.h"
+#include "outside/lksettings/lksettings.h"
+#include "platform/bars/command_bars.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QStatusBar>
+#include <exception>
+#include <memory>
 
 namespace lark {
 
@@ -45,34 +54,18 @@ constexpr int kMostPasses = 60000;
 
 int CMainFrame::FindWordAlternative(int start, int end, int* unitIndex, int* block,
                                     int* alternative, std::vector<basekit::CAlternatives>** list) {
-    const int first = m_internalTM.findTranslationUnitAtTargetPosition(start);
-    if (first < 0 || first != m_internalTM.findTranslationUnitAtTargetPosition(end))
-        return -1;
-    CInternalTranslationUnit* unit = m_internalTM.getTranslationUnitAt(first);
-    if (!unit)
-        return -2;
-    AlternativesList* blocks = ListOf(unit);
-    if (!blocks)
-        return -3;
-    for (size_t i = 0; i < blocks->size(); ++i) {
-        const basekit::CAlternatives& b = (*blocks)[i];
-        const int n = b.IsValid() ? b.findAlternative(start, end) : 0;
-        if (n == 0)
-            continue;
-        if (unitIndex)
-            *unitIndex = first;
-        if (block)
-            *block = int(i) + 1;
-        if (alternative)
-            *alternative = n;
-        if (list)
-            *list = blocks;
-        return 0;
-    }
-    return -4;
+    auto* target = dynamic_cast<COutputView*>(GetOutputView());
+    return target
+               ? target->findAlternativeBySelection(start, end, unitIndex, block, alternative, list)
+               : -1;
 }
 
-bool CMainFrame::CanUseWordAlternative() {
+bool CMainFrame::CanUseWordAlternative(bool always) {
+    if (lksettings::CUebersetzer* translator = lksettings::GetPUebersetzer()) {
+        if (always ? !translator->GetUseGlobalAlternativesInTranslation()
+                   : !translator->GetUseSentenceAlternativesInTranslation())
+            return false;
+    }
     if (isbusy != 0)
         return false;
     CLKView* view = LKView(GetOutputView());
@@ -90,9 +83,9 @@ bool CMainFrame::CanUseWordAlternative() {
 }
 
 bool CMainFrame::UseWordAlternative(bool always) {
-    if (!CanUseWordAlternative())
+    if (!CanUseWordAlternative(always))
         return false;
-    CLKView* view = LKView(GetOutputView());
+    auto* view = dynamic_cast<COutputView*>(GetOutputView());
     TextControl* control = ControlOf(view);
     if (!control)
         return false;
@@ -102,11 +95,14 @@ bool CMainFrame::UseWordAlternative(bool always) {
     AlternativesList* list = nullptr;
     FindWordAlternative(lo, std::max(lo, hi - 1), nullptr, &block, &n, &list);
     basekit::CAlternatives& group = (*list)[size_t(block - 1)];
-    const int previous = std::max(1, group.getSelectedAlternative());
-    const QString shown = group.getAlternativeText(previous);
-    const QString wanted = group.getAlternativeText(n);
+    const QString shown = group.getAlternativeText(std::max(1, group.getSelectedAlternative()));
     long open = -1, close = -1;
     group.getBlockBoundaries(open, close);
+
+    basekit::CAlternatives chosen;
+    if (!view->checkMarkAlternatives(lo, std::max(lo, hi - 1), always, &chosen))
+        return false;
+    const QString wanted = group.getAlternativeText(group.getSelectedAlternative());
 
     // The word stands before the group, separated by one blank. Only when
     // the text there still reads as the reading shown is it replaced: an
@@ -125,17 +121,16 @@ bool CMainFrame::UseWordAlternative(bool always) {
         }
         view->SetSelection(lo, hi);
     }
-    group.selectAlternative(n);
 
-    if (always && group.isSelectedWAKnown()) {
+    if (always && chosen.isSelectedWAKnown()) {
         bool found = false;
         for (basekit::CAlternatives* preset : m_presetAlternatives)
-            if (preset && preset->equalBase(group)) {
-                preset->selectAlternative(group.getSelectedAlternative());
+            if (preset && preset->equalBase(chosen)) {
+                preset->selectAlternative(chosen.getSelectedAlternative());
                 found = true;
             }
         if (!found)
-            m_presetAlternatives.push_back(new basekit::CAlternatives(group));
+            m_presetAlternatives.push_back(new basekit::CAlternatives(chosen));
     }
     return true;
 }
@@ -157,6 +152,7 @@ void CMainFrame::OnEditRemoveAlternatives() {
     if (CLKView* view = LKView(GetOutputView())) {
         if (TextControl* control = ControlOf(view)) {
             SystemModeGuard quiet(view);
+            view->SetScreenUpdates(false);
             QString text = control->PlainText();
             int from = 0;
             for (int pass = 0; pass < kMostPasses; ++pass) {
@@ -193,6 +189,7 @@ void CMainFrame::OnEditRemoveAlternatives() {
                 m_internalTM.modifyTarget(lo, -removed, -1, -1);
                 from = lo;
             }
+            view->SetScreenUpdates(true);
             view->SetSelection(0, 0);
         }
     }
@@ -204,15 +201,263 @@ void CMainFrame::OnEditRemoveAlternatives() {
         if (SentInfo* record = m_ppSentInfo[size_t(i)])
             for (QString& t : record->translations)
                 t = RemoveBraceGroups(t);
+    // The pane shows the sentence without its groups now.
+    if (m_pSentInfoDlg) {
+        QString sourceText, targetText;
+        const int shown = GetActSentence(&sourceText, &targetText);
+        if (const SentInfo* record = SentInfoAt(shown)) {
+            m_pSentInfoDlg->ShowSentence(record, &sourceText, &targetText);
+            m_nShownSentence = shown;
+        }
+    }
 }
 
 int CMainFrame::RegisterWordAlternativeCommands() {
     OnCommand(ID_EDIT_REMOVE_ALTERNATIVES, [this] { OnEditRemoveAlternatives(); });
     OnCommand(ID_WA_USE_TRANSLATION, [this] { OnWAUseTranslation(); });
     OnCommand(ID_WA_USE_TRANSLATION_GLOBALLY, [this] { OnWAUseTranslationGlobally(); });
-    for (int id : {ID_WA_USE_TRANSLATION, ID_WA_USE_TRANSLATION_GLOBALLY})
-        OnUpdateCommandUI(id, [this](CCmdUI& ui) { ui.Enable(CanUseWordAlternative()); });
+    OnUpdateCommandUI(ID_WA_USE_TRANSLATION,
+                      [this](CCmdUI& ui) { ui.Enable(CanUseWordAlternative(false)); });
+    OnUpdateCommandUI(ID_WA_USE_TRANSLATION_GLOBALLY,
+                      [this](CCmdUI& ui) { ui.Enable(CanUseWordAlternative(true)); });
     return 1;
+}
+
+QString CMainFrame::GetWordAlternativesStatus() const {
+    lksettings::CUebersetzer* translator = lksettings::GetPUebersetzer();
+    if (!translator)
+        return {};
+    int v = 10;
+    translator->GetOpt(lksettings::CUebersetzer::kOptWordAlternativesLevel, v);
+    const bool german = m_nGuiLang == 0;
+    struct Row {
+        const char* english;
+        const char* german;
+    };
+    static const Row rows[] = {
+        {" (Off)", ": aus"},
+        {": nouns", ": Substantive"},
+        {": nouns and verbs", ": Substantive und Verben"},
+        {": nouns, verbs and adjectives", ": Substantive, Verben und Adjektive"},
+        {": nouns, verbs, adjectives and adverbs",
+         ": Substantive, Verben, Adjektive und Adverbien"},
+        {": all parts of speech", ": alle Wortarten"},
+    };
+    int row = 5;
+    if (v == 0)
+        row = 0;
+    else if (v < 0 || v <= 10)
+        row = 1;
+    else if (v <= 20)
+        row = 2;
+    else if (v <= 40)
+        row = 3;
+    else if (v <= 94)
+        row = 4;
+    return (german ? QStringLiteral("Wortalternativen") : QStringLiteral("Word Alternatives")) +
+           QString::fromUtf8(german ? rows[row].german : rows[row].english);
+}
+
+std::function<void(QMenu*)>& CMainFrame::ContextMenuHookForTest() {
+    static std::function<void(QMenu*)> hook;
+    return hook;
+}
+
+void CMainFrame::TrackContextMenu(int menuId, int speechMenuId, const QPoint& globalPos) {
+    if (!m_commandBars)
+        return;
+    std::unique_ptr<QMenu> menu(m_commandBars->LoadPopupMenu(menuId, this));
+    if (!menu)
+        return;
+    if (speechMenuId != 0) {
+        // The speech pop-up's entries are shared with the menu: it lives as
+        // long as the menu does.
+        if (QMenu* speech = m_commandBars->LoadPopupMenu(speechMenuId, menu.get()))
+            MergeContextMenu(menu.get(), speech, false);
+    }
+    if (ContextMenuHookForTest()) {
+        ContextMenuHookForTest()(menu.get());
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    menu->exec(globalPos);
+    QApplication::restoreOverrideCursor();
+}
+
+int CMainFrame::SelectCorrespondingSentence(int selectOwn) {
+    CLKView* view = LKView(dynamic_cast<ILKTextView*>(GetActiveView()));
+    TextControl* control = ControlOf(view);
+    if (!control)
+        return 0;
+    SystemModeGuard quiet(view);
+    const int field = view->GetMarkedFieldFromSel(true);
+    FieldRange range;
+    if (selectOwn == 0 && field > 0 && control->GetFieldRange(field, &range)) {
+        const Selection sel = FieldSelection(range);
+        view->SetSelection(sel.first, sel.second);
+    }
+    if (field <= 0)
+        return 0;
+    quint32 number = 0;
+    if (!control->FieldNumber(field, &number))
+        return 0;
+    const SentInfo* record = SentInfoAt(int(number) - 1);
+    if (!record)
+        return 0;
+    const bool fromSource = view->Kind() == ViewKind::Source;
+    CLKView* other = LKView(fromSource ? GetOutputView() : GetInputView());
+    TextControl* otherControl = ControlOf(other);
+    if (!otherControl)
+        return 0;
+    const int otherField = fromSource ? record->targetField : record->sourceField;
+    SystemModeGuard quietOther(other);
+    otherControl->SetCurrentField(otherField);
+    if (!otherControl->GetFieldRange(otherField, &range))
+        return 0;
+    const Selection sel = FieldSelection(range);
+    other->SetSelection(sel.first, sel.second);
+    return 1;
+}
+
+namespace {
+
+QString LeadingBlanks(const QString& s) {
+    qsizetype n = 0;
+    while (n < s.size() && s.at(n).isSpace())
+        ++n;
+    return s.left(n);
+}
+
+QString TrailingBlanks(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.mid(n);
+}
+
+constexpr int kStrCannotSelectAutomatically = 61442;
+constexpr int kStrCannotSelect = 61444;
+constexpr int kStrAlternativeSelected = 61445;
+constexpr int kStrOriginalSelected = 61446;
+constexpr int kUseAlternativeTextChars = 2048;
+
+} // namespace
+
+void CMainFrame::OnUseAlternative(int recordIndex, int index) {
+    SentInfo* record = SentInfoAt(recordIndex);
+    if (!record)
+        return;
+    CLKView* source = LKView(GetInputView());
+    CLKView* target = LKView(GetOutputView());
+    TextControl* tc = ControlOf(target);
+    auto focusBack = [this] {
+        if (CView* active = GetActiveView())
+            active->setFocus();
+    };
+    if (!source || !tc) {
+        focusBack();
+        return;
+    }
+    int sourceStart = 0, sourceEnd = 0;
+    source->GetSelection(&sourceStart, &sourceEnd);
+
+    // The sentence's own target range: its field while the fields stand,
+    // else the range the run recorded. Only text inside it is replaced, so
+    // that no other sentence is ever touched.
+    int lo = -1, hi = -1;
+    FieldRange range;
+    if (record->targetField > 0 && tc->GetFieldRange(record->targetField, &range)) {
+        const Selection sel = FieldSelection(range);
+        lo = std::min(sel.first, sel.second);
+        hi = std::max(sel.first, sel.second);
+    } else if (record->targetStart >= 0 && record->targetEnd >= record->targetStart) {
+        lo = record->targetStart;
+        hi = record->targetEnd;
+    }
+    QString sentence;
+    try {
+        if (lo >= 0 && hi > lo)
+            target->GetTextFromPos(sentence, lo, std::min(hi - lo, kUseAlternativeTextChars));
+    } catch (const std::exception&) {
+        sentence.clear();
+    }
+    const QString chosen = index >= 0 && index < record->translations.size()
+                               ? record->translations.at(index).left(kUseAlternativeTextChars)
+                               : QString();
+    const QString wanted = LeadingBlanks(sentence) + chosen + TrailingBlanks(sentence);
+    const QString wantedCore = wanted.trimmed();
+
+    QString status;
+    bool done = false;
+    if (chosen.trimmed().isEmpty()) {
+        status = ResString(kStrCannotSelect);
+        done = true;
+    } else if (!sentence.isEmpty()) {
+        for (const QString& shown : record->translations) {
+            if (shown.trimmed().isEmpty())
+                continue;
+            const qsizetype at = sentence.indexOf(shown);
+            if (at < 0)
+                continue;
+            if (sentence.contains(wantedCore)) {
+                status = ResString(kStrOriginalSelected);
+            } else {
+                const QString replacement =
+                    LeadingBlanks(shown) + chosen.trimmed() + TrailingBlanks(shown);
+                // Only the part that differs is replaced: the sentence's
+                // field and formatting around it stay where they are.
+                qsizetype head = 0;
+                while (head < shown.size() && head < replacement.size() &&
+                       shown.at(head) == replacement.at(head))
+                    ++head;
+                qsizetype tail = 0;
+                while (tail < shown.size() - head && tail < replacement.size() - head &&
+                       shown.at(shown.size() - 1 - tail) ==
+                           replacement.at(replacement.size() - 1 - tail))
+                    ++tail;
+                const int from = lo + int(at + head);
+                const int oldLength = int(shown.size() - head - tail);
+                const QString inserted = replacement.mid(head, replacement.size() - head - tail);
+                SystemModeGuard quiet(target);
+                target->SetSelection(from, from + oldLength);
+                if (!tc->ReplaceSelection(inserted))
+                    break;
+                const int delta = int(inserted.size()) - oldLength;
+                m_internalTM.modifyTarget(from, delta, from, from + oldLength);
+                // Records that know their place only by positions follow.
+                for (int i = 0; i < m_nSentInfo; ++i) {
+                    SentInfo* other = m_ppSentInfo[size_t(i)];
+                    if (!other || other->targetField > 0)
+                        continue;
+                    if (other == record) {
+                        other->targetEnd += delta;
+                    } else if (other->targetStart >= hi) {
+                        other->targetStart += delta;
+                        other->targetEnd += delta;
+                    }
+                }
+                const int replacedAt = lo + int(at);
+                target->SetSelection(replacedAt, replacedAt + int(replacement.size()));
+                status = ResString(kStrAlternativeSelected);
+            }
+            done = true;
+            break; // one replacement: the sentence is done
+        }
+    }
+    if (!done) {
+        status = ResString(kStrCannotSelectAutomatically);
+        if (QClipboard* clipboard = QApplication::clipboard())
+            clipboard->setText(wanted);
+    }
+    {
+        SystemModeGuard quiet(source);
+        source->SetSelection(sourceStart, sourceEnd);
+    }
+    if (m_wndStatusBar && !status.isEmpty())
+        m_wndStatusBar->showMessage(status);
+    if (m_pSentInfoDlg && !status.isEmpty())
+        m_pSentInfoDlg->AddMessage(status);
+    focusBack();
 }
 
 } // namespace lark

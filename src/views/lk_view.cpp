@@ -12,6 +12,7 @@
 #include "platform/textctl/ruler_control.h"
 #include "views/view_frame_services.h"
 
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -83,6 +84,14 @@ private:
 } // namespace
 
 bool CTXWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) {
+        // The control's own edit menu never shows: a right click opens ours
+        // when the button is released, the menu key opens it at once.
+        auto* ce = static_cast<QContextMenuEvent*>(event);
+        if (ce->reason() != QContextMenuEvent::Mouse && onContextKey)
+            onContextKey();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton && onRButtonUp)
@@ -172,6 +181,13 @@ bool CLKView::OnCreate() {
     m_control->show();
     m_txWindow = new CTXWindow(this);
     m_txWindow->m_bSource = IsInputView() ? 1 : 0;
+    m_txWindow->onLButtonUp = [this](QPoint point) { OnTXLButtonUp(point); };
+    m_txWindow->onRButtonUp = [this](QPoint point) { OnTXRButtonUp(point); };
+    m_txWindow->onContextKey = [this] {
+        if (m_control)
+            ShowContextMenu(
+                m_control->viewport()->mapToGlobal(m_control->viewport()->rect().center()));
+    };
     m_ruler = new RulerControl(this);
     m_ruler->setObjectName(QString::number(kRulerId));
     m_ruler->Attach(m_control);

@@ -13,6 +13,11 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <vector>
+
+namespace basekit {
+class CAlternatives;
+}
 
 class QLabel;
 class QTimer;
@@ -36,6 +41,8 @@ public:
     // Right and left button releases; the word-alternative menus hook in here.
     std::function<void(QPoint)> onRButtonUp;
     std::function<void(QPoint)> onLButtonUp;
+    // The menu key (or another keyboard request for the context menu).
+    std::function<void()> onContextKey;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -220,6 +227,14 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     // The double click of the target view (its word alternatives).
     virtual void OnDoubleClickControl() {}
+    // The control window's button releases (word_alternatives_view.cpp):
+    // a left click marks the word alternative under the caret; a right
+    // click moves the caret to the point and shows the context menu.
+    void OnTXLButtonUp(QPoint point);
+    void OnTXRButtonUp(QPoint point);
+    void ShowContextMenu(const QPoint& globalPos);
+    // Sends a left click to the control at a viewport point.
+    void ClickControlAt(QPoint point);
 
 private:
     friend class LKViewFiles; // the file and search commands' view of it
@@ -280,8 +295,25 @@ public:
     // Double clicks reach the word alternatives here.
     std::function<void(COutputView*)> onDoubleClick;
 
+    // Colours of a word alternative in the target text.
+    static QColor MarkedBackground() { return QColor(0xF7, 0xED, 0x65); } // light yellow
+    static QColor HighlightText() { return QColor(0xFF, 0xFF, 0xFF); }
+    static QColor HighlightBackground() { return QColor(0x37, 0x88, 0xFF); } // blue
+
+    // The word alternative under [start, end] (inclusive) of the target
+    // text: 0, or -1 (not within one unit), -2 (no unit), -3 (the unit has
+    // no alternatives), -4 (no reading there). Any out pointer may be null.
+    int findAlternativeBySelection(int start, int end, int* unitIndex, int* block, int* alternative,
+                                   std::vector<basekit::CAlternatives>** vector);
+    // Makes the reading under [start, end] the chosen one of its group and
+    // marks it (highlight: in the highlight colours), un-marking the reading
+    // chosen before; the group is copied to blockOut. 1 done, 0 nothing.
+    int checkMarkAlternatives(int start, int end, bool highlight, basekit::CAlternatives* blockOut);
+    void OnTNDoubleClicked();
+
 protected:
     void OnDoubleClickControl() override {
+        OnTNDoubleClicked();
         if (onDoubleClick)
             onDoubleClick(this);
     }

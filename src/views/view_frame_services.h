@@ -2,7 +2,11 @@
 // What the text views and their file, search and print commands need of the
 // main frame. The frame (a higher layer) implements it beside its other
 // interfaces; a view whose frame does not gets these do-nothing answers.
+#include <QPoint>
+
 namespace lark {
+
+class CInternalTM;
 
 class ViewFrameServices {
 public:
@@ -52,6 +56,15 @@ public:
     virtual void SetScenarioChanged(int /*flags*/, bool /*on*/) {}
     virtual int TransDir() const { return 0; }
     virtual int InstalledTransDirMask() const { return -1; }
+
+    // The frame's translation-unit list (the word alternatives of the
+    // target view live in its units); null when there is none.
+    virtual CInternalTM* TranslationUnitList() { return nullptr; }
+    // Shows context menu `menuId` at a screen point, with speech pop-up
+    // `speechMenuId` merged in when it is not 0; the command chosen goes
+    // to the frame.
+    virtual void TrackContextMenu(int /*menuId*/, int /*speechMenuId*/,
+                                  const QPoint& /*globalPos*/) {}
 
     // The services of a frame that offers none.
     static ViewFrameServices& None() {

@@ -307,10 +307,12 @@ void COptionen::SetProjekt(const QESstring& key) {
 }
 
 void COptionen::ReadRegProjekt() {
-    if (auto* t = GetPUebersetzer())
+    if (auto* t = GetPUebersetzer()) {
         t->SetAutoSetSubjAreas(
             m_store->get(m_store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true)
                 .toBool());
+        t->ReadWordAlternativeSettings();
+    }
     if (auto* a = GetPSatzarchiveCLT()) {
         const QString g = m_store->scenarioGroup("SAOptionen");
         a->SetDoNotTranslate(m_store->get(g + "DoNotTranslate", false).toBool());
@@ -343,11 +345,39 @@ CUebersetzer::CUebersetzer(Store* store) : m_store(store) {
     m_autoSubj =
         store->get(store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true).toBool();
     m_opt = store->get(store->scenarioGroup("Uebersetzer") + "Opt", 4).toInt();
+    ReadWordAlternativeSettings();
+}
+
+void CUebersetzer::ReadWordAlternativeSettings() {
+    const QString g = m_store->scenarioGroup("Uebersetzer");
+    bool ok = false;
+    const int level = m_store->get(g + "WordAlternativesLevel", 10).toInt(&ok);
+    m_alternativesLevel = ok ? level : 10; // a broken value reads as the default
+    m_useSentenceAlternatives = m_store->get(g + "UseSentenceAlternatives", true).toBool();
+    m_useGlobalAlternatives = m_store->get(g + "UseGlobalAlternatives", true).toBool();
+}
+
+bool CUebersetzer::GetOpt(int option, int& value) const {
+    if (option != kOptWordAlternativesLevel)
+        return false;
+    value = m_alternativesLevel;
+    return true;
+}
+
+bool CUebersetzer::SetOpt(int option, int value) {
+    if (option != kOptWordAlternativesLevel)
+        return false;
+    m_alternativesLevel = value;
+    return true;
 }
 
 bool CUebersetzer::WriteReg() {
     m_store->set(m_store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", m_autoSubj);
     m_store->set(m_store->scenarioGroup("Uebersetzer") + "Opt", m_opt);
+    const QString g = m_store->scenarioGroup("Uebersetzer");
+    m_store->set(g + "WordAlternativesLevel", m_alternativesLevel);
+    m_store->set(g + "UseSentenceAlternatives", m_useSentenceAlternatives);
+    m_store->set(g + "UseGlobalAlternatives", m_useGlobalAlternatives);
     return m_store->flush();
 }
 

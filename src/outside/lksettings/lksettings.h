@@ -232,12 +232,31 @@ public:
     // translations of each sentence in its record.
     int GetOpt() const { return m_opt; }
     void SetOpt(int opt) { m_opt = opt; }
+    // A single translator option by its number; false for a number the
+    // library does not keep. kOptWordAlternativesLevel: which parts of
+    // speech get word alternatives (0 off, up to 10 nouns, 20 + verbs,
+    // 40 + adjectives, 94 + adverbs, above: all).
+    static constexpr int kOptWordAlternativesLevel = 0x1000000;
+    bool GetOpt(int option, int& value) const;
+    bool SetOpt(int option, int value);
+    // Word alternatives in translations: the groups and choosing a reading
+    // for one place; taking a reading for all later translations.
+    bool GetUseSentenceAlternativesInTranslation() const { return m_useSentenceAlternatives; }
+    void SetUseSentenceAlternativesInTranslation(bool on) { m_useSentenceAlternatives = on; }
+    bool GetUseGlobalAlternativesInTranslation() const { return m_useGlobalAlternatives; }
+    void SetUseGlobalAlternativesInTranslation(bool on) { m_useGlobalAlternatives = on; }
+    // Reads the three word-alternative settings of the current scenario.
+    void ReadWordAlternativeSettings();
     bool WriteReg();
 
 private:
     Store* m_store;
     bool m_autoSubj = true;
     int m_opt = 4;
+    // Nouns only: a business letter stays readable with groups on them.
+    int m_alternativesLevel = 10;
+    bool m_useSentenceAlternatives = true;
+    bool m_useGlobalAlternatives = true;
 };
 
 // Dictionary options of the current scenario.

@@ -143,6 +143,121 @@ void CommandBars::BuildMenu(QMenu* menu, const QList<bars::MenuRow>& rows, int& 
     }
 }
 
+void CommandBars::BuildPopupMenu(QMenu* menu, const QList<bars::MenuRow>& rows, int& index,
+                                 int depth) {
+    while (index < rows.size() && rows[index].depth >= depth) {
+        const bars::MenuRow& row = rows[index];
+        ++index;
+        if (row.depth > depth)
+            continue; // malformed nesting: skip the stray row
+        switch (row.kind) {
+        case bars::MenuRow::Separator:
+            menu->addSeparator();
+            break;
+        case bars::MenuRow::Popup: {
+            auto* sub = new QMenu(row.text, menu);
+            menu->addMenu(sub);
+            BuildPopupMenu(sub, rows, index, depth + 1);
+            break;
+        }
+        case bars::MenuRow::Command: {
+            // An entry of its own: the context menu's wording must not
+            // rename the command in the main menu.
+            auto* action = new QAction(row.text, menu);
+            const int id = row.id;
+            action->setProperty(kIdProperty, id);
+            // Commands of context menus only (no main-menu entry) have no
+            // shared action: their state comes from the route alone.
+            const CCmdUI ui =
+                m_commands->IsDefined(id) ? m_commands->Update(id) : m_commands->QueryState(id);
+            action->setEnabled(ui.IsEnabled());
+            if (m_commands->IsDefined(id)) {
+                QAction* shared = m_commands->Action(id);
+                action->setCheckable(shared->isCheckable());
+                action->setChecked(shared->isChecked());
+                action->setIcon(shared->icon());
+                action->setStatusTip(shared->statusTip());
+            }
+            connect(action, &QAction::triggered, this, [this, id] {
+                if (m_commands->Execute(id))
+                    m_commands->Update(id);
+            });
+            menu->addAction(action);
+            break;
+        }
+        }
+    }
+}
+
+QMenu* CommandBars::LoadPopupMenu(int menuId, QWidget* parent) {
+    const QList<bars::MenuRow> rows = bars::MenuRows(menuId, m_language, m_edition);
+    if (rows.isEmpty())
+        return nullptr;
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("menu%1").arg(menuId));
+    int index = 0;
+    BuildPopupMenu(menu, rows, index, 0);
+    return menu;
+}
+
+namespace {
+
+QString WithoutMarks(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+bool IsWindowOrHelpMenu(const QString& text) {
+    static const QStringList names = {QStringLiteral("Window"), QStringLiteral("?"),
+                                      QStringLiteral("Help"), QStringLiteral("Hilfe"),
+                                      QStringLiteral("Aide")};
+    return names.contains(WithoutMarks(text));
+}
+
+} // namespace
+
+bool MergeContextMenu(QMenu* destination, const QMenu* source, bool topLevel) {
+    if (!destination)
+        return false;
+    if (!source || source->actions().isEmpty())
+        return true;
+    if (!topLevel && !destination->actions().isEmpty())
+        destination->addSeparator();
+    for (QAction* item : source->actions()) {
+        QMenu* popup = item->menu();
+        if (!popup) {
+            if (item->isSeparator())
+                destination->addSeparator();
+            else
+                destination->addAction(item);
+            continue;
+        }
+        if (topLevel) {
+            QMenu* same = nullptr;
+            for (QAction* d : destination->actions())
+                if (d->menu() && WithoutMarks(d->text()) == WithoutMarks(popup->title())) {
+                    same = d->menu();
+                    break;
+                }
+            if (same) {
+                if (!MergeContextMenu(same, popup, false))
+                    return false;
+                continue;
+            }
+        }
+        auto* added = new QMenu(popup->title(), destination);
+        if (!MergeContextMenu(added, popup, false))
+            return false;
+        QAction* before = nullptr;
+        for (QAction* d : destination->actions())
+            if (d->menu() && IsWindowOrHelpMenu(d->text())) {
+                before = d;
+                break;
+            }
+        destination->insertMenu(before, added);
+    }
+    return true;
+}
+
 bool CommandBars::LoadMenuBar(int menuId, const QString& title) {
     const QList<bars::MenuRow> rows = bars::MenuRows(menuId, m_language, m_edition);
     if (rows.isEmpty())

@@ -48,6 +48,11 @@ public:
     QMenuBar* MenuBar() const { return m_menuBar; }
     // A pop-up of the menu bar by its position (0 first); null when none.
     QMenu* SubMenu(int index) const;
+    // A context menu built from a menu of the table, owned by `parent`. Its
+    // entries carry the menu's own texts and run their commands through the
+    // registry; each shows its command's state as it is when the menu is
+    // built. Null when the table has no such menu.
+    QMenu* LoadPopupMenu(int menuId, QWidget* parent);
     // Inserts a menu of the table as a pop-up at `position` of top-level
     // pop-up `subMenu`. False when either is missing.
     bool InsertPopup(int subMenu, int position, int menuId, const QString& title);
@@ -119,6 +124,7 @@ protected:
 
 private:
     void BuildMenu(QMenu* menu, const QList<bars::MenuRow>& rows, int& index, int depth);
+    void BuildPopupMenu(QMenu* menu, const QList<bars::MenuRow>& rows, int& index, int depth);
     QMenu* NewMenu(const QString& title, QWidget* parent);
     void OnMenuShown(QMenu* menu);
     void OnMenuHidden(QMenu* menu);
@@ -143,5 +149,15 @@ private:
     int m_iconSize = kNormalIcon;
     bool m_largeIcons = false;
 };
+
+// Merges the entries of `source` into `destination`. Below the top level a
+// separator comes first when the destination has entries; a pop-up of the
+// source then becomes a new pop-up of the destination, placed before its
+// "Window" or help menu when it has one, else at the end. At the top level a
+// pop-up of the source goes into the destination's pop-up of the same name
+// ('&' marks ignored) when there is one. The entries are shared, not
+// copied. An empty source is merged at once; false when an entry could not
+// be added.
+bool MergeContextMenu(QMenu* destination, const QMenu* source, bool topLevel);
 
 } // namespace lark
