@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace lark;
 
@@ -205,4 +206,66 @@ TEST(Looks, ThemesAndSkinsByName) {
     // The standard look is the platform's own.
     looks::SetPaintTheme(&window, looks::kNativeWindows);
     EXPECT_TRUE(window.styleSheet().isEmpty());
+}
+
+TEST(CommandBars, ContextMenusKeepTheMainMenusTextsAndRunTheirCommands) {
+    Bars b(0, ResLanguage::English);
+    ASSERT_TRUE(b.bars.LoadMenuBar(2, QStringLiteral("Menu")));
+    int ran = 0;
+    b.target.OnCommand(32799, [&ran] { ++ran; });
+    std::unique_ptr<QMenu> menu(b.bars.LoadPopupMenu(127, &b.window));
+    ASSERT_TRUE(menu);
+    QAction* dictionary = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->property("larkCommandId").toInt() == 32799)
+            dictionary = a;
+    ASSERT_TRUE(dictionary);
+    EXPECT_EQ(dictionary->text(), QStringLiteral("&Dictionary...\tF11"));
+    EXPECT_EQ(b.commands.Action(32799)->text(), QStringLiteral("&Look Up / Edit Word..."))
+        << "the main menu's entry keeps its own wording";
+    EXPECT_TRUE(dictionary->isEnabled());
+    dictionary->trigger();
+    EXPECT_EQ(ran, 1);
+    // A command nobody handles is shown disabled.
+    for (QAction* a : menu->actions())
+        if (a->property("larkCommandId").toInt() == 57635)
+            EXPECT_FALSE(a->isEnabled());
+    EXPECT_EQ(b.bars.LoadPopupMenu(9999, &b.window), nullptr);
+}
+
+TEST(MergeContextMenu, AppendsBelowTheTopLevelAndMergesByNameAtIt) {
+    auto titles = [](const QMenu& m) {
+        QStringList out;
+        for (QAction* a : m.actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    };
+    QMenu speech;
+    QMenu* sub = speech.addMenu(QStringLiteral("Text-to-Speech"));
+    sub->addAction(QStringLiteral("Rest of Text"));
+
+    // Below the top level: a separator, then the pop-up at the end.
+    QMenu context;
+    context.addAction(QStringLiteral("Cut"));
+    ASSERT_TRUE(MergeContextMenu(&context, &speech, false));
+    EXPECT_EQ(titles(context), (QStringList{"Cut", "-", "Text-to-Speech"}));
+    // An empty source changes nothing; an empty destination gets no separator.
+    QMenu empty, fresh;
+    ASSERT_TRUE(MergeContextMenu(&context, &empty, false));
+    EXPECT_EQ(titles(context).size(), 3);
+    ASSERT_TRUE(MergeContextMenu(&fresh, &speech, false));
+    EXPECT_EQ(titles(fresh), (QStringList{"Text-to-Speech"}));
+
+    // At the top level: into the pop-up of the same name ('&' ignored), a
+    // new pop-up before the help menu.
+    QMenu bar;
+    QMenu* own = bar.addMenu(QStringLiteral("Text-to-&Speech"));
+    own->addAction(QStringLiteral("Stop"));
+    bar.addMenu(QStringLiteral("&Hilfe"));
+    QMenu extra;
+    extra.addMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("Merge"));
+    extra.addMenu(QStringLiteral("Text-to-Speech"))->addAction(QStringLiteral("Rest of Text"));
+    ASSERT_TRUE(MergeContextMenu(&bar, &extra, true));
+    EXPECT_EQ(titles(bar), (QStringList{"Text-to-&Speech", "&Tools", "&Hilfe"}));
+    EXPECT_EQ(titles(*own), (QStringList{"Stop", "-", "Rest of Text"}));
 }
