@@ -227,9 +227,11 @@ TEST(CommandBars, ContextMenusKeepTheMainMenusTextsAndRunTheirCommands) {
     dictionary->trigger();
     EXPECT_EQ(ran, 1);
     // A command nobody handles is shown disabled.
-    for (QAction* a : menu->actions())
-        if (a->property("larkCommandId").toInt() == 57635)
+    for (QAction* a : menu->actions()) {
+        if (a->property("larkCommandId").toInt() == 57635) {
             EXPECT_FALSE(a->isEnabled());
+        }
+    }
     EXPECT_EQ(b.bars.LoadPopupMenu(9999, &b.window), nullptr);
 }
 
