@@ -38,6 +38,15 @@ public:
     // the language of the current direction's source.
     virtual void SetSuggestSpelling(bool on) { (void)on; }
     virtual void UpdateLanguageCode() {}
+    // The user word list file: 0, or the string id of the file error.
+    virtual int SaveWordList(const QString& path) const {
+        (void)path;
+        return 0;
+    }
+    virtual int LoadWordList(const QString& path) {
+        (void)path;
+        return 0;
+    }
 
     // Longest piece the engine's lists give one word.
     static constexpr int kMaxPieceChars = 100;

@@ -178,6 +178,8 @@ void CMainFrame::InitialShowWindow(int showCommand) {
     raise();
     activateWindow();
     setWindowTitle(title);
+    if (CurrentProjekt().IsProject())
+        LoadUserWordList();
     // The assistant's first page.
     if (m_pAssistant)
         m_pAssistant->CreateState(1, true, false);
@@ -263,6 +265,7 @@ void CMainFrame::SaveUserSettings() {
     const QString section = ProfileName() + QStringLiteral("-Bars");
     for (QToolBar* bar : {m_wndToolBar, m_wndStandardBar, m_wndFormatBar, m_wndCharMapBar})
         WriteProfileInt(section, bar->objectName(), bar->isVisible() ? 1 : 0);
+    SaveUserWordList();
 }
 
 void CMainFrame::RestoreSplitterColumns(int first, int second) {

@@ -1,5 +1,6 @@
 #include "app/frame_services.h"
 
+#include "outside/lexwright/dict_dialog.h"
 #include "outside/relay32/relay32.h"
 
 namespace lark {
@@ -16,10 +17,9 @@ struct NullLanguageId : ILanguageIdentification {
 struct NullArchive : ISentenceArchive {
     void End() override {}
 };
-// The engine's translator and dictionary; the dictionary dialogs that would
-// also be told do not exist yet.
+// The engine's translator and dictionary, and the dictionary editor.
 struct EngineTranslator : ITranslatorServices {
-    void StopDictionaryDialog(long) override {}
+    void StopDictionaryDialog(long translator) override { lexwright::StopDictDlg(int(translator)); }
     void CloseDictionary(long translator, long dictionary) override {
         relay32::DictCloseDBEx(int(translator), int(dictionary));
     }

@@ -477,6 +477,13 @@ public:
     // After a paste, a drop or an open: the new text's range, or -1, -1 for
     // the whole text.
     void AutoCheckUnknownWords(int start, int end);
+    // Opening or dropping a source text checks the whole new text.
+    void AutoUnknownWordCheck() override { AutoCheckUnknownWords(-1, -1); }
+    // The user word list file: loaded for a project (from the options' file
+    // or the project's folder), saved with the user settings into the
+    // project's folder, or beside the program when UsrPrefs.cfg asks so.
+    void LoadUserWordList();
+    void SaveUserWordList();
     void CheckSelection();
     void CheckWholeText();
     void StartUWordSelection();

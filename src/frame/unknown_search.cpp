@@ -150,7 +150,7 @@ void CMainFrame::CheckWholeText() {
 
 void CMainFrame::AutoCheckUnknownWords(int start, int end) {
     // The user can switch the check off in the design folder's preferences.
-    const QString prefs = m_strDesignDir + QStringLiteral("/UsrPrefs.cfg");
+    const QString prefs = m_strDesignDir + QStringLiteral("UsrPrefs.cfg");
     if (GetPrivateProfileInt(QStringLiteral("Helpers"), QStringLiteral("NoCheck"), 0, prefs) != 0)
         return;
     if (m_bSpellSearchRunning || !HandleTransLoading())

@@ -1,17 +1,33 @@
 // The frame's side of the unknown-words list: the engine's word lists reach
 // the pane and the pending list, and a clear takes the marks off the source
 // text.
+#include "app/projekt.h"
 #include "app/text_view_iface.h"
 #include "frame/main_frame.h"
+#include "outside/lksettings/lksettings.h"
+#include "platform/ini_file.h"
+#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
+
+#include <QCoreApplication>
 
 namespace lark {
 
 namespace {
 constexpr int kCompoundString = 36;
+const QString kWordListName = QStringLiteral("Larkspire_.uwl");
+
+// The folder of the current scenario: the one loading it named, or the
+// options library's folder of a project.
+QString scenarioFolder() {
+    if (!CurrentProjekt().m_strFolder.isEmpty())
+        return CurrentProjekt().m_strFolder;
+    const lksettings::COptionen* opt = lksettings::GetPOptionen();
+    return opt && CurrentProjekt().IsProject() ? QString(opt->GetProjektPath()) : QString();
 }
+} // namespace
 
 bool CMainFrame::AddUnknownWords(const QString& list1, const QString& list2) {
     if (!m_pUnknownWordsDlg)
@@ -48,6 +64,50 @@ void CMainFrame::ClearUnknownWords() {
         control->SetSelection(saved);
     }
     isbusychange = busyChange;
+}
+
+void CMainFrame::LoadUserWordList() {
+    // The scenario's texts come back into the views; unsaved work is asked
+    // about first, and a view whose question is cancelled keeps its text.
+    for (ILKTextView* view : {GetInputView(), GetOutputView()}) {
+        auto* textView = dynamic_cast<CLKView*>(view);
+        if (!textView)
+            continue;
+        const int answer = textView->PromptSaveChanges();
+        if (answer == IDCANCEL)
+            continue;
+        if (answer == IDYES && (!textView->OnFileSave() || textView->ChangeCounter() != 0))
+            continue;
+        textView->RestoreViewState(1);
+    }
+    const lksettings::COptionen* opt = lksettings::GetPOptionen();
+    QString path = opt ? QString(opt->GetLKUwl()) : QString();
+    if (path.isEmpty()) {
+        const QString folder = scenarioFolder();
+        if (!folder.isEmpty())
+            path = folder + u'/' + kWordListName;
+    }
+    if (m_pUnknownWordsDlg && CurrentProjekt().IsProject() && !path.isEmpty())
+        m_pUnknownWordsDlg->LoadWordList(path);
+}
+
+void CMainFrame::SaveUserWordList() {
+    if (!m_pUnknownWordsDlg)
+        return;
+    QString folder;
+    if (CurrentProjekt().IsProject()) {
+        folder = scenarioFolder();
+    } else {
+        // Without a project the list is kept only when the preferences ask
+        // for it, beside the program.
+        const QString prefs = m_strDesignDir + QStringLiteral("UsrPrefs.cfg");
+        if (GetPrivateProfileInt(QStringLiteral("Helpers"), QStringLiteral("UWLImmer"), 0, prefs) ==
+            0)
+            return;
+        folder = QCoreApplication::applicationDirPath();
+    }
+    if (!folder.isEmpty())
+        m_pUnknownWordsDlg->SaveWordList(folder + u'/' + kWordListName);
 }
 
 } // namespace lark

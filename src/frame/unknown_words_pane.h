@@ -4,6 +4,8 @@
 // factory of that pane. Compiled with the program's edition, as the frame is.
 #include "app/text_view_iface.h"
 #include "frame/main_frame.h"
+#include "outside/lexwright/dict_dialog.h"
+#include "outside/relay32/relay32.h"
 #include "platform/textctl/text_control.h"
 #include "services/unknown_words/unknown_words_dialog.h"
 #include "services/unknown_words/word_marks.h"
@@ -42,6 +44,15 @@ public:
         m_frame->isbusychange = 0;
     }
     void UnmarkAll() override { m_frame->ClearUnknownWords(); }
+    bool EditInDictionary(const QString& word, QWidget* owner) override {
+        if (!m_frame->HandleTransLoading())
+            return false;
+        QString base;
+        if (relay32::GetLemma(int(g_hTranslator), word, base, 0) != 0 || base.isEmpty())
+            base = word;
+        lexwright::StartDictDlg(int(g_hTranslator), int(g_hDictionary), 1, owner, base);
+        return true;
+    }
 
 private:
     CMainFrame* m_frame;

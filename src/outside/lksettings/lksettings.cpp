@@ -325,6 +325,16 @@ QESstring COptionen::GetProjektPath() const {
                      m_store->projekt);
 }
 
+QESstring COptionen::GetLKUwl() const {
+    return QESstring(
+        m_store->get(m_store->scenarioGroup("Optionen") + "LKUwl", QString()).toString());
+}
+
+void COptionen::SetLKUwl(const QESstring& path) {
+    m_store->set(m_store->scenarioGroup("Optionen") + "LKUwl", QString(path));
+    m_store->flush();
+}
+
 void COptionen::GetProjektList(CStringVektor& out) const {
     out.RemoveAll();
     auto& s = m_store->settings;

@@ -208,6 +208,10 @@ public:
     void ProjektChanged(bool changed) { m_projektChanged = changed; }
     bool ProjektChanged() const { return m_projektChanged; }
     QESstring GetProjektPath() const;
+    // The user word list file the current scenario names; empty when it
+    // names none (the scenario's folder holds the list then).
+    QESstring GetLKUwl() const;
+    void SetLKUwl(const QESstring& path);
     void GetProjektList(CStringVektor& out) const;
 
 private:

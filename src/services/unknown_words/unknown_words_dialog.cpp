@@ -185,8 +185,8 @@ void CUnknownWordsDialog::BuildControls() {
     connect(m_deleteAll, &QPushButton::clicked, this, [this] { OnDeleteAll(); });
     connect(m_close, &QPushButton::clicked, this, [this] { OnCloseButton(); });
     connect(m_help, &QPushButton::clicked, this, [this] { OnHelpButton(); });
-    // The dictionary editor (button 133, double click) is opened by the
-    // dictionary part once it is there.
+    connect(m_dictionary, &QPushButton::clicked, this, [this] { OnDictionary(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnDictionary(); });
 }
 
 void CUnknownWordsDialog::MakeDefault(QPushButton* button) {
@@ -500,6 +500,41 @@ void CUnknownWordsDialog::OnReplaceWord() {
     delete m_list->takeItem(row);
     m_list->setCurrentRow(row > 0 ? row - 1 : 0);
     OnSelChangeWordList();
+}
+
+void CUnknownWordsDialog::OnDictionary() {
+    const int row = m_list->currentRow();
+    if (row < 0 || !m_list->item(row))
+        return;
+    // The entry up to a TAB pair; a compound is looked up without its
+    // suffix and the blank before it.
+    QString entry = m_list->item(row)->text();
+    const qsizetype tabs = entry.indexOf(QStringLiteral("\t\t"));
+    if (tabs >= 0)
+        entry.truncate(tabs);
+    const QString compound = u' ' + ResString(kCompoundString);
+    if (entry.endsWith(compound))
+        entry.chop(compound.size());
+    const QString word = WordOfEntry(entry);
+    if (!word.isEmpty() && m_host && m_host->EditInDictionary(word, this)) {
+        // The entry counts as processed, and so do the entries next to it
+        // that stand for the same text.
+        const auto key = [this](int i) {
+            QString text = m_list->item(i)->text();
+            const qsizetype pair = text.indexOf(QStringLiteral("\t\t"));
+            return pair >= 0 ? text.left(pair) : text;
+        };
+        const QString same = key(row);
+        m_list->item(row)->setData(kItemValueRole, 1u);
+        for (int i = row - 1; i >= 0 && key(i) == same; --i)
+            m_list->item(i)->setData(kItemValueRole, 1u);
+        for (int i = row + 1; i < m_list->count() && key(i) == same; ++i)
+            m_list->item(i)->setData(kItemValueRole, 1u);
+        m_list->viewport()->update();
+    }
+    const lksettings::COptionen* options = lksettings::GetPOptionen();
+    const bool checkOnly = options && options->GetVersion() == 2;
+    m_status->setText(ResString(checkOnly ? 61479 : 61278).left(kStatusChars));
 }
 
 void CUnknownWordsDialog::DeleteEntry(int index) {

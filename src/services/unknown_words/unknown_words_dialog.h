@@ -37,6 +37,13 @@ public:
     virtual void UnmarkWord(const QString& word) = 0;
     // Removes every unknown-word mark of the source text.
     virtual void UnmarkAll() = 0;
+    // Opens the dictionary editor at word (its base form when the engine
+    // has one), owned by owner; false when no translator can be made ready.
+    virtual bool EditInDictionary(const QString& word, QWidget* owner) {
+        (void)word;
+        (void)owner;
+        return false;
+    }
 };
 
 class CUnknownWordsDialog : public QDialog, public IUnknownWordsPane {
@@ -87,10 +94,10 @@ public:
     void DeleteEntry(int index);
     // The list into the user word list file at path: 0, or kFileAccessError
     // when the file cannot be written (an older file then stays as it was).
-    int SaveWordList(const QString& path) const;
+    int SaveWordList(const QString& path) const override;
     // Entries of the file at path join the list, the known ones skipped: 0,
     // or kFileAccessError when the file cannot be read.
-    int LoadWordList(const QString& path);
+    int LoadWordList(const QString& path) override;
     void UpdateLanguageCode() override;
     bool IsSuggestionCandidate(const QString& word) const;
     // The word an entry stands for: without its suggestion and compound
@@ -100,6 +107,7 @@ public:
     void OnSelChangeWordList();
     void OnShowWord();
     void OnReplaceWord();
+    void OnDictionary();
     void OnDeleteWord();
     void OnDeleteAll();
     void OnCloseButton();

@@ -23,8 +23,14 @@ struct RecordingHost : IUnknownWordsHost {
     void ShowPane() override {}
     void UnmarkWord(const QString& word) override { unmarked->append(word); }
     void UnmarkAll() override { ++*unmarkAll; }
+    bool EditInDictionary(const QString& word, QWidget*) override {
+        edited->append(word);
+        return *translator;
+    }
     QStringList* unmarked;
     int* unmarkAll;
+    QStringList* edited;
+    bool* translator;
 };
 
 class UnknownWords : public ::testing::Test {
@@ -38,6 +44,8 @@ protected:
         auto host = std::make_unique<RecordingHost>();
         host->unmarked = &unmarked;
         host->unmarkAll = &unmarkAll;
+        host->edited = &edited;
+        host->translator = &translator;
         dialog = std::make_unique<CUnknownWordsDialog>(templateId, std::move(host));
     }
     QPushButton* Button(int id) const {
@@ -55,6 +63,8 @@ protected:
 
     QStringList unmarked;
     int unmarkAll = 0;
+    QStringList edited;
+    bool translator = true;
     std::unique_ptr<CUnknownWordsDialog> dialog;
 };
 
@@ -191,6 +201,30 @@ TEST_F(UnknownWords, SelectionStateDrivesButtonsAndStatus) {
     EXPECT_FALSE(Button(133)->isEnabled());
     EXPECT_FALSE(Button(136)->isEnabled());
     EXPECT_TRUE(dialog->StatusText().isEmpty());
+}
+
+TEST_F(UnknownWords, DictionaryTakesTheBareWordAndMarksOnlyWithATranslator) {
+    dialog->AddWord(QStringLiteral("Apfel => APFEL"), 0);
+    dialog->AddWord(QStringLiteral("Birnbaum (Compound)"), 0);
+    dialog->AddWord(QStringLiteral("Kirsche"), 0);
+    translator = false;
+    dialog->List()->setCurrentRow(2);
+    dialog->OnDictionary();
+    // No translator: nothing processed, but the status says processed.
+    EXPECT_EQ(dialog->ItemValue(2), 0u);
+    EXPECT_EQ(dialog->StatusText(), QStringLiteral(" Word has already been processed"));
+    translator = true;
+    for (int row : {0, 1}) {
+        dialog->List()->setCurrentRow(row);
+        Button(133)->click();
+        EXPECT_EQ(dialog->ItemValue(row), 1u);
+    }
+    EXPECT_EQ(edited, (QStringList{"Kirsche", "Apfel", "Birnbaum"}));
+    EXPECT_EQ(dialog->ItemValue(2), 0u);
+    // Without a selection nothing is asked.
+    dialog->List()->setCurrentRow(-1);
+    dialog->OnDictionary();
+    EXPECT_EQ(edited.size(), 3);
 }
 
 TEST_F(UnknownWords, SuggestionCandidates) {
