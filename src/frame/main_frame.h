@@ -4,9 +4,9 @@
 // frame_lifecycle.cpp (window creation, first showing, closing, the
 // application's view of the frame). Later concerns add their own files.
 #include "app/frame_iface.h"
+#include "app/frame_services.h"
 #include "app/sent_info.h"
 #include "app/text_view_iface.h"
-#include "app/frame_services.h"
 #include "model/internal_tm.h"
 #include "outside/relay32/relay32.h"
 #include "platform/doc_view.h"
@@ -485,7 +485,9 @@ public:
     // them as the subject area when automatic areas are on, and the
     // assistant's message.
     void DetectSubjectAreas();
-    bool SpellSearchRunning() const { return m_bSpellSearchRunning != 0; }
+    bool SpellSearchRunning() const {
+        return m_bSpellSearchRunning != 0;
+    }
 
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
@@ -620,6 +622,20 @@ public:
     void OnEditRemoveAlternatives();
     int m_nWordAltCommands = RegisterWordAlternativeCommands();
     int RegisterWordAlternativeCommands();
+#if LARK_EDITION == 2
+    // ---- dictionary candidates (dict_cands_basic.cpp) ----------------------
+    // The basic edition has no learning library: the two members keep their
+    // shape, and only the command states of the three commands are known.
+    static constexpr int ID_DICTCANDS_SENTENCE = 34091;
+    static constexpr int ID_DICTCANDS_FROMCARET = 34092;
+    static constexpr int ID_DICTCANDS_WHOLETEXT = 34093;
+    int GetDictCands();
+    // 1 (handled) for every id.
+    int OnGetDictCands(unsigned id);
+    void OnUpdateGetDictCands(CCmdUI& ui);
+    int m_nDictCandCommands = RegisterDictCandCommands();
+    int RegisterDictCandCommands();
+#endif
 
 protected:
     // Window creation (bars, panes and the rest come with their own parts).
