@@ -164,7 +164,9 @@ constexpr int kHandlersToCome[] = {
     // the assistant's options dialogs
     32801, 32817, 33015,
     // dictionary candidates of the full and middle editions
-    34091, 34092, 34093, 34105};
+    34091, 34092, 34093, 34105,
+    // the full edition's idioms, word-list tools, XML dictionaries and HTML files
+    32861, 32869, 32870, 32873, 32981, 32982, 32983};
 
 TEST_F(EditionCommands, EveryVisibleCommandHasAHandler) {
     const QSet<int> visible = VisibleCommands(m_frame);
