@@ -4,9 +4,9 @@
 // frame_lifecycle.cpp (window creation, first showing, closing, the
 // application's view of the frame). Later concerns add their own files.
 #include "app/frame_iface.h"
-#include "app/frame_services.h"
 #include "app/sent_info.h"
 #include "app/text_view_iface.h"
+#include "app/frame_services.h"
 #include "model/internal_tm.h"
 #include "outside/relay32/relay32.h"
 #include "platform/doc_view.h"
@@ -485,9 +485,7 @@ public:
     // them as the subject area when automatic areas are on, and the
     // assistant's message.
     void DetectSubjectAreas();
-    bool SpellSearchRunning() const {
-        return m_bSpellSearchRunning != 0;
-    }
+    bool SpellSearchRunning() const { return m_bSpellSearchRunning != 0; }
 
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
