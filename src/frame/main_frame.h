@@ -647,6 +647,20 @@ public:
     void OnEditRemoveAlternatives();
     int m_nWordAltCommands = RegisterWordAlternativeCommands();
     int RegisterWordAlternativeCommands();
+#if LARK_EDITION == 2
+    // ---- dictionary candidates (dict_cands_basic.cpp) ----------------------
+    // The basic edition has no learning library: the two members keep their
+    // shape, and only the command states of the three commands are known.
+    static constexpr int ID_DICTCANDS_SENTENCE = 34091;
+    static constexpr int ID_DICTCANDS_FROMCARET = 34092;
+    static constexpr int ID_DICTCANDS_WHOLETEXT = 34093;
+    int GetDictCands();
+    // 1 (handled) for every id.
+    int OnGetDictCands(unsigned id);
+    void OnUpdateGetDictCands(CCmdUI& ui);
+    int m_nDictCandCommands = RegisterDictCandCommands();
+    int RegisterDictCandCommands();
+#endif
 
 protected:
     // Window creation (bars, panes and the rest come with their own parts).
