@@ -67,7 +67,9 @@ protected:
         auto* control = qobject_cast<TextControl*>(widget);
         if (!control)
             control = qobject_cast<TextControl*>(widget->parentWidget());
-        if (!control || control->objectName() == QLatin1String("HC"))
+        // Only the two text views; panes keep their own keys.
+        if (!control || (control != ControlOf(m_frame->GetInputView()) &&
+                         control != ControlOf(m_frame->GetOutputView())))
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
@@ -85,11 +87,6 @@ protected:
 private:
     QPointer<CMainFrame> m_frame;
 };
-
-bool ClipboardOffersPaste() {
-    const QMimeData* mime = QApplication::clipboard()->mimeData();
-    return mime && (mime->hasText() || mime->hasImage());
-}
 
 } // namespace
 

@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 namespace lark {
 namespace {
@@ -79,7 +80,8 @@ protected:
     void TearDown() override {
         relay32::testing::SetWordDelay(0);
         if (frame && (frame->isbusy || frame->TransLoop))
-            QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000);
+            (void)QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; },
+                                  30000);
         QApplication::clipboard()->clear();
         tonguedetect::ResetLngIdentifyOptNoFile();
         LoopFrame::TearDown();
@@ -463,6 +465,65 @@ TEST_F(FrameCommands, ColourDialogsApplyOnOkAndChangeNothingOnCancel) {
     EXPECT_EQ(QColorDialog::customColor(15), QColor(0xFF, 0x80, 0xFF));
 }
 
+TEST_F(FrameCommands, BoxesFollowTheCaret) {
+    SetText(source, QStringLiteral("Alpha beta gamma."));
+    Activate(source);
+    QComboBox* names = Box(ID_FONTNAME_BOX);
+    ASSERT_NE(names, nullptr);
+    frame->FillFontNameCombo();
+    ASSERT_GT(names->count(), 1);
+    const QString face = names->itemText(1);
+    {
+        SystemModeGuard quiet(source);
+        source->SetSelection(6, 10);
+        source->Control()->SetFont(face, 20);
+        source->Control()->SetTextColor(QColor(0, 128, 0));
+        source->SetSelection(0, 0);
+    }
+    // The user walks into "beta".
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(source->Control(), Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names->currentText(), face);
+    EXPECT_EQ(Box(ID_FONTSIZE_BOX)->currentText(), QStringLiteral("20"));
+    EXPECT_EQ(frame->m_crTextColor, QColor(0, 128, 0));
+    commands->UpdateAll();
+    auto* colour = frame->findChild<QToolButton*>(QString::number(ID_COLOR_POPUP));
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->property("shownColor").value<QColor>(), QColor(0, 128, 0));
+}
+
+TEST_F(FrameCommands, BoxesAreMadeForTheToolbarSize) {
+    QToolBar bar;
+    frame->m_nToolbarSize = 4;
+    std::unique_ptr<QWidget> names(frame->OnCreateControl(kFormatBarId, ID_FONTNAME_BOX, &bar));
+    std::unique_ptr<QWidget> zoom(frame->OnCreateControl(kFormatBarId, ID_ZOOM_BOX, &bar));
+    ASSERT_TRUE(names && zoom);
+    EXPECT_EQ(names->width(), 170);
+    EXPECT_EQ(zoom->width(), 70);
+    EXPECT_EQ(frame->OnCreateControl(206, ID_FONTNAME_BOX, &bar), nullptr);
+    frame->m_nToolbarSize = 2;
+    names.reset(frame->OnCreateControl(kFormatBarId, ID_FONTNAME_BOX, &bar));
+    EXPECT_EQ(names->width(), 150);
+    // The direction box grows with the large size.
+    QComboBox* directions = Box(ID_TRANSDIR_BOX);
+    directions->clear();
+    frame->FillDirectionCombo();
+    const int normal = directions->width();
+    frame->m_nToolbarSize = 4;
+    directions->clear();
+    frame->FillDirectionCombo();
+    EXPECT_EQ(directions->width(), normal + 36);
+    frame->m_nToolbarSize = 2;
+    // Without a font name the size box takes the fifteen built-in sizes.
+    Activate(source);
+    frame->FillFontSizeCombo(QString());
+    QComboBox* sizes = Box(ID_FONTSIZE_BOX);
+    ASSERT_EQ(sizes->count(), 15);
+    EXPECT_EQ(sizes->itemText(0), QStringLiteral("8"));
+    EXPECT_EQ(sizes->itemText(14), QStringLiteral("72"));
+}
+
 // ---- paste ---------------------------------------------------------------------------
 
 TEST_F(FrameCommands, PasteIdentifiesLongSourceTextsAndChecksTheirWords) {
@@ -503,7 +564,8 @@ TEST_F(FrameCommands, PasteIdentifiesLongSourceTextsAndChecksTheirWords) {
         EXPECT_EQ(k.view->Control()->PlainText(), k.text);
         EXPECT_EQ(g_nTransDir, k.direction);
         EXPECT_EQ(frame->SpellSearchRunning(), k.checked);
-        QTest::qWaitFor([this] { return !frame->SpellSearchRunning() && !frame->isbusy; }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return !frame->SpellSearchRunning() && !frame->isbusy; }, 20000));
     }
     ASSERT_TRUE(frame->ChangeTransDir(0));
 }
