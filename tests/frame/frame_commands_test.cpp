@@ -278,9 +278,10 @@ TEST_F(FrameCommands, StatesFollowIdleBusyAndEmpty) {
             CCmdUI ui(e.id);
             ASSERT_TRUE(frame->DispatchUpdate(ui)) << situation << " " << e.id;
             EXPECT_EQ(ui.IsEnabled(), e.*column) << situation << " " << e.id;
-            if (frame->HasCommandHandler(e.id))
+            if (frame->HasCommandHandler(e.id)) {
                 EXPECT_EQ(commands->QueryState(e.id).IsEnabled(), e.*column)
                     << situation << " menu " << e.id;
+            }
         }
     };
     IdleWithText();
