@@ -2,13 +2,13 @@
 // of either text aloud or into WAV files, the speech switches per direction
 // and the speech settings. The speaking itself is the speech service's.
 #include "frame/main_frame.h"
+#include "services/speech/speech_languages.h"
 #include "frame/view_access.h"
 #include "model/boundary_view.h"
 #include "outside/lksettings/lksettings.h"
 #include "platform/command_registry.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
-#include "services/speech/speech_languages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
