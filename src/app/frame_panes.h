@@ -99,6 +99,8 @@ public:
     // The source document's path shown as the title (empty = untitled).
     virtual void SetTitle(const QString& path) = 0;
     virtual void StartTiming() = 0;
+    // Timing was started at least once: there are statistics to show.
+    virtual bool Used() const { return true; }
     virtual void StopTiming(int keepStopTime) = 0;
     virtual void UpdateElapsedTime() = 0;
     // The loop updates the statistics only while recording is on.

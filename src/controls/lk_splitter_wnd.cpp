@@ -59,6 +59,20 @@ void CLKSplitterWnd::SetRowInfo(int row, int ideal, int minimum) {
     SetColumnInfo(row, ideal, minimum);
 }
 
+void CLKSplitterWnd::SetStacked(bool stacked) {
+    if (!m_rows)
+        return;
+    const int panes = m_rows * m_cols;
+    m_rows = stacked ? panes : 1;
+    m_cols = stacked ? 1 : panes;
+    setOrientation(stacked ? Qt::Vertical : Qt::Horizontal);
+    const int room = (stacked ? height() : width()) - handleWidth();
+    if (count() == 2 && room > 0) {
+        setSizes({room / 2, room - room / 2});
+        RememberSizes();
+    }
+}
+
 void CLKSplitterWnd::RecalcLayout() {
     if (count() < 2 || m_ideal.empty() || m_ideal[0] < 0)
         return;

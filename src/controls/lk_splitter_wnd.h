@@ -25,6 +25,9 @@ public:
     void SetColumnInfo(int col, int ideal, int minimum);
     void GetRowInfo(int row, int& current, int& minimum) const;
     void SetRowInfo(int row, int ideal, int minimum);
+    // Puts the two panes one above the other (stacked) or side by side,
+    // halving the room between them; both stay shown.
+    void SetStacked(bool stacked);
     // Applies the sizes set with SetColumnInfo / SetRowInfo.
     void RecalcLayout();
     // The pane sizes as they were last laid out by the program or moved by

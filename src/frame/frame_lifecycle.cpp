@@ -569,6 +569,7 @@ void CMainFrame::OnFillFontBoxes() {
     FillFontNames();
     if (m_wndFontNameBox->count() == 0)
         m_wndFontNameBox->addItems(QFontDatabase::families());
+    FillFontNameCombo();
 }
 
 bool CMainFrame::AssistantWindowExists() const {

@@ -48,6 +48,7 @@ class CLKDoc;
 class CLKSplitterWnd;
 class ILKTextView;
 class ViewBoundaryCache;
+struct ViewSettingsRecord;
 
 // Program-wide scratch buffers of the sentence loop and the settings code
 // (2048 characters each), kept from the frame's construction to exit.
@@ -370,13 +371,75 @@ public:
     bool AddUnknownWords(const QString& list1, const QString& list2);
     void ClearUnknownWords() override;
 
-    // ---- edit commands and Exit (edit_commands.cpp) -------------------------
-    // Undo, Redo, Cut, Copy, Paste, Clear on the active view's control, with
-    // states that follow it; Exit closes the window. Called while the frame
+    // ---- edit and format commands (edit_commands.cpp) ----------------------
+    // Registers the edit, format and view commands, the formatting boxes, the
+    // character maps and, last, the command states. Called while the frame
     // is built.
     void RegisterEditCommands();
     // The rich-text control of the active view, or null.
     TextControl* ActiveControl() const;
+    CLKView* ActiveLKView() const;
+    bool IsSourceActive() const;
+    void OnEditUndo();
+    void OnEditPaste();
+    void OnFilePageSetup();
+    void OnFormatColor();
+    // Alignment 1 left, 2 right, 3 centred, 4 justified.
+    void SetParagraphAlignment(int alignment);
+    void ToggleCharAttribute(quint32 on, quint32 off);
+    // The colour dialog with the frame's custom colours; false on Cancel.
+    static bool ChooseColor(const QColor& initial, QColor* chosen, QWidget* parent);
+
+    // ---- view commands and zoom (view_commands.cpp) -------------------------
+    void RegisterViewCommands();
+    // The active view's settings record, or null.
+    ViewSettingsRecord* ActiveViewSettings() const;
+    void OnViewSwitchActive();
+    void OnZoomWindow(int step);
+    void OnZoomPage();
+    // Whether step (0 to 7, 8 page width) is the active view's zoom.
+    bool OnUpdateZoomXXX(int step) const;
+    void OnViewRulerOf(ILKTextView* view);
+    void OnFormatTransfer();
+    void OnViewSplitHorizontal();
+    // Arranges the views one above the other (stacked) or side by side now.
+    void SetSplitArrangement(bool stacked);
+
+    // ---- command states (command_states.cpp) --------------------------------
+    void RegisterCommandStates();
+    void OnUpdateTransDir(CCmdUI* ui, int index);
+
+    // ---- formatting boxes (format_bar.cpp) ----------------------------------
+    // The controls the frame builds itself for the formatting toolbar; null
+    // for the others.
+    QWidget* OnCreateControl(int barId, int id, QToolBar* bar);
+    void RegisterFormatBar();
+    void FillFontNameCombo();
+    void FillFontSizeCombo(const QString& fontName);
+    void SelectFontNameInCombo(const QString& name);
+    void SelectFontSizeInCombo(const QString& size);
+    void SetZoomComboSel(int item);
+    void OnFontNameChanged();
+    void OnFontSizeChanged();
+    void OnZoomChanged();
+    void OnZoomSelChanged();
+    void OnApplyMoreColors(const QColor& colour);
+    void OnMoreColors();
+    void OnColorSelChanged();
+    void FillDirectionCombo();
+    void SelectCurrentDirection();
+    void OnFontNameSelChanged();
+    void OnFontSizeSelChanged();
+    void OnFontSizeEditChanged();
+    void FocusActiveView();
+
+    // ---- character maps (char_map.cpp) --------------------------------------
+    void RegisterCharMapCommands();
+    void OnCharMapNew(int id);
+    void OnCharMap(int id);
+    // Request 1 to 5; see the set table in char_map.cpp.
+    void SetCharMapSet(int request);
+    void InsertCharMapChar(const QString& text);
 
     // ---- word alternatives (brace_groups.cpp) ------------------------------
     // text without its {...} groups of word alternatives.
@@ -674,6 +737,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    QComboBox* MakeBarBox(int id, bool editable, int width, QWidget* parent);
+    QWidget* MakeColorPopup(QToolBar* bar);
+    void ApplyZoomItem(int item);
     void InitSpeechLanguages();
     // Speech output (speech.cpp).
     void SpeakReading(ILKTextView* view, const QString& text);

@@ -285,12 +285,8 @@ void CMainFrame::SetSelTransDir(CCmdUI* ui) {
     QComboBox* box = m_commandBars ? m_commandBars->FindComboBox(ID_TRANSDIR_BOX) : nullptr;
     if (!box || box->count() > 0)
         return;
-    box->clear();
-    const QSignalBlocker quiet(box);
-    for (int i = 0; i < kDirectionCount; ++i)
-        if (IsTransDirInstalled(i))
-            box->addItem(tonguekit::GetMenuTxt(i, m_nGuiLang), i);
-    box->setCurrentIndex(box->findData(g_nTransDir));
+    FillDirectionCombo();
+    SelectCurrentDirection();
 }
 
 void CMainFrame::SelectCurrentTransDir() {

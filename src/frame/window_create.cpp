@@ -111,6 +111,9 @@ int CMainFrame::OnCreate() {
     // Look and toolbar size of the last run.
     m_nDesignType = GetProfileInt(QStringLiteral("Design"), QStringLiteral("Type"), 0);
     m_nToolbarSize = GetProfileInt(QStringLiteral("Toolbar"), QStringLiteral("Size"), 2);
+    // The formatting toolbar's boxes are the frame's own controls.
+    m_commandBars->SetControlFactory(
+        [this](int barId, int id, QToolBar* bar) { return OnCreateControl(barId, id, bar); });
     // Menu bar and toolbars.
     bool xmlDialogs = false;
 #if LARK_EDITION == 0

@@ -33,6 +33,9 @@ protected:
         target = dynamic_cast<CLKView*>(frame->GetOutputView());
         ASSERT_NE(source, nullptr);
         ASSERT_NE(target, nullptr);
+        // The engine is idle, as once the application has started: commands
+        // are refused while it works.
+        frame->isbusy = 0;
     }
     // What a fixture sets up before the frame is made (pane factories).
     virtual void BeforeFrame() {}

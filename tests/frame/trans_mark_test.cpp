@@ -301,8 +301,10 @@ TEST_F(TransMark, SelectAllAndExemptFromTranslation) {
     EXPECT_EQ(Selection(source).first, 14);
     EXPECT_EQ(Selection(source).second, 14);
 
-    // An empty selection inserts nothing.
-    EXPECT_TRUE(frame->Commands()->Execute(CMainFrame::ID_DO_NOT_TRANSLATE_MARK));
+    // An empty selection inserts nothing: the command is disabled, and its
+    // handler called anyway leaves the text alone.
+    EXPECT_FALSE(frame->Commands()->Execute(CMainFrame::ID_DO_NOT_TRANSLATE_MARK));
+    frame->OnDoNotTranslateMark();
     EXPECT_EQ(source->Control()->PlainText().size(), 17);
 }
 

@@ -62,7 +62,7 @@ public:
     // The text last shown.
     QString Text() const { return m_shown; }
     bool Running() const { return m_running != 0; }
-    bool Used() const { return m_used != 0; }
+    bool Used() const override { return m_used != 0; }
     qint64 ElapsedSeconds() const { return m_elapsed; }
     QString Title() const { return m_title; }
     QColor BackgroundColor() const { return m_background; }
