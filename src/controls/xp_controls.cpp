@@ -3,6 +3,7 @@
 #include "controls/draw_tools.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -412,6 +413,131 @@ void CGlyphButtonXP::Draw(QPainter& painter, quint32 flags) const {
     }
     default:
         break;
+    }
+}
+
+namespace {
+// Follows the mouse and keys while a glyph button is held down.
+class TrackFilter : public QObject {
+public:
+    TrackFilter(QWidget* owner, QEventLoop* loop) : m_owner(owner), m_loop(loop) {}
+    // Told each new point in owner coordinates; keeps `inside` up to date.
+    std::function<void(const QPoint&)> moved;
+    bool inside = false;
+    bool clicked = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            moved(m_owner->mapFromGlobal(
+                static_cast<QMouseEvent*>(event)->globalPosition().toPoint()));
+            return true;
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return true;
+            moved(m_owner->mapFromGlobal(mouse->globalPosition().toPoint()));
+            clicked = inside;
+            m_loop->quit();
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                m_loop->quit();
+            return true;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                m_loop->quit();
+            return true; // other keys are swallowed while the button is held
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* m_owner;
+    QEventLoop* m_loop;
+};
+} // namespace
+
+quint32 CGlyphButtonXP::Track(QWidget* owner, const QPoint& point, quint32 timerId,
+                              const std::function<void(int)>& repeat) {
+    if (!owner || QWidget::mouseGrabber() || (m_flags & Disabled))
+        return 0;
+    quint32 pressedBit = Pressed;
+    QRect area = m_rect;
+    const bool pair = (m_flags & KindMask) == Pair;
+    if (pair) {
+        const int middle = (m_rect.top() + m_rect.bottom()) / 2;
+        if (point.y() < middle) {
+            area.setBottom(middle);
+        } else {
+            area.setTop(middle);
+            pressedBit = LowerPressed;
+        }
+    }
+    owner->grabMouse();
+    QEventLoop loop;
+    TrackFilter filter(owner, &loop);
+    filter.moved = [&](const QPoint& p) {
+        const bool inside = area.contains(p);
+        if (inside == filter.inside)
+            return;
+        filter.inside = inside;
+        m_drawFlags = inside ? (m_flags | pressedBit) : 0;
+        owner->update(m_rect);
+    };
+    filter.inside = !area.contains(point);
+    filter.moved(point);
+    QTimer repeatTimer;
+    if (pair && timerId != 0 && repeat) {
+        const int code = pressedBit == Pressed ? int(timerId & 0xFFFF) : int(timerId >> 16);
+        QObject::connect(&repeatTimer, &QTimer::timeout, [&filter, &repeat, code] {
+            if (filter.inside) // no repeat while the press is outside
+                repeat(code);
+        });
+        repeatTimer.start(100);
+    }
+    qApp->installEventFilter(&filter);
+    loop.exec();
+    qApp->removeEventFilter(&filter);
+    repeatTimer.stop();
+    owner->releaseMouse();
+    if (m_drawFlags) {
+        m_drawFlags = 0;
+        owner->update(m_rect);
+    }
+    return filter.clicked ? ((m_flags & KindMask) | pressedBit) : 0;
+}
+
+void CGlyphButtonXP::TrackHover(QWidget* owner, const QPoint& point) {
+    if (!owner || !(m_flags & XPLook))
+        return;
+    const bool inside = m_rect.contains(point);
+    if (!(m_flags & Hot) && inside) {
+        if (!m_hoverTimer) {
+            m_hoverTimer = new QTimer(owner);
+            m_hoverTimer->setObjectName(QString::number(kHoverTimerId));
+            QPointer<QWidget> guard(owner);
+            QObject::connect(m_hoverTimer, &QTimer::timeout, owner, [guard] {
+                // The cursor went to another window without a move here:
+                // the owner gets one, and its own handling cools the button.
+                if (guard && QApplication::widgetAt(QCursor::pos()) != guard) {
+                    QMouseEvent move(QEvent::MouseMove, guard->mapFromGlobal(QCursor::pos()),
+                                     QCursor::pos(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(guard, &move);
+                }
+            });
+        }
+        m_hoverTimer->start(300);
+        m_flags |= Hot;
+        owner->update(m_rect);
+    } else if ((m_flags & Hot) && !inside) {
+        if (m_hoverTimer)
+            m_hoverTimer->stop();
+        m_flags &= ~quint32(Hot);
+        owner->update(m_rect);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QPainter;
@@ -131,10 +132,27 @@ public:
     quint32 Flags() const { return m_flags; }
     void SetFlags(quint32 flags) { m_flags = flags; }
     QRect Rect() const { return m_rect; }
+    // The flags the owner draws the button with now: the stored flags, with
+    // the pressed bit while a tracked press is inside.
+    quint32 DrawFlags() const { return m_drawFlags ? m_drawFlags : m_flags; }
+
+    // Modal tracking after a left press at point (owner coordinates) until
+    // the button is released: 0 when not clicked, else the kind with the
+    // pressed bit (0x2000 for the lower half of a pair). For a pair with a
+    // timer id, repeat is called every 100 ms while the press stays inside,
+    // with the timer id's low word (upper half) or high word (lower half).
+    quint32 Track(QWidget* owner, const QPoint& point, quint32 timerId = 0,
+                  const std::function<void(int code)>& repeat = {});
+    // The owner's mouse moves (XP look only): 300 ms over the button make it
+    // hot; leaving it makes it cold again.
+    void TrackHover(QWidget* owner, const QPoint& point);
+    static constexpr int kHoverTimerId = 54321;
 
 private:
     quint32 m_flags;
     QRect m_rect;
+    quint32 m_drawFlags = 0;
+    QPointer<QTimer> m_hoverTimer;
 };
 
 // Tracks the mouse entering and leaving a window: flag 1 repaints on each

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -243,6 +244,67 @@ TEST(GlyphButtonXP, ArrowsAndFaces) {
     EXPECT_EQ(face.pixelColor(0, 0), H);
     EXPECT_EQ(face.pixelColor(2, 2), HLSTransform(H, 70, -57));
     EXPECT_EQ(face.pixelColor(7, 9), QColor(Qt::black)); // the hot glyph is black
+}
+
+TEST(GlyphButtonXP, TrackReportsAClickInsideOnly) {
+    QWidget owner;
+    owner.resize(40, 40);
+    owner.show();
+    CGlyphButtonXP button(CGlyphButtonXP::UpArrow, QRect(0, 0, 20, 20));
+    // Released inside: clicked, drawn pressed meanwhile and plain afterwards.
+    quint32 drawnWhileHeld = 0;
+    QTimer::singleShot(20, [&] {
+        drawnWhileHeld = button.DrawFlags();
+        QTest::mouseRelease(&owner, Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    EXPECT_EQ(button.Track(&owner, QPoint(5, 5)), quint32(CGlyphButtonXP::UpArrow | 0x1000));
+    EXPECT_EQ(drawnWhileHeld, quint32(CGlyphButtonXP::UpArrow | 0x1000));
+    EXPECT_EQ(button.DrawFlags(), quint32(CGlyphButtonXP::UpArrow));
+    // Dragged out before the release: not clicked.
+    QTimer::singleShot(20, [&] {
+        QTest::mouseMove(&owner, QPoint(30, 30));
+        QTest::mouseRelease(&owner, Qt::LeftButton, {}, QPoint(30, 30));
+    });
+    EXPECT_EQ(button.Track(&owner, QPoint(5, 5)), 0u);
+    // Escape ends without a click.
+    QTimer::singleShot(20, [&] { QTest::keyClick(&owner, Qt::Key_Escape); });
+    EXPECT_EQ(button.Track(&owner, QPoint(5, 5)), 0u);
+    // A disabled button is not tracked at all.
+    CGlyphButtonXP disabled(CGlyphButtonXP::UpArrow | CGlyphButtonXP::Disabled,
+                            QRect(0, 0, 20, 20));
+    EXPECT_EQ(disabled.Track(&owner, QPoint(5, 5)), 0u);
+}
+
+TEST(GlyphButtonXP, PairTracksItsHalfAndRepeats) {
+    QWidget owner;
+    owner.resize(40, 40);
+    owner.show();
+    CGlyphButtonXP pair(CGlyphButtonXP::Pair, QRect(0, 0, 20, 20));
+    QList<int> codes;
+    QTimer::singleShot(350,
+                       [&] { QTest::mouseRelease(&owner, Qt::LeftButton, {}, QPoint(5, 15)); });
+    const quint32 result =
+        pair.Track(&owner, QPoint(5, 15), 0x00070003u, [&codes](int code) { codes << code; });
+    EXPECT_EQ(result, quint32(CGlyphButtonXP::Pair | 0x2000));
+    ASSERT_FALSE(codes.isEmpty());
+    EXPECT_EQ(codes.first(), 7); // the lower half repeats with the high word
+}
+
+TEST(GlyphButtonXP, HoverMakesTheButtonHotAndLeavingCold) {
+    QWidget owner;
+    CGlyphButtonXP button(CGlyphButtonXP::Cross | CGlyphButtonXP::XPLook, QRect(0, 0, 20, 20));
+    button.TrackHover(&owner, QPoint(5, 5));
+    EXPECT_TRUE(button.Flags() & CGlyphButtonXP::Hot);
+    auto* timer = owner.findChild<QTimer*>(QString::number(CGlyphButtonXP::kHoverTimerId));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    button.TrackHover(&owner, QPoint(30, 30));
+    EXPECT_FALSE(button.Flags() & CGlyphButtonXP::Hot);
+    EXPECT_FALSE(timer->isActive());
+    // The classic look has no hover.
+    CGlyphButtonXP classic(CGlyphButtonXP::Cross, QRect(0, 0, 20, 20));
+    classic.TrackHover(&owner, QPoint(5, 5));
+    EXPECT_FALSE(classic.Flags() & CGlyphButtonXP::Hot);
 }
 
 TEST(HoverTracker, EnterAndLeave) {
