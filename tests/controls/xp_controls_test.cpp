@@ -114,6 +114,31 @@ TEST(MenuXP, DrawsSelectionFrameIconColumnAndImage) {
     EXPECT_EQ(selected.pixelColor(2, 2), QColor(Qt::blue)); // raised to (2, 2)
 }
 
+TEST(MenuXP, TheStyleDrawsMarkedMenusOnly) {
+    QMainWindow window;
+    QMenu marked, plain;
+    QObject owner;
+    for (QMenu* m : {&marked, &plain}) {
+        m->setStyle(new MenuStyleXP);
+        m->addAction(command(&owner, 57601, QStringLiteral("&Open")));
+        m->addAction(command(&owner, 57603, QStringLiteral("&Save")));
+    }
+    CMenuXP::UpdateMenu(&marked, &window);
+    const QImage drawn = marked.grab().toImage();
+    const QImage other = plain.grab().toImage();
+    QAction* save = marked.actions().at(1);
+    const QRect row = marked.actionGeometry(save);
+    EXPECT_EQ(row.height(), CMenuXP::MeasureItem(save).height());
+    // The icon column and the light rest of the row.
+    EXPECT_EQ(drawn.pixelColor(row.left() + 1, row.center().y()).rgb(),
+              HLSTransform(GetSysColor(COLOR_BTNFACE), 20, 0).rgb());
+    EXPECT_EQ(drawn.pixelColor(row.right() - 2, row.center().y()).rgb(),
+              HLSTransform(GetSysColor(COLOR_BTNFACE), 75, 0).rgb());
+    const QRect plainRow = plain.actionGeometry(plain.actions().at(1));
+    EXPECT_NE(other.pixelColor(plainRow.right() - 2, plainRow.center().y()).rgb(),
+              HLSTransform(GetSysColor(COLOR_BTNFACE), 75, 0).rgb());
+}
+
 TEST(FlatBoxXP, AutoCompletionCompletesAndLetsDeletionStand) {
     EXPECT_TRUE(SystemDrawsXPLook(5, 1));
     EXPECT_TRUE(SystemDrawsXPLook(5, 2));

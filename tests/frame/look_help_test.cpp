@@ -9,6 +9,7 @@
 #include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
+#include "panes/dialogs/format_tab_dlg.h"
 #include "platform/bars/bar_tables.h"
 #include "platform/bars/command_bars.h"
 #include "platform/bars/looks.h"
@@ -16,20 +17,25 @@
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
+#include "platform/textctl/text_control.h"
 #include "platform/timers.h"
 #include "views/lk_view.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -310,6 +316,39 @@ TEST_F(Program, ContextHelpShowsTheClickedButtonsPageInsteadOfRunningIt) {
     ASSERT_NE(source, nullptr);
     QTest::mouseClick(source->Control(), Qt::LeftButton);
     EXPECT_EQ(HelpTopic(), QStringLiteral("main_window.html"));
+}
+
+TEST_F(Program, FormatTabsSetsTheParagraphsTabStopsThroughTheDialog) {
+    auto* source = dynamic_cast<CLKView*>(frame->GetInputView());
+    ASSERT_NE(source, nullptr);
+    TextControl* control = source->Control();
+    control->SetTabStops({{2, 1134}});
+    source->setFocus();
+    frame->activateWindow();
+    QCoreApplication::processEvents();
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<CFormatTabDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        // What the paragraph had is listed.
+        auto* box = dialog->findChild<QComboBox*>(QStringLiteral("110"));
+        EXPECT_EQ(box->itemText(0), QStringLiteral("2 cm"));
+        // A stop at 0 and one at 1 inch; the list keeps all three.
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("0"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("151")), Qt::LeftButton);
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("1 in"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    source->DispatchCommand(CLKView::ID_FORMAT_TABS);
+    EXPECT_TRUE(seen);
+    const std::vector<TabStop> stops = control->TabStops();
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[0].position, 0);
+    EXPECT_NEAR(stops[1].position, 1134, 10);
+    EXPECT_EQ(stops[1].alignment, 2);
+    EXPECT_NEAR(stops[2].position, 1440, 10);
 }
 
 // Every context a help set maps opens a page with text in every language,
