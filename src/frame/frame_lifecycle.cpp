@@ -517,6 +517,7 @@ void CMainFrame::OnCaretMoved() {
 }
 
 void CMainFrame::OnInitPopupBar(QMenu* popup) {
+    WatchMenuSelect(popup);
     lksettings::COptionen* opt = lksettings::GetPOptionen();
     if (!popup || !opt || !m_commands)
         return;

@@ -197,6 +197,8 @@ bool CMainFrame::OnCreateClient() {
     const QSize initial(102, 100);
     CView* source = makeView(ViewKind::Source);
     CView* target = makeView(ViewKind::Target);
+    AttachTabDialog(source);
+    AttachTabDialog(target);
     ok = m_wndSplitter->CreateView(0, 0, source, initial) || ok;
     ok = m_wndSplitter->CreateView(stacked ? 1 : 0, stacked ? 0 : 1, target, initial) || ok;
     setCentralWidget(m_wndSplitter);

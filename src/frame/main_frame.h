@@ -725,6 +725,62 @@ public:
     int RegisterDictCandCommands();
 #endif
 
+    // ---- looks, toolbar sizes and interface language (look_commands.cpp) ----
+    static constexpr int ID_VIEW_TOOLBAR_SMALL = 33070;
+    static constexpr int ID_VIEW_TOOLBAR_NORMAL = 33071;
+    static constexpr int ID_VIEW_TOOLBAR_LARGE = 33072;
+    static constexpr int ID_GUILANG_GERMAN = 34022;
+    static constexpr int ID_GUILANG_ENGLISH = 34021;
+    static constexpr int ID_GUILANG_FRENCH = 34023;
+    // Paint theme of the bars and panes (0 to 5) and skin variant (0 none,
+    // 4 Luna, 5 Royale, 7 the Larkspire look).
+    void SetTheme(int paintTheme, int variant);
+    void OnToolbarSize(int setting);
+    void OnGuiLanguage(int value);
+    // The two appearance settings and the two icon flags the last look set.
+    struct LookSettings {
+        int flatMenus = 0;
+        int flatBars = 0;
+        bool iconsFlag1 = true;
+        bool iconsFlag2 = false;
+    } m_lookSettings;
+    // The view's Format / Tabs... opens the tab-stop dialog on its control.
+    static void AttachTabDialog(CView* view);
+    int m_nLookCommands = RegisterLookCommands();
+    int RegisterLookCommands();
+
+    // ---- help commands (help_commands.cpp) ---------------------------------
+    static constexpr int ID_HELP_CONTENTS = 57666;
+    static constexpr int ID_HELP_USING = 57668;
+    static constexpr int ID_CONTEXT_HELP = 57669;
+    static constexpr int ID_HELP_CURRENT = 57670;
+    static constexpr int ID_HELP_INDEX = 57671;
+    // Help contexts of commands and of the main window.
+    static constexpr int kCommandHelpBase = 0x10000;
+    static constexpr int kMainWindowHelp = 0x20000 + 128;
+    // The help file of the interface language in the program folder.
+    QString HelpFilePath() const;
+    // A menu item was highlighted (0 for a pop-up entry).
+    void OnMenuSelect(int itemId);
+    // Makes the frame report the items highlighted in a menu.
+    void WatchMenuSelect(QMenu* menu);
+    void OnHelpContents();
+    void OnHelpCurrentCommand();
+    void OnHelpIDMenus(int id);
+    void OnHelpUsing();
+    // Shift+F1: the next click on a control or menu entry opens its help.
+    void OnContextHelp();
+    bool InContextHelpMode() const;
+    void OnHelpIndex();
+    // The help context of what lies at a point of a widget (context help):
+    // a command's for its toolbar button, box or menu entry, else the main
+    // window's.
+    int HelpContextAt(QWidget* widget, const QPoint& localPos) const;
+    void BringToForeground();
+    void BringOptionsWindowToFront();
+    int m_nHelpCommands = RegisterHelpCommands();
+    int RegisterHelpCommands();
+
 protected:
     // Window creation (bars, panes and the rest come with their own parts).
     virtual int OnCreate();

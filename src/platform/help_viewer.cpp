@@ -101,7 +101,9 @@ bool HelpViewer::Show(QWidget* owner, const QString& helpFile, int command, quin
             return false;
         }
     }
-    const QString path = folder + "/" + topic;
+    // A topic may name a section of a page ("commands.html#c57601").
+    const QString fragment = topic.section('#', 1);
+    const QString path = folder + "/" + topic.section('#', 0, 0);
     if (!QFileInfo::exists(path)) {
         m_lastError = QStringLiteral("help topic %1 is missing").arg(path);
         return false;
@@ -125,7 +127,10 @@ bool HelpViewer::Show(QWidget* owner, const QString& helpFile, int command, quin
     }
     m_folder = folder;
     m_browser->setSearchPaths({folder});
-    m_browser->setSource(QUrl::fromLocalFile(path));
+    QUrl source = QUrl::fromLocalFile(path);
+    if (!fragment.isEmpty())
+        source.setFragment(fragment);
+    m_browser->setSource(source);
     m_window->setWindowTitle(m_browser->documentTitle().isEmpty() ? QStringLiteral("Larkspire")
                                                                   : m_browser->documentTitle());
     m_window->show();

@@ -402,9 +402,9 @@ TEST_F(Start, WinHelpShowsContextsAndContents) {
     EXPECT_TRUE(HelpViewer::Instance().CurrentTopic().path().endsWith("/index.html"));
     EXPECT_FALSE(app->WinHelp(0x20064, 4));
     // The application's commands are reached through the frame's routing;
-    // one that nobody carries out is not offered.
+    // help on using help (57668) is carried out by the frame and offered.
     EXPECT_TRUE(frame()->Commands()->QueryState(CLKApp::ID_HELP_FINDER).IsEnabled());
-    EXPECT_FALSE(frame()->Commands()->QueryState(CLKApp::ID_HELP).IsEnabled());
+    EXPECT_TRUE(frame()->Commands()->QueryState(CLKApp::ID_HELP).IsEnabled());
     EXPECT_TRUE(app->WinHelp(0x20064, 1));
     EXPECT_TRUE(frame()->Commands()->Execute(CLKApp::ID_HELP_FINDER));
     EXPECT_TRUE(HelpViewer::Instance().CurrentTopic().path().endsWith("/index.html"));

@@ -533,13 +533,16 @@ TEST_F(Window, TheStoredLookIsAppliedAtTheFirstShowing) {
         {2, looks::kOffice2000, ""},
         {4, looks::kNativeWindows, "WinXP.Luna.cjstyles"},
         {6, looks::kOffice2007, "Office2007.cjstyles"},
+        {7, looks::kNativeWindows, ""},
+        // Look 8 and unknown numbers come back as the standard look.
+        {8, looks::kNativeWindows, ""},
         {42, looks::kNativeWindows, ""},
     };
     for (const auto& [type, theme, skin] : cases) {
         WriteProfileInt("Design", "Type", type);
         CLKDoc doc;
         auto f = start(&doc);
-        EXPECT_EQ(f->m_nDesignType, type);
+        EXPECT_EQ(f->m_nDesignType, type == 8 || type == 42 ? 3 : type);
         EXPECT_EQ(looks::CurrentPaintTheme(f.get()), theme) << type;
         EXPECT_EQ(looks::CurrentSkin(f.get()), skin) << type;
     }

@@ -887,8 +887,12 @@ void TextControl::SetTabStops(const std::vector<TabStop>& tabs) {
     FormatOnly formatOnly(formatDepth_);
     QList<QTextOption::Tab> list;
     for (const TabStop& s : tabs) {
-        if (s.position <= 0 || list.size() == kMaxTabStops)
-            break; // the list ends at the first position 0
+        // The list carries its count: a stop at position 0 is a stop like any
+        // other, not the end of the list (which would lose every stop after it).
+        if (list.size() == kMaxTabStops)
+            break;
+        if (s.position < 0)
+            continue;
         static const QTextOption::TabType kinds[] = {QTextOption::LeftTab, QTextOption::LeftTab,
                                                      QTextOption::RightTab, QTextOption::CenterTab,
                                                      QTextOption::DelimiterTab};

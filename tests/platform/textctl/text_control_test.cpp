@@ -209,10 +209,12 @@ TEST_F(TextControlTest, ParagraphAlignmentTabsAndSpacing) {
     ctl.SetAlignment(Alignment::Justify);
     EXPECT_EQ(ctl.GetAlignment(), Alignment::Justify);
 
-    // the list ends at the first position 0 and holds at most 14 stops
-    std::vector<TabStop> tabs = {{2, 2880}, {1, 720}, {3, 4320}, {1, 0}, {1, 5760}};
+    // the list carries its count (a stop at 0 ends nothing), skips negative
+    // positions and holds at most 14 stops
+    std::vector<TabStop> tabs = {{2, 2880}, {1, 720}, {3, 4320}, {1, 0}, {1, -5}, {1, 5760}};
     ctl.SetTabStops(tabs);
-    EXPECT_EQ(ctl.TabStops(), (std::vector<TabStop>{{1, 720}, {2, 2880}, {3, 4320}}));
+    EXPECT_EQ(ctl.TabStops(),
+              (std::vector<TabStop>{{1, 0}, {1, 720}, {2, 2880}, {3, 4320}, {1, 5760}}));
     std::vector<TabStop> many;
     for (int i = 1; i <= 20; ++i)
         many.push_back({1, i * 360});
