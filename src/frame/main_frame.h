@@ -4,9 +4,9 @@
 // frame_lifecycle.cpp (window creation, first showing, closing, the
 // application's view of the frame). Later concerns add their own files.
 #include "app/frame_iface.h"
+#include "app/frame_services.h"
 #include "app/sent_info.h"
 #include "app/text_view_iface.h"
-#include "app/frame_services.h"
 #include "model/internal_tm.h"
 #include "outside/relay32/relay32.h"
 #include "platform/doc_view.h"
@@ -485,7 +485,9 @@ public:
     // them as the subject area when automatic areas are on, and the
     // assistant's message.
     void DetectSubjectAreas();
-    bool SpellSearchRunning() const { return m_bSpellSearchRunning != 0; }
+    bool SpellSearchRunning() const {
+        return m_bSpellSearchRunning != 0;
+    }
 
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
@@ -620,6 +622,18 @@ public:
     void OnEditRemoveAlternatives();
     int m_nWordAltCommands = RegisterWordAlternativeCommands();
     int RegisterWordAlternativeCommands();
+
+    // ---- the sentence pane's choices and the file translations
+    // (sentence_alternative.cpp, html_file.cpp) ----
+    // Puts translation `alternative` of record `recordIndex` in place of the
+    // one its sentence shows, inside that sentence's target range only.
+    void OnUseAlternative(int recordIndex, int alternative);
+    // The pane shows the record at the caret when it is not the one shown.
+    void ShowSentenceAtCaret(bool force);
+    static constexpr int ID_TRANSLATE_HTML_FILE = 32983;
+    void OnTranslateHtmlFile();
+    int m_nFileTransCommands = RegisterFileTranslationCommands();
+    int RegisterFileTranslationCommands();
 
 protected:
     // Window creation (bars, panes and the rest come with their own parts).

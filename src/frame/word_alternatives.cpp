@@ -204,6 +204,7 @@ void CMainFrame::OnEditRemoveAlternatives() {
         if (SentInfo* record = m_ppSentInfo[size_t(i)])
             for (QString& t : record->translations)
                 t = RemoveBraceGroups(t);
+    ShowSentenceAtCaret(true);
 }
 
 int CMainFrame::RegisterWordAlternativeCommands() {
