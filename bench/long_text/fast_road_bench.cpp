@@ -116,6 +116,18 @@ int main(int argc, char** argv) {
         roadChars = target->Control()->PlainText().size();
     }
 
+    // What putting the result into the target view takes on its own.
+    const QString translation = target->Control()->PlainText();
+    qint64 showNs = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < runs; ++run) {
+        SystemModeGuard quiet(target);
+        target->Control()->SetText(QString());
+        QElapsedTimer clock;
+        clock.start();
+        target->Control()->SetText(translation);
+        showNs = std::min(showNs, clock.nsecsElapsed());
+    }
+
     // The dispatcher's file translation alone, in a worker thread as the
     // road runs it, on the same bytes.
     const QString in = dir.filePath(QStringLiteral("in.txt"));
@@ -165,6 +177,7 @@ int main(int argc, char** argv) {
     std::printf("file road (command to target, best of %d): %.2f s\n", runs, roadNs / 1e9);
     std::printf("dispatcher's file translation alone:       %.2f s\n", fileNs / 1e9);
     std::printf("engine sentence by sentence:               %.2f s\n", sentenceNs / 1e9);
+    std::printf("of the road, the text into the target view: %.2f s\n", showNs / 1e9);
     std::printf("road / file translation alone: %+.1f %%\n",
                 (double(roadNs) / double(fileNs) - 1.0) * 100.0);
     std::printf("road / engine sentence by sentence: %+.1f %%\n",

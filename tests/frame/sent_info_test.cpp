@@ -7,6 +7,7 @@
 #include "loop_fixture.h"
 #include "outside/lksettings/lksettings.h"
 #include "panes/long_text/fast_trans.h"
+#include "panes/long_text/html_dlg.h"
 #include "panes/long_text/long_text_service.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
@@ -295,6 +296,30 @@ TEST_F(LongTextRoad, DecliningTheRoadRunsTheLoop) {
     WaitForRun();
     EXPECT_EQ(frame->m_nSentInfo, 300);
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(source_).path()));
+}
+
+TEST_F(SentInfoFrame, TheHtmlCommandOpensItsDialogOnlyWhenNotBusy) {
+    CommandRegistry* commands = frame->Commands();
+    ASSERT_NE(commands, nullptr);
+    int opened = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<CHtmlDlg*>(QApplication::activeModalWidget())) {
+            ++opened;
+            EXPECT_EQ(dialog->parentWidget(), frame.get());
+            dialog->findChild<QPushButton*>(QStringLiteral("2"))->click();
+        }
+    });
+    timer.start();
+    EXPECT_TRUE(commands->Execute(CMainFrame::ID_TRANSLATE_HTML_FILE));
+    EXPECT_EQ(opened, 1);
+    frame->isbusy = 1;
+    EXPECT_FALSE(commands->Execute(CMainFrame::ID_TRANSLATE_HTML_FILE));
+    frame->OnTranslateHtmlFile();
+    frame->isbusy = 0;
+    timer.stop();
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace
