@@ -18,11 +18,18 @@ namespace {
 
 using detail::Translator;
 
+// The generation a file translation runs under: the one SetAbortWindow32
+// saw when it prepared this translation (taken once), else the current one.
+int startGeneration(Translator& t) {
+    const int armed = t.fileGeneration.exchange(-1);
+    return armed >= 0 ? armed : t.cancelGeneration.load();
+}
+
 class FileJob {
 public:
     FileJob(std::shared_ptr<Translator> t, QPointer<QObject> window, qint64 totalBytes)
         : m_t(std::move(t)), m_window(std::move(window)), m_total(totalBytes),
-          m_generation(m_t->cancelGeneration.load()), m_settings(m_t->settings({})),
+          m_generation(startGeneration(*m_t)), m_settings(m_t->settings({})),
           m_extra(m_t->extraDictionaries()) {
         m_clock.start();
     }
