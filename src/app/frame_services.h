@@ -34,8 +34,18 @@ public:
     virtual void ClearLast() {}
     // Shows an HTML page of its own in place of a sentence.
     virtual void ShowPage(const QString& html) { (void)html; }
-    // Adds a line to the pane's message text (what a chosen translation did).
-    virtual void AddMessage(const QString& text) { (void)text; }
+    // A line shown under the pages from the next one on.
+    virtual int addMessage(const QString& text) {
+        (void)text;
+        return 0;
+    }
+    // The page's background: the second colour when useSecond is set.
+    virtual int SetBackgroundColors(const QColor& first, const QColor& second, bool useSecond) {
+        (void)first;
+        (void)second;
+        (void)useSecond;
+        return 0;
+    }
 };
 
 // Speech output: the languages of a direction.

@@ -509,6 +509,9 @@ int CMainFrame::OnTNPosChanged() {
         if (QComboBox* box = m_commandBars->FindComboBox(33059))
             if (item < box->count())
                 box->setCurrentIndex(item);
+    // The record of the sentence at the caret, when the pane can be seen.
+    if (m_pSentInfoDlg && m_pSentInfoDlg->Window() && m_pSentInfoDlg->Window()->isVisible())
+        ShowSentenceAtCaret(false);
     return 0;
 }
 
@@ -554,7 +557,8 @@ void CMainFrame::GUISetHoppColor(const QColor& first, const QColor& second, int 
         w->setAutoFillBackground(true);
     };
     paint(m_pAssistant, first);
-    paint(m_pSentInfoDlg, first);
+    if (m_pSentInfoDlg)
+        m_pSentInfoDlg->SetBackgroundColors(first, second, flag != 0);
     paint(m_pStatDlg, second);
     paint(m_pUnknownWordsDlg, second);
 }

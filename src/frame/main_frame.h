@@ -781,6 +781,15 @@ public:
     int m_nHelpCommands = RegisterHelpCommands();
     int RegisterHelpCommands();
 
+    // ---- the sentence pane and the file translations
+    // (sentence_alternative.cpp, html_file.cpp) ----
+    // The pane shows the record at the caret when it is not the one shown.
+    void ShowSentenceAtCaret(bool force);
+    static constexpr int ID_TRANSLATE_HTML_FILE = 32983;
+    void OnTranslateHtmlFile();
+    int m_nFileTransCommands = RegisterFileTranslationCommands();
+    int RegisterFileTranslationCommands();
+
 protected:
     // Window creation (bars, panes and the rest come with their own parts).
     virtual int OnCreate();

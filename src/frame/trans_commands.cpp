@@ -6,7 +6,6 @@
 #include "model/view_boundary_cache.h"
 #include "outside/lexpanes32/lexpanes32.h"
 #include "outside/lexwright/filter.h"
-#include "outside/lkengine/lkengine.h"
 #include "outside/relay32/relay32.h"
 #include "platform/command_registry.h"
 #include "platform/message_box.h"
@@ -20,7 +19,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScrollBar>
-#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -400,60 +399,36 @@ bool CMainFrame::TransAllFast(CLKView* source, CLKView* target) {
     if (quint64(count) <= limit)
         return false;
 
-    const QString olin = lkengine::LKAPIGetOLInPath();
-    if (olin.isEmpty())
+    // The road's files live in a folder of their own that only the user may
+    // read, and go with it, whatever the road's end: a stopped translation
+    // leaves nothing behind.
+    QTemporaryDir folder;
+    if (!folder.isValid())
         return false;
-    QString inPath =
-        QString(olin).replace(QStringLiteral("OLIn.htm"), QStringLiteral("FasttransIn.txt"));
-    const QString outPath =
-        QString(inPath).replace(QStringLiteral("FasttransIn"), QStringLiteral("FasttransOut"));
+    const QString inPath = folder.filePath(QStringLiteral("FasttransIn.txt"));
+    const QString outPath = folder.filePath(QStringLiteral("FasttransOut.txt"));
     HandleTransLoading();
-    bool converted = false;
-    qint64 size = text.toUtf8().size();
-    if (m_nOptionValue) {
-        // A line break ends a sentence: the engine sees it as "<br>".
-        QString marked = text;
+    // The dispatcher reads the view's text as it stands (edits not yet saved
+    // included), as UTF-8. A line break that ends a sentence is marked "<br>".
+    QString marked = text;
+    if (m_nOptionValue)
         marked.replace(QStringLiteral("\n"), QStringLiteral("<br>\n"));
+    const QByteArray input = marked.toUtf8();
+    {
         QFile in(inPath);
-        if (in.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            const QByteArray bytes = marked.toUtf8();
-            in.write(bytes);
-            in.close();
-            converted = true;
-            size = bytes.size();
-        } else {
-            inPath = path;
-        }
-    } else {
-        inPath = path;
+        if (!in.open(QIODevice::WriteOnly | QIODevice::Truncate) || in.write(input) != input.size())
+            return false;
     }
-    const auto outcome = m_services.longText->Run(inPath, outPath, size);
-    if (outcome != ILongTextTranslation::Finished) {
-        if (converted)
-            QFile::remove(inPath);
+    const auto outcome = m_services.longText->Run(inPath, outPath, input.size());
+    if (outcome != ILongTextTranslation::Finished)
         return outcome == ILongTextTranslation::Cancelled;
-    }
     QFile out(outPath);
-    if (!out.open(QIODevice::ReadOnly)) {
-        if (converted)
-            QFile::remove(inPath);
+    if (!out.open(QIODevice::ReadOnly))
         return false;
-    }
-    const QByteArray bytes = out.readAll();
+    QString result = QString::fromUtf8(out.readAll());
     out.close();
-    QFile::remove(outPath);
-    // The file road writes UTF-8 for UTF-8 input, else the DOS code page.
-    QString result;
-    auto utf8 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    result = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        auto dos = QStringDecoder("IBM850");
-        result = dos.isValid() ? dos.decode(bytes) : QString::fromLatin1(bytes);
-    }
-    if (converted) {
-        QFile::remove(inPath);
+    if (m_nOptionValue)
         result.remove(QStringLiteral("<br>"));
-    }
     tc->SetText(result);
     target->update();
     target->SetChangeCounter(target->RawChangeCounter() + 3);

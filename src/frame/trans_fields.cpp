@@ -85,6 +85,10 @@ void CMainFrame::ReleaseTargetFields() {
         }
         // Its translation was deleted: the sentence has no partner left.
         orphanedSources.insert(record->sourceField);
+        // The pane may not keep a record that is gone.
+        if (m_pSentInfoDlg)
+            m_pSentInfoDlg->ClearLast();
+        m_nShownSentence = -2;
         delete record;
         record = nullptr;
     }
@@ -107,6 +111,7 @@ void CMainFrame::ClearTranslations() {
         SystemModeGuard quiet(target);
         DeleteAllFields(ControlOf(target));
     }
+    m_nShownSentence = -2;
     if (m_pSentInfoDlg) {
         m_pSentInfoDlg->ClearLast();
         const QString page = ResString(kStrNoSentenceInfo);

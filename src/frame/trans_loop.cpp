@@ -928,8 +928,11 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         info->flags = quint32(m_nResultStatus);
         info->unknownWords = m_szUnknownList1 != u"0" ? m_szUnknownList1 : QString();
         info->secondWordList = m_szUnknownList2 != u"0" ? m_szUnknownList2 : QString();
-        if (m_pSentInfoDlg && m_pSentInfoDlg->Window())
+        if (m_pSentInfoDlg && m_pSentInfoDlg->Window()) {
             m_pSentInfoDlg->ShowSentence(info, nullptr, nullptr);
+            // The next caret move shows its sentence, whichever it is.
+            m_nShownSentence = -2;
+        }
     }
 
     // The unit's target span.

@@ -201,15 +201,7 @@ void CMainFrame::OnEditRemoveAlternatives() {
         if (SentInfo* record = m_ppSentInfo[size_t(i)])
             for (QString& t : record->translations)
                 t = RemoveBraceGroups(t);
-    // The pane shows the sentence without its groups now.
-    if (m_pSentInfoDlg) {
-        QString sourceText, targetText;
-        const int shown = GetActSentence(&sourceText, &targetText);
-        if (const SentInfo* record = SentInfoAt(shown)) {
-            m_pSentInfoDlg->ShowSentence(record, &sourceText, &targetText);
-            m_nShownSentence = shown;
-        }
-    }
+    ShowSentenceAtCaret(true);
 }
 
 int CMainFrame::RegisterWordAlternativeCommands() {
@@ -341,6 +333,26 @@ constexpr int kStrAlternativeSelected = 61445;
 constexpr int kStrOriginalSelected = 61446;
 constexpr int kUseAlternativeTextChars = 2048;
 
+// Replaces [start, start + length) of a view's text so that the field the
+// text lies in keeps it: text put in at a field's edge would fall outside
+// the field, so the new text goes in behind the old first character, and
+// the old characters go afterwards.
+bool ReplaceInField(CLKView* view, TextControl* control, int start, int length,
+                    const QString& text) {
+    if (length < 2 || text.isEmpty()) {
+        view->SetSelection(start, start + length);
+        return control->ReplaceSelection(text);
+    }
+    view->SetSelection(start + 1, start + 1);
+    if (!control->ReplaceSelection(text))
+        return false;
+    view->SetSelection(start, start + 1);
+    control->ReplaceSelection(QString());
+    const int rest = start + int(text.size());
+    view->SetSelection(rest, rest + length - 1);
+    return control->ReplaceSelection(QString());
+}
+
 } // namespace
 
 void CMainFrame::OnUseAlternative(int recordIndex, int index) {
@@ -419,8 +431,7 @@ void CMainFrame::OnUseAlternative(int recordIndex, int index) {
                 const int oldLength = int(shown.size() - head - tail);
                 const QString inserted = replacement.mid(head, replacement.size() - head - tail);
                 SystemModeGuard quiet(target);
-                target->SetSelection(from, from + oldLength);
-                if (!tc->ReplaceSelection(inserted))
+                if (!ReplaceInField(target, tc, from, oldLength, inserted))
                     break;
                 const int delta = int(inserted.size()) - oldLength;
                 m_internalTM.modifyTarget(from, delta, from, from + oldLength);
@@ -455,8 +466,11 @@ void CMainFrame::OnUseAlternative(int recordIndex, int index) {
     }
     if (m_wndStatusBar && !status.isEmpty())
         m_wndStatusBar->showMessage(status);
-    if (m_pSentInfoDlg && !status.isEmpty())
-        m_pSentInfoDlg->AddMessage(status);
+    if (m_pSentInfoDlg && !status.isEmpty()) {
+        m_pSentInfoDlg->addMessage(status);
+        // The pane shows the message with the record at once.
+        m_pSentInfoDlg->ShowSentence(record, nullptr, nullptr);
+    }
     focusBack();
 }
 

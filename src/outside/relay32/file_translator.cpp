@@ -18,11 +18,18 @@ namespace {
 
 using detail::Translator;
 
+// The generation a file translation runs under: the one SetAbortWindow32
+// saw when it prepared this translation (taken once), else the current one.
+int startGeneration(Translator& t) {
+    const int armed = t.fileGeneration.exchange(-1);
+    return armed >= 0 ? armed : t.cancelGeneration.load();
+}
+
 class FileJob {
 public:
     FileJob(std::shared_ptr<Translator> t, QPointer<QObject> window, qint64 totalBytes)
         : m_t(std::move(t)), m_window(std::move(window)), m_total(totalBytes),
-          m_generation(m_t->cancelGeneration.load()), m_settings(m_t->settings({})),
+          m_generation(startGeneration(*m_t)), m_settings(m_t->settings({})),
           m_extra(m_t->extraDictionaries()) {
         m_clock.start();
     }
@@ -173,6 +180,17 @@ QString translateHtml(FileJob& job, const QString& html) {
     QString skipUntil;       // inside script or style
     bool continuing = false; // the last text run left its sentence open
     while (i < n && !job.cancelled()) {
+        if (!skipUntil.isEmpty()) {
+            // A script or style runs to its end tag as it stands: a "<" in
+            // its code ("a < b") opens no tag.
+            int close = int(html.indexOf(skipUntil, i, Qt::CaseInsensitive));
+            if (close < 0)
+                close = n;
+            out += html.mid(i, close - i);
+            i = close;
+            skipUntil.clear();
+            continue;
+        }
         if (html.at(i) == u'<') {
             int end;
             if (html.mid(i, 4) == u"<!--") {
@@ -194,10 +212,7 @@ QString translateHtml(FileJob& job, const QString& html) {
             const QString lower = tag.toLower();
             if (isBlockTag(lower))
                 continuing = false;
-            if (!skipUntil.isEmpty()) {
-                if (lower.startsWith(skipUntil))
-                    skipUntil.clear();
-            } else if (lower.startsWith(u"<script") || lower.startsWith(u"<style")) {
+            if (lower.startsWith(u"<script") || lower.startsWith(u"<style")) {
                 skipUntil = lower.startsWith(u"<script") ? QStringLiteral("</script")
                                                          : QStringLiteral("</style");
             }
@@ -209,9 +224,7 @@ QString translateHtml(FileJob& job, const QString& html) {
         if (next < 0)
             next = n;
         const QString run = html.mid(i, next - i);
-        if (!skipUntil.isEmpty()) {
-            out += run;
-        } else {
+        {
             const int base = i;
             const QString text = decodeEntities(run);
             out += escapeHtml(job.translate(

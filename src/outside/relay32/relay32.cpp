@@ -534,6 +534,7 @@ int SetAbortWindow32(int handle, QObject* window, int) {
             t->abortLink = link;
         }
     }
+    t->fileGeneration = t->cancelGeneration.load();
     std::lock_guard lock(t->mutex);
     t->abortWindow = window;
     return Ok;

@@ -42,6 +42,10 @@ struct Translator {
     QPointer<QObject> abortLink;   // the AbortLink on abortWindow, GUI thread only
 
     std::atomic<int> cancelGeneration{0};
+    // The generation when SetAbortWindow32 named the window of a file
+    // translation about to start (-1: none): a cancel pressed before the
+    // worker reaches TranslateFile still stops it.
+    std::atomic<int> fileGeneration{-1};
     // The run's cancel was pressed and no sentence took it yet: the next
     // sentence is answered as stopped (a cancel between two sentences would
     // otherwise stop nothing).

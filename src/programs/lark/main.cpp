@@ -3,8 +3,10 @@
 #include "editions/edition.h"
 #include "editions/edition_traits.h"
 #include "frame/main_frame.h"
+#include "frame/sent_info_pane.h"
 #include "frame/statistics_pane.h"
 #include "frame/unknown_words_pane.h"
+#include "panes/long_text/long_text_service.h"
 #include "services/speech/speech_service.h"
 #include "views/lk_view.h"
 #if LARK_EDITION == 0
@@ -24,9 +26,15 @@ int main(int argc, char** argv) {
     lark::CMainFrame::PaneFactories panes;
     panes.unknownWords = &lark::CreateUnknownWordsPane;
     panes.statistics = &lark::CreateStatisticsPane;
+    panes.sentInfo = &lark::CreateSentInfoPane;
     lark::CMainFrame::SetPaneFactories(panes);
     lark::CMainFrame::SetServicesSetup([](lark::FrameServices& services) {
         services.speech = lark::MakeVoiceKitSpeechService();
+#if LARK_EDITION <= 1
+        // The whole-text command's file road (full and middle editions).
+        services.longText =
+            std::make_unique<lark::LongTextTranslation>([] { return lark::g_hTranslator; });
+#endif
 #if LARK_EDITION == 0
         services.idioms = lark::MakeSaySeekIdiomService();
         services.memory = lark::MakeArchiveMemory([] { return lark::g_nTransDir; });

@@ -148,3 +148,19 @@ TEST_F(Relay32File, SampleLetterRtfAndHtmlKeepEveryControlWordAndTag) {
     EXPECT_EQ(count(html, tags), count(htmlIn, tags));
     EXPECT_NE(html, htmlIn);
 }
+
+// The dialogs name their window, start the worker and may be cancelled
+// before the worker has reached TranslateFile: that cancel still counts.
+TEST_F(Relay32File, ACancelBetweenTheAbortWindowAndTheFileStopsIt) {
+    const QString in = dir.filePath(QStringLiteral("in.txt"));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    writeAll(in, "Der Kunde hat die Rechnung noch nicht bezahlt.");
+    ASSERT_EQ(SetAbortWindow32(handle, &receiver, 23), Ok);
+    ASSERT_EQ(CancelTranslation(handle), Ok);
+    EXPECT_EQ(run(in, out, 1), StatusStopped);
+    EXPECT_FALSE(QFile::exists(out));
+    // The next file translation is not stopped by that old cancel.
+    ASSERT_EQ(SetAbortWindow32(handle, &receiver, 23), Ok);
+    EXPECT_EQ(run(in, out, 1), StatusOk);
+    EXPECT_TRUE(QFile::exists(out));
+}
