@@ -8,6 +8,7 @@
 #include "model/internal_translation_unit.h"
 #include "model/tu_binary_attribute.h"
 #include "outside/basekit/alternatives.h"
+#include "outside/lksettings/lksettings.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 
@@ -210,8 +211,15 @@ int CMainFrame::RegisterWordAlternativeCommands() {
     OnCommand(ID_EDIT_REMOVE_ALTERNATIVES, [this] { OnEditRemoveAlternatives(); });
     OnCommand(ID_WA_USE_TRANSLATION, [this] { OnWAUseTranslation(); });
     OnCommand(ID_WA_USE_TRANSLATION_GLOBALLY, [this] { OnWAUseTranslationGlobally(); });
-    for (int id : {ID_WA_USE_TRANSLATION, ID_WA_USE_TRANSLATION_GLOBALLY})
-        OnUpdateCommandUI(id, [this](CCmdUI& ui) { ui.Enable(CanUseWordAlternative()); });
+    // Each may be switched off in the translator options.
+    OnUpdateCommandUI(ID_WA_USE_TRANSLATION, [this](CCmdUI& ui) {
+        const lksettings::CUebersetzer* t = lksettings::GetPUebersetzer();
+        ui.Enable((!t || t->GetUseSentenceAlternativesInTranslation()) && CanUseWordAlternative());
+    });
+    OnUpdateCommandUI(ID_WA_USE_TRANSLATION_GLOBALLY, [this](CCmdUI& ui) {
+        const lksettings::CUebersetzer* t = lksettings::GetPUebersetzer();
+        ui.Enable((!t || t->GetUseGlobalAlternativesInTranslation()) && CanUseWordAlternative());
+    });
     return 1;
 }
 

@@ -308,9 +308,7 @@ void COptionen::SetProjekt(const QESstring& key) {
 
 void COptionen::ReadRegProjekt() {
     if (auto* t = GetPUebersetzer())
-        t->SetAutoSetSubjAreas(
-            m_store->get(m_store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true)
-                .toBool());
+        t->ReadReg();
     if (auto* a = GetPSatzarchiveCLT()) {
         const QString g = m_store->scenarioGroup("SAOptionen");
         a->SetDoNotTranslate(m_store->get(g + "DoNotTranslate", false).toBool());
@@ -321,6 +319,24 @@ void COptionen::ReadRegProjekt() {
 QESstring COptionen::GetProjektPath() const {
     return QESstring(QFileInfo(m_store->settings.fileName()).absolutePath() + "/Scenarios/" +
                      m_store->projekt);
+}
+
+QESstring COptionen::GetMRUprojekt() const {
+    return QESstring(m_store->get("MRU/Projekt", QString()).toString());
+}
+
+QESstring COptionen::GetMRUvorlage() const {
+    return QESstring(m_store->get("MRU/Vorlage", QString()).toString());
+}
+
+void COptionen::SetMRUprojekt(const QESstring& key) {
+    m_store->set("MRU/Projekt", key.str());
+    m_store->flush();
+}
+
+void COptionen::SetMRUvorlage(const QESstring& key) {
+    m_store->set("MRU/Vorlage", key.str());
+    m_store->flush();
 }
 
 void COptionen::GetProjektList(CStringVektor& out) const {
@@ -340,15 +356,50 @@ void COptionen::GetProjektList(CStringVektor& out) const {
 // ---- per-scenario objects --------------------------------------------------
 
 CUebersetzer::CUebersetzer(Store* store) : m_store(store) {
-    m_autoSubj =
-        store->get(store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true).toBool();
-    m_opt = store->get(store->scenarioGroup("Uebersetzer") + "Opt", 4).toInt();
+    ReadReg();
+}
+
+void CUebersetzer::ReadReg() {
+    const QString g = m_store->scenarioGroup("Uebersetzer");
+    m_autoSubj = m_store->get(g + "AutoSetSubjAreas", true).toBool();
+    m_opt = m_store->get(g + "Opt", 4).toInt();
+    m_wordAltLevel = m_store->get(g + "WordAltLevel", 10).toInt();
+    m_useSentenceAlt = m_store->get(g + "UseSentenceAlternatives", true).toBool();
+    m_useGlobalAlt = m_store->get(g + "UseGlobalAlternatives", true).toBool();
+}
+
+int CUebersetzer::GetOpt(int key) const {
+    return key == kOptWordAltLevel ? m_wordAltLevel : 0;
+}
+
+void CUebersetzer::SetOpt(int key, int value) {
+    if (key == kOptWordAltLevel)
+        m_wordAltLevel = std::clamp(value, 0, 100);
 }
 
 bool CUebersetzer::WriteReg() {
-    m_store->set(m_store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", m_autoSubj);
-    m_store->set(m_store->scenarioGroup("Uebersetzer") + "Opt", m_opt);
+    const QString g = m_store->scenarioGroup("Uebersetzer");
+    m_store->set(g + "AutoSetSubjAreas", m_autoSubj);
+    m_store->set(g + "Opt", m_opt);
+    m_store->set(g + "WordAltLevel", m_wordAltLevel);
+    m_store->set(g + "UseSentenceAlternatives", m_useSentenceAlt);
+    m_store->set(g + "UseGlobalAlternatives", m_useGlobalAlt);
     return m_store->flush();
+}
+
+QVariant GetSectionOption(const QString& section, const QString& name, const QVariant& def) {
+    Store* store = lib().store.get();
+    if (!store || section.isEmpty())
+        return def;
+    return store->get(store->scenarioGroup("Options") + section + "/" + name, def);
+}
+
+bool SetSectionOption(const QString& section, const QString& name, const QVariant& value) {
+    Store* store = lib().store.get();
+    if (!store || section.isEmpty())
+        return false;
+    store->set(store->scenarioGroup("Options") + section + "/" + name, value);
+    return store->flush();
 }
 
 CWoerterbuecher::CWoerterbuecher(Store* store) : m_store(store) {}

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class QSettings;
@@ -209,6 +210,12 @@ public:
     bool ProjektChanged() const { return m_projektChanged; }
     QESstring GetProjektPath() const;
     void GetProjektList(CStringVektor& out) const;
+    // The scenario keys opened last: a project ("P...") and a template
+    // ("V..."); empty when none was opened.
+    QESstring GetMRUprojekt() const;
+    QESstring GetMRUvorlage() const;
+    void SetMRUprojekt(const QESstring& key);
+    void SetMRUvorlage(const QESstring& key);
 
 private:
     Store* m_store;
@@ -232,13 +239,36 @@ public:
     // translations of each sentence in its record.
     int GetOpt() const { return m_opt; }
     void SetOpt(int opt) { m_opt = opt; }
+    // Keyed options: kOptWordAltLevel is the word-alternatives level (0 off,
+    // up to 100: every part of speech).
+    static constexpr int kOptWordAltLevel = 0x1000000;
+    int GetOpt(int key) const;
+    void SetOpt(int key, int value);
+    // Whether a word alternative may be taken for one place, and for every
+    // later translation.
+    bool GetUseSentenceAlternativesInTranslation() const { return m_useSentenceAlt; }
+    void SetUseSentenceAlternativesInTranslation(bool on) { m_useSentenceAlt = on; }
+    bool GetUseGlobalAlternativesInTranslation() const { return m_useGlobalAlt; }
+    void SetUseGlobalAlternativesInTranslation(bool on) { m_useGlobalAlt = on; }
     bool WriteReg();
+    // Re-reads the values of the current scenario.
+    void ReadReg();
 
 private:
     Store* m_store;
     bool m_autoSubj = true;
     int m_opt = 4;
+    int m_wordAltLevel = 10;
+    bool m_useSentenceAlt = true;
+    bool m_useGlobalAlt = true;
 };
+
+// The engine options of one option section (each direction has one) in the
+// current scenario: a value by name, its default until one is stored.
+QVariant GetSectionOption(const QString& section, const QString& name, const QVariant& def);
+// Stores the value at once; false without a started library or when the
+// file cannot be written.
+bool SetSectionOption(const QString& section, const QString& name, const QVariant& value);
 
 // Dictionary options of the current scenario.
 class CWoerterbuecher {

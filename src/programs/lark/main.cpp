@@ -3,6 +3,7 @@
 #include "editions/edition.h"
 #include "editions/edition_traits.h"
 #include "frame/main_frame.h"
+#include "frame/assistant_pane.h"
 #include "frame/statistics_pane.h"
 #include "frame/unknown_words_pane.h"
 #include "services/speech/speech_service.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     lark::CMainFrame::PaneFactories panes;
     panes.unknownWords = &lark::CreateUnknownWordsPane;
     panes.statistics = &lark::CreateStatisticsPane;
+    panes.assistant = &lark::CreateAssistantPane;
     lark::CMainFrame::SetPaneFactories(panes);
     lark::CMainFrame::SetServicesSetup([](lark::FrameServices& services) {
         services.speech = lark::MakeVoiceKitSpeechService();
