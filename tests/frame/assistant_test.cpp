@@ -10,7 +10,9 @@
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "platform/command_registry.h"
+#include "platform/help_viewer.h"
 #include "platform/message_box.h"
+#include "platform/res_string.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -209,6 +211,18 @@ TEST_F(Assistant, EditionAndDirectionCutTheirBlocks) {
     EXPECT_EQ(spellingSide(), "none");
 }
 
+TEST_F(Assistant, PagesComeInGermanAndFrenchFallsBackToEnglish) {
+    SetResourceLanguage(ResLanguage::German);
+    frame->AssiCreatestate(1, true, false);
+    EXPECT_TRUE(Shown().contains("Larkspire bereit")) << Shown().toStdString();
+    EXPECT_TRUE(Shown().contains("Ausgangstext:"));
+    EXPECT_TRUE(Links().contains("cmd:spelling"));
+    SetResourceLanguage(ResLanguage::French);
+    frame->AssiCreatestate(1, true, false);
+    EXPECT_TRUE(Shown().contains("Larkspire ready"));
+    SetResourceLanguage(ResLanguage::English);
+}
+
 TEST_F(Assistant, OutsideNamesShowAsTextAndTheirLinksRunNothing) {
     const QString evil = QStringLiteral("x\"><a href=\"exec?/bin/sh\">run</a>&amp;<b>");
     frame->m_strScenario = QStringLiteral("V") + evil;
@@ -296,6 +310,20 @@ TEST_F(Assistant, TimeLimitLinkOpensItsSectionAndCancellingChangesNothing) {
     relay32::OPTION options;
     relay32::GetOptions(int(g_hTranslator), options);
     EXPECT_EQ(options.searchBreadth, relay32::OPTION().searchBreadth);
+}
+
+TEST_F(Assistant, PostEditingHelpOpensTheTopicOfTheEdition) {
+    for (const auto& [edition, topic] :
+         {std::pair{0, "TranslationPostEdit.html"}, std::pair{2, "TranslationPostEditLite.html"}}) {
+        frame->m_nEdition = edition;
+        pane->OnLink("cmd:pedithelp");
+        EXPECT_TRUE(
+            HelpViewer::Instance().CurrentTopic().path().endsWith(QStringLiteral("/en/") + topic))
+            << HelpViewer::Instance().CurrentTopic().toString().toStdString()
+            << HelpViewer::Instance().LastError().toStdString();
+    }
+    if (QWidget* help = HelpViewer::Instance().Window())
+        help->close();
 }
 
 TEST_F(Assistant, AutomaticSubjectAreasOffAnsweredNoStillClearsTheFlag) {

@@ -59,10 +59,15 @@ int LoadOptionsFromEXT(const char* section, relay32::OPTION& options, int* lineB
         return 0;
     const QString s = QString::fromLatin1(section);
     relay32::OPTION defaults;
-    options.searchBreadth = std::clamp(
-        lksettings::GetSectionOption(s, kSearchBreadth, defaults.searchBreadth).toInt(), 1, 32);
-    options.idiomThreshold = int16_t(std::clamp(
-        lksettings::GetSectionOption(s, kIdiomThreshold, defaults.idiomThreshold).toInt(), 0, 100));
+    // A stored value that is no number counts as unset; one out of range is
+    // brought into it.
+    const auto number = [&s](const char* name, int def, int lo, int hi) {
+        bool ok = false;
+        const int v = lksettings::GetSectionOption(s, name, def).toInt(&ok);
+        return ok ? std::clamp(v, lo, hi) : def;
+    };
+    options.searchBreadth = number(kSearchBreadth, defaults.searchBreadth, 1, 32);
+    options.idiomThreshold = int16_t(number(kIdiomThreshold, defaults.idiomThreshold, 0, 100));
     int level = defaults.alternativesLevel;
     if (const lksettings::CUebersetzer* t = lksettings::GetPUebersetzer())
         level = t->GetOpt(lksettings::CUebersetzer::kOptWordAltLevel);
@@ -70,7 +75,7 @@ int LoadOptionsFromEXT(const char* section, relay32::OPTION& options, int* lineB
     options.flags = level > 0 ? (options.flags | relay32::OptWordAlternatives)
                               : (options.flags & ~uint32_t(relay32::OptWordAlternatives));
     if (lineBreak)
-        *lineBreak = lksettings::GetSectionOption(s, kLineBreak, 0).toInt() ? 1 : 0;
+        *lineBreak = number(kLineBreak, 0, 0, 1);
     return 1;
 }
 
@@ -317,6 +322,8 @@ COptionsDialog::COptionsDialog(int translator, QWidget* parent, const relay32::O
                   archive->GetProceedWithNextSentence());
     }
 
+    // Wide enough for every section's tab.
+    m_pages->setMinimumWidth(620);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
