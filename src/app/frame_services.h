@@ -18,12 +18,62 @@ namespace lark {
 
 struct SentInfo;
 
+// What the assistant pane asks of its owner: the page of a state and the
+// status lines are the frame's to compose, and a link's command or file is
+// the frame's to run or open.
+class IAssistantDriver {
+public:
+    virtual ~IAssistantDriver() = default;
+    virtual int AssiCreatestate(int state, bool force, bool keepHistory) = 0;
+    virtual int AssiSetStatus(const QString& text, bool addToHistory) = 0;
+    // Runs a link's command; false when it is unknown or disabled.
+    virtual bool AssiRunCommand(int id) = 0;
+    // Opens the file of an "exec" link; false for a file the program did not
+    // write itself (nothing is opened then).
+    virtual bool AssiOpenFile(const QString& path) = 0;
+};
+
 class IAssistantPane : public IFramePane {
 public:
+    // Other parts ask for a state or add a status line; the pane hands both
+    // to its driver, which composes the page.
     virtual void CreateState(int state, bool force, bool keepHistory) = 0;
     virtual void SetStatus(const QString& text, bool addToHistory) = 0;
     // The state the pane shows (7 running, 8 stopped, 9 finished, ...).
     virtual int State() const { return 0; }
+
+    // The pane's own operations, which the driver composes pages with. The
+    // defaults are those of a pane without its text control.
+    virtual void SetDriver(std::unique_ptr<IAssistantDriver> driver) { (void)driver; }
+    virtual void SetState(int state) { (void)state; }
+    // Shows page (replace) or appends it; "" re-renders the page source.
+    // 1 shown, 0 without a text control.
+    virtual int Update(const QString& page, bool replace) {
+        (void)page;
+        (void)replace;
+        return 0;
+    }
+    virtual int FillTag(const QString& tag, const QString& value) {
+        (void)tag;
+        (void)value;
+        return -1;
+    }
+    virtual QString PageSource() const { return {}; }
+    virtual void SetPageSource(const QString& source) { (void)source; }
+    virtual int AddHistory(const QString& text) {
+        (void)text;
+        return 0;
+    }
+    virtual bool BuildHistory() { return false; }
+    virtual int ClearHistory() { return 0; }
+    virtual int SetBackgroundColors(const QColor& first, const QColor& second, bool useSecond) {
+        (void)first;
+        (void)second;
+        (void)useSecond;
+        return 0;
+    }
+    // Holds back repainting while a page is composed of several renders.
+    virtual void LockUpdates(bool lock) { (void)lock; }
 };
 
 class ISentInfoPane : public IFramePane {

@@ -556,9 +556,10 @@ void CMainFrame::GUISetHoppColor(const QColor& first, const QColor& second, int 
         w->setPalette(p);
         w->setAutoFillBackground(true);
     };
-    paint(m_pAssistant, first);
-    if (m_pSentInfoDlg)
-        m_pSentInfoDlg->SetBackgroundColors(first, second, flag != 0);
+    if (m_pAssistant && m_pAssistant->SetBackgroundColors(first, second, flag != 0) == 0)
+        paint(m_pAssistant, first);
+    if (m_pSentInfoDlg && m_pSentInfoDlg->SetBackgroundColors(first, second, flag != 0) == 0)
+        paint(m_pSentInfoDlg, first);
     paint(m_pStatDlg, second);
     paint(m_pUnknownWordsDlg, second);
 }

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -558,6 +559,67 @@ public:
     bool SpellSearchRunning() const {
         return m_bSpellSearchRunning != 0;
     }
+
+    // ---- assistant pages and links (assistant.cpp, assistant_links.cpp) ---
+    int AssiCreatestate(int state, bool force, bool keepHistory) override;
+    int AssiGetState() const;
+    int AssiSetState(int state);
+    int AssiShowPage(const QString& html, bool replace);
+    int AssiCreateSettings(int edition, bool replace);
+    // The page template of a state (or the settings block, the style sheet)
+    // in the interface language; empty when there is none.
+    static QString AssiRetrieveHTML(const QString& name);
+    int AssiInstantiateTemplate(const QString& tag, const QString& value);
+    int AssiHideTemplate(const QString& tag, bool rerender);
+    int AssiAdjustVersion(int edition);
+    int AssiAdjustTemplate(const QString& name);
+    int AssiSetStatus(const QString& text, bool addToHistory);
+    void AssiSourceOpened() override;
+    void ShowAssistantPage();
+    std::unique_ptr<IAssistantDriver> MakeAssistantDriver();
+    // Readable texts for the settings block: markup-escaped, joined by <br>.
+    bool GetTransOptionsHumanText(QString& source, QString& target, QString& spelling);
+    bool GetSubjHumanText(QString& text);
+    QString GetSourceLangText() const;
+    QString GetTargetLangText() const;
+    QString AssiGetScenarioName() const;
+    QString AssiGetMruProjectName() const;
+    QString AssiGetMruTemplateName() const;
+    QString GetDictsHumanText() const;
+    QString GetArchivesHumanText() const;
+    // The link commands and the options dialogs.
+    int RegisterAssistantCommands();
+    void OnAssiNewTrans();
+    void OnAssiSaveSource() {
+        AssiSaveView(true);
+    }
+    void OnAssiSaveTarget() {
+        AssiSaveView(false);
+    }
+    int AssiSaveView(bool source);
+    void OnAssiInteractive();
+    void OnAssiCancelTrans();
+    void OnAssiMruProjekt();
+    void OnAssiMruVorlage();
+    void OnAssiPostEdit();
+    void OnAssiClose();
+    void OnAssiDoPostEdit();
+    void OnAssiStopSpell();
+    void OnAssiNormalClose();
+    void OnAssiOpenDoc();
+    void AssiShowPEHelp();
+    void OnAssiTechVocs();
+    void OnAssiAutoSubjAreasOn();
+    void OnAssiAutoSubjAreasOff();
+    void OnShowTovi();
+    void OnShowSettings();
+    void OnToviOnTop();
+    void OnTransMessages();
+    void OnTransStatistics();
+    void OnTransOptions();
+    void ShowOptionsSection(int section);
+    int SetSingleSubjArea(int area);
+    int m_nAssiCommands = RegisterAssistantCommands();
 
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;

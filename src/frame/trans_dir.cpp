@@ -4,6 +4,7 @@
 #include "app/lk_app.h"
 #include "frame/main_frame.h"
 #include "frame/view_modes.h"
+#include "outside/lexpanes32/options.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
@@ -83,6 +84,7 @@ bool CMainFrame::HandleTransLoading() {
         return false;
     }
     g_hTranslator = handle;
+    lexpanes32::AttachTranslator(handle, 2);
 
     ApplyTransDirOptions(true);
 
@@ -99,7 +101,15 @@ bool CMainFrame::HandleTransLoading() {
 
     const int reverse = tonguekit::GetReverseLanguagePair(g_nTransDir);
     const char* systemDict = tonguekit::GetSystemDict(reverse, m_nEdition);
+    if (tonguekit::GetDictSect(g_nTransDir))
+        lexpanes32::InitDictsFromEXT(int(g_hTranslator), 1, this);
     relay32::ReloadGlobalSGList(g_hTranslator);
+    if (tonguekit::GetSubjSect(g_nTransDir)) {
+        if (std::shared_ptr<relay32::SGList> list = relay32::GetGlobalSGList(int(g_hTranslator))) {
+            lexpanes32::TransferSelectionsFromExtSG(list.get());
+            relay32::SetGlobalSGList(int(g_hTranslator), list.get());
+        }
+    }
     relay32::SetWatchWindow(g_hTranslator, this, 1000);
 
     // The system dictionary lies beside the program.
@@ -120,18 +130,9 @@ bool CMainFrame::HandleTransLoading() {
 void CMainFrame::ApplyTransDirOptions(bool passToTranslator) {
     lksettings::COptionen* opt = lksettings::GetPOptionen();
     const int direction = opt ? opt->GetTransDir() : 0;
-    // The engine's options of the direction: its defaults, as no options
-    // store of its own exists for them.
     relay32::OPTION options;
-    // The word alternatives follow the user's settings.
-    if (lksettings::CUebersetzer* translator = lksettings::GetPUebersetzer()) {
-        int level = options.alternativesLevel;
-        if (translator->GetOpt(lksettings::CUebersetzer::kOptWordAlternativesLevel, level))
-            options.alternativesLevel = level;
-        if (!translator->GetUseSentenceAlternativesInTranslation())
-            options.flags &= ~quint32(relay32::OptWordAlternatives);
-    }
-    const bool loaded = tonguekit::GetOptionSect(direction) != nullptr;
+    const bool loaded = lexpanes32::LoadOptionsFromEXT(tonguekit::GetOptionSect(direction), options,
+                                                       &m_nOptionValue) != 0;
     if (passToTranslator && loaded && g_hTranslator != -1)
         relay32::SetOptions(int(g_hTranslator), options);
     update();

@@ -173,8 +173,11 @@ int CMainFrame::OnCreate() {
         if (!m_pSentInfoDlg)
             ShowFrameErrorBox(28);
     }
-    if (make.assistant)
+    if (make.assistant) {
         m_pAssistant = make.assistant(this);
+        if (m_pAssistant)
+            m_pAssistant->SetDriver(MakeAssistantDriver());
+    }
     if (make.statistics) {
         m_pStatDlg = make.statistics(this, m_nGuiLang);
         if (!m_pStatDlg)

@@ -88,12 +88,19 @@ bool HelpViewer::Show(QWidget* owner, const QString& helpFile, int command, quin
         m_lastError = QStringLiteral("unsupported help command %1").arg(command);
         return false;
     }
-    const QString folder = HelpSetFolder(helpFile);
+    // "file::/topic" names a topic of the help set; the pages are .html.
+    QString file = helpFile;
+    QString named;
+    if (const qsizetype sep = file.indexOf(QStringLiteral("::/")); sep >= 0) {
+        named = QFileInfo(file.mid(sep + 3)).completeBaseName() + QStringLiteral(".html");
+        file = file.left(sep);
+    }
+    const QString folder = HelpSetFolder(file);
     if (folder.isEmpty()) {
         m_lastError = QStringLiteral("no help set for %1").arg(helpFile);
         return false;
     }
-    QString topic = QStringLiteral("index.html");
+    QString topic = named.isEmpty() ? QStringLiteral("index.html") : named;
     if (command == HH_HELP_CONTEXT) {
         topic = TopicForContext(folder, data);
         if (topic.isEmpty()) {

@@ -23,7 +23,8 @@ class HelpViewer {
 public:
     // The one viewer window, created on first use.
     static HelpViewer& Instance();
-    // Shows a context (HH_HELP_CONTEXT) or the contents (HH_DISPLAY_TOPIC).
+    // Shows a context (HH_HELP_CONTEXT) or the contents (HH_DISPLAY_TOPIC);
+    // a help file followed by "::/" and a topic shows that topic.
     // False, and the viewer stays as it was, when the help set or the
     // context is unknown.
     bool Show(QWidget* owner, const QString& helpFile, int command, quintptr data);

@@ -45,7 +45,7 @@ public:
     virtual void ClearUnknownWords() {}
     // The dispatcher's fresh start with its current value.
     virtual void RAPInit() {}
-    virtual void AssiCreatestate(int /*state*/, bool /*force*/, bool /*keepHistory*/) {}
+    virtual int AssiCreatestate(int /*state*/, bool /*force*/, bool /*keepHistory*/) { return 0; }
     virtual void AssiSourceOpened() {}
     // The language identification's answer for a loaded source text.
     virtual void ApplyLoadAnalysis(int /*analysis*/) {}

@@ -165,6 +165,9 @@ TEST_F(TransMark, LoadAnalysisPicksTheDirectionAndAdvisesOnLineBreaks) {
         g_nTransDir = 0;
         lksettings::GetPOptionen()->SetTransDir(0);
         frame->m_nOptionValue = c.optionValue;
+        // A new direction reloads its own options: the option is stored for it.
+        lksettings::SetSectionOption(QString::fromLatin1(tonguekit::GetOptionSect(c.direction)),
+                                     QStringLiteral("LineBreakEndsSentence"), c.optionValue);
         MessageBoxRecorder boxes;
         frame->ApplyLoadAnalysis(c.analysis);
         EXPECT_EQ(g_nTransDir, c.direction);

@@ -36,8 +36,9 @@ struct FakeFrame : lark::ViewFrameServices {
     void RemoveUnknownWordMarks() override { calls << "RemoveUnknownWordMarks"; }
     void ClearUnknownWords() override { calls << "ClearUnknownWords"; }
     void RAPInit() override { calls << "RAPInit"; }
-    void AssiCreatestate(int state, bool force, bool keep) override {
+    int AssiCreatestate(int state, bool force, bool keep) override {
         calls << QStringLiteral("AssiCreatestate %1 %2 %3").arg(state).arg(force).arg(keep);
+        return 1;
     }
     void AssiSourceOpened() override { calls << "AssiSourceOpened"; }
     void ApplyLoadAnalysis(int a) override {

@@ -307,12 +307,8 @@ void COptionen::SetProjekt(const QESstring& key) {
 }
 
 void COptionen::ReadRegProjekt() {
-    if (auto* t = GetPUebersetzer()) {
-        t->SetAutoSetSubjAreas(
-            m_store->get(m_store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true)
-                .toBool());
-        t->ReadWordAlternativeSettings();
-    }
+    if (auto* t = GetPUebersetzer())
+        t->ReadReg();
     if (auto* a = GetPSatzarchiveCLT()) {
         const QString g = m_store->scenarioGroup("SAOptionen");
         a->SetDoNotTranslate(m_store->get(g + "DoNotTranslate", false).toBool());
@@ -335,6 +331,24 @@ void COptionen::SetLKUwl(const QESstring& path) {
     m_store->flush();
 }
 
+QESstring COptionen::GetMRUprojekt() const {
+    return QESstring(m_store->get("MRU/Projekt", QString()).toString());
+}
+
+QESstring COptionen::GetMRUvorlage() const {
+    return QESstring(m_store->get("MRU/Vorlage", QString()).toString());
+}
+
+void COptionen::SetMRUprojekt(const QESstring& key) {
+    m_store->set("MRU/Projekt", key.str());
+    m_store->flush();
+}
+
+void COptionen::SetMRUvorlage(const QESstring& key) {
+    m_store->set("MRU/Vorlage", key.str());
+    m_store->flush();
+}
+
 void COptionen::GetProjektList(CStringVektor& out) const {
     out.RemoveAll();
     auto& s = m_store->settings;
@@ -352,9 +366,13 @@ void COptionen::GetProjektList(CStringVektor& out) const {
 // ---- per-scenario objects --------------------------------------------------
 
 CUebersetzer::CUebersetzer(Store* store) : m_store(store) {
-    m_autoSubj =
-        store->get(store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", true).toBool();
-    m_opt = store->get(store->scenarioGroup("Uebersetzer") + "Opt", 4).toInt();
+    ReadReg();
+}
+
+void CUebersetzer::ReadReg() {
+    const QString g = m_store->scenarioGroup("Uebersetzer");
+    m_autoSubj = m_store->get(g + "AutoSetSubjAreas", true).toBool();
+    m_opt = m_store->get(g + "Opt", 4).toInt();
     ReadWordAlternativeSettings();
 }
 
@@ -362,7 +380,8 @@ void CUebersetzer::ReadWordAlternativeSettings() {
     const QString g = m_store->scenarioGroup("Uebersetzer");
     bool ok = false;
     const int level = m_store->get(g + "WordAlternativesLevel", 10).toInt(&ok);
-    m_alternativesLevel = ok ? level : 10; // a broken value reads as the default
+    m_alternativesLevel =
+        ok ? std::clamp(level, 0, 100) : 10; // a broken value reads as the default
     m_useSentenceAlternatives = m_store->get(g + "UseSentenceAlternatives", true).toBool();
     m_useGlobalAlternatives = m_store->get(g + "UseGlobalAlternatives", true).toBool();
 }
@@ -377,18 +396,33 @@ bool CUebersetzer::GetOpt(int option, int& value) const {
 bool CUebersetzer::SetOpt(int option, int value) {
     if (option != kOptWordAlternativesLevel)
         return false;
-    m_alternativesLevel = value;
+    m_alternativesLevel = std::clamp(value, 0, 100);
     return true;
 }
 
 bool CUebersetzer::WriteReg() {
-    m_store->set(m_store->scenarioGroup("Uebersetzer") + "AutoSetSubjAreas", m_autoSubj);
-    m_store->set(m_store->scenarioGroup("Uebersetzer") + "Opt", m_opt);
     const QString g = m_store->scenarioGroup("Uebersetzer");
+    m_store->set(g + "AutoSetSubjAreas", m_autoSubj);
+    m_store->set(g + "Opt", m_opt);
     m_store->set(g + "WordAlternativesLevel", m_alternativesLevel);
     m_store->set(g + "UseSentenceAlternatives", m_useSentenceAlternatives);
     m_store->set(g + "UseGlobalAlternatives", m_useGlobalAlternatives);
     return m_store->flush();
+}
+
+QVariant GetSectionOption(const QString& section, const QString& name, const QVariant& def) {
+    Store* store = lib().store.get();
+    if (!store || section.isEmpty())
+        return def;
+    return store->get(store->scenarioGroup("Options") + section + "/" + name, def);
+}
+
+bool SetSectionOption(const QString& section, const QString& name, const QVariant& value) {
+    Store* store = lib().store.get();
+    if (!store || section.isEmpty())
+        return false;
+    store->set(store->scenarioGroup("Options") + section + "/" + name, value);
+    return store->flush();
 }
 
 CWoerterbuecher::CWoerterbuecher(Store* store) : m_store(store) {}

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class QSettings;
@@ -213,6 +214,12 @@ public:
     QESstring GetLKUwl() const;
     void SetLKUwl(const QESstring& path);
     void GetProjektList(CStringVektor& out) const;
+    // The scenario keys opened last: a project ("P...") and a template
+    // ("V..."); empty when none was opened.
+    QESstring GetMRUprojekt() const;
+    QESstring GetMRUvorlage() const;
+    void SetMRUprojekt(const QESstring& key);
+    void SetMRUvorlage(const QESstring& key);
 
 private:
     Store* m_store;
@@ -252,6 +259,8 @@ public:
     // Reads the three word-alternative settings of the current scenario.
     void ReadWordAlternativeSettings();
     bool WriteReg();
+    // Re-reads the values of the current scenario.
+    void ReadReg();
 
 private:
     Store* m_store;
@@ -262,6 +271,13 @@ private:
     bool m_useSentenceAlternatives = true;
     bool m_useGlobalAlternatives = true;
 };
+
+// The engine options of one option section (each direction has one) in the
+// current scenario: a value by name, its default until one is stored.
+QVariant GetSectionOption(const QString& section, const QString& name, const QVariant& def);
+// Stores the value at once; false without a started library or when the
+// file cannot be written.
+bool SetSectionOption(const QString& section, const QString& name, const QVariant& value);
 
 // Dictionary options of the current scenario.
 class CWoerterbuecher {

@@ -4,6 +4,7 @@
 #include "editions/edition_traits.h"
 #include "frame/main_frame.h"
 #include "frame/sent_info_pane.h"
+#include "frame/assistant_pane.h"
 #include "frame/statistics_pane.h"
 #include "frame/unknown_words_pane.h"
 #include "panes/long_text/long_text_service.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     panes.unknownWords = &lark::CreateUnknownWordsPane;
     panes.statistics = &lark::CreateStatisticsPane;
     panes.sentInfo = &lark::CreateSentInfoPane;
+    panes.assistant = &lark::CreateAssistantPane;
     lark::CMainFrame::SetPaneFactories(panes);
     lark::CMainFrame::SetServicesSetup([](lark::FrameServices& services) {
         services.speech = lark::MakeVoiceKitSpeechService();

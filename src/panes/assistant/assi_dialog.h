@@ -1,0 +1,94 @@
+#pragma once
+// The assistant pane: one HTML page at a time in a read-only view. It keeps
+// the body of the page it shows (the page source, in which the frame fills
+// and cuts tagged blocks), the state number and the last five status lines,
+// and turns a click on a "cmd:" link into a command for its owner.
+#include "app/frame_services.h"
+#include "controls/dialog_resizable.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QTextBrowser;
+
+namespace lark {
+
+struct HistoryBit {
+    QString text;
+};
+
+class AssiDialog : public CDialogResizable, public IAssistantPane {
+    Q_OBJECT
+public:
+    static constexpr int IDD = 256;
+    static constexpr int kTextId = 197;
+    static constexpr int kMaxHistory = 5;
+    // What a link word becomes: a command id, or the pane minimising itself.
+    static constexpr int kMinimise = -1;
+    struct LinkRow {
+        const char* word;
+        int command;
+    };
+    // The link words in the order they are matched (by prefix, ignoring case).
+    static const QList<LinkRow>& LinkTable();
+
+    explicit AssiDialog(QWidget* parent = nullptr);
+    ~AssiDialog() override;
+
+    // IAssistantPane.
+    QWidget* Window() override { return this; }
+    void CreateState(int state, bool force, bool keepHistory) override;
+    void SetStatus(const QString& text, bool addToHistory) override;
+    int State() const override { return m_nState; }
+    void SetDriver(std::unique_ptr<IAssistantDriver> driver) override;
+    void SetState(int state) override { m_nState = state; }
+    int Update(const QString& page, bool replace) override;
+    int FillTag(const QString& tag, const QString& value) override;
+    QString PageSource() const override { return m_strPage; }
+    void SetPageSource(const QString& source) override { m_strPage = source; }
+    int AddHistory(const QString& text) override;
+    bool BuildHistory() override;
+    int ClearHistory() override;
+    int SetBackgroundColors(const QColor& first, const QColor& second, bool useSecond) override;
+    void LockUpdates(bool lock) override;
+
+    // Applies the stored second colour to the text control again.
+    int ApplySecondColor();
+    // The link protocol for one link target, as a click on it runs it.
+    void OnLink(const QString& target);
+
+    QTextBrowser* TextControl() const { return m_pText; }
+    int HistorySize() const { return int(m_history.size()); }
+    QColor FirstColor() const { return m_crFirst; }
+    QColor SecondColor() const { return m_crSecond; }
+    // The style sheet put in front of every page (empty when missing).
+    static QString StyleSheet();
+
+    // Tests: the next panes fail to make their text control; the question
+    // beep goes to hook (null: the system's beep).
+    static void SetFailTextControl(bool fail);
+    static void SetBeepHook(std::function<void()> hook);
+
+protected:
+    bool OnInitDialog() override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Beep();
+
+    QColor m_crSecond;
+    QColor m_crFirst;
+    QList<HistoryBit> m_history;
+    int m_nState = -1;
+    QString m_strPage;
+    QLabel* m_wndStatic = nullptr;
+    QTextBrowser* m_pText = nullptr;
+    std::unique_ptr<IAssistantDriver> m_driver;
+};
+
+} // namespace lark
