@@ -193,8 +193,10 @@ bool CLKDoc::OnSaveDocument(const QString& path) {
     if (main)
         main->setWindowTitle(caption);
     if (error != 0) {
-        // The save failed: say so instead of reporting a written file.
-        ShowErrorBox(main, error);
+        // The save failed: say so instead of reporting a written file (a
+        // negative value is a save the user cancelled: it needs no word).
+        if (error > 0)
+            ShowErrorBox(main, error);
         return false;
     }
     return true;

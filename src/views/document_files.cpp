@@ -9,6 +9,7 @@
 #include "platform/res_string.h"
 #include "platform/textctl/converter_process.h"
 #include "platform/textctl/text_control.h"
+#include "platform/work_progress.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -62,6 +63,9 @@ constexpr int kStrAskEnd = 61246;
 constexpr int kStrHelpFile = 34001;
 constexpr int kStrPdfNoText = 61531;
 constexpr int kStrPdfNoReader = 61532;
+constexpr int kStrTooLarge = 61561;
+// A load the user cancelled: nothing to tell, nothing changed.
+constexpr int kLoadCancelled = -2;
 constexpr int kHelpFileFormat = 139;
 
 constexpr int kAssiAppStart = 1;
@@ -114,7 +118,10 @@ QString Caption() {
 }
 
 void ShowLoadError(QWidget* owner, int id, const QString& detail = QString()) {
-    const QString text = detail.isEmpty() ? ResString(id) : ResString(id) + "\n\n" + detail;
+    const QString message = id == kStrTooLarge
+                                ? FormatPrintf(ResString(id), {int(kMaxLoadBytes / kBytesPerMB)})
+                                : ResString(id);
+    const QString text = detail.isEmpty() ? message : message + "\n\n" + detail;
     MessageBox(text, Caption(), MB_ICONEXCLAMATION | MB_TASKMODAL, owner);
 }
 
@@ -212,16 +219,33 @@ int FormatFromContent(const QString& name) {
     return 0;
 }
 
-// A busy cursor and a status text while a slow filter (Word, PDF) works;
-// the window is painted once so that both show before the work starts.
+// A busy cursor and a status text while a file is read or written; the
+// window is painted once so that both show before the work starts. Work
+// that lasts gets a progress dialog with a Cancel button (Progress()).
 class BusyNotice {
 public:
-    BusyNotice(QWidget* widget, const QString& name, bool saving) {
+    BusyNotice(QWidget* widget, const QString& name, bool saving)
+        : m_progress(widget, StatusText(name, saving)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QWidget* top = widget ? widget->window() : nullptr;
         m_bar = top ? top->findChild<QStatusBar*>() : nullptr;
         if (!m_bar)
             return;
+        m_bar->showMessage(StatusText(name, saving));
+        m_bar->repaint();
+    }
+    ~BusyNotice() {
+        if (m_bar)
+            m_bar->clearMessage();
+        QApplication::restoreOverrideCursor();
+    }
+    BusyNotice(const BusyNotice&) = delete;
+    BusyNotice& operator=(const BusyNotice&) = delete;
+    ProgressFunction Progress() { return m_progress.Function(); }
+    bool Step(qint64 done, qint64 total) { return m_progress.Step(done, total); }
+
+private:
+    static QString StatusText(const QString& name, bool saving) {
         const QString file = QFileInfo(name).fileName();
         QString text;
         switch (ResourceLanguage()) {
@@ -238,18 +262,10 @@ public:
                 saving ? QStringLiteral("Saving %1 \u2026") : QStringLiteral("Opening %1 \u2026");
             break;
         }
-        m_bar->showMessage(text.arg(file));
-        m_bar->repaint();
+        return text.arg(file);
     }
-    ~BusyNotice() {
-        if (m_bar)
-            m_bar->clearMessage();
-        QApplication::restoreOverrideCursor();
-    }
-    BusyNotice(const BusyNotice&) = delete;
-    BusyNotice& operator=(const BusyNotice&) = delete;
 
-private:
+    WorkProgress m_progress;
     QPointer<QStatusBar> m_bar;
 };
 
@@ -490,21 +506,30 @@ private:
     bool m_saved = false;
 };
 
-// Reads a file into the emptied control; 0 or the message id.
-// `format` becomes the one used (ANSI text found to be DOS text is read as such).
+// Reads a file into the emptied control; 0, the message id, or
+// kLoadCancelled. `format` becomes the one used (ANSI text found to be DOS
+// text is read as such).
 int ReadAfterEmptying(TextControl* control, const QString& name, int& format, QString* detail) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return kStrAccessError;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct CursorBack {
-        ~CursorBack() { QApplication::restoreOverrideCursor(); }
-    } cursorBack;
+    const qint64 size = file.size();
+    if (size < 0)
+        return kStrAccessError;
+    if (size > kMaxLoadBytes) {
+        *detail = QStringLiteral("%1: %2 MB")
+                      .arg(QFileInfo(name).fileName())
+                      .arg((size + kBytesPerMB - 1) / kBytesPerMB);
+        return kStrTooLarge;
+    }
+    // The status text and busy cursor for every load; the converters and
+    // big files show progress and can be cancelled.
+    BusyNotice busy(control, name, false);
     control->Empty();
     if (control->HasText())
         return kStrAsciiImport;
     if (format == 1 || format == 4 || format == 5 || format == 6) {
-        if (format == 1 && file.size() == 0)
+        if (format == 1 && size == 0)
             return 0; // an empty RTF file is an empty text
         file.close();
         if (format == 6 && !PdfText::Available())
@@ -516,34 +541,47 @@ int ReadAfterEmptying(TextControl* control, const QString& name, int& format, QS
                                : TextTransfer::Pdf;
         t.selectionOnly = false;
         t.filePath = name;
-        // the converters take seconds: the window says what it does meanwhile
-        std::optional<BusyNotice> busy;
-        if (format == 5 || format == 6)
-            busy.emplace(control, name, false);
+        t.progress = busy.Progress();
         // A reader that stopped early (a cut-off file, nesting too deep)
         // fails the load too: part of a file shown as the whole could later
         // be saved over it.
-        if (!control->Load(t) || !t.error.isEmpty()) {
-            *detail = t.error;
-            return format == 1 ? kStrRtfImport : format == 5 ? kStrDocImport : kStrImportError;
+        try {
+            if (!control->Load(t) || !t.error.isEmpty()) {
+                if (t.cancelled)
+                    return kLoadCancelled;
+                *detail = t.error;
+                return format == 1 ? kStrRtfImport : format == 5 ? kStrDocImport : kStrImportError;
+            }
+        } catch (const std::bad_alloc&) {
+            return kStrNoMemory;
         }
         if (format == 6 && control->PlainText().trimmed().isEmpty())
             return kStrPdfNoText; // pictures of pages only
         return 0;
     }
-    const qint64 size = file.size();
-    if (size < 0)
-        return kStrAccessError;
     QString text;
     try {
-        const QByteArray bytes = file.readAll();
-        if (bytes.size() != size)
-            return kStrAccessError;
+        // read in pieces: a slow disk shows progress and can be cancelled too
+        QByteArray bytes;
+        bytes.reserve(size);
+        while (bytes.size() < size) {
+            const QByteArray piece = file.read(std::min<qint64>(size - bytes.size(), kBytesPerMB));
+            if (piece.isEmpty())
+                return kStrAccessError;
+            bytes += piece;
+            if (!busy.Step(bytes.size(), size))
+                return kLoadCancelled;
+        }
         text = PlainFileText(bytes, format);
     } catch (const std::bad_alloc&) {
         return kStrNoMemory;
     }
-    if (!control->ReplaceSelection(text))
+    if (!busy.Step(size, size))
+        return kLoadCancelled;
+    // The whole text at once, the caret at its start: a caret left at the end
+    // of a long paragraph would be measured there, which costs as much as
+    // laying the paragraph out again.
+    if (!control->SetText(text))
         return kStrAsciiImport;
     return 0;
 }
@@ -561,7 +599,9 @@ int ReadIntoControl(TextControl* control, const QString& name, int& format, QStr
 } // namespace
 
 int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format, int titleId,
-                 const QString& otherPath, bool interactive) {
+                 const QString& otherPath, bool interactive, bool* cancelled) {
+    if (cancelled)
+        *cancelled = false;
     if (!control)
         return -1;
     QString file = name;
@@ -591,6 +631,11 @@ int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format
     if (!error)
         error = ReadIntoControl(control, file, format, &detail);
     name = file;
+    if (error == kLoadCancelled) {
+        if (cancelled)
+            *cancelled = true;
+        return -1;
+    }
     if (error) {
         if (interactive)
             ShowLoadError(owner, error, detail);
@@ -608,7 +653,8 @@ int LoadTextFileDirect(QWidget* owner, TextControl* control, const QString& name
     QString detail;
     const int error = ReadIntoControl(control, name, used, &detail);
     if (error) {
-        ShowLoadError(owner, error, detail);
+        if (error != kLoadCancelled)
+            ShowLoadError(owner, error, detail);
         return -1;
     }
     control->SetSelection({0, 0});
@@ -643,7 +689,14 @@ int SaveTextFile(TextControl* control, const QString& path, int format, QString*
         t.filePath = path;
         try {
             BusyNotice busy(control, path, true);
-            return control->Save(t) ? 0 : kStrDocExport;
+            t.progress = busy.Progress();
+            if (control->Save(t))
+                return 0;
+            if (t.cancelled)
+                return kSaveCancelled;
+            if (reason)
+                *reason = t.error; // the converter's words: why it failed
+            return kStrDocExport;
         } catch (const std::bad_alloc&) {
             return kStrFreeMemory;
         }
@@ -857,9 +910,10 @@ int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& nam
     m_view.Frame().SetBusyFlags(1, 1);
     m_view.Frame().ClearWordAlternatives();
     m_view.Frame().RemoveAllTranslationUnits();
-    const int format =
-        LoadTextFile(m_view.Owner(), m_view.Control(), path, askFormat ? -1 : m_view.Format(),
-                     source ? kStrOpenSource : kStrOpenTarget, other, interactive || reportErrors);
+    bool cancelled = false;
+    const int format = LoadTextFile(
+        m_view.Owner(), m_view.Control(), path, askFormat ? -1 : m_view.Format(),
+        source ? kStrOpenSource : kStrOpenTarget, other, interactive || reportErrors, &cancelled);
     if (source)
         m_view.Frame().ClearSentenceInfo();
     m_view.Frame().SetBusyFlags(busy, busyChange);
@@ -883,7 +937,9 @@ int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& nam
         return 1;
     }
     m_view.SetFormat(formatBefore);
-    ResetAfterNoLoad();
+    // A cancelled load changed nothing: the text and its file stay.
+    if (!cancelled)
+        ResetAfterNoLoad();
     return 0;
 }
 
@@ -907,7 +963,8 @@ void DocumentFiles::OnFileSave() {
     QString reason;
     const int error = SaveTextFile(c, m_view.Path(), m_view.Format(), &reason);
     if (error) {
-        ShowSaveError(error, reason);
+        if (error != kSaveCancelled)
+            ShowSaveError(error, reason);
         return;
     }
     m_view.SetChangeCounter(0);
@@ -946,7 +1003,8 @@ void DocumentFiles::OnFileSaveAs() {
         if (switchView)
             m_view.SetNormalView(true);
         if (error) {
-            ShowSaveError(error, reason);
+            if (error != kSaveCancelled)
+                ShowSaveError(error, reason);
         } else {
             m_view.SetFormat(format);
             m_view.SetPath(a.path);

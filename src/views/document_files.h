@@ -96,19 +96,30 @@ bool FileExists(const QString& name);
 int ShowMessageFromIds(QWidget* owner, unsigned flags, int textId,
                        const QVariantList& arguments = {});
 
+// The largest file that can be opened: 128 MB. A bigger one is refused
+// before anything is read, with a message that names the limit; the text
+// in the view stays. Files up to the limit load in time linear in their
+// size, with a progress dialog and Cancel once the load takes a moment.
+constexpr qint64 kBytesPerMB = 1024 * 1024;
+constexpr qint64 kMaxLoadBytes = 128 * kBytesPerMB;
+
 // Loads a file into `control`. With `format` below 0 or an empty name, an
 // open dialog asks for the file (titled by `titleId`; the file `otherPath`
 // is refused). Returns the format used, or -1; `name` gets the final name.
-// When `interactive`, failures are shown as message boxes.
+// When `interactive`, failures are shown as message boxes. A load the user
+// cancels shows nothing, keeps the previous text and sets `cancelled`.
 int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format, int titleId,
-                 const QString& otherPath, bool interactive);
+                 const QString& otherPath, bool interactive, bool* cancelled = nullptr);
 // Without questions: RTF (format 1) or plain text; -1 after showing the error.
 int LoadTextFileDirect(QWidget* owner, TextControl* control, const QString& name, int format);
 
-// Writes the control's whole text to `path` in `format`: 0, or the id of the
-// message that says why it failed. The file is replaced only when all of it
+// Writes the control's whole text to `path` in `format`: 0, the id of the
+// message that says why it failed, or kSaveCancelled when the user stopped
+// a conversion (nothing to tell). The file is replaced only when all of it
 // was written; a failed save leaves the previous file as it was. `reason`,
-// when given, receives the system's own words for a failed write.
+// when given, receives the system's or the converter's own words for a
+// failed write.
+constexpr int kSaveCancelled = -1;
 int SaveTextFile(TextControl* control, const QString& path, int format, QString* reason = nullptr);
 
 // Deletes every character 31 (a marker the Word and RTF readers can leave)

@@ -4,15 +4,19 @@
 #include "platform/res_string.h"
 #include "platform/textctl/converter_process.h"
 #include "platform/textctl/word_converter.h"
+#include "platform/work_progress.h"
 #include "views/document_files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -67,7 +71,9 @@ struct QuestionWatch {
     QuestionWatch() {
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            // the progress of a slow load is no question
+            if (d && d->objectName() != QLatin1String("WorkProgress")) {
                 seen << d->objectName();
                 d->reject();
             }
@@ -929,3 +935,133 @@ TEST(DocumentCommands, FailedSaveShowsItsMessageAndChangesNothing) {
 }
 
 } // namespace
+
+// A file past the size limit is refused before anything is read: the
+// message names the limit and the file's size, and the view keeps its text.
+TEST(DocumentLoad, FilePastTheSizeLimitIsRefusedWithTheLimitNamed) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.txt"));
+    {
+        QFile f(path); // sparse: it takes no room on the disk
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxLoadBytes + 1));
+    }
+    FakeView v;
+    v.control->SetText(QStringLiteral("as it was"));
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, path), 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              QStringLiteral("The file is too large to open. Files of up to 128 MB can be "
+                             "opened.\n\nbig.txt: 129 MB"));
+    EXPECT_EQ(v.control->PlainText(), QStringLiteral("as it was"));
+}
+
+// A big file shows its progress while it loads, and Cancel stops it: the
+// view keeps its text, file and format, and no message comes. Without
+// Cancel the same file loads whole.
+TEST(DocumentCommands, BigLoadShowsProgressAndCancelKeepsTheView) {
+    QTemporaryDir dir;
+    const QByteArray sample = ReadAll(Sample("long-de.rtf"));
+    const qsizetype bodyStart = sample.indexOf("\\pard");
+    const QByteArray body = sample.mid(bodyStart, sample.lastIndexOf('}') - bodyStart);
+    QByteArray rtf = sample.left(bodyStart);
+    QByteArray line;
+    while (rtf.size() < 3 * 1024 * 1024)
+        rtf += body + "\\par\n";
+    rtf += "}";
+    const QByteArray text = ReadAll(Sample("long-de.txt")).replace('\n', ' ').replace('\r', ' ');
+    while (line.size() < 3 * 1024 * 1024)
+        line += text;
+    const QString rtfPath = dir.filePath(QStringLiteral("big.rtf"));
+    const QString textPath = dir.filePath(QStringLiteral("line.txt"));
+    ASSERT_TRUE(WriteFile(rtfPath, rtf));
+    ASSERT_TRUE(WriteFile(textPath, line));
+
+    WorkProgress::SetShowDelayForTest(0);
+    for (const QString& path : {rtfPath, textPath}) {
+        SCOPED_TRACE(path.toStdString());
+        FakeView v;
+        v.format = 3;
+        v.path = QStringLiteral("/x/old.txt");
+        v.control->SetText(QStringLiteral("as it was"));
+        QString label;
+        QTimer cancel; // clicks Cancel once the dialog shows
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            if (QProgressDialog* d = WorkProgress::CurrentDialog()) {
+                label = d->labelText();
+                d->findChild<QPushButton*>()->click();
+            }
+        });
+        cancel.start(0);
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, path), 0);
+        cancel.stop();
+        EXPECT_EQ(label, QStringLiteral("Opening %1 \u2026").arg(QFileInfo(path).fileName()));
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(v.control->PlainText(), QStringLiteral("as it was"));
+        EXPECT_EQ(v.path, QStringLiteral("/x/old.txt"));
+        EXPECT_EQ(v.format, 3);
+        EXPECT_EQ(WorkProgress::CurrentDialog(), nullptr);
+
+        EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, path), 1);
+        EXPECT_EQ(v.path, path);
+        EXPECT_GT(v.control->TextLength(), 1024 * 1024);
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    WorkProgress::SetShowDelayForTest(-1);
+}
+
+// When the Word converter fails, the message says why in its own words,
+// loading and saving. A converter the user cancels is ended at once and
+// nothing is said; the text and the old file stay.
+TEST(DocumentLoad, WordConverterShowsWhyItFailedAndCanBeCancelled) {
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("brief.doc"));
+    ASSERT_TRUE(WriteFile(doc, ReadAll(Sample("geschaeftsbrief.doc"))));
+    const QString saved = dir.filePath(QStringLiteral("saved.doc"));
+    ASSERT_TRUE(WriteFile(saved, "old file"));
+    FakeView v;
+    v.control->SetText(QStringLiteral("Text"));
+    v.path = saved;
+    v.format = 5;
+    MessageBoxRecorder boxes;
+
+    WordConverter::SetProgramForTest(
+        FakeProgram(dir, "failing", "echo 'Error: no export filter found' >&2; exit 1"));
+    const QString why =
+        QStringLiteral("The Word converter ended with error code 1. Error: no export filter found");
+    QString name = doc;
+    EXPECT_EQ(LoadTextFile(v.Owner(), v.control, name, 5, 61231, QString(), true), -1);
+    DocumentFiles(v).OnFileSave();
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(ResString(61321)));
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains(why)) << boxes.Boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes.Boxes()[1].text.startsWith(ResString(61322)));
+    EXPECT_TRUE(boxes.Boxes()[1].text.contains(why)) << boxes.Boxes()[1].text.toStdString();
+
+    boxes.Clear();
+    WordConverter::SetProgramForTest(FakeProgram(dir, "slow", "sleep 30"));
+    WorkProgress::SetShowDelayForTest(0);
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (QProgressDialog* d = WorkProgress::CurrentDialog())
+            d->findChild<QPushButton*>()->click();
+    });
+    cancel.start(0);
+    QElapsedTimer clock;
+    clock.start();
+    bool cancelled = false;
+    name = doc;
+    EXPECT_EQ(LoadTextFile(v.Owner(), v.control, name, 5, 61231, QString(), true, &cancelled), -1);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(SaveTextFile(v.control, saved, 5), kSaveCancelled);
+    DocumentFiles(v).OnFileSave();
+    EXPECT_LT(clock.elapsed(), 20000) << "the converter was not waited for";
+    cancel.stop();
+    WorkProgress::SetShowDelayForTest(-1);
+    WordConverter::SetProgramForTest(QString());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(v.control->PlainText(), QStringLiteral("Text"));
+    EXPECT_EQ(ReadAll(saved), QByteArray("old file"));
+}

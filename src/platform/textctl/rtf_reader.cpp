@@ -94,6 +94,7 @@ struct CharState {
     bool bold = false, italic = false, underline = false, strike = false;
     int font = -1, halfPoints = 24, fg = 0, bg = 0;
     int vertical = 0; // 1 super, 2 sub
+    bool operator==(const CharState&) const = default;
 };
 
 struct ParaState {
@@ -141,8 +142,9 @@ struct ListLevelDef {
 
 class Parser {
 public:
-    Parser(const QByteArray& data, QTextCursor& cursor, bool wholeDocument)
-        : data_(data), cursor_(cursor), whole_(wholeDocument) {}
+    Parser(const QByteArray& data, QTextCursor& cursor, bool wholeDocument,
+           const ProgressFunction& progress)
+        : data_(data), cursor_(cursor), whole_(wholeDocument), progress_(progress) {}
 
     RtfReadResult Run() {
         RtfReadResult result;
@@ -159,6 +161,12 @@ public:
         if (cursor_.hasSelection())
             cursor_.removeSelectedText();
         Parse();
+        if (cancelled_) {
+            cursor_.endEditBlock();
+            result.cancelled = true;
+            result.error = QStringLiteral("Reading the RTF document was cancelled.");
+            return result;
+        }
         FlushAtEnd();
         cursor_.endEditBlock();
         result.ok = true;
@@ -176,7 +184,15 @@ private:
     // ---- tokenizer -------------------------------------------------------
     void Parse() {
         const int n = int(data_.size());
+        int nextReport = kReportBytes;
         while (pos_ < n) {
+            if (pos_ >= nextReport && progress_) {
+                nextReport = pos_ + kReportBytes;
+                if (!progress_(pos_, n)) {
+                    cancelled_ = true;
+                    return;
+                }
+            }
             const char c = data_[pos_];
             if (c == '{') {
                 ++pos_;
@@ -374,6 +390,7 @@ private:
         if (pictHeightTwips_ > 0)
             format.setHeight(TwipsToUnits(pictHeightTwips_));
         para_.runs.push_back({QString(QChar::ObjectReplacementCharacter), format});
+        lastRunValid_ = false; // text after the picture starts a run of its own
         paraHasContent_ = true;
         pictHex_.clear();
     }
@@ -416,16 +433,28 @@ private:
             return;
         if (ch.unicode() < 0x20 && ch != QChar('\t'))
             return; // control characters are not text
-        AddText(QString(ch));
+        AddText(ch);
     }
 
-    void AddText(const QString& s) {
-        QTextCharFormat fmt = CurrentCharFormat();
+    // Text in the character state of the run before it joins that run
+    // without its format being built again: most characters of a file do.
+    template <typename Text> void AddText(const Text& s) {
         auto& runs = para_.runs;
+        if (!runs.empty() && lastRunValid_ && lastRunState_ == state_.chr &&
+            lastRunTables_ == tablesVersion_ && lastRunDefaultFont_ == defaultFont_) {
+            runs.back().text += s;
+            paraHasContent_ = true;
+            return;
+        }
+        QTextCharFormat fmt = CurrentCharFormat();
         if (!runs.empty() && runs.back().format == fmt)
             runs.back().text += s;
         else
-            runs.push_back({s, fmt});
+            runs.push_back({QString(s), fmt});
+        lastRunValid_ = true;
+        lastRunState_ = state_.chr;
+        lastRunTables_ = tablesVersion_;
+        lastRunDefaultFont_ = defaultFont_;
         paraHasContent_ = true;
     }
 
@@ -463,12 +492,14 @@ private:
         if (!name.isEmpty() && curFont_ >= 0) {
             fonts_[curFont_].name = name;
             fonts_[curFont_].codePage = curFontCp_;
+            ++tablesVersion_;
         }
         fontName_.clear();
         state_.fontDef = false;
     }
 
     void CommitColor() {
+        ++tablesVersion_;
         if (colorPending_)
             colors_.push_back(QColor(red_, green_, blue_));
         else
@@ -492,6 +523,7 @@ private:
             if (w == "colortbl") {
                 state_.dest = Dest::ColorTable;
                 colors_.clear();
+                ++tablesVersion_;
                 return;
             }
             if (w == "listtable") {
@@ -540,6 +572,7 @@ private:
                 curFontCp_ = 0;
                 fontName_.clear();
                 fonts_[p] = FontDef{};
+                ++tablesVersion_;
                 return;
             }
             if (ignorable || IsSkippedDestination(w)) {
@@ -566,6 +599,7 @@ private:
                 curFont_ = p;
                 curFontCp_ = 0;
                 fonts_[p] = FontDef{};
+                ++tablesVersion_;
             } else if (w == "fcharset") {
                 curFontCp_ = CharsetToCodePage(p);
             } else if (w == "cpg") {
@@ -1038,6 +1072,16 @@ private:
     const QByteArray& data_;
     QTextCursor& cursor_;
     bool whole_;
+    // Progress is told every so many bytes; it may cancel the read.
+    static constexpr int kReportBytes = 256 * 1024;
+    ProgressFunction progress_;
+    bool cancelled_ = false;
+    // The character state the last run's format was built from.
+    bool lastRunValid_ = false;
+    CharState lastRunState_;
+    int lastRunTables_ = 0;
+    int lastRunDefaultFont_ = 0;
+    int tablesVersion_ = 0;
     int pos_ = 0;
     int depth_ = 0;
     bool tooDeep_ = false;
@@ -1089,7 +1133,8 @@ private:
 
 } // namespace
 
-RtfReadResult RtfReader::ReadDocument(const QByteArray& data, QTextDocument* doc) {
+RtfReadResult RtfReader::ReadDocument(const QByteArray& data, QTextDocument* doc,
+                                      const ProgressFunction& progress) {
     // A refused file leaves the document as it was.
     if (!LooksLikeRtf(data)) {
         RtfReadResult result;
@@ -1098,12 +1143,13 @@ RtfReadResult RtfReader::ReadDocument(const QByteArray& data, QTextDocument* doc
     }
     doc->clear();
     QTextCursor cursor(doc);
-    Parser parser(data, cursor, true);
+    Parser parser(data, cursor, true, progress);
     return parser.Run();
 }
 
-RtfReadResult RtfReader::Insert(const QByteArray& data, QTextCursor& cursor) {
-    Parser parser(data, cursor, false);
+RtfReadResult RtfReader::Insert(const QByteArray& data, QTextCursor& cursor,
+                                const ProgressFunction& progress) {
+    Parser parser(data, cursor, false, progress);
     return parser.Run();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Reader for Rich Text Format documents into a QTextDocument.
+#include "platform/work_progress.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTextCursor>
@@ -7,18 +9,23 @@
 namespace lark {
 
 struct RtfReadResult {
-    bool ok = false;      // false: nothing usable was read (error says why)
-    bool complete = true; // false: the file ended early; what was read is kept
-    QString error;        // a sentence for the user when !ok or !complete
+    bool ok = false;        // false: nothing usable was read (error says why)
+    bool complete = true;   // false: the file ended early; what was read is kept
+    bool cancelled = false; // the progress function stopped the read (ok is false)
+    QString error;          // a sentence for the user when !ok or !complete
 };
 
 class RtfReader {
 public:
     // Replaces the whole content of `doc` with the document in `data`.
-    static RtfReadResult ReadDocument(const QByteArray& data, QTextDocument* doc);
+    // `progress` hears how far the read got and may cancel it; a cancelled
+    // read leaves what it had inserted (the caller puts back what it had).
+    static RtfReadResult ReadDocument(const QByteArray& data, QTextDocument* doc,
+                                      const ProgressFunction& progress = {});
     // Inserts the document in `data` at `cursor` (its selection is replaced).
     // A final paragraph without a paragraph mark joins the text after the cursor.
-    static RtfReadResult Insert(const QByteArray& data, QTextCursor& cursor);
+    static RtfReadResult Insert(const QByteArray& data, QTextCursor& cursor,
+                                const ProgressFunction& progress = {});
     // Limits that keep a hostile file from exhausting the reader.
     static constexpr int kMaxDepth = 512;
 };

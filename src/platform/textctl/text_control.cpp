@@ -25,6 +25,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -225,21 +226,74 @@ struct Internal {
 using FormatOnly = Internal;
 } // namespace
 
+namespace {
+
+// The field id of the character at `pos`, read from the fragment that
+// holds it. A paragraph end counts as the first character of the paragraph
+// after it, or as its own mark when that paragraph is empty.
+int FieldIdAt(const QTextDocument* doc, int pos) {
+    const QTextBlock block = doc->findBlock(pos);
+    if (!block.isValid())
+        return 0;
+    if (pos == block.position() + block.length() - 1) {
+        const QTextBlock next = block.next();
+        if (!next.isValid())
+            return 0;
+        if (next.length() > 1 && !next.begin().atEnd())
+            return next.begin().fragment().charFormat().intProperty(kFieldIdProperty);
+        return next.charFormat().intProperty(kFieldIdProperty); // the mark's own format
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (pos >= f.position() && pos < f.position() + f.length())
+            return f.charFormat().intProperty(kFieldIdProperty);
+    }
+    return 0;
+}
+
+// Calls `visit(start, end, format)` for each run of one format in [from, to):
+// the text fragments, and each paragraph end as a run of one with its own
+// format. One pass over the blocks, so that a long insertion costs its length.
+template <typename Visit>
+void ForEachRun(const QTextDocument* doc, int from, int to, Visit&& visit) {
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int start = std::max(f.position(), from);
+            const int end = std::min(f.position() + f.length(), to);
+            if (start < end && !visit(start, end, f.charFormat(), false))
+                return;
+        }
+        const int mark = b.position() + b.length() - 1;
+        const QTextBlock next = b.next();
+        if (mark >= from && mark < to && next.isValid() &&
+            !visit(mark, mark + 1, next.charFormat(), true))
+            return;
+    }
+}
+
+bool AnyFieldFormat(const QTextDocument* doc) {
+    const QList<QTextFormat> formats = doc->allFormats();
+    return std::any_of(formats.begin(), formats.end(),
+                       [](const QTextFormat& f) { return f.hasProperty(kFieldIdProperty); });
+}
+
+} // namespace
+
 // Text typed at a field's edge stays outside the field; text typed inside
-// it belongs to it.
+// it belongs to it. The formats are read fragment by fragment: a cursor per
+// character would lay out the paragraph for each one, which for a long
+// paragraph costs its length every time.
 void TextControl::FixFieldEdges() {
     if (insertions_.empty())
         return;
     auto pending = std::move(insertions_);
     insertions_.clear();
+    if (!AnyFieldFormat(doc_))
+        return; // no field anywhere: nothing can be inside one
     const int length = TextLength();
     auto idAt = [this, length](int pos) {
-        if (pos < 0 || pos >= length)
-            return 0;
-        QTextCursor c(doc_);
-        c.setPosition(pos);
-        c.setPosition(pos + 1, QTextCursor::KeepAnchor);
-        return c.charFormat().intProperty(kFieldIdProperty);
+        return pos < 0 || pos >= length ? 0 : FieldIdAt(doc_, pos);
     };
     for (auto [pos, added] : pending) {
         if (pos < 0 || pos + added > length)
@@ -248,30 +302,45 @@ void TextControl::FixFieldEdges() {
         const int after = idAt(pos + added);
         const int keep = before != 0 && before == after ? before : 0;
         bool differs = false;
-        for (int p = pos; p < pos + added && !differs; ++p)
-            differs = idAt(p) != keep;
+        ForEachRun(doc_, pos, pos + added,
+                   [&](int start, int end, const QTextCharFormat& f, bool mark) {
+                       // a paragraph end reads as the text after it
+                       const int id = mark ? idAt(start) : f.intProperty(kFieldIdProperty);
+                       differs = id != keep;
+                       (void)end;
+                       return !differs;
+                   });
         if (!differs)
             continue;
         QTextCursor c(doc_);
         c.joinPreviousEditBlock();
-        c.setPosition(pos);
-        c.setPosition(pos + added, QTextCursor::KeepAnchor);
-        QTextCharFormat f;
         fixing_ = true;
         if (keep) {
+            c.setPosition(pos);
+            c.setPosition(pos + added, QTextCursor::KeepAnchor);
+            QTextCharFormat f;
             f.setProperty(kFieldIdProperty, keep);
             c.mergeCharFormat(f);
         } else {
             // clear only the field property; every other attribute stays
-            for (int p = pos; p < pos + added; ++p) {
-                QTextCursor one(doc_);
-                one.setPosition(p);
-                one.setPosition(p + 1, QTextCursor::KeepAnchor);
-                QTextCharFormat cf = one.charFormat();
-                if (cf.hasProperty(kFieldIdProperty)) {
-                    cf.clearProperty(kFieldIdProperty);
-                    one.setCharFormat(cf);
-                }
+            struct Clear {
+                int start, end;
+                QTextCharFormat format;
+            };
+            std::vector<Clear> clears;
+            ForEachRun(doc_, pos, pos + added,
+                       [&](int start, int end, const QTextCharFormat& f, bool) {
+                           if (f.hasProperty(kFieldIdProperty)) {
+                               QTextCharFormat cleared = f;
+                               cleared.clearProperty(kFieldIdProperty);
+                               clears.push_back({start, end, cleared});
+                           }
+                           return true;
+                       });
+            for (const Clear& cl : clears) {
+                c.setPosition(cl.start);
+                c.setPosition(cl.end, QTextCursor::KeepAnchor);
+                c.setCharFormat(cl.format);
             }
         }
         fixing_ = false;
@@ -285,9 +354,20 @@ void TextControl::FixFieldEdges() {
 bool TextControl::SetText(const QString& text) {
     {
         Internal in(internalDepth_);
-        doc_->setPlainText(text);
+        const bool undo = doc_->isUndoRedoEnabled();
+        doc_->setUndoRedoEnabled(false); // a new text is nothing to undo
+        doc_->clear();
         QTextCursor c(doc_);
-        item_->setTextCursor(c);
+        c.beginEditBlock(); // laid out once, at the end
+        c.insertText(text);
+        if (text.size() > kLongParagraph) {
+            for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
+                if (b.length() > kLongParagraph)
+                    b.layout()->setCacheEnabled(true);
+        }
+        c.endEditBlock();
+        doc_->setUndoRedoEnabled(undo);
+        item_->setTextCursor(QTextCursor(doc_));
     }
     Flush();
     return true;
@@ -337,7 +417,12 @@ bool TextControl::ReplaceSelection(const QString& text) {
     {
         Internal in(internalDepth_);
         QTextCursor c = item_->textCursor();
+        // In an edit block the cursor does not measure where it ended on
+        // its line: for a paragraph of megabytes that costs as much as
+        // laying it out again.
+        c.beginEditBlock();
         c.insertText(text);
+        c.endEditBlock();
         item_->setTextCursor(c);
     }
     Flush();

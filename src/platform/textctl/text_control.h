@@ -2,6 +2,8 @@
 // The rich-text control of the text views, the hidden transfer control and
 // the panes: a word-processing control on QTextDocument with a true zoom, a
 // page view, fields, tables, formatted transfers and file filters.
+#include "platform/work_progress.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QEvent>
@@ -107,6 +109,8 @@ struct TextTransfer {
     QString filePath;          // empty: memory (data)
     QByteArray data;           // filled by a save to memory, read by a load
     QString error;             // set when the transfer fails
+    ProgressFunction progress; // hears a long transfer's progress and may cancel it
+    bool cancelled = false;    // set when it was cancelled (error stays empty)
 };
 
 struct FieldRange {
@@ -319,6 +323,10 @@ private:
     void NoteCaret(bool force);
     void Flush();
     void FixFieldEdges();
+    // Whole-document loads are read into a document of the same defaults
+    // aside, then take the control's content in one change.
+    void PrepareStaging(QTextDocument& staged) const;
+    void AdoptContent(QTextDocument& staged);
     void Relayout();
     void SetItemCursor(const QTextCursor& cursor);
     QTextCursor RangeCursor(int start, int end) const;

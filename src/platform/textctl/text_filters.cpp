@@ -145,8 +145,48 @@ QString DecodeHtml(const QByteArray& data) {
 
 } // namespace
 
+void TextControl::PrepareStaging(QTextDocument& staged) const {
+    staged.setUndoRedoEnabled(false);
+    staged.setDefaultFont(doc_->defaultFont());
+    staged.setIndentWidth(doc_->indentWidth());
+    staged.setDefaultTextOption(doc_->defaultTextOption());
+}
+
+void TextControl::AdoptContent(QTextDocument& staged) {
+    const bool undo = doc_->isUndoRedoEnabled();
+    doc_->setUndoRedoEnabled(false); // a loaded text is nothing to undo
+    doc_->clear();
+    QTextCursor c(doc_);
+    c.beginEditBlock(); // laid out once, at the end
+    // the first paragraph's own format; its list, if any, comes with the
+    // fragment (an object of the other document is no object here)
+    QTextBlockFormat first = staged.begin().blockFormat();
+    first.clearProperty(QTextFormat::ObjectIndex);
+    c.setBlockFormat(first);
+    c.setBlockCharFormat(staged.begin().charFormat());
+    c.insertFragment(QTextDocumentFragment(&staged));
+    // Pictures are resources of the document that holds them, and long
+    // paragraphs keep their glyphs (see SetText).
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        if (b.length() > kLongParagraph)
+            b.layout()->setCacheEnabled(true);
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QUrl name(f.toImageFormat().name());
+            const QVariant image = staged.resource(QTextDocument::ImageResource, name);
+            if (image.isValid())
+                doc_->addResource(QTextDocument::ImageResource, name, image);
+        }
+    }
+    c.endEditBlock();
+    doc_->setUndoRedoEnabled(undo);
+}
+
 bool TextControl::Save(TextTransfer& t) const {
     t.error.clear();
+    t.cancelled = false;
     const QTextCursor sel = Cursor();
     const bool part = t.selectionOnly && sel.hasSelection();
     const int from = part ? sel.selectionStart() : 0;
@@ -216,9 +256,13 @@ bool TextControl::Save(TextTransfer& t) const {
                 ? QStringLiteral("docx")
                 : QStringLiteral("doc");
         QString out;
+        bool cancelled = false;
         if (!dir.isValid() || !WriteAll(rtf, RtfWriter::Write(doc_, from, to), &detail) ||
-            !WordConverter::Convert(rtf, type, dir.path(), &out, &detail)) {
-            t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
+            !WordConverter::Convert(rtf, type, dir.path(), &out, &detail, 90000, t.progress,
+                                    &cancelled)) {
+            t.cancelled = cancelled;
+            if (!cancelled)
+                t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
             return false;
         }
         QFile f(out);
@@ -244,6 +288,7 @@ bool TextControl::Save(TextTransfer& t) const {
 // A load that fails leaves the text as it was.
 bool TextControl::Load(TextTransfer& t) {
     t.error.clear();
+    t.cancelled = false;
     QByteArray data = t.data;
     if (!t.filePath.isEmpty()) {
         QFile f(t.filePath);
@@ -261,10 +306,13 @@ bool TextControl::Load(TextTransfer& t) {
             suffix = data.startsWith("PK") ? QStringLiteral("docx") : QStringLiteral("doc");
         const QString in = dir.filePath(QStringLiteral("text.") + suffix);
         QString out, detail;
+        bool cancelled = false;
         if (!dir.isValid() || !WriteAll(in, data, &detail) ||
             !WordConverter::Convert(in, QStringLiteral("rtf"), dir.path() + QStringLiteral("/out"),
-                                    &out, &detail)) {
-            t.error = ImportError(kind) + QStringLiteral(": ") + detail;
+                                    &out, &detail, 90000, t.progress, &cancelled)) {
+            t.cancelled = cancelled;
+            if (!cancelled)
+                t.error = ImportError(kind) + QStringLiteral(": ") + detail;
             return false;
         }
         QFile f(out);
@@ -286,8 +334,11 @@ bool TextControl::Load(TextTransfer& t) {
                 return false;
             }
         }
-        if (!PdfText::Read(in, &pdfText, &detail)) {
-            t.error = ImportError(kind) + QStringLiteral(": ") + detail;
+        bool cancelled = false;
+        if (!PdfText::Read(in, &pdfText, &detail, 60000, t.progress, &cancelled)) {
+            t.cancelled = cancelled;
+            if (!cancelled)
+                t.error = ImportError(kind) + QStringLiteral(": ") + detail;
             return false;
         }
     }
@@ -304,19 +355,36 @@ bool TextControl::Load(TextTransfer& t) {
                 doc_->clear(); // an empty RTF file is an empty text
                 break;
             }
-            const RtfReadResult r =
-                insert ? RtfReader::Insert(data, c) : RtfReader::ReadDocument(data, doc_);
+            RtfReadResult r;
+            if (insert) {
+                r = RtfReader::Insert(data, c, t.progress);
+            } else {
+                // Read aside, where nothing lays the text out or paints it
+                // while progress lets events through; moved in when complete.
+                QTextDocument staged;
+                PrepareStaging(staged);
+                r = RtfReader::ReadDocument(data, &staged, t.progress);
+                if (r.ok)
+                    AdoptContent(staged);
+            }
             ok = r.ok;
+            t.cancelled = r.cancelled;
+            if (r.cancelled)
+                break; // the caller puts back what it had; nothing to tell
             if (!r.ok || !r.complete)
                 t.error = ImportError(t.kind) + QStringLiteral(": ") + r.error;
             break;
         }
         case TextTransfer::Html: {
             const QString html = DecodeHtml(data);
-            if (insert)
+            if (insert) {
                 c.insertFragment(QTextDocumentFragment::fromHtml(html));
-            else
-                doc_->setHtml(html);
+            } else {
+                QTextDocument staged;
+                PrepareStaging(staged);
+                staged.setHtml(html);
+                AdoptContent(staged);
+            }
             break;
         }
         case TextTransfer::Pdf:

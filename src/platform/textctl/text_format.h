@@ -13,6 +13,10 @@ enum TextProperty : int {
     kSavedUnderlineProperty = QTextFormat::UserProperty + 5 // underline style under a mark
 };
 
+// A paragraph this long keeps its glyphs once laid out: without them every
+// caret placement and every paint would analyse the whole paragraph again.
+constexpr int kLongParagraph = 64 * 1024;
+
 // Document units are pixels at 96 dpi; measurements at the interface are twips.
 constexpr double kTwipsPerUnit = 15.0;
 inline double TwipsToUnits(double twips) {

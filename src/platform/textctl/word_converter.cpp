@@ -27,7 +27,8 @@ void WordConverter::SetProgramForTest(const QString& program) {
 }
 
 bool WordConverter::Convert(const QString& input, const QString& format, const QString& outputDir,
-                            QString* output, QString* error, int timeoutMs) {
+                            QString* output, QString* error, int timeoutMs,
+                            const ProgressFunction& progress, bool* cancelled) {
     const QString program = Program();
     if (program.isEmpty()) {
         *error = QStringLiteral("The Word converter (soffice) is not installed.");
@@ -56,22 +57,29 @@ bool WordConverter::Convert(const QString& input, const QString& format, const Q
                               QStringLiteral("--outdir"),
                               outputDir,
                               input};
-    const ConverterResult r = RunConverter(program, args, timeoutMs);
-    if (!r.started) {
-        *error = QStringLiteral("The Word converter could not be started: ") + r.startError;
-        return false;
-    }
-    if (!r.finished) {
-        *error = QStringLiteral("The Word converter did not finish in time.");
+    // The run ends with every process of the converter, so the profile
+    // folder goes only once nothing works in it any more.
+    const QString what = QStringLiteral("The Word converter");
+    const ConverterResult r =
+        RunConverter(program, args, timeoutMs, progress, what + QStringLiteral(" \u2026"));
+    if (cancelled)
+        *cancelled = r.cancelled;
+    if (!r.finished || !r.normalExit || r.exitCode != 0) {
+        Trace("WordConverter::Convert: %s", (r.output + r.errors).constData());
+        *error = ConverterFailure(what, r, timeoutMs);
         return false;
     }
     const QString out =
         QDir(outputDir).filePath(QFileInfo(input).completeBaseName() + QLatin1Char('.') +
                                  format.section(QLatin1Char(':'), 0, 0));
-    if (!r.normalExit || r.exitCode != 0 || !QFileInfo(out).isFile() ||
-        QFileInfo(out).size() == 0) {
+    if (!QFileInfo(out).isFile() || QFileInfo(out).size() == 0) {
         Trace("WordConverter::Convert: %s", (r.output + r.errors).constData());
+        // it ended well but wrote nothing: its own words say why, if any
         *error = QStringLiteral("The Word converter could not convert the document.");
+        const QString words =
+            QString::fromLocal8Bit(r.errors.trimmed().isEmpty() ? r.output : r.errors).trimmed();
+        if (!words.isEmpty())
+            *error += QLatin1Char(' ') + words.right(400);
         return false;
     }
     *output = out;

@@ -3,9 +3,11 @@
 #include "platform/textctl/word_converter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace lark;
@@ -217,8 +219,9 @@ TEST(TextFilters, WrittenDocOpensWithTheSameText) {
 }
 
 // A converter that hangs is stopped at the time limit; one that writes
-// nothing is a failed conversion. Neither leaves a file behind.
-TEST(WordConverter, HangingOrSilentConverterFailsWithAMessage) {
+// nothing is a failed conversion; one that fails says why in its own
+// words. None leaves a file behind.
+TEST(WordConverter, HangingSilentOrFailingConverterFailsWithItsReason) {
     ConverterGuard guard;
     QTemporaryDir dir;
     auto fake = [&dir](const char* name, const QByteArray& body) {
@@ -231,15 +234,93 @@ TEST(WordConverter, HangingOrSilentConverterFailsWithAMessage) {
         return path;
     };
     const QString input = Sample("geschaeftsbrief.doc");
-    QString out, error;
-    WordConverter::SetProgramForTest(fake("hang", "exec sleep 30"));
-    EXPECT_FALSE(
-        WordConverter::Convert(input, QStringLiteral("rtf"), dir.path(), &out, &error, 300));
-    EXPECT_EQ(error, QStringLiteral("The Word converter did not finish in time."));
-    WordConverter::SetProgramForTest(fake("silent", "exit 0"));
-    EXPECT_FALSE(WordConverter::Convert(input, QStringLiteral("rtf"), dir.path(), &out, &error));
-    EXPECT_EQ(error, QStringLiteral("The Word converter could not convert the document."));
-    EXPECT_TRUE(out.isEmpty());
+    struct Case {
+        const char* name;
+        QByteArray body;
+        int timeoutMs;
+        QString error;
+    };
+    const Case cases[] = {
+        {"hang", "exec sleep 30", 300,
+         QStringLiteral("The Word converter did not finish within a second and was stopped.")},
+        {"silent", "exit 0", 90000,
+         QStringLiteral("The Word converter could not convert the document.")},
+        {"failing", "echo 'Error: source file could not be loaded' >&2; exit 1", 90000,
+         QStringLiteral("The Word converter ended with error code 1. Error: source file could "
+                        "not be loaded")},
+        {"crashing", "kill -SEGV $$", 90000,
+         QStringLiteral("The Word converter stopped unexpectedly.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordConverter::SetProgramForTest(fake(c.name, c.body));
+        QString out, error;
+        EXPECT_FALSE(WordConverter::Convert(input, QStringLiteral("rtf"), dir.path(), &out, &error,
+                                            c.timeoutMs));
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(out.isEmpty());
+    }
+}
+
+// The office suite's launcher starts the real converter as its child. At
+// the time limit, or when the user cancels, the whole group ends, and only
+// then does the profile folder go: nothing keeps working in a folder that
+// is gone.
+TEST(WordConverter, StoppedConverterEndsWithItsHelpersBeforeItsProfileGoes) {
+    ConverterGuard guard;
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("helper.pid"));
+    const QString profileFile = dir.filePath(QStringLiteral("profile.txt"));
+    const QString program = dir.filePath(QStringLiteral("soffice"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // the helper ignores the polite signal: it has to be forced
+        f.write("#!/bin/sh\n"
+                "echo \"$1\" > '" +
+                profileFile.toUtf8() +
+                "'\n"
+                "sh -c 'trap \"\" TERM; while :; do sleep 0.1; done' &\n"
+                "echo $! > '" +
+                pidFile.toUtf8() +
+                "'\n"
+                "wait\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    WordConverter::SetProgramForTest(program);
+    const QString input = Sample("geschaeftsbrief.doc");
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "timed out");
+        QFile::remove(pidFile);
+        int steps = 0;
+        bool cancelled = false;
+        QString out, error;
+        const ProgressFunction progress = [&](qint64, qint64) {
+            ++steps;
+            // cancelled once the helper is there
+            return !(cancel && QFile::exists(pidFile) && steps > 2);
+        };
+        EXPECT_FALSE(WordConverter::Convert(input, QStringLiteral("rtf"), dir.path(), &out, &error,
+                                            cancel ? 60000 : 1500, progress, &cancelled));
+        EXPECT_EQ(cancelled, cancel);
+        EXPECT_GT(steps, 0) << "progress heard of the run";
+        QFile pid(pidFile);
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        const qint64 helper = pid.readAll().trimmed().toLongLong();
+        ASSERT_GT(helper, 0);
+        // gone, or at most an unreaped zombie
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(helper));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stat.readAll();
+            EXPECT_EQ(line.mid(line.lastIndexOf(')') + 2, 1), "Z") << "the helper still runs";
+        }
+        QFile profile(profileFile);
+        ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+        const QString url =
+            QString::fromUtf8(profile.readAll().trimmed()).section(QLatin1Char('='), 1);
+        EXPECT_FALSE(QFileInfo::exists(QUrl(url).toLocalFile())) << "the profile folder went";
+    }
 }
 
 // The reader's lines become paragraphs again: a line that fills the width
