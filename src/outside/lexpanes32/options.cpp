@@ -90,11 +90,12 @@ int SaveOptionsToEXT(const relay32::OPTION& options, int lineBreak) {
     ok = lksettings::SetSectionOption(s, kIdiomThreshold, int(options.idiomThreshold)) && ok;
     ok = lksettings::SetSectionOption(s, kLineBreak, lineBreak ? 1 : 0) && ok;
     if (lksettings::CUebersetzer* t = lksettings::GetPUebersetzer()) {
-        // Groups switched off by the user's switch keep their level.
-        const bool on = (options.flags & relay32::OptWordAlternatives) ||
-                        !t->GetUseSentenceAlternativesInTranslation();
-        t->SetOpt(lksettings::CUebersetzer::kOptWordAlternativesLevel,
-                  on ? options.alternativesLevel : 0);
+        // Groups that are off only by the user's switch keep their level.
+        if (options.flags & relay32::OptWordAlternatives)
+            t->SetOpt(lksettings::CUebersetzer::kOptWordAlternativesLevel,
+                      options.alternativesLevel);
+        else if (t->GetUseSentenceAlternativesInTranslation())
+            t->SetOpt(lksettings::CUebersetzer::kOptWordAlternativesLevel, 0);
         ok = t->WriteReg() && ok;
     }
     return ok ? 1 : 0;

@@ -396,7 +396,7 @@ bool CUebersetzer::GetOpt(int option, int& value) const {
 bool CUebersetzer::SetOpt(int option, int value) {
     if (option != kOptWordAlternativesLevel)
         return false;
-    m_alternativesLevel = std::clamp(value, 0, 100);
+    m_alternativesLevel = value;
     return true;
 }
 
