@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "program_env.h"
+
 namespace lark {
 namespace {
 
@@ -47,26 +49,13 @@ class Program : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-        QSettings s(dir.path() + "/Larkspire/" + edition::Traits().productCode + "/options.ini",
-                    QSettings::IniFormat);
-        s.setValue("Optionen/GuiLang", 1);
-        relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
-        CMainFrame::SetViewFactory(&CreateTextView);
-        CMainFrame::PaneFactories panes;
-        panes.unknownWords = &CreateUnknownWordsPane;
-        panes.statistics = &CreateStatisticsPane;
-        CMainFrame::SetPaneFactories(panes);
-        CLKApp::SetExitFunction([](int) {});
+        UseOwnSettingsFolder(dir);
+        InstallProgramParts();
         Start();
     }
     void TearDown() override {
         Stop();
-        CLKApp::SetExitFunction(nullptr);
-        CMainFrame::SetPaneFactories({});
-        CMainFrame::SetViewFactory({});
-        relay32::SetLexiconFolder({});
+        RemoveProgramParts();
         SetResourceLanguage(ResLanguage::English);
         if (QWidget* help = HelpViewer::Instance().Window())
             delete help;

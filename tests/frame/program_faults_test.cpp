@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "program_env.h"
+
 #include <sys/resource.h>
 
 #include <cerrno>
@@ -31,29 +33,14 @@ class ProgramFaults : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-        {
-            QSettings s(dir.path() + "/Larkspire/" + edition::Traits().productCode + "/options.ini",
-                        QSettings::IniFormat);
-            s.setValue("Optionen/GuiLang", 1);
-        }
-        relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
-        CMainFrame::SetViewFactory(&CreateTextView);
-        CMainFrame::PaneFactories panes;
-        panes.unknownWords = &CreateUnknownWordsPane;
-        panes.statistics = &CreateStatisticsPane;
-        CMainFrame::SetPaneFactories(panes);
-        CLKApp::SetExitFunction([](int) {});
+        UseOwnSettingsFolder(dir);
+        InstallProgramParts();
     }
     void TearDown() override {
         if (app)
             app->ExitInstance();
         app.reset();
-        CLKApp::SetExitFunction(nullptr);
-        CMainFrame::SetPaneFactories({});
-        CMainFrame::SetViewFactory({});
-        relay32::SetLexiconFolder({});
+        RemoveProgramParts();
         lksettings::_ExitOptionen();
         SetResourceLanguage(ResLanguage::English);
     }

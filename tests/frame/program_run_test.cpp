@@ -19,32 +19,22 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "program_env.h"
+
 namespace lark {
 namespace {
 
 TEST(ProgramRun, CtrlTTranslatesTheTextNamedOnTheCommandLine) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-    {
-        QSettings s(dir.path() + "/Larkspire/" + edition::Traits().productCode + "/options.ini",
-                    QSettings::IniFormat);
-        s.setValue("Optionen/GuiLang", 1);
-    }
+    UseOwnSettingsFolder(dir);
     const QString path = dir.filePath(QStringLiteral("brief.txt"));
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Der Mann ist zu Hause.\nDer Kunde hat die Rechnung nicht bezahlt.\n");
     }
-    relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
-    CMainFrame::SetViewFactory(&CreateTextView);
-    CMainFrame::PaneFactories panes;
-    panes.unknownWords = &CreateUnknownWordsPane;
-    panes.statistics = &CreateStatisticsPane;
-    CMainFrame::SetPaneFactories(panes);
-    CLKApp::SetExitFunction([](int) {});
+    InstallProgramParts();
     MessageBoxRecorder boxes;
     {
         CLKApp app(edition::Traits(), &CreateMainFrame);
@@ -75,10 +65,7 @@ TEST(ProgramRun, CtrlTTranslatesTheTextNamedOnTheCommandLine) {
         EXPECT_TRUE(lines[1].endsWith(QStringLiteral("not paid.")));
         app.ExitInstance();
     }
-    CLKApp::SetExitFunction(nullptr);
-    CMainFrame::SetPaneFactories({});
-    CMainFrame::SetViewFactory({});
-    relay32::SetLexiconFolder({});
+    RemoveProgramParts();
     lksettings::_ExitOptionen();
     SetResourceLanguage(ResLanguage::English);
     EXPECT_TRUE(boxes.Boxes().empty());

@@ -6,15 +6,15 @@
 #include "editions/edition.h"
 #include "editions/edition_traits.h"
 #include "frame/main_frame.h"
+#include "frame/statistics_pane.h"
+#include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
-#include "frame/statistics_pane.h"
 #include "platform/bars/command_bars.h"
 #include "platform/bars/docking_pane_manager.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
-#include "frame/unknown_words_pane.h"
 #include "views/lk_view.h"
 
 #include <QApplication>
@@ -31,6 +31,8 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "program_env.h"
+
 namespace lark {
 namespace {
 
@@ -38,25 +40,13 @@ class ProgramWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-        {
-            QSettings s(dir.path() + "/Larkspire/" + edition::Traits().productCode + "/options.ini",
-                        QSettings::IniFormat);
-            s.setValue("Optionen/GuiLang", 1);
-        }
+        UseOwnSettingsFolder(dir);
         path = dir.filePath(QStringLiteral("brief.txt"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Der Mann ist zu Hause.\nDer Kunde hat die Rechnung nicht bezahlt.\n");
         file.close();
-        relay32::SetLexiconFolder(QStringLiteral(LARK_TEST_LEXICONS));
-        CMainFrame::SetViewFactory(&CreateTextView);
-        CMainFrame::PaneFactories panes;
-        panes.unknownWords = &CreateUnknownWordsPane;
-        panes.statistics = &CreateStatisticsPane;
-        CMainFrame::SetPaneFactories(panes);
-        CLKApp::SetExitFunction([](int) {});
+        InstallProgramParts();
         app = std::make_unique<CLKApp>(edition::Traits(), &CreateMainFrame);
         ASSERT_TRUE(app->InitInstance(path));
         frame = static_cast<CMainFrame*>(app->MainFrame());
@@ -70,10 +60,7 @@ protected:
         if (app)
             app->ExitInstance();
         app.reset();
-        CLKApp::SetExitFunction(nullptr);
-        CMainFrame::SetPaneFactories({});
-        CMainFrame::SetViewFactory({});
-        relay32::SetLexiconFolder({});
+        RemoveProgramParts();
         lksettings::_ExitOptionen();
         SetResourceLanguage(ResLanguage::English);
     }
