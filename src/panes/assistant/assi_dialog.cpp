@@ -266,9 +266,10 @@ void AssiDialog::Beep() {
 bool AssiDialog::eventFilter(QObject* watched, QEvent* event) {
     if (!m_pText)
         return CDialogResizable::eventFilter(watched, event);
-    // The pane is read-only: keys into its text go nowhere.
-    if (watched == m_pText &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    // The pane is read-only: keys into its text go nowhere. The window's
+    // shortcuts (Ctrl+T, F9, ...) still work while the pane has the focus:
+    // the pane does not claim them.
+    if (watched == m_pText && event->type() == QEvent::KeyPress) {
         event->accept();
         return true;
     }

@@ -4,6 +4,7 @@
 #include "platform/res_string.h"
 
 #include <QDockWidget>
+#include <QShortcut>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -186,6 +187,24 @@ TEST_F(Pane, AClickRunsTheLinkUnderItAndMovesTheCaret) {
     QTest::keyClick(pane.TextControl(), Qt::Key_Delete);
     EXPECT_EQ(Shown(), before);
     EXPECT_EQ(beeps, 0);
+}
+
+// A click into the pane gives it the focus; the window's shortcuts must
+// still reach their commands then.
+TEST_F(Pane, TheWindowsShortcutsWorkWhileThePaneHasTheFocus) {
+    int fired = 0;
+    QShortcut shortcut(QKeySequence(QStringLiteral("Ctrl+T")), &pane);
+    QObject::connect(&shortcut, &QShortcut::activated, [&fired] { ++fired; });
+    pane.Update("<p>Plain text here</p>", true);
+    pane.show();
+    pane.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+    pane.TextControl()->setFocus();
+    QTest::keyClick(pane.TextControl(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(fired, 1);
+    const QString before = Shown();
+    QTest::keyClick(pane.TextControl(), Qt::Key_X);
+    EXPECT_EQ(Shown(), before);
 }
 
 TEST_F(Pane, RequestsGoToTheDriverAndColoursToTheText) {
