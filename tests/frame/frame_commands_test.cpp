@@ -452,14 +452,18 @@ TEST_F(FrameCommands, ColourDialogsApplyOnOkAndChangeNothingOnCancel) {
     }
     EXPECT_EQ(c->TextColor(), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(frame->m_wndColorBox->CustomColor(), QColor(0x12, 0x34, 0x56));
-    // More colours: Cancel keeps the colour the selector shows.
-    frame->m_crTextColor = Qt::red;
+    // More colours: a colour picked, then Cancel: neither the selector nor
+    // the text takes it. (The selector's colour itself follows the caret
+    // while the dialog is open.)
     {
-        ModalCloser cancel;
+        ModalCloser cancel([](QWidget* w) {
+            if (auto* dialog = qobject_cast<QColorDialog*>(w))
+                dialog->setCurrentColor(Qt::blue);
+        });
         commands->Execute(ID_MORE_COLORS);
         EXPECT_GT(cancel.seen, 0);
     }
-    EXPECT_EQ(frame->m_crTextColor, QColor(Qt::red));
+    EXPECT_NE(frame->m_crTextColor, QColor(Qt::blue));
     EXPECT_EQ(c->TextColor(), QColor(0x12, 0x34, 0x56));
     // The custom colours every dialog starts with.
     EXPECT_EQ(QColorDialog::customColor(2), QColor(128, 0, 0));

@@ -166,8 +166,10 @@ void CSentInfoDlg::Update(const SentInfo* record, const QString* source, const Q
     if (!record)
         return;
     // The sentence was edited since it was translated: its record no longer
-    // tells the truth about it.
-    if (source && *source != record->source) {
+    // tells the truth about it. The record keeps the paragraph end a
+    // sentence was cut with, its field does not: blanks at the ends do not
+    // count as an edit.
+    if (source && source->trimmed() != record->source.trimmed()) {
         if (m_pText) {
             const QString document = QStringLiteral("<html>") + css + QStringLiteral("<body>") +
                                      ResString(kStrPostEdited) +

@@ -107,6 +107,17 @@ TEST_F(SentInfoPane, AnEditedSourceShowsThePostEditNoticeAndKeepsTheLastRecord) 
     EXPECT_EQ(pane->LastRecord(), &other);
 }
 
+// A sentence that ends its paragraph is recorded with the paragraph end; its
+// field in the view holds the text alone. That is no edit.
+TEST_F(SentInfoPane, TheParagraphEndARecordKeepsIsNoEdit) {
+    record.source = QStringLiteral("Sehr geehrte Frau Dr. Weber,\n");
+    const QString field = QStringLiteral("Sehr geehrte Frau Dr. Weber,");
+    pane->ShowSentence(&record, &field, nullptr);
+    EXPECT_FALSE(Shown().contains(QStringLiteral("post-edited sentence"))) << Shown().toStdString();
+    EXPECT_TRUE(Shown().contains(QStringLiteral("The man is at home.")));
+    EXPECT_EQ(pane->LastRecord(), &record);
+}
+
 TEST_F(SentInfoPane, RecordTextIsShownAsTextNeverAsMarkup) {
     record.source = QStringLiteral("Klick <a href=\"cmd:exec?/bin/sh\">hier</a> & if a<b then");
     record.translations = {QStringLiteral("<b>bold</b> <a href=\"cmd:exec?/bin/sh\">here</a>"),
