@@ -144,29 +144,30 @@ TEST_F(EditionCommands, EachEditionShowsExactlyItsCommands) {
     }
 }
 
-// Commands the menus show whose handlers come with work not on this
-// branch; no other shown command may lack one.
+// Commands the menus show whose handlers are still to be built; no other
+// shown command may lack one.
 constexpr int kHandlersToCome[] = {
-    // editing and formatting, tabs and paragraph
-    1093, 32772, 32773, 32777, 32779, 32780, 32781, 32782, 32831, 32832,
-    // view, zoom and bars
-    109, 32768, 32809, 32838, 32839, 32840, 32841, 32842, 32845, 32846, 34006, 59392,
-    // special characters
-    33021, 33022, 33023, 33024, 33025, 33026, 33027, 33028, 33029, 33030, 33031, 33032, 33033,
-    33034, 33035, 33036, 33037, 33038, 33039, 33040, 33041, 33042, 33043, 33044, 33045, 33046,
-    33050,
-    // looks, icon sizes and interface language
-    33066, 33067, 33068, 33071, 33072, 33073, 34021, 34022, 34023, 34032, 34033, 34034, 34035,
-    // help
-    57666, 57669, 34107, 34108,
-    // dictionary program, online dictionary, page set-up, scenarios
-    32798, 32799, 34039, 32814, 32854,
-    // the assistant's options dialogs
-    32801, 32817, 33015,
+    // dictionary program, online dictionary, scenarios
+    32798,
+    32799,
+    34039,
+    32854,
     // dictionary candidates of the full and middle editions
-    34091, 34092, 34093, 34105,
-    // the full edition's idioms, word-list tools, XML dictionaries and HTML files
-    32861, 32869, 32870, 32873, 32981, 32982, 32983};
+    34091,
+    34092,
+    34093,
+    // the full edition's idioms, word-list tools and XML dictionaries
+    32861,
+    32869,
+    32870,
+    32873,
+    32981,
+    32982,
+#if LARK_EDITION != 0
+    // HTML files are translated in the full edition only
+    32983,
+#endif
+};
 
 TEST_F(EditionCommands, EveryVisibleCommandHasAHandler) {
     const QSet<int> visible = VisibleCommands(m_frame);
@@ -182,6 +183,14 @@ TEST_F(EditionCommands, EveryVisibleCommandHasAHandler) {
         names << QString::number(id);
     EXPECT_TRUE(idle.isEmpty()) << "commands without a handler in edition " << LARK_EDITION << ": "
                                 << names.join(u' ').toStdString();
+    // A command that got its handler leaves the list, so that the list only
+    // names what is really missing.
+    QStringList arrived;
+    for (int id : kHandlersToCome)
+        if (HasHandler(m_frame, id))
+            arrived << QString::number(id);
+    EXPECT_TRUE(arrived.isEmpty())
+        << "handled now, take off the list: " << arrived.join(u' ').toStdString();
     // What differs between the editions is all there, but for what is to come.
     for (const EditionCommand& c : kEditionCommands)
         if (visible.contains(c.id) && !toCome.contains(c.id))
