@@ -28,6 +28,8 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace lark {
 namespace {
 
@@ -122,6 +124,7 @@ protected:
     void CaptureMenus(int trigger = 0) {
         CMainFrame::ContextMenuHookForTest() = [this, trigger](QMenu* menu) {
             entries.clear();
+            subEntries.clear();
             menuName = menu->objectName();
             QAction* run = nullptr;
             for (QAction* a : menu->actions()) {
@@ -133,6 +136,9 @@ protected:
                 entries.push_back(e);
                 if (trigger && a->property("larkCommandId").toInt() == trigger)
                     run = a;
+                if (QMenu* sub = a->menu())
+                    for (QAction* inner : sub->actions())
+                        subEntries.push_back(inner->text().section(u'\t', 0, 0).remove(u'&'));
             }
             if (run)
                 run->trigger();
@@ -148,6 +154,8 @@ protected:
                 return &e;
         return nullptr;
     }
+    // The entries of the pop-ups (Format, speech) of the last menu.
+    std::vector<QString> subEntries;
 };
 
 TEST_F(WordAlternatives, ADoubleClickMarksTheReadingAndUnmarksThePreviousOne) {
@@ -217,6 +225,9 @@ TEST_F(WordAlternatives, TheContextMenusOfBothViewsAndTheSpeechPopup) {
           "Add Sentence To Archive", "Cut", "Copy", "Paste", "Use this translation",
           "Always use this translation", "Erase Word Alternatives", "Format"})
         EXPECT_TRUE(Find(QString::fromUtf8(text))) << text;
+    // The text colour is chosen from the Format pop-up.
+    EXPECT_NE(std::find(subEntries.begin(), subEntries.end(), QStringLiteral("Font Color...")),
+              subEntries.end());
     // On a plain word there is nothing to choose.
     ASSERT_TRUE(Find(QStringLiteral("Use this translation")));
     EXPECT_FALSE(Find(QStringLiteral("Use this translation"))->enabled);
