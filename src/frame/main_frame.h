@@ -354,6 +354,10 @@ public:
     // ---- sentence synchronisation (sentence_sync.cpp) ----------------------
     static constexpr int ID_SYNC_SENTENCE = 32871;
     int SyncSentence(int selectOwn);
+    // Selects the sentence under the active view's selection (unless
+    // selectOwn) and its counterpart in the other view; 1 when the sentence
+    // has a record (and, when otherRequired, its counterpart was selected).
+    int SelectSentencePair(int selectOwn, bool selectionAsIs, bool otherRequired);
     void OnSyncSentence() { SyncSentence(0); }
     // The record index of the sentence under the active view's selection, or
     // -1; the buffers (when given) get the two texts.

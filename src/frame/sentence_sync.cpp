@@ -56,12 +56,16 @@ SentInfo* CMainFrame::SentInfoAt(int index) const {
 }
 
 int CMainFrame::SyncSentence(int selectOwn) {
+    return SelectSentencePair(selectOwn, false, false);
+}
+
+int CMainFrame::SelectSentencePair(int selectOwn, bool selectionAsIs, bool otherRequired) {
     CLKView* view = LKView(dynamic_cast<ILKTextView*>(GetActiveView()));
     TextControl* control = ControlOf(view);
     if (!control)
         return 0;
     SystemModeGuard quiet(view);
-    const int field = view->GetMarkedFieldFromSel(false);
+    const int field = view->GetMarkedFieldFromSel(selectionAsIs);
     FieldRange range;
     if (selectOwn == 0 && field > 0 && control->GetFieldRange(field, &range))
         SelectField(view, range);
@@ -76,12 +80,14 @@ int CMainFrame::SyncSentence(int selectOwn) {
     const bool fromSource = view->Kind() == ViewKind::Source;
     CLKView* other = LKView(fromSource ? GetOutputView() : GetInputView());
     const int otherField = fromSource ? record->targetField : record->sourceField;
-    if (TextControl* otherControl = ControlOf(other)) {
-        SystemModeGuard quietOther(other);
-        otherControl->SetCurrentField(otherField);
-        if (otherControl->GetFieldRange(otherField, &range))
-            SelectField(other, range);
-    }
+    TextControl* otherControl = ControlOf(other);
+    if (!otherControl)
+        return otherRequired ? 0 : 1;
+    SystemModeGuard quietOther(other);
+    otherControl->SetCurrentField(otherField);
+    if (!otherControl->GetFieldRange(otherField, &range))
+        return otherRequired ? 0 : 1;
+    SelectField(other, range);
     return 1;
 }
 

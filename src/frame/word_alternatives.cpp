@@ -277,38 +277,7 @@ void CMainFrame::TrackContextMenu(int menuId, int speechMenuId, const QPoint& gl
 }
 
 int CMainFrame::SelectCorrespondingSentence(int selectOwn) {
-    CLKView* view = LKView(dynamic_cast<ILKTextView*>(GetActiveView()));
-    TextControl* control = ControlOf(view);
-    if (!control)
-        return 0;
-    SystemModeGuard quiet(view);
-    const int field = view->GetMarkedFieldFromSel(true);
-    FieldRange range;
-    if (selectOwn == 0 && field > 0 && control->GetFieldRange(field, &range)) {
-        const Selection sel = FieldSelection(range);
-        view->SetSelection(sel.first, sel.second);
-    }
-    if (field <= 0)
-        return 0;
-    quint32 number = 0;
-    if (!control->FieldNumber(field, &number))
-        return 0;
-    const SentInfo* record = SentInfoAt(int(number) - 1);
-    if (!record)
-        return 0;
-    const bool fromSource = view->Kind() == ViewKind::Source;
-    CLKView* other = LKView(fromSource ? GetOutputView() : GetInputView());
-    TextControl* otherControl = ControlOf(other);
-    if (!otherControl)
-        return 0;
-    const int otherField = fromSource ? record->targetField : record->sourceField;
-    SystemModeGuard quietOther(other);
-    otherControl->SetCurrentField(otherField);
-    if (!otherControl->GetFieldRange(otherField, &range))
-        return 0;
-    const Selection sel = FieldSelection(range);
-    other->SetSelection(sel.first, sel.second);
-    return 1;
+    return SelectSentencePair(selectOwn, true, true);
 }
 
 namespace {
