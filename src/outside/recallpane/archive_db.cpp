@@ -12,49 +12,12 @@
 
 namespace recallpane {
 
-namespace {
-
-// A prepared statement, finalized on every way out.
-class Stmt {
+// Binding and reading of a prepared statement; who owns it decides what
+// happens to it at the end.
+class StmtAccess {
 public:
-    Stmt(sqlite3* db, const char* sql) {
-        if (db)
-            sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
-    }
-    ~Stmt() { sqlite3_finalize(m_stmt); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    bool ok() const { return m_stmt != nullptr; }
-    void bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); }
-    void bind(int i, const QString& s) {
-        const QByteArray utf8 = s.toUtf8();
-        sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_MISUSE; }
-    void reset() {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-    qint64 integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
-    QString text(int col) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col)),
-                                 sqlite3_column_bytes(m_stmt, col));
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
-} // namespace
-
-// A statement of the archive's cache: bindings and state are reset when it
-// goes out of use.
-class CachedStmt {
-public:
-    CachedStmt(const ArchiveDb* db, const char* sql) : m_stmt(db->Prepared(sql)) {}
-    ~CachedStmt() { reset(); }
-    CachedStmt(const CachedStmt&) = delete;
-    CachedStmt& operator=(const CachedStmt&) = delete;
+    StmtAccess(const StmtAccess&) = delete;
+    StmtAccess& operator=(const StmtAccess&) = delete;
     bool ok() const { return m_stmt != nullptr; }
     void bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); }
     void bind(int i, const QString& s) {
@@ -74,8 +37,32 @@ public:
                                  sqlite3_column_bytes(m_stmt, col));
     }
 
-private:
+protected:
+    explicit StmtAccess(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    ~StmtAccess() = default;
     sqlite3_stmt* m_stmt;
+};
+
+namespace {
+
+// A prepared statement, finalized on every way out.
+class Stmt : public StmtAccess {
+public:
+    Stmt(sqlite3* db, const char* sql) : StmtAccess(nullptr) {
+        if (db)
+            sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    }
+    ~Stmt() { sqlite3_finalize(m_stmt); }
+};
+
+} // namespace
+
+// A statement of the archive's cache: bindings and state are reset when it
+// goes out of use.
+class CachedStmt : public StmtAccess {
+public:
+    CachedStmt(const ArchiveDb* db, const char* sql) : StmtAccess(db->Prepared(sql)) {}
+    ~CachedStmt() { reset(); }
 };
 
 namespace {
