@@ -9,11 +9,17 @@
 #include "frame/main_frame.h"
 #include "frame/statistics_pane.h"
 #include "frame/unknown_words_pane.h"
+#include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
+#include "platform/res_string.h"
 #include "views/lk_view.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace lark {
 
@@ -42,5 +48,42 @@ inline void RemoveProgramParts() {
     CMainFrame::SetViewFactory({});
     relay32::SetLexiconFolder({});
 }
+
+// A test that starts the whole program in a settings folder of its own and
+// ends it afterwards.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        UseOwnSettingsFolder(dir);
+        InstallProgramParts();
+    }
+    void TearDown() override {
+        if (app)
+            app->ExitInstance();
+        app.reset();
+        frame = nullptr;
+        RemoveProgramParts();
+        lksettings::_ExitOptionen();
+        SetResourceLanguage(ResLanguage::English);
+    }
+    // Starts the program with `path` on its command line.
+    void StartProgram(const QString& path) {
+        app = std::make_unique<CLKApp>(edition::Traits(), &CreateMainFrame);
+        ASSERT_TRUE(app->InitInstance(path));
+        frame = static_cast<CMainFrame*>(app->MainFrame());
+        ASSERT_NE(frame, nullptr);
+        source = dynamic_cast<CLKView*>(frame->GetInputView());
+        target = dynamic_cast<CLKView*>(frame->GetOutputView());
+        ASSERT_TRUE(source && target);
+        QTest::qWait(50);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<CLKApp> app;
+    CMainFrame* frame = nullptr;
+    CLKView* source = nullptr;
+    CLKView* target = nullptr;
+};
 
 } // namespace lark

@@ -29,21 +29,8 @@
 namespace lark {
 namespace {
 
-class ProgramFaults : public ::testing::Test {
+class ProgramFaults : public ProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        UseOwnSettingsFolder(dir);
-        InstallProgramParts();
-    }
-    void TearDown() override {
-        if (app)
-            app->ExitInstance();
-        app.reset();
-        RemoveProgramParts();
-        lksettings::_ExitOptionen();
-        SetResourceLanguage(ResLanguage::English);
-    }
     QString writeFile(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
         QFile file(path);
@@ -51,33 +38,16 @@ protected:
         file.write(bytes);
         return path;
     }
-    // Starts the program with `path` on its command line.
-    void start(const QString& path) {
-        app = std::make_unique<CLKApp>(edition::Traits(), &CreateMainFrame);
-        ASSERT_TRUE(app->InitInstance(path));
-        frame = static_cast<CMainFrame*>(app->MainFrame());
-        ASSERT_NE(frame, nullptr);
-        source = dynamic_cast<CLKView*>(frame->GetInputView());
-        target = dynamic_cast<CLKView*>(frame->GetOutputView());
-        ASSERT_TRUE(source && target);
-        QTest::qWait(50);
-    }
     static QByteArray readFile(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<CLKApp> app;
-    CMainFrame* frame = nullptr;
-    CLKView* source = nullptr;
-    CLKView* target = nullptr;
 };
 
 TEST_F(ProgramFaults, AFileSizeLimitFailsTheSaveWithItsReasonAndKeepsTheEdits) {
     const QByteArray original = "Der Mann ist zu Hause.\n";
     const QString path = writeFile("brief.txt", original);
-    ASSERT_NO_FATAL_FAILURE(start(path));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(path));
     source->Control()->SetSelection({0, 0});
     QTest::keyClicks(source->Control(), QStringLiteral("Heute: "));
     ASSERT_NE(source->ChangeCounter(), 0);
@@ -106,7 +76,7 @@ TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
     QByteArray text = sample.read(2000);
     text.truncate(text.lastIndexOf('.') + 1);
     const QString path = writeFile("long.txt", text);
-    ASSERT_NO_FATAL_FAILURE(start(path));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(path));
     const QString before = source->Control()->PlainText();
     int chooserCalls = 0;
     CMainFrame::SetTransDirChooser([&](CMainFrame*, int, int) {

@@ -36,33 +36,18 @@
 namespace lark {
 namespace {
 
-class ProgramWindow : public ::testing::Test {
+class ProgramWindow : public ProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        UseOwnSettingsFolder(dir);
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         path = dir.filePath(QStringLiteral("brief.txt"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Der Mann ist zu Hause.\nDer Kunde hat die Rechnung nicht bezahlt.\n");
         file.close();
-        InstallProgramParts();
-        app = std::make_unique<CLKApp>(edition::Traits(), &CreateMainFrame);
-        ASSERT_TRUE(app->InitInstance(path));
-        frame = static_cast<CMainFrame*>(app->MainFrame());
-        ASSERT_NE(frame, nullptr);
-        source = dynamic_cast<CLKView*>(frame->GetInputView());
-        target = dynamic_cast<CLKView*>(frame->GetOutputView());
-        ASSERT_TRUE(source && target);
-        QTest::qWait(50);
-    }
-    void TearDown() override {
-        if (app)
-            app->ExitInstance();
-        app.reset();
-        RemoveProgramParts();
-        lksettings::_ExitOptionen();
-        SetResourceLanguage(ResLanguage::English);
+        StartProgram(path);
     }
     bool Enabled(int id) { return frame->Commands()->Update(id).IsEnabled(); }
     bool Handled(int id) {
@@ -85,13 +70,8 @@ protected:
             20000));
     }
 
-    QTemporaryDir dir;
     QString path;
     MessageBoxRecorder boxes;
-    std::unique_ptr<CLKApp> app;
-    CMainFrame* frame = nullptr;
-    CLKView* source = nullptr;
-    CLKView* target = nullptr;
 };
 
 TEST_F(ProgramWindow, AFirstStartOpensLargeWithTwoEqualViewsThatNeverScrollSideways) {
