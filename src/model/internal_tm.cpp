@@ -157,6 +157,8 @@ bool CInternalTM::ensureFreeSlots(int index, int n) {
         // Nothing stands at or after index + e: only the array must reach.
         return growTo(index + n);
     }
+    if (e == n)
+        return true; // enough empty slots already; moving by zero would drop the rest
     // Open the remaining m slots by moving every unit from index + e up to
     // the last index m places up; the array always grows far enough for all
     // n slots, however close to its end index lies.

@@ -215,6 +215,30 @@ TEST(UnitList, OpeningSlotsNearTheEndOfTheArrayMakesRoomForAll) {
     EXPECT_FALSE(sparse.ensureFreeSlots(-1, 1));
 }
 
+TEST(UnitList, ReplacingAMiddleUnitKeepsTheUnitsAfterIt) {
+    // The replaced unit's own slot is free again, so nothing has to move:
+    // the units after it must stay where they are, neither lost nor leaked.
+    CInternalTM tm;
+    fill(tm, 4);
+    auto* third = tm.getTranslationUnitAt(2);
+    auto* fourth = tm.getTranslationUnitAt(3);
+    int newIndex = -1;
+    ASSERT_TRUE(tm.replaceTranslationUnitsInSourceSpan(10, 19, makeUnit(10, 19), &newIndex));
+    EXPECT_EQ(newIndex, 1);
+    EXPECT_EQ(tm.numTranslationUnits(), 4);
+    EXPECT_EQ(tm.getTranslationUnitAt(2), third);
+    EXPECT_EQ(tm.getTranslationUnitAt(3), fourth);
+    EXPECT_EQ(spans(tm), (Spans{{0, 9}, {10, 19}, {20, 29}, {30, 39}}));
+
+    CInternalTM gaps;
+    fill(gaps, 5);
+    gaps.deleteTranslationUnitAt(1);
+    gaps.deleteTranslationUnitAt(2);
+    ASSERT_TRUE(gaps.ensureFreeSlots(1, 2));
+    EXPECT_EQ(gaps.findLastTranslationUnit(), 4);
+    EXPECT_EQ(gaps.numTranslationUnits(), 3);
+}
+
 TEST(UnitList, SplittingTheLastUnitOfAFullArray) {
     CInternalTM tm;
     fill(tm, 20);
