@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace lark;
 
@@ -90,6 +91,12 @@ QSet<int> VisibleCommands(CMainFrame* frame) {
     for (QToolBar* bar : {frame->m_wndToolBar, frame->m_wndStandardBar, frame->m_wndFormatBar})
         if (bar)
             walk(bar->actions());
+    // The views' context menus and the speech pop-ups merged into them.
+    for (int menuId : {127, 128, 255, 256}) {
+        std::unique_ptr<QMenu> menu(frame->GetCommandBars()->LoadPopupMenu(menuId, frame));
+        if (menu)
+            walk(menu->actions());
+    }
     return ids;
 }
 
