@@ -124,12 +124,15 @@ void CMainFrame::CloseEmptyPanes() {
     // no button at the edge. It comes back with its window.
     if (!m_paneManager)
         return;
-    for (int id : kPaneIds)
-        if (CDockingPane* pane = m_paneManager->FindPane(id))
-            if (!PaneWindow(id) && !pane->IsClosed())
-                m_paneManager->ClosePane(pane);
-            else if (PaneWindow(id) && pane->IsClosed())
-                m_paneManager->HidePane(pane); // closed in a layout saved before it had one
+    for (int id : kPaneIds) {
+        CDockingPane* pane = m_paneManager->FindPane(id);
+        if (!pane)
+            continue;
+        if (!PaneWindow(id) && !pane->IsClosed())
+            m_paneManager->ClosePane(pane);
+        else if (PaneWindow(id) && pane->IsClosed())
+            m_paneManager->HidePane(pane); // closed in a layout saved before it had one
+    }
 }
 
 void CMainFrame::OnShowPane(int id) {
