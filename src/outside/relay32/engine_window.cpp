@@ -39,16 +39,10 @@ void MakeWindowsInVisible() {
 namespace detail {
 
 void LogAnalysis(const QString& line) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    QMetaObject::invokeMethod(
-        app,
-        [line]() {
-            if (QPlainTextEdit* w = window(); w && w->isVisible())
-                w->appendPlainText(line);
-        },
-        Qt::QueuedConnection);
+    PostToGui([line]() {
+        if (QPlainTextEdit* w = window(); w && w->isVisible())
+            w->appendPlainText(line);
+    });
 }
 
 } // namespace detail

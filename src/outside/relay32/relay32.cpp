@@ -4,6 +4,7 @@
 #include "outside/relay32/segmenter.h"
 #include "outside/relay32/translator.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/messages.h"
 #include "platform/trace.h"
 
 #include <QCoreApplication>
@@ -49,20 +50,18 @@ std::shared_ptr<Translator> find(int handle) {
     return it == r.translators.end() ? nullptr : it->second;
 }
 
+void PostToGui(std::function<void()> call) {
+    lark::PostCall(QCoreApplication::instance(), std::move(call));
+}
+
 void deliver(const QPointer<QObject>& window, std::function<void(IDispatcherWindow&)> f) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
     // Queued through the application object, which lives on the GUI thread:
     // the window is only looked at there, and answers keep their order.
-    QMetaObject::invokeMethod(
-        app,
-        [window, f = std::move(f)]() {
-            if (QObject* o = window.data())
-                if (auto* w = dynamic_cast<IDispatcherWindow*>(o))
-                    f(*w);
-        },
-        Qt::QueuedConnection);
+    PostToGui([window, f = std::move(f)]() {
+        if (QObject* o = window.data())
+            if (auto* w = dynamic_cast<IDispatcherWindow*>(o))
+                f(*w);
+    });
 }
 
 void Translator::start() {

@@ -89,6 +89,8 @@ private:
 
 std::shared_ptr<Translator> find(int handle);
 // Calls f on the GUI thread, later, when window still exists and answers.
+// Runs `call` on the GUI thread, queued behind what is already posted.
+void PostToGui(std::function<void()> call);
 void deliver(const QPointer<QObject>& window, std::function<void(IDispatcherWindow&)> f);
 // The engine windows' log (does nothing while they are hidden).
 void LogAnalysis(const QString& line);

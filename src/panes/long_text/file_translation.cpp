@@ -1,6 +1,7 @@
 #include "panes/long_text/file_translation.h"
 
 #include "outside/relay32/relay32.h"
+#include "platform/messages.h"
 
 #include <QFile>
 #include <QMetaObject>
@@ -28,13 +29,10 @@ int FileTranslationThread(FileTranslationParams params) {
                            &second);
     QPointer<QObject> window = params.window;
     if (window)
-        QMetaObject::invokeMethod(
-            window.data(),
-            [window, result] {
-                if (auto* w = dynamic_cast<IFileTranslationWindow*>(window.data()))
-                    w->OnTranslationDone(result);
-            },
-            Qt::QueuedConnection);
+        PostCall(window.data(), [window, result] {
+            if (auto* w = dynamic_cast<IFileTranslationWindow*>(window.data()))
+                w->OnTranslationDone(result);
+        });
     return result;
 }
 
