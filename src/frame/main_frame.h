@@ -546,7 +546,9 @@ public:
     // the whole text.
     void AutoCheckUnknownWords(int start, int end);
     // Opening or dropping a source text checks the whole new text.
-    void AutoUnknownWordCheck() override { AutoCheckUnknownWords(-1, -1); }
+    void AutoUnknownWordCheck() override {
+        AutoCheckUnknownWords(-1, -1);
+    }
     // The user word list file: loaded for a project (from the options' file
     // or the project's folder), saved with the user settings into the
     // project's folder, or beside the program when UsrPrefs.cfg asks so.
@@ -874,6 +876,9 @@ public:
     QString SuggestScenarioName(const QString& chosenKey);
     // "Name (Template)" -> "Template Name", the same for projects.
     static QString KochMirEinSzenario(const QString& displayName);
+    // The views' word on the current scenario's change flags (1 the
+    // template's, 3 both).
+    void SetScenarioChanged(int flags, bool on) override;
     // Set by the close and end-of-session handlers.
     int m_bClosing = 0;
     // A scenario being loaded brings its direction: the direction change

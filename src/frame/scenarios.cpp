@@ -21,6 +21,7 @@
 #endif
 
 #include <QApplication>
+#include <QDir>
 #include <QToolBar>
 
 namespace lark {
@@ -82,6 +83,13 @@ void giveArchivesFromScenario(const lksettings::CSAOptionen* archive) {
 int CMainFrame::RegisterScenarioCommands() {
     OnCommand(cmd::ID_SCENARIO_MANAGER, [this] { OnProjekt(); });
     return 1;
+}
+
+void CMainFrame::SetScenarioChanged(int flags, bool on) {
+    if (flags & 1)
+        CurrentProjekt().SetTemplateChanged(on);
+    if (flags & 2)
+        CurrentProjekt().SetProjectChanged(on);
 }
 
 QString CMainFrame::KochMirEinSzenario(const QString& displayName) {
@@ -163,6 +171,10 @@ bool CMainFrame::LadeProjekt(const QString& key, bool reopenViews) {
                 lexpanes32::TransferSelectionsFromExtSG(list.get());
                 relay32::SetGlobalSGList(handle, list.get());
             }
+    } else {
+        // The frame's own copy of the line-break option follows the
+        // scenario; the next translator takes the rest.
+        ApplyTransDirOptions(false);
     }
 #if LARK_EDITION == 0
     if (lksettings::CSAOptionen* archive = lksettings::GetPSatzarchiveCLT())
@@ -174,12 +186,14 @@ bool CMainFrame::LadeProjekt(const QString& key, bool reopenViews) {
         LoadUserWordList(reopenViews);
         scenario.SetProjectChanged(false);
     }
-    if (scenario.m_strCurrentKey.isEmpty())
-        scenario.m_strCurrentKey = currentKey();
-    // The loaded settings become the working settings.
+    // The loaded settings become the working settings, and the work goes
+    // on in them: the scenario itself changes only when it is saved again.
     SaveScenario(currentKey());
-    if (opt)
+    scenario.m_strCurrentKey = currentKey();
+    if (opt) {
+        opt->SetProjekt(lksettings::QESstring(currentKey()));
         opt->ProjektChanged(false);
+    }
 
     if (!isCurrentKey(loadKey))
         m_strScenario = loadKey;
@@ -193,12 +207,12 @@ bool CMainFrame::LadeProjekt(const QString& key, bool reopenViews) {
         AssiSetStatus(FormatPrintf(opened, {shown}), true);
 
     if (!problems.isEmpty())
-        MessageBox(FormatPrintf(ResString(kUnreadableText),
-                                {CProjekt::GetListBoxName(loadKey).isEmpty()
-                                     ? loadKey
-                                     : CProjekt::GetListBoxName(loadKey),
-                                 problems.join(u'\n')}),
-                   ResString(61227), MB_ICONEXCLAMATION, this);
+        MessageBox(
+            FormatPrintf(ResString(kUnreadableText), {CProjekt::GetListBoxName(loadKey).isEmpty()
+                                                          ? loadKey
+                                                          : CProjekt::GetListBoxName(loadKey),
+                                                      problems.join(u'\n')}),
+            ResString(61227), MB_ICONEXCLAMATION, this);
     return true;
 }
 
@@ -206,10 +220,17 @@ void CMainFrame::SaveScenario(const QString& key) {
     lksettings::COptionen* opt = lksettings::GetPOptionen();
     CProjekt& scenario = CurrentProjekt();
     QString remembered;
+    const QString rememberedFolder = scenario.m_strFolder;
     if (opt) {
         remembered = opt->GetProjekt().str();
         if (!opt->SetProjekt(lksettings::QESstring(key.isEmpty() ? scenario.m_strChosenKey : key)))
             return;
+        // A project written under its key keeps its word list in its own
+        // folder.
+        if (opt->GetProjekt().str().startsWith(u'P')) {
+            scenario.m_strFolder = opt->GetProjektPath().str();
+            QDir().mkpath(scenario.m_strFolder);
+        }
     }
     if (lksettings::CWoerterbuecher* dictionaries = lksettings::GetPWoerterbuecher())
         dictionaries->WriteReg();
@@ -247,6 +268,7 @@ void CMainFrame::SaveScenario(const QString& key) {
         if (!key.isEmpty())
             opt->SetProjekt(lksettings::QESstring(remembered));
     }
+    scenario.m_strFolder = rememberedFolder;
 }
 
 void CMainFrame::SaveViewTextsOnExit() {
@@ -322,8 +344,9 @@ void CMainFrame::OnProjekt() {
             break;
         }
         QString chosen = scenario.m_strChosenKey;
-        const QString stored = opt ? opt->FindProjekt(lksettings::QESstring(chosen)).str() : QString();
-        const QString shown = CProjekt::GetListBoxName(chosen);
+        const QString stored =
+            opt ? opt->FindProjekt(lksettings::QESstring(chosen)).str() : QString();
+        const QString shown = CProjekt::GetListBoxName(stored.isEmpty() ? chosen : stored);
         if (result == ProjektDlg::kResultSave) {
             if (!stored.isEmpty()) {
                 const int answer = MessageBox(shown + u'\n' + ResString(kOverwriteText),
@@ -345,9 +368,8 @@ void CMainFrame::OnProjekt() {
                 scenario.m_strChosenKey = chosenBefore;
         } else {
             const int failed = opt ? opt->DeleteProjekt(lksettings::QESstring(chosen)) : 1;
-            scenario.m_strChosenKey = chosenBefore.compare(chosen, Qt::CaseInsensitive) == 0
-                                          ? QString()
-                                          : chosenBefore;
+            scenario.m_strChosenKey =
+                chosenBefore.compare(chosen, Qt::CaseInsensitive) == 0 ? QString() : chosenBefore;
             if (failed == 0)
                 AssiSetStatus(FormatPrintf(ResString(kDeletedText), {shown}), true);
             else

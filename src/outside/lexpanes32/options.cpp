@@ -142,7 +142,8 @@ int StoredSubjectAreaCount() {
     if (s.isEmpty())
         return 0;
     int count = 0;
-    for (const QString& key : lksettings::GetSectionOption(s, kSubjects, QStringList()).toStringList())
+    for (const QString& key :
+         lksettings::GetSectionOption(s, kSubjects, QStringList()).toStringList())
         if (!key.trimmed().isEmpty())
             ++count;
     return count;

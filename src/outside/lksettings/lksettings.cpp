@@ -362,8 +362,9 @@ bool COptionen::IsValidProjektKey(const QString& key) {
         return false;
     for (qsizetype i = 1; i < key.size(); ++i) {
         const char16_t c = key.at(i).unicode();
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                        c == 0xE4 || c == 0xF6 || c == 0xFC || c == '-' || c == '_';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == 0xE4 || c == 0xF6 || c == 0xFC || c == '-' ||
+                        c == '_';
         if (!ok)
             return false;
     }
@@ -400,8 +401,8 @@ void COptionen::WriteRegMRU() {
     const QString key = m_store->projekt;
     if (key.compare(QLatin1String("VCurrent"), Qt::CaseInsensitive) == 0)
         return;
-    m_store->set(key.startsWith(u'P') ? QStringLiteral("MRU/Projekt") : QStringLiteral("MRU/Vorlage"),
-                 key);
+    m_store->set(
+        key.startsWith(u'P') ? QStringLiteral("MRU/Projekt") : QStringLiteral("MRU/Vorlage"), key);
     m_store->flush();
 }
 

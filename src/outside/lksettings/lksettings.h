@@ -296,7 +296,8 @@ public:
     // The engine options of the direction sections (see GetSectionOption):
     // part of the translator options, so a scenario saved under another key
     // takes them along.
-    QVariant GetSectionOption(const QString& section, const QString& name, const QVariant& def) const;
+    QVariant GetSectionOption(const QString& section, const QString& name,
+                              const QVariant& def) const;
     bool SetSectionOption(const QString& section, const QString& name, const QVariant& value);
     bool WriteReg();
     // Re-reads the values of the current scenario.

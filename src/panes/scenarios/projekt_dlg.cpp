@@ -162,7 +162,7 @@ void ProjektDlg::OnInitDialog() {
 int ProjektDlg::CheckName(QString& name) {
     const int removed = CProjekt::RemoveInvalidNameCharacters(name);
     if (name.size() <= CProjekt::kMaxNameLength) {
-        if (m_initialised)
+        if (m_initialised && !name.isEmpty())
             name.prepend(m_project->isChecked() ? u'P' : u'V');
     } else {
         if (m_initialised)
