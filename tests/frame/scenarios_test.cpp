@@ -158,6 +158,8 @@ TEST_F(Scenarios, ASavedProjectBringsBackDirectionAreasArchiveAndTexts) {
     ASSERT_TRUE(source->LoadFile(file, 2));
     frame->SetScenarioChanged(3, true);
     source->SetSelection(4, 8);
+    // A word the project's list keeps.
+    frame->AddUnknownWords(QStringLiteral("Blumenkohlfeld"), QString());
     SaveAs(QStringLiteral("Offer"), true);
     frame->OnProjekt();
     EXPECT_EQ(CurrentProjekt().m_strChosenKey, QStringLiteral("POffer"));
@@ -170,6 +172,7 @@ TEST_F(Scenarios, ASavedProjectBringsBackDirectionAreasArchiveAndTexts) {
     UseArchive(QStringLiteral("Medicine"));
     SetText(source, QStringLiteral("Nous remercions."));
     source->SetFilePath(QString());
+    EXPECT_TRUE(frame->m_pUnknownWordsDlg->Words().isEmpty());
     EXPECT_EQ(g_nTransDir, kFrenchGerman);
     EXPECT_EQ(frame->m_nOptionValue, 0);
 
@@ -186,6 +189,7 @@ TEST_F(Scenarios, ASavedProjectBringsBackDirectionAreasArchiveAndTexts) {
     EXPECT_EQ(source->GetFilePath(), file);
     EXPECT_TRUE(source->Control()->PlainText().startsWith(QStringLiteral("Die Bank ist")));
     EXPECT_EQ(Sel(source), (Selection{4, 8}));
+    EXPECT_EQ(frame->m_pUnknownWordsDlg->Words(), QStringList{"Blumenkohlfeld"});
     // The translator works in the scenario's direction with its areas.
     ASSERT_TRUE(frame->HandleTransLoading());
     EXPECT_EQ(SelectedAreas(), std::set<int>{kBankArea});
@@ -265,6 +269,18 @@ TEST_F(Scenarios, UnsavedTextIsAskedAboutBeforeAProjectReplacesIt) {
     QFile written(saved);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("My own translation."));
+
+    // Saved while the program closes, the texts are asked about once more.
+    SetText(target, QStringLiteral("A last change."));
+    target->SetChangeCounter(4);
+    boxes.Clear();
+    boxes.Answer(IDNO);
+    frame->m_bClosing = 1;
+    frame->SaveScenario(QStringLiteral("PLetter"));
+    frame->m_bClosing = 0;
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(target->ChangeCounter(), 0);
+    EXPECT_EQ(target->Control()->PlainText(), QStringLiteral("A last change."));
 }
 
 TEST_F(Scenarios, SavingUnderAnExistingNameAsksAndNoChangesNothing) {

@@ -590,6 +590,9 @@ bool SetSectionOption(const QString& section, const QString& name, const QVarian
     Store* store = lib().store.get();
     if (!store || section.isEmpty())
         return false;
+    // The settings now differ from the scenario they were loaded from.
+    if (COptionen* opt = lib().options.get())
+        opt->ProjektChanged(true);
     if (CUebersetzer* t = lib().translator.get())
         return t->SetSectionOption(section, name, value);
     store->set(store->scenarioGroup("Options") + section + "/" + name, value);

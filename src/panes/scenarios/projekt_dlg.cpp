@@ -44,6 +44,13 @@ ProjektDlg::RunHook& runHook() {
     return hook;
 }
 
+// The entry the user selected; the list's current entry alone (which
+// keyboard focus gives it) is no choice.
+QListWidgetItem* selectedItem(const QListWidget* list) {
+    QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
 QPushButton* button(int textId, int id, QWidget* parent) {
     auto* b = new QPushButton(ResString(textId), parent);
     b->setObjectName(QString::number(id));
@@ -125,7 +132,7 @@ ProjektDlg::ProjektDlg(QWidget* parent, const QString& suggested) : QDialog(pare
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(close, &QPushButton::clicked, this, [this] { Finish(IDCANCEL); });
     connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
-    connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelChange(); });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { OnSelChange(); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnOpen(); });
     connect(m_name, &QLineEdit::textChanged, this, [this] { OnNameChanged(); });
     connect(m_template, &QRadioButton::clicked, this, [this] { OnNameChanged(); });
@@ -186,7 +193,7 @@ void ProjektDlg::OnSave() {
 }
 
 void ProjektDlg::OnOpen() {
-    QListWidgetItem* item = m_list->currentItem();
+    QListWidgetItem* item = selectedItem(m_list);
     if (!item)
         return;
     const QString key = CProjekt::KeyFromListBoxName(item->text());
@@ -197,7 +204,7 @@ void ProjektDlg::OnOpen() {
 }
 
 void ProjektDlg::OnDelete() {
-    QListWidgetItem* item = m_list->currentItem();
+    QListWidgetItem* item = selectedItem(m_list);
     if (!item)
         return;
     const QString key = CProjekt::KeyFromListBoxName(item->text());
@@ -208,7 +215,7 @@ void ProjektDlg::OnDelete() {
 }
 
 void ProjektDlg::OnSelChange() {
-    QListWidgetItem* item = m_list->currentItem();
+    QListWidgetItem* item = selectedItem(m_list);
     m_delete->setEnabled(item &&
                          !CProjekt::IsBuiltInTemplate(CProjekt::KeyFromListBoxName(item->text())));
 }

@@ -235,7 +235,9 @@ TEST_F(LkSettings, UnreadableScenarioValuesTakeTheirDefaultsAndAreNamed) {
 TEST_F(LkSettings, DirectionOptionsGoAlongWhenSettingsAreSavedUnderAnotherKey) {
     ASSERT_NE(start(), nullptr);
     COptionen* opt = GetPOptionen();
+    EXPECT_FALSE(opt->ProjektChanged());
     ASSERT_TRUE(SetSectionOption("Opt_DE_EN", "SubjectAreas", QStringList({"LAW", "ECO"})));
+    EXPECT_TRUE(opt->ProjektChanged());
     opt->SetTransDir(3);
     opt->SetProjekt(QESstring("VLaw"));
     GetPUebersetzer()->WriteReg();

@@ -63,6 +63,11 @@ TEST_F(ScenarioManager, ListsTheStoredScenariosByTheirNames) {
 
 TEST_F(ScenarioManager, BuiltInTemplatesCannotBeDeleted) {
     ProjektDlg dialog(nullptr, QString());
+    // The entry the focus rests on is no choice.
+    dialog.List()->setCurrentRow(Row(dialog, "Letters (Template)"), QItemSelectionModel::NoUpdate);
+    EXPECT_FALSE(dialog.DeleteButton()->isEnabled());
+    dialog.OnDelete();
+    EXPECT_EQ(dialog.result(), 0);
     dialog.List()->setCurrentRow(Row(dialog, "Manual (Template)"));
     EXPECT_FALSE(dialog.DeleteButton()->isEnabled());
     dialog.OnDelete();
