@@ -370,6 +370,9 @@ void CMainFrame::OnProjekt() {
             const int failed = opt ? opt->DeleteProjekt(lksettings::QESstring(chosen)) : 1;
             scenario.m_strChosenKey =
                 chosenBefore.compare(chosen, Qt::CaseInsensitive) == 0 ? QString() : chosenBefore;
+            // The assistant no longer names a scenario that is gone.
+            if (failed == 0 && m_strScenario.compare(chosen, Qt::CaseInsensitive) == 0)
+                m_strScenario.clear();
             if (failed == 0)
                 AssiSetStatus(FormatPrintf(ResString(kDeletedText), {shown}), true);
             else

@@ -325,6 +325,7 @@ TEST_F(Scenarios, DeletingShowsTheManagerAgainWithoutTheScenario) {
     EXPECT_FALSE(listed.contains(QStringLiteral("Old (Template)")));
     EXPECT_TRUE(listed.contains(QStringLiteral("Manual (Template)")));
     EXPECT_FALSE(lksettings::GetPOptionen()->ProjektExists(lksettings::QESstring("VOld")));
+    EXPECT_EQ(frame->AssiGetScenarioName(), QStringLiteral("-"));
 }
 
 TEST_F(Scenarios, TheManagerSuggestsANameForChangedSettings) {
