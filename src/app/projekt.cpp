@@ -12,6 +12,12 @@ QString currentKeyName() {
 }
 } // namespace
 
+static_assert(CProjekt::kMaxNameLength == lksettings::COptionen::kMaxProjektName);
+
+QString CProjekt::CurrentKey() {
+    return currentKeyName();
+}
+
 bool CProjekt::IsProject() const {
     const QString& key = m_strChosenKey.isEmpty() ? m_strCurrentKey : m_strChosenKey;
     return !key.isEmpty() && key.at(0) == 'P';

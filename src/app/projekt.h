@@ -28,7 +28,11 @@ public:
     // Name check: removes every character outside A-Z a-z 0-9 ä ö ü - _ and
     // returns how many went.
     static int RemoveInvalidNameCharacters(QString& name);
+    // The longest name; its key (with the letter) stays shorter than 32
+    // characters.
     static constexpr int kMaxNameLength = 30;
+    // The working settings' key ("VCurrent").
+    static QString CurrentKey();
 
     QString m_strCurrentKey; // the key the options library works with
     QString m_strChosenKey;  // the scenario opened or saved last

@@ -160,16 +160,18 @@ void CMainFrame::OnAssiMruProjekt() {
     lksettings::COptionen* opt = lksettings::GetPOptionen();
     if (!opt)
         return;
-    // The scenario becomes current; loading its settings is the scenario
-    // loading's work.
-    m_strScenario = opt->GetMRUprojekt().str();
+    const QString key = opt->GetMRUprojekt().str();
+    if (!key.isEmpty())
+        LadeProjekt(key);
 }
 
 void CMainFrame::OnAssiMruVorlage() {
     lksettings::COptionen* opt = lksettings::GetPOptionen();
     if (!opt)
         return;
-    m_strScenario = opt->GetMRUvorlage().str();
+    const QString key = opt->GetMRUvorlage().str();
+    if (!key.isEmpty())
+        LadeProjekt(key);
 }
 
 void CMainFrame::AssiShowPEHelp() {

@@ -354,6 +354,7 @@ void saveAll(CMainFrame* f, CDockingPaneManager* panes, CommandBars* bars) {
 } // namespace
 
 bool CMainFrame::OnClose() {
+    m_bClosing = 1;
     m_bStopSpellCheck = 1;
     if (m_pAssistant)
         m_pAssistant->CreateState(11, false, false);
@@ -372,11 +373,15 @@ bool CMainFrame::OnClose() {
     placement.flags = isMaximized() ? 2 : 0;
     StoreWindowPlacement(placement);
     saveAll(this, m_paneManager, m_commandBars);
-    return !m_document || m_document->CanCloseFrame(this);
+    const bool closes = !m_document || m_document->CanCloseFrame(this);
+    if (!closes)
+        m_bClosing = 0;
+    return closes;
 }
 
 bool CMainFrame::OnQueryEndSession() {
     setProperty(kSessionQueried, true);
+    m_bClosing = 1;
     m_bStopSpellCheck = 1;
     if (m_pAssistant)
         m_pAssistant->CreateState(11, false, false);
@@ -396,8 +401,10 @@ bool CMainFrame::OnQueryEndSession() {
 
 void CMainFrame::OnEndSession(bool ending) {
     // A session end that was called off leaves the program running.
-    if (!ending)
+    if (!ending) {
+        m_bClosing = 0;
         return;
+    }
     close();
 }
 

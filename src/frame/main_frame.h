@@ -546,11 +546,14 @@ public:
     // the whole text.
     void AutoCheckUnknownWords(int start, int end);
     // Opening or dropping a source text checks the whole new text.
-    void AutoUnknownWordCheck() override { AutoCheckUnknownWords(-1, -1); }
+    void AutoUnknownWordCheck() override {
+        AutoCheckUnknownWords(-1, -1);
+    }
     // The user word list file: loaded for a project (from the options' file
     // or the project's folder), saved with the user settings into the
     // project's folder, or beside the program when UsrPrefs.cfg asks so.
-    void LoadUserWordList();
+    // restoreViews: the views' states (and a project's texts) come back first.
+    void LoadUserWordList(bool restoreViews = true);
     void SaveUserWordList();
     void CheckSelection();
     void CheckWholeText();
@@ -855,6 +858,34 @@ public:
     void OnTranslateHtmlFile();
     int m_nFileTransCommands = RegisterFileTranslationCommands();
     int RegisterFileTranslationCommands();
+
+    // ---- scenarios (scenarios.cpp) ------------------------------------------
+    // The scenario manager (File / Scenario Manager...), until it is closed.
+    void OnProjekt();
+    // Loads the scenario of key (empty: the working settings) into the
+    // running program; a scenario saved in another direction brings it
+    // along. reopenViews: a project's texts come back into the views, after
+    // the user was asked about unsaved text. False when nothing was loaded
+    // (no scenario key, or the question was cancelled).
+    bool LadeProjekt(const QString& key, bool reopenViews = true);
+    // Writes the current settings under key (empty: the chosen key).
+    void SaveScenario(const QString& key);
+    void SaveViewTextsOnExit();
+    // The name the manager offers for saving (empty: none); unnamed
+    // changed settings are saved as the working settings instead.
+    QString SuggestScenarioName(const QString& chosenKey);
+    // "Name (Template)" -> "Template Name", the same for projects.
+    static QString KochMirEinSzenario(const QString& displayName);
+    // The views' word on the current scenario's change flags (1 the
+    // template's, 3 both).
+    void SetScenarioChanged(int flags, bool on) override;
+    // Set by the close and end-of-session handlers.
+    int m_bClosing = 0;
+    // A scenario being loaded brings its direction: the direction change
+    // does not load the working settings over it.
+    int m_bLoadingScenario = 0;
+    int m_nScenarioCommands = RegisterScenarioCommands();
+    int RegisterScenarioCommands();
 
 protected:
     // Window creation (bars, panes and the rest come with their own parts).

@@ -2,6 +2,7 @@
 // current direction is made on first need and dropped when the direction
 // changes; the direction's options go to the translator.
 #include "app/lk_app.h"
+#include "app/projekt.h"
 #include "frame/main_frame.h"
 #include "frame/view_modes.h"
 #include "outside/lexpanes32/options.h"
@@ -175,8 +176,13 @@ bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
             InitSpeechLanguages();
         return true;
     }
-    // The built-in current scenario takes over.
-    opt->SetProjekt(lksettings::QESstring(ResString(213)));
+    // The working settings of the new direction take over, unless a
+    // scenario being loaded brought this direction with it.
+    if (!m_bLoadingScenario) {
+        CurrentProjekt().m_strCurrentKey = CProjekt::CurrentKey();
+        CurrentProjekt().m_strChosenKey.clear();
+        LadeProjekt(CProjekt::CurrentKey());
+    }
 
     setWindowTitle(ResString(61226) + tonguekit::GetMenuTxt(index, m_nGuiLang));
 

@@ -66,10 +66,12 @@ void CMainFrame::ClearUnknownWords() {
     isbusychange = busyChange;
 }
 
-void CMainFrame::LoadUserWordList() {
+void CMainFrame::LoadUserWordList(bool restoreViews) {
     // The scenario's texts come back into the views; unsaved work is asked
     // about first, and a view whose question is cancelled keeps its text.
     for (ILKTextView* view : {GetInputView(), GetOutputView()}) {
+        if (!restoreViews)
+            break;
         auto* textView = dynamic_cast<CLKView*>(view);
         if (!textView)
             continue;

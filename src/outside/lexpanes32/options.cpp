@@ -137,6 +137,37 @@ int TransferSelectionsToExt(const relay32::SGList* list) {
     return lksettings::SetSectionOption(s, kSubjects, keys) ? 1 : 0;
 }
 
+int StoredSubjectAreaCount() {
+    const QString s = currentSection(&tonguekit::GetSubjSect);
+    if (s.isEmpty())
+        return 0;
+    int count = 0;
+    for (const QString& key :
+         lksettings::GetSectionOption(s, kSubjects, QStringList()).toStringList())
+        if (!key.trimmed().isEmpty())
+            ++count;
+    return count;
+}
+
+int CheckOptionsOfEXT(const char* section, QStringList* problems) {
+    if (!section || !*section || !lksettings::GetPOptionen())
+        return 0;
+    const QString s = QString::fromLatin1(section);
+    // A number out of range is brought into it when loaded; what is no
+    // number at all counts as the default.
+    int found = 0;
+    for (const char* name : {kSearchBreadth, kIdiomThreshold, kLineBreak}) {
+        const QVariant v = lksettings::GetSectionOption(s, name, QVariant());
+        bool ok = false;
+        if (!v.isValid() || (v.toInt(&ok), ok))
+            continue;
+        ++found;
+        if (problems)
+            problems->append(QStringLiteral("Options/%1/%2").arg(s, QLatin1String(name)));
+    }
+    return found;
+}
+
 void OptGetTransHumanRead(int guiLang, int direction, QString* source, QString* target,
                           QString* spelling) {
     relay32::OPTION options;

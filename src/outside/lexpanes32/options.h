@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QCheckBox;
@@ -45,6 +46,11 @@ int InitDictsFromEXT(int translator, int which, QWidget* frame);
 // selections into the store (for the current direction's subject section).
 int TransferSelectionsFromExtSG(relay32::SGList* list);
 int TransferSelectionsToExt(const relay32::SGList* list);
+// How many subject areas the current direction's subject section selects.
+int StoredSubjectAreaCount();
+// Names the stored options of an option section that cannot be read (they
+// count as their defaults); 0 when every stored value is sound.
+int CheckOptionsOfEXT(const char* section, QStringList* problems);
 
 // Readable texts: ";"-separated entries, "#0" and "#1" marking an option off
 // and on.

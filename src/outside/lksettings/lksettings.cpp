@@ -6,14 +6,50 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
+#include <limits>
 
 namespace lksettings {
 
 // One INI file per product; every object reads and writes its own group.
 class Store {
 public:
-    explicit Store(const QString& path) : settings(path, QSettings::IniFormat) {}
+    explicit Store(const QString& path) : settings(path, QSettings::IniFormat) {
+        // The file is replaced whole on each write, never half written.
+        settings.setAtomicSyncRequired(true);
+    }
     QVariant get(const QString& key, const QVariant& def) const { return settings.value(key, def); }
+    // Scenario values may come from an older run or a hand: a missing value
+    // is its default, an unreadable one too, and its name goes to problems.
+    int checkedInt(const QString& key, int def, int lo, int hi) {
+        if (!settings.contains(key))
+            return def;
+        bool ok = false;
+        const int v = settings.value(key).toInt(&ok);
+        if (ok && v >= lo && v <= hi)
+            return v;
+        problem(key);
+        return def;
+    }
+    bool checkedBool(const QString& key, bool def) {
+        if (!settings.contains(key))
+            return def;
+        const QVariant v = settings.value(key);
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool();
+        const QString text = v.toString().trimmed().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            return true;
+        if (text == QLatin1String("false") || text == QLatin1String("0"))
+            return false;
+        problem(key);
+        return def;
+    }
+    void problem(const QString& key) {
+        const QString prefix = "Scenario/" + projekt + "/";
+        const QString name = key.startsWith(prefix) ? key.mid(prefix.size()) : key;
+        if (!problems.contains(name))
+            problems << name;
+    }
     void set(const QString& key, const QVariant& value) { settings.setValue(key, value); }
     bool flush() {
         settings.sync();
@@ -24,6 +60,7 @@ public:
     }
     QSettings settings;
     QString projekt = QStringLiteral("VCurrent");
+    QStringList problems;
 };
 
 namespace {
@@ -103,18 +140,31 @@ void CViewSettings::Write() const {
 CTextView::CTextView(Store* store, const QString& name) : m_store(store), m_name(name) {}
 
 void CTextView::Read() {
-    const QString g = "LKGui/" + m_name + "/";
-    m_ruler = m_store->get(g + "RulerVisible", m_ruler).toInt();
-    m_normal = m_store->get(g + "AnsichtNormal", m_normal).toInt();
-    m_fileName = m_store->get(g + "FileNameVisible", m_fileName).toInt();
-    m_selStart = m_store->get(g + "SelStart", m_selStart).toInt();
-    m_selEnd = m_store->get(g + "SelEnd", m_selEnd).toInt();
-    m_fileType = m_store->get(g + "FileType", m_fileType).toInt();
-    m_file = m_store->get(g + "File", m_file).toString();
+    const QString g = m_store->scenarioGroup("LKGui/" + m_name);
+    // An older run kept the views' states outside the scenarios.
+    const QString old = "LKGui/" + m_name + "/";
+    const auto number = [&](const char* name, int def, int lo, int hi) {
+        const QString key = g + QLatin1String(name);
+        if (m_store->settings.contains(key))
+            return m_store->checkedInt(key, def, lo, hi);
+        bool ok = false;
+        const int v = m_store->get(old + QLatin1String(name), def).toInt(&ok);
+        return ok && v >= lo && v <= hi ? v : def;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    m_ruler = number("RulerVisible", 1, 0, 1);
+    m_normal = number("AnsichtNormal", 1, 0, 1);
+    m_fileName = number("FileNameVisible", 1, 0, 1);
+    m_selStart = number("SelStart", 0, -1, kMax);
+    m_selEnd = number("SelEnd", 0, -1, kMax);
+    m_fileType = number("FileType", 1, 0, 9);
+    m_file = m_store->settings.contains(g + "File")
+                 ? m_store->get(g + "File", QString()).toString()
+                 : m_store->get(old + "File", QString()).toString();
 }
 
 void CTextView::Write() const {
-    const QString g = "LKGui/" + m_name + "/";
+    const QString g = m_store->scenarioGroup("LKGui/" + m_name);
     m_store->set(g + "RulerVisible", m_ruler);
     m_store->set(g + "AnsichtNormal", m_normal);
     m_store->set(g + "FileNameVisible", m_fileName);
@@ -132,9 +182,13 @@ CLKGui::CLKGui(Store* store)
     ReadReg();
 }
 
-void CLKGui::ReadReg() {
+void CLKGui::ReadViewStates() {
     m_input.Read();
     m_output.Read();
+}
+
+void CLKGui::ReadReg() {
+    ReadViewStates();
     m_inputSettings.Read();
     m_outputSettings.Read();
     const QString g = "LKGui/";
@@ -301,24 +355,114 @@ QString COptionen::BuildPathCurrentUser() const {
     return QDir().mkpath(folder) ? folder : QString();
 }
 
-void COptionen::SetProjekt(const QESstring& key) {
+bool COptionen::IsValidProjektKey(const QString& key) {
+    if (key.size() < 2 || key.size() > kMaxProjektName + 1)
+        return false;
+    if (key.at(0) != u'V' && key.at(0) != u'P')
+        return false;
+    for (qsizetype i = 1; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == 0xE4 || c == 0xF6 || c == 0xFC || c == '-' ||
+                        c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool COptionen::SetProjekt(const QESstring& key) {
+    const QString k = key.str().isEmpty() ? QStringLiteral("VCurrent") : key.str();
+    // The key becomes part of the settings' names: nothing else may pass.
+    if (!IsValidProjektKey(k))
+        return false;
     m_projekt = key;
-    m_store->projekt = key.str().isEmpty() ? QStringLiteral("VCurrent") : key.str();
+    m_store->projekt = k;
+    return true;
 }
 
 void COptionen::ReadRegProjekt() {
+    m_store->problems.clear();
     if (auto* t = GetPUebersetzer())
         t->ReadReg();
-    if (auto* a = GetPSatzarchiveCLT()) {
-        const QString g = m_store->scenarioGroup("SAOptionen");
-        a->SetDoNotTranslate(m_store->get(g + "DoNotTranslate", false).toBool());
-        a->SetProceedWithNextSentence(m_store->get(g + "ProceedWithNextSentence", false).toBool());
-    }
+    if (auto* a = GetPSatzarchiveCLT())
+        a->ReadReg();
+    if (auto* gui = GetPLKGui())
+        gui->ReadViewStates();
+    m_projektTransDir =
+        m_store->checkedInt(m_store->scenarioGroup("Optionen") + "TransDir", -1, 0, 7);
+}
+
+QStringList COptionen::ProjektProblems() const {
+    return m_store->problems;
+}
+
+void COptionen::WriteRegMRU() {
+    const QString key = m_store->projekt;
+    if (key.compare(QLatin1String("VCurrent"), Qt::CaseInsensitive) == 0)
+        return;
+    m_store->set(
+        key.startsWith(u'P') ? QStringLiteral("MRU/Projekt") : QStringLiteral("MRU/Vorlage"), key);
+    m_store->flush();
 }
 
 QESstring COptionen::GetProjektPath() const {
     return QESstring(QFileInfo(m_store->settings.fileName()).absolutePath() + "/Scenarios/" +
                      m_store->projekt);
+}
+
+bool COptionen::SaveProjekt2File() {
+    m_store->set(m_store->scenarioGroup("Optionen") + "TransDir", m_transDir);
+    QDir().mkpath(GetProjektPath());
+    return m_store->flush();
+}
+
+QESstring COptionen::FindProjekt(const QESstring& key) const {
+    if (!IsValidProjektKey(key.str()))
+        return {};
+    auto& s = m_store->settings;
+    s.beginGroup(QStringLiteral("Scenario"));
+    const QStringList keys = s.childGroups();
+    s.endGroup();
+    for (const QString& k : keys)
+        if (k.compare(key.str(), Qt::CaseInsensitive) == 0)
+            return QESstring(k);
+    return {};
+}
+
+bool COptionen::ProjektExists(const QESstring& key) const {
+    return !FindProjekt(key).IsEmpty();
+}
+
+int COptionen::DeleteProjekt(const QESstring& key) {
+    const QString k = key.str();
+    if (!IsValidProjektKey(k) || k.compare(QLatin1String("VCurrent"), Qt::CaseInsensitive) == 0)
+        return 1;
+    for (const char* builtIn : {"VBusiness_letter", "VPrivate_Letter", "VManual", "VDocumentation"})
+        if (k.compare(QLatin1String(builtIn), Qt::CaseInsensitive) == 0)
+            return 1;
+    const QString stored = FindProjekt(key).str();
+    if (stored.isEmpty())
+        return 2;
+    m_store->settings.remove("Scenario/" + stored);
+    if (!m_store->flush())
+        return 3;
+    // The folder holds only what the scenario kept there (its word list).
+    QDir(QFileInfo(m_store->settings.fileName()).absolutePath() + "/Scenarios/" + stored)
+        .removeRecursively();
+    for (const char* mru : {"MRU/Projekt", "MRU/Vorlage"})
+        if (m_store->get(QLatin1String(mru), QString()).toString() == stored)
+            m_store->settings.remove(QLatin1String(mru));
+    m_store->flush();
+    return 0;
+}
+
+QVariant COptionen::GetProjektValue(const QString& name, const QVariant& def) const {
+    return m_store->get(m_store->scenarioGroup("Frame") + name, def);
+}
+
+void COptionen::SetProjektValue(const QString& name, const QVariant& value) {
+    m_store->set(m_store->scenarioGroup("Frame") + name, value);
 }
 
 QESstring COptionen::GetLKUwl() const {
@@ -359,8 +503,11 @@ void COptionen::GetProjektList(CStringVektor& out) const {
         if (!keys.contains(QLatin1String(builtIn), Qt::CaseInsensitive))
             keys.prepend(QLatin1String(builtIn));
     keys.sort(Qt::CaseInsensitive);
+    // The working settings have no name to show; a key a hand wrote that
+    // is no scenario key is not offered.
     for (const QString& k : keys)
-        out.Add(QESstring(k));
+        if (IsValidProjektKey(k) && k.compare(QLatin1String("VCurrent"), Qt::CaseInsensitive) != 0)
+            out.Add(QESstring(k));
 }
 
 // ---- per-scenario objects --------------------------------------------------
@@ -371,19 +518,23 @@ CUebersetzer::CUebersetzer(Store* store) : m_store(store) {
 
 void CUebersetzer::ReadReg() {
     const QString g = m_store->scenarioGroup("Uebersetzer");
-    m_autoSubj = m_store->get(g + "AutoSetSubjAreas", true).toBool();
-    m_opt = m_store->get(g + "Opt", 4).toInt();
+    m_autoSubj = m_store->checkedBool(g + "AutoSetSubjAreas", true);
+    m_sections.clear();
+    auto& settings = m_store->settings;
+    settings.beginGroup(m_store->scenarioGroup("Options").chopped(1));
+    for (const QString& key : settings.allKeys())
+        m_sections.insert(key, settings.value(key));
+    settings.endGroup();
+    m_opt = m_store->checkedInt(g + "Opt", 4, std::numeric_limits<int>::min(),
+                                std::numeric_limits<int>::max());
     ReadWordAlternativeSettings();
 }
 
 void CUebersetzer::ReadWordAlternativeSettings() {
     const QString g = m_store->scenarioGroup("Uebersetzer");
-    bool ok = false;
-    const int level = m_store->get(g + "WordAlternativesLevel", 10).toInt(&ok);
-    m_alternativesLevel =
-        ok ? std::clamp(level, 0, 100) : 10; // a broken value reads as the default
-    m_useSentenceAlternatives = m_store->get(g + "UseSentenceAlternatives", true).toBool();
-    m_useGlobalAlternatives = m_store->get(g + "UseGlobalAlternatives", true).toBool();
+    m_alternativesLevel = m_store->checkedInt(g + "WordAlternativesLevel", 10, 0, 100);
+    m_useSentenceAlternatives = m_store->checkedBool(g + "UseSentenceAlternatives", true);
+    m_useGlobalAlternatives = m_store->checkedBool(g + "UseGlobalAlternatives", true);
 }
 
 bool CUebersetzer::GetOpt(int option, int& value) const {
@@ -400,7 +551,23 @@ bool CUebersetzer::SetOpt(int option, int value) {
     return true;
 }
 
+QVariant CUebersetzer::GetSectionOption(const QString& section, const QString& name,
+                                        const QVariant& def) const {
+    return m_sections.value(section + "/" + name, def);
+}
+
+bool CUebersetzer::SetSectionOption(const QString& section, const QString& name,
+                                    const QVariant& value) {
+    m_sections.insert(section + "/" + name, value);
+    m_store->set(m_store->scenarioGroup("Options") + section + "/" + name, value);
+    return m_store->flush();
+}
+
 bool CUebersetzer::WriteReg() {
+    const QString options = m_store->scenarioGroup("Options");
+    m_store->settings.remove(options.chopped(1));
+    for (auto it = m_sections.cbegin(); it != m_sections.cend(); ++it)
+        m_store->set(options + it.key(), it.value());
     const QString g = m_store->scenarioGroup("Uebersetzer");
     m_store->set(g + "AutoSetSubjAreas", m_autoSubj);
     m_store->set(g + "Opt", m_opt);
@@ -414,6 +581,8 @@ QVariant GetSectionOption(const QString& section, const QString& name, const QVa
     Store* store = lib().store.get();
     if (!store || section.isEmpty())
         return def;
+    if (const CUebersetzer* t = lib().translator.get())
+        return t->GetSectionOption(section, name, def);
     return store->get(store->scenarioGroup("Options") + section + "/" + name, def);
 }
 
@@ -421,6 +590,11 @@ bool SetSectionOption(const QString& section, const QString& name, const QVarian
     Store* store = lib().store.get();
     if (!store || section.isEmpty())
         return false;
+    // The settings now differ from the scenario they were loaded from.
+    if (COptionen* opt = lib().options.get())
+        opt->ProjektChanged(true);
+    if (CUebersetzer* t = lib().translator.get())
+        return t->SetSectionOption(section, name, value);
     store->set(store->scenarioGroup("Options") + section + "/" + name, value);
     return store->flush();
 }
@@ -433,15 +607,33 @@ bool CWoerterbuecher::WriteReg() {
 }
 
 CSAOptionen::CSAOptionen(Store* store) : m_store(store) {
-    const QString g = store->scenarioGroup("SAOptionen");
-    m_doNotTranslate = store->get(g + "DoNotTranslate", false).toBool();
-    m_proceed = store->get(g + "ProceedWithNextSentence", false).toBool();
+    ReadReg();
+}
+
+void CSAOptionen::ReadReg() {
+    const QString g = m_store->scenarioGroup("SAOptionen");
+    m_doNotTranslate = m_store->checkedBool(g + "DoNotTranslate", false);
+    m_proceed = m_store->checkedBool(g + "ProceedWithNextSentence", false);
+    m_active = m_store->get(g + "ActiveArchive", QString()).toString().trimmed();
+    m_further.clear();
+    for (const QString& name : m_store->get(g + "FurtherArchives", QStringList()).toStringList())
+        if (!name.trimmed().isEmpty())
+            m_further << name.trimmed();
+}
+
+void CSAOptionen::SetArchives(const QString& active, const QStringList& further) {
+    m_active = active.trimmed();
+    m_further = further;
 }
 
 bool CSAOptionen::WriteReg() {
     const QString g = m_store->scenarioGroup("SAOptionen");
     m_store->set(g + "DoNotTranslate", m_doNotTranslate);
     m_store->set(g + "ProceedWithNextSentence", m_proceed);
+    if (!m_active.isEmpty()) {
+        m_store->set(g + "ActiveArchive", m_active);
+        m_store->set(g + "FurtherArchives", m_further);
+    }
     return m_store->flush();
 }
 

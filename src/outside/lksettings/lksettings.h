@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -75,6 +76,8 @@ public:
     void SetFileType(int v) { m_fileType = v; }
     QString File() const { return m_file; }
     void File(const QString& path) { m_file = path; }
+    // The state belongs to the current scenario; a scenario an older run
+    // wrote without one takes the state stored outside the scenarios.
     void Read();
     void Write() const;
 
@@ -128,6 +131,8 @@ public:
     void SetSettings(const WindowPlacement& placement);
     bool WriteReg();
     void ReadReg();
+    // Re-reads the two views' states of the current scenario.
+    void ReadViewStates();
 
 private:
     Store* m_store;
@@ -202,13 +207,42 @@ public:
     void BuildPathAllUsers(QESstring& path) const;
     void BuildPathCurrentUser(QESstring& path) const;
 
-    // Scenarios: the key the library reads and writes under.
-    void SetProjekt(const QESstring& key);
+    // Scenarios: the key the library reads and writes under. A key is 'V'
+    // (template) or 'P' (project) and a name of at most kMaxProjektName
+    // characters from A-Z a-z 0-9 \u00e4 \u00f6 \u00fc - _; SetProjekt refuses
+    // any other key (false, the current key stays).
+    static constexpr int kMaxProjektName = 30;
+    static bool IsValidProjektKey(const QString& key);
+    bool SetProjekt(const QESstring& key);
     QESstring GetProjekt() const { return m_projekt; }
+    // Reads every object's settings of the current key. Values that are
+    // missing take their defaults; values that cannot be read take them too
+    // and are named by ProjektProblems until the next read.
     void ReadRegProjekt();
+    QStringList ProjektProblems() const;
+    // The direction the current scenario was saved in; -1 when it names
+    // none.
+    int GetProjektTransDir() const { return m_projektTransDir; }
     void ProjektChanged(bool changed) { m_projektChanged = changed; }
     bool ProjektChanged() const { return m_projektChanged; }
+    // Makes the current key the last opened project or template.
+    void WriteRegMRU();
+    // The scenario's own folder (made by SaveProjekt2File).
     QESstring GetProjektPath() const;
+    // Completes the current key's record (its direction and its folder) and
+    // writes the settings file at once; false when it could not be written.
+    bool SaveProjekt2File();
+    // Whether a scenario of that key is stored (letter case aside), and the
+    // key as it is stored; empty when none.
+    bool ProjektExists(const QESstring& key) const;
+    QESstring FindProjekt(const QESstring& key) const;
+    // Removes a stored scenario and its folder: 0 done, 1 a key that may not
+    // be deleted (the working settings, a built-in template, an invalid
+    // key), 2 no such scenario, 3 the file could not be written.
+    int DeleteProjekt(const QESstring& key);
+    // Values the frame keeps per scenario (its look, its bars).
+    QVariant GetProjektValue(const QString& name, const QVariant& def) const;
+    void SetProjektValue(const QString& name, const QVariant& value);
     // The user word list file the current scenario names; empty when it
     // names none (the scenario's folder holds the list then).
     QESstring GetLKUwl() const;
@@ -231,6 +265,7 @@ private:
     CLKInstallation m_installation;
     QESstring m_projekt{"VCurrent"};
     bool m_projektChanged = false;
+    int m_projektTransDir = -1;
 };
 
 // Translator options of the current scenario.
@@ -258,12 +293,19 @@ public:
     void SetUseGlobalAlternativesInTranslation(bool on) { m_useGlobalAlternatives = on; }
     // Reads the three word-alternative settings of the current scenario.
     void ReadWordAlternativeSettings();
+    // The engine options of the direction sections (see GetSectionOption):
+    // part of the translator options, so a scenario saved under another key
+    // takes them along.
+    QVariant GetSectionOption(const QString& section, const QString& name,
+                              const QVariant& def) const;
+    bool SetSectionOption(const QString& section, const QString& name, const QVariant& value);
     bool WriteReg();
     // Re-reads the values of the current scenario.
     void ReadReg();
 
 private:
     Store* m_store;
+    QMap<QString, QVariant> m_sections; // "<section>/<name>" -> value
     bool m_autoSubj = true;
     int m_opt = 4;
     // Nouns only: a business letter stays readable with groups on them.
@@ -297,11 +339,20 @@ public:
     void SetDoNotTranslate(bool on) { m_doNotTranslate = on; }
     bool GetProceedWithNextSentence() const { return m_proceed; }
     void SetProceedWithNextSentence(bool on) { m_proceed = on; }
+    // The archives the scenario works with: the main one and the further
+    // ones searched; an empty main archive means the scenario names none.
+    QString GetActiveArchive() const { return m_active; }
+    QStringList GetFurtherArchives() const { return m_further; }
+    void SetArchives(const QString& active, const QStringList& further);
     bool WriteReg();
+    // Re-reads the values of the current scenario.
+    void ReadReg();
 
 private:
     Store* m_store;
     bool m_doNotTranslate = false, m_proceed = false;
+    QString m_active;
+    QStringList m_further;
 };
 
 // The voice a language speaks with: the voice's name, the rate in words per

@@ -63,6 +63,10 @@ int LKTMReInit(QWidget* frame, int direction, int guiLang, int flags) {
     return LKTMInit(frame, direction, guiLang, flags);
 }
 
+bool LKTMIsStarted() {
+    return lib().started;
+}
+
 void LKTMEnd() {
     Library& l = lib();
     if (l.lookUp) {

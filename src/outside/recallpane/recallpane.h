@@ -32,6 +32,8 @@ struct Match;
 int LKTMInit(QWidget* frame, int direction, int guiLang, int flags);
 int LKTMReInit(QWidget* frame, int direction, int guiLang, int flags);
 void LKTMEnd();
+// Whether LKTMInit has run since the last LKTMEnd.
+bool LKTMIsStarted();
 
 // Looks a sentence up in every active archive of the current direction.
 // The best pair's translation goes into *result (at most capacity - 1

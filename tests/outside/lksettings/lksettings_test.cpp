@@ -147,6 +147,112 @@ TEST_F(LkSettings, TranslatorOptionsAreKeptPerScenario) {
     EXPECT_TRUE(list.toStringList().contains("VManual"));
 }
 
+TEST_F(LkSettings, ScenariosAreFoundWhateverTheCaseAndDeletedWithTheirFolder) {
+    COptionen* opt = start();
+    ASSERT_NE(opt, nullptr);
+    _InitSatzarchiveCLT(QESstring());
+    ASSERT_TRUE(opt->SetProjekt(QESstring("PBrochure")));
+    GetPSatzarchiveCLT()->SetArchives("Law", {"Medicine", "Tech"});
+    GetPSatzarchiveCLT()->WriteReg();
+    ASSERT_TRUE(opt->SaveProjekt2File());
+    const QString folder = opt->GetProjektPath().str();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_TRUE(opt->SetProjekt(QESstring("VCurrent")));
+    ASSERT_TRUE(opt->SaveProjekt2File());
+
+    EXPECT_TRUE(opt->ProjektExists(QESstring("Pbrochure")));
+    EXPECT_EQ(opt->FindProjekt(QESstring("PBROCHURE")).str(), "PBrochure");
+    EXPECT_FALSE(opt->ProjektExists(QESstring("VBrochure")));
+    CStringVektor list;
+    opt->GetProjektList(list);
+    EXPECT_FALSE(list.toStringList().contains("VCurrent"));
+
+    // Keys become parts of setting names and folders: only scenario keys pass.
+    for (const char* bad : {"V../x", "Pa/b", "P", "XName", "V\\x",
+                            "V"
+                            "1234567890123456789012345678901"})
+        EXPECT_FALSE(opt->SetProjekt(QESstring(bad))) << bad;
+    EXPECT_EQ(opt->GetProjekt().str(), "VCurrent");
+
+    // The archives come back with the scenario.
+    opt->SetProjekt(QESstring("PBrochure"));
+    opt->ReadRegProjekt();
+    EXPECT_EQ(GetPSatzarchiveCLT()->GetActiveArchive(), "Law");
+    EXPECT_EQ(GetPSatzarchiveCLT()->GetFurtherArchives(), QStringList({"Medicine", "Tech"}));
+    opt->SetProjekt(QESstring("VCurrent"));
+
+    EXPECT_EQ(opt->DeleteProjekt(QESstring("VManual")), 1);
+    EXPECT_EQ(opt->DeleteProjekt(QESstring("VCurrent")), 1);
+    EXPECT_EQ(opt->DeleteProjekt(QESstring("PNone")), 2);
+    EXPECT_EQ(opt->DeleteProjekt(QESstring("PBROCHURE")), 0);
+    EXPECT_FALSE(opt->ProjektExists(QESstring("PBrochure")));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    // The working settings are untouched.
+    EXPECT_TRUE(QSettings(SettingsFilePath(), QSettings::IniFormat)
+                    .contains("Scenario/VCurrent/Optionen/TransDir"));
+}
+
+TEST_F(LkSettings, UnreadableScenarioValuesTakeTheirDefaultsAndAreNamed) {
+    ASSERT_NE(start(), nullptr);
+    _InitSatzarchiveCLT(QESstring());
+    const QString path = SettingsFilePath();
+    {
+        QSettings raw(path, QSettings::IniFormat);
+        raw.setValue("Scenario/PHand/Uebersetzer/AutoSetSubjAreas", "perhaps");
+        raw.setValue("Scenario/PHand/Uebersetzer/WordAlternativesLevel", "many");
+        raw.setValue("Scenario/PHand/Uebersetzer/UseGlobalAlternatives", false);
+        raw.setValue("Scenario/PHand/SAOptionen/DoNotTranslate", "true");
+        raw.setValue("Scenario/PHand/Optionen/TransDir", 12);
+        raw.setValue("Scenario/PHand/LKGui/Input/File", "/tmp/offer.rtf");
+        raw.setValue("Scenario/PHand/LKGui/Input/FileType", "rtf");
+        // An older run: a scenario with no values at all.
+        raw.setValue("Scenario/VOld/Woerterbuecher/Stored", true);
+    }
+    COptionen* opt = GetPOptionen();
+    opt->WriteReg(); // takes in what was written beside the library
+    opt->SetProjekt(QESstring("PHand"));
+    opt->ReadRegProjekt();
+    EXPECT_EQ(opt->ProjektProblems(),
+              QStringList({"Uebersetzer/AutoSetSubjAreas", "Uebersetzer/WordAlternativesLevel",
+                           "LKGui/Input/FileType", "Optionen/TransDir"}));
+    // Defaults where a value could not be read, the rest as stored.
+    EXPECT_TRUE(GetPUebersetzer()->GetAutoSetSubjAreas());
+    int level = 0;
+    GetPUebersetzer()->GetOpt(CUebersetzer::kOptWordAlternativesLevel, level);
+    EXPECT_EQ(level, 10);
+    EXPECT_FALSE(GetPUebersetzer()->GetUseGlobalAlternativesInTranslation());
+    EXPECT_TRUE(GetPSatzarchiveCLT()->GetDoNotTranslate());
+    EXPECT_EQ(opt->GetProjektTransDir(), -1);
+    EXPECT_EQ(GetPLKGui()->GetInput()->File(), "/tmp/offer.rtf");
+    EXPECT_EQ(GetPLKGui()->GetInput()->GetFileType(), 1);
+
+    opt->SetProjekt(QESstring("VOld"));
+    opt->ReadRegProjekt();
+    EXPECT_TRUE(opt->ProjektProblems().isEmpty());
+    EXPECT_EQ(opt->GetProjektTransDir(), -1);
+}
+
+TEST_F(LkSettings, DirectionOptionsGoAlongWhenSettingsAreSavedUnderAnotherKey) {
+    ASSERT_NE(start(), nullptr);
+    COptionen* opt = GetPOptionen();
+    EXPECT_FALSE(opt->ProjektChanged());
+    ASSERT_TRUE(SetSectionOption("Opt_DE_EN", "SubjectAreas", QStringList({"LAW", "ECO"})));
+    EXPECT_TRUE(opt->ProjektChanged());
+    opt->SetTransDir(3);
+    opt->SetProjekt(QESstring("VLaw"));
+    GetPUebersetzer()->WriteReg();
+    opt->SaveProjekt2File();
+    opt->SetProjekt(QESstring("VCurrent"));
+    ASSERT_TRUE(SetSectionOption("Opt_DE_EN", "SubjectAreas", QStringList()));
+    opt->ReadRegProjekt();
+    EXPECT_TRUE(GetSectionOption("Opt_DE_EN", "SubjectAreas", {}).toStringList().isEmpty());
+    opt->SetProjekt(QESstring("VLaw"));
+    opt->ReadRegProjekt();
+    EXPECT_EQ(GetSectionOption("Opt_DE_EN", "SubjectAreas", {}).toStringList(),
+              QStringList({"LAW", "ECO"}));
+    EXPECT_EQ(opt->GetProjektTransDir(), 3);
+}
+
 TEST(LkEngine, RunOnceMakesTheWorkFolderAndNamesTheInputFile) {
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", dir.path().toUtf8());
