@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace lark {
 
@@ -210,7 +211,14 @@ bool CMainFrame::OpenWebAddress(const QUrl& url) {
         return false;
     }
     if (!ShellOpenUrl(url)) {
-        MessageBox(ResString(61601).arg(url.toDisplayString()), ResString(61227),
+        // The access token is the installation's secret: it is not shown.
+        QUrl shown = url;
+        QUrlQuery query(url);
+        if (query.hasQueryItem(QStringLiteral("t"))) {
+            query.removeAllQueryItems(QStringLiteral("t"));
+            shown.setQuery(query);
+        }
+        MessageBox(ResString(61601).arg(shown.toDisplayString()), ResString(61227),
                    MB_OK | MB_ICONEXCLAMATION, this);
         return false;
     }

@@ -156,13 +156,17 @@ TEST_F(DictCommands, OnlyWebAddressesAreOpenedAndAMissingBrowserIsTold) {
         EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(ResString(61600).section(u'%', 0, 0)));
     }
     {
-        SetMachineValues(QString(), QString());
+        SetMachineValues(QString(), QStringLiteral("secret42"));
         ShellRecorder shell(false); // nothing could open it
         MessageBoxRecorder boxes;
         EXPECT_FALSE(frame->CallWebLarkspire(QStringLiteral("Haus"), 1));
         ASSERT_EQ(shell.Requests().size(), 1u);
+        EXPECT_TRUE(shell.Requests()[0].url.toString().contains(QStringLiteral("t=secret42")));
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("No web browser")));
+        // The address is shown for the user to open it, without the token.
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("dt=Haus")));
+        EXPECT_FALSE(boxes.Boxes()[0].text.contains(QStringLiteral("secret42")));
     }
 }
 

@@ -181,12 +181,13 @@ ExtractCandidates(const relay32::Engine& engine, const QString& source, const QS
             out.append(c);
             continue;
         }
-        // Two neighbouring content words, one of them a noun, translated one
-        // by one: the pair may deserve an entry of its own.
+        // A noun with the adjective or noun before it, translated word by
+        // word: the pair may deserve an entry of its own.
         if (i + 1 < a.words.size()) {
             const WordChoice& n = a.words[i + 1];
             if (w.firstToken == w.lastToken && n.firstToken == n.lastToken && IsContentWord(w) &&
-                IsContentWord(n) && !n.compound && ((w.pos | n.pos) & lexfmt::PosNoun) &&
+                IsContentWord(n) && !n.compound && (n.pos & lexfmt::PosNoun) &&
+                (w.pos & (lexfmt::PosNoun | lexfmt::PosAdj)) &&
                 OnlySpaceBetween(a.tokens, w.lastToken, n.firstToken) && anchors[i].found() &&
                 anchors[i + 1].found()) {
                 const int lo = std::min(anchors[i].first, anchors[i + 1].first);

@@ -4,8 +4,8 @@
 // post-edited it) is aligned with it word by word: each known source word is
 // anchored at the first target word, after the anchors before it, that is
 // one of its readings. Proposed are the source words the engine did not know,
-// the compounds it translated part by part and the pairs of neighbouring
-// content words it translated one by one, each with the target words that
+// the compounds it translated part by part and the nouns it translated
+// word by word together with the adjective or noun before them, each with the target words that
 // stand in their place.
 #include "outside/relay32/engine.h"
 

@@ -65,7 +65,7 @@ TEST_F(Candidates, UnknownWordIsPairedWithTheWordsInItsPlace) {
 }
 
 TEST_F(Candidates, CompoundAndNeighboursTranslatedOneByOneAreProposed) {
-    const QString source = QStringLiteral("Die Haustür ist groß. Der Mann hat Arbeit.");
+    const QString source = QStringLiteral("Die Haustür ist groß. Der Mann hat große Arbeit.");
     const QString target = Translate(source);
     const QList<Candidate> found = ExtractCandidates(*engine, source, target, {});
     const Candidate* compound = Find(found, QStringLiteral("Haustür"));
@@ -73,12 +73,14 @@ TEST_F(Candidates, CompoundAndNeighboursTranslatedOneByOneAreProposed) {
     EXPECT_EQ(compound->kind, Candidate::Compound);
     EXPECT_EQ(compound->target, QStringLiteral("house door")) << target.toStdString();
     EXPECT_EQ(compound->partOfSpeech, QStringLiteral("noun"));
-    // Article and noun are no pair; "hat Arbeit" (verb, noun) is.
+    // Article and noun, verb and adjective are no pair; adjective and noun are.
     EXPECT_EQ(Find(found, QStringLiteral("Der Mann")), nullptr);
-    const Candidate* pair = Find(found, QStringLiteral("hat Arbeit"));
+    EXPECT_EQ(Find(found, QStringLiteral("hat große")), nullptr);
+    const Candidate* pair = Find(found, QStringLiteral("große Arbeit"));
     ASSERT_NE(pair, nullptr) << target.toStdString();
     EXPECT_EQ(pair->kind, Candidate::WordByWord);
-    EXPECT_EQ(pair->target, QStringLiteral("has work")) << target.toStdString();
+    EXPECT_EQ(pair->target, QStringLiteral("big work")) << target.toStdString();
+    EXPECT_EQ(pair->partOfSpeech, QStringLiteral("noun"));
 }
 
 TEST_F(Candidates, ListRanksUnknownWordsFirstAndWhatComesBackHigher) {
