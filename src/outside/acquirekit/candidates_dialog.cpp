@@ -153,8 +153,11 @@ int CDictCandidatesDialog::AcceptChecked() {
         const Candidate& c = m_list.Items()[rows[i]];
         lexwright::UserEntry entry;
         entry.languagePair = pair;
-        entry.word = c.source;
-        entry.reading = c.target;
+        // The store keeps the pair's first direction: the other one turns
+        // the candidate round.
+        const bool wordIsSource = lexwright::UserDictionary::WordIsSource(m_direction);
+        entry.word = wordIsSource ? c.source : c.target;
+        entry.reading = wordIsSource ? c.target : c.source;
         entry.partOfSpeech = c.partOfSpeech;
         if (!store.Add(entry, &error)) {
             lark::MessageBox(

@@ -22,8 +22,12 @@ QString& dictionaryPath() {
     return p;
 }
 
+// The store's own rule of equal entries: word, reading, part of speech and
+// subject area as they are stored.
 bool SameEntry(const UserEntry& e, const WordListEntry& w) {
-    return e.word == w.word && e.reading == w.reading && e.partOfSpeech == w.partOfSpeech;
+    return e.word == UserDictionary::Normalised(w.word) &&
+           e.reading == UserDictionary::Normalised(w.reading) &&
+           e.partOfSpeech == w.partOfSpeech.trimmed() && e.subjectArea == w.subjectArea.trimmed();
 }
 
 QString ChooseFile(QWidget* frame, bool save, const QString& title) {

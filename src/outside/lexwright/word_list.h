@@ -9,9 +9,12 @@
 //   "# Larkspire word list" and a line naming the columns. Empty lines are
 //   skipped.
 // - Every other line is one entry with up to four fields separated by TAB:
-//   word (source language), reading (its translation), part of speech,
-//   subject area. Word and reading must not be empty; missing trailing
-//   fields are empty.
+//   word, reading (its translation), part of speech ("noun", "verb",
+//   "adjective", "adverb", "other" or empty), subject area (a key such as
+//   "econ", or empty). As in the user dictionary, the word is in the source
+//   language of the pair's first direction (German for German-English) in
+//   both directions of a pair. Word and reading must not be empty; missing
+//   trailing fields are empty.
 // - Inside a field a backslash starts an escape: "\t" TAB, "\n" line feed,
 //   "\r" carriage return, "\\" backslash. Any other character after a
 //   backslash, a fifth field or a field that is not valid UTF-8 makes the

@@ -18,6 +18,14 @@ bool SameLanguage(const QString& lang, const QString& wanted) {
     return lang.section(u'-', 0, 0).section(u'_', 0, 0).compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
+// The languages of the store's word and reading for a direction: the
+// store keeps the pair's first direction.
+void Languages(const tonguekit::Direction* d, int direction, QString* word, QString* reading) {
+    const bool wordIsSource = lexwright::UserDictionary::WordIsSource(direction);
+    *word = QLatin1String(wordIsSource ? d->source : d->target);
+    *reading = QLatin1String(wordIsSource ? d->target : d->source);
+}
+
 struct Term {
     QString text;
     QString partOfSpeech;
@@ -195,10 +203,11 @@ bool ExportTbx(const lexwright::UserDictionary& dictionary, int direction, const
     for (const lexwright::UserEntry& e :
          dictionary.Entries(tonguekit::GetReverseLanguagePair(direction)))
         entries.append({e.word, e.reading, e.partOfSpeech, e.subjectArea});
+    QString wordLang, readingLang;
+    Languages(d, direction, &wordLang, &readingLang);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(WriteTbx(entries, QLatin1String(d->source), QLatin1String(d->target))) < 0 ||
-        !file.commit()) {
+        file.write(WriteTbx(entries, wordLang, readingLang)) < 0 || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
@@ -223,13 +232,14 @@ bool ImportTbx(lexwright::UserDictionary& dictionary, int direction, const QStri
         return false;
     }
     QList<lexwright::WordListEntry> entries;
-    if (!ReadTbx(file.readAll(), QLatin1String(d->source), QLatin1String(d->target), &entries,
-                 error))
+    QString wordLang, readingLang;
+    Languages(d, direction, &wordLang, &readingLang);
+    if (!ReadTbx(file.readAll(), wordLang, readingLang, &entries, error))
         return false;
     if (entries.isEmpty()) {
         if (error)
-            *error = QStringLiteral("the file holds no entry from %1 to %2")
-                         .arg(QLatin1String(d->source), QLatin1String(d->target));
+            *error =
+                QStringLiteral("the file holds no entry from %1 to %2").arg(wordLang, readingLang);
         return false;
     }
     return lexwright::AddEntries(dictionary, tonguekit::GetReverseLanguagePair(direction), entries,

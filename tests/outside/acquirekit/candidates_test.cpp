@@ -139,6 +139,18 @@ TEST_F(Candidates, TheDialogTakesCheckedCandidatesIntoTheUserDictionary) {
         store.Lookup(tonguekit::GetReverseLanguagePair(0), QStringLiteral("Blumenkohlfeld"));
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].reading, QStringLiteral("Cauliflower"));
+    // From English to German the store keeps the pair the other way round.
+    dlg->SetDirection(1);
+    dlg->AddCandidates(
+        {{Candidate::Unknown, QStringLiteral("kettle"), QStringLiteral("Wasserkocher")}});
+    for (int row = 0; row < table->rowCount(); ++row)
+        dlg->SetChecked(row,
+                        table->item(row, CDictCandidatesDialog::ColSource)->text() == u"kettle");
+    EXPECT_EQ(dlg->AcceptChecked(), 1);
+    const QList<lexwright::UserEntry> turned =
+        store.Lookup(tonguekit::GetReverseLanguagePair(1), QStringLiteral("Wasserkocher"));
+    ASSERT_EQ(turned.size(), 1);
+    EXPECT_EQ(turned[0].reading, QStringLiteral("kettle"));
     // Closing the dialog stops a run: the next sentence is refused.
     dlg->close();
     EXPECT_LT(AQW_ExtractAndShowDictCandidates(source, source, -1, -1, 0, 1, 0), 0);

@@ -66,6 +66,15 @@ TEST_F(Tbx, ExportedFileImportsBackToTheSameEntries) {
     ASSERT_TRUE(ImportTbx(other, 0, file, &r, &error)) << error.toStdString();
     EXPECT_EQ(r.added, 3);
     EXPECT_EQ(Stored(other), Stored(dictionary));
+    // From English to German the entries keep their languages: the German
+    // word stays in the German section.
+    ASSERT_TRUE(ExportTbx(dictionary, 1, file, &count, &error));
+    QFile reverse(file);
+    ASSERT_TRUE(reverse.open(QIODevice::ReadOnly));
+    QList<WordListEntry> back;
+    ASSERT_TRUE(
+        ReadTbx(reverse.readAll(), QStringLiteral("de"), QStringLiteral("en"), &back, &error));
+    EXPECT_EQ(back, Stored(dictionary));
 }
 
 TEST_F(Tbx, TheOlderFormOfOtherToolsIsRead) {
