@@ -327,17 +327,18 @@ void CMainFrame::ShowIdiomsForWord() {
 
 void CMainFrame::OnImportWordList() {
     if (HandleTransLoading())
-        lexwright::StartImportDlg(int(g_hTranslator), int(g_hDictionary), this, g_nTransDir);
+        lexwright::StartImportDlg(int(g_hTranslator), int(g_hDictionary), this, g_nTransDir,
+                                  m_nGuiLang);
 }
 
 void CMainFrame::OnExportWordList() {
     if (HandleTransLoading())
-        lexwright::StartExportDlg(int(g_hTranslator), this, g_nTransDir);
+        lexwright::StartExportDlg(int(g_hTranslator), this, g_nTransDir, m_nGuiLang);
 }
 
 void CMainFrame::OnMergeDictionaries() {
     if (HandleTransLoading())
-        lexwright::StartMergeDlg(int(g_hTranslator), this, g_nTransDir);
+        lexwright::StartMergeDlg(int(g_hTranslator), this, g_nTransDir, m_nGuiLang);
 }
 
 void CMainFrame::OnExportXmlDictionary() {

@@ -88,11 +88,17 @@ bool IsContentWord(const WordChoice& w) {
            !(w.pos & (lexfmt::PosArticle | lexfmt::PosPronoun | lexfmt::PosFunction));
 }
 
-// Only blanks lie between two tokens.
+// Only blanks lie between two tokens: a line or paragraph end parts them.
 bool OnlySpaceBetween(const std::vector<Token>& tokens, int after, int before) {
-    for (int i = after + 1; i < before; ++i)
-        if (tokens[size_t(i)].kind != Token::Space)
+    for (int i = after + 1; i < before; ++i) {
+        const Token& t = tokens[size_t(i)];
+        if (t.kind != Token::Space)
             return false;
+        for (QChar c : t.text)
+            if (c == u'\n' || c == u'\r' || c == QChar(0x2029) || c == QChar(0x2028) ||
+                c == QChar(0x0B))
+                return false;
+    }
     return true;
 }
 

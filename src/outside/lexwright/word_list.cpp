@@ -30,6 +30,11 @@ bool SameEntry(const UserEntry& e, const WordListEntry& w) {
            e.partOfSpeech == w.partOfSpeech.trimmed() && e.subjectArea == w.subjectArea.trimmed();
 }
 
+// The dialogs' texts: German for the German interface, English otherwise.
+QString Text(int guiLang, const char* german, const char* english) {
+    return QString::fromUtf8(guiLang == 0 ? german : english);
+}
+
 QString ChooseFile(QWidget* frame, bool save, const QString& title) {
     if (chooser())
         return chooser()(save, title);
@@ -44,11 +49,15 @@ void Tell(QWidget* frame, const QString& text, bool error) {
                      frame);
 }
 
-bool OpenDictionary(UserDictionary& dictionary, QWidget* frame) {
+bool OpenDictionary(UserDictionary& dictionary, QWidget* frame, int guiLang) {
     QString error;
     if (dictionary.Open(DictionaryPathForDialogs(), &error))
         return true;
-    Tell(frame, QStringLiteral("The user dictionary could not be opened: %1").arg(error), true);
+    Tell(frame,
+         Text(guiLang, "Das Benutzerwörterbuch konnte nicht geöffnet werden: %1",
+              "The user dictionary could not be opened: %1")
+             .arg(error),
+         true);
     return false;
 }
 
@@ -249,66 +258,81 @@ bool MergeDictionary(UserDictionary& dictionary, const QString& otherPath, Trans
     return true;
 }
 
-int StartImportDlg(int, int, QWidget* frame, int direction) {
-    const QString path = ChooseFile(frame, false, QStringLiteral("Import Word List"));
+int StartImportDlg(int, int, QWidget* frame, int direction, int guiLang) {
+    const QString path =
+        ChooseFile(frame, false, Text(guiLang, "Wortliste importieren", "Import Word List"));
     if (path.isEmpty())
         return -1;
     UserDictionary dictionary;
-    if (!OpenDictionary(dictionary, frame))
+    if (!OpenDictionary(dictionary, frame, guiLang))
         return -2;
     TransferResult r;
     QString error;
     if (!ImportWordList(dictionary, tonguekit::GetReverseLanguagePair(direction), path, &r,
                         &error)) {
         Tell(frame,
-             QStringLiteral("%1 was not imported; the dictionary is unchanged.\n%2")
+             Text(guiLang, "%1 wurde nicht importiert; das Wörterbuch ist unverändert.\n%2",
+                  "%1 was not imported; the dictionary is unchanged.\n%2")
                  .arg(path, error),
              true);
         return -2;
     }
     Tell(frame,
-         QStringLiteral("%1 entries imported, %2 already in the dictionary.")
+         Text(guiLang, "%1 Einträge importiert, %2 waren schon im Wörterbuch.",
+              "%1 entries imported, %2 already in the dictionary.")
              .arg(r.added)
              .arg(r.skipped),
          false);
     return 0;
 }
 
-int StartExportDlg(int, QWidget* frame, int direction) {
-    const QString path = ChooseFile(frame, true, QStringLiteral("Export Word List"));
+int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
+    const QString path =
+        ChooseFile(frame, true, Text(guiLang, "Wortliste exportieren", "Export Word List"));
     if (path.isEmpty())
         return -1;
     UserDictionary dictionary;
-    if (!OpenDictionary(dictionary, frame))
+    if (!OpenDictionary(dictionary, frame, guiLang))
         return -2;
     int count = 0;
     QString error;
     if (!ExportWordList(dictionary, tonguekit::GetReverseLanguagePair(direction), path, &count,
                         &error)) {
-        Tell(frame, QStringLiteral("%1 could not be written: %2").arg(path, error), true);
+        Tell(frame,
+             Text(guiLang, "%1 konnte nicht geschrieben werden: %2", "%1 could not be written: %2")
+                 .arg(path, error),
+             true);
         return -2;
     }
-    Tell(frame, QStringLiteral("%1 entries exported to %2.").arg(count).arg(path), false);
+    Tell(frame,
+         Text(guiLang, "%1 Einträge nach %2 exportiert.", "%1 entries exported to %2.")
+             .arg(count)
+             .arg(path),
+         false);
     return 0;
 }
 
-int StartMergeDlg(int, QWidget* frame, int) {
-    const QString path = ChooseFile(frame, false, QStringLiteral("Merge User Dictionary"));
+int StartMergeDlg(int, QWidget* frame, int, int guiLang) {
+    const QString path = ChooseFile(
+        frame, false, Text(guiLang, "Benutzerwörterbuch zusammenführen", "Merge User Dictionary"));
     if (path.isEmpty())
         return -1;
     UserDictionary dictionary;
-    if (!OpenDictionary(dictionary, frame))
+    if (!OpenDictionary(dictionary, frame, guiLang))
         return -2;
     TransferResult r;
     QString error;
     if (!MergeDictionary(dictionary, path, &r, &error)) {
         Tell(frame,
-             QStringLiteral("%1 was not merged; the dictionary is unchanged.\n%2").arg(path, error),
+             Text(guiLang, "%1 wurde nicht übernommen; das Wörterbuch ist unverändert.\n%2",
+                  "%1 was not merged; the dictionary is unchanged.\n%2")
+                 .arg(path, error),
              true);
         return -2;
     }
     Tell(frame,
-         QStringLiteral("%1 entries merged, %2 already in the dictionary.")
+         Text(guiLang, "%1 Einträge übernommen, %2 waren schon im Wörterbuch.",
+              "%1 entries merged, %2 already in the dictionary.")
              .arg(r.added)
              .arg(r.skipped),
          false);

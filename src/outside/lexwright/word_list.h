@@ -69,12 +69,13 @@ bool MergeDictionary(UserDictionary& dictionary, const QString& otherPath, Trans
                      QString* error);
 
 // The commands' dialogs: a file chooser, the work, and a message with what
-// was done or why nothing was. The direction gives the language pair; the
-// user dictionary is the one at its default path. 0 when done, -1 when
+// was done or why nothing was, in the interface language guiLang (0 German,
+// other values English). The direction gives the language pair; the user
+// dictionary is the one at its default path. 0 when done, -1 when
 // cancelled, -2 after an error was shown.
-int StartImportDlg(int translator, int dictionary, QWidget* frame, int direction);
-int StartExportDlg(int translator, QWidget* frame, int direction);
-int StartMergeDlg(int translator, QWidget* frame, int direction);
+int StartImportDlg(int translator, int dictionary, QWidget* frame, int direction, int guiLang);
+int StartExportDlg(int translator, QWidget* frame, int direction, int guiLang);
+int StartMergeDlg(int translator, QWidget* frame, int direction, int guiLang);
 
 // Tests: chooses the file in place of the user (empty: cancelled).
 using FileChooser = std::function<QString(bool save, const QString& title)>;

@@ -81,6 +81,15 @@ TEST_F(Candidates, CompoundAndNeighboursTranslatedOneByOneAreProposed) {
     EXPECT_EQ(pair->kind, Candidate::WordByWord);
     EXPECT_EQ(pair->target, QStringLiteral("big work")) << target.toStdString();
     EXPECT_EQ(pair->partOfSpeech, QStringLiteral("noun"));
+    // Words on two lines are no pair.
+    const QString lines = QStringLiteral("Das ist groß\nArbeit");
+    EXPECT_EQ(Find(ExtractCandidates(*engine, lines, Translate(lines), {}),
+                   QStringLiteral("groß Arbeit")),
+              nullptr);
+    const QString blank = QStringLiteral("Das ist groß Arbeit");
+    EXPECT_NE(Find(ExtractCandidates(*engine, blank, Translate(blank), {}),
+                   QStringLiteral("groß Arbeit")),
+              nullptr);
 }
 
 TEST_F(Candidates, ListRanksUnknownWordsFirstAndWhatComesBackHigher) {
