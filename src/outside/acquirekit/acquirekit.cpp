@@ -94,8 +94,10 @@ int AQW_ExtractAndShowDictCandidates(const QString& source, const QString& targe
     Secondary& s = secondary();
     if (!d || d->Closed())
         return -1;
-    if (!s.engine || s.direction != direction)
+    if (!s.engine || s.direction != direction) {
+        d->ShowNoDictionary();
         return -2;
+    }
     // The translator's additional dictionaries count as known words.
     std::vector<std::shared_ptr<const relay32::Lexicon>> extra;
     if (auto t = relay32::detail::find(int(translator)))

@@ -176,6 +176,13 @@ int CDictCandidatesDialog::AcceptChecked() {
     return taken;
 }
 
+void CDictCandidatesDialog::ShowNoDictionary() {
+    m_status->setText(Text("Das Wörterbuch der Übersetzungsrichtung konnte nicht gelesen werden: "
+                           "keine Vorschläge.",
+                           "The dictionary of the translation direction could not be read: no "
+                           "suggestions."));
+}
+
 void CDictCandidatesDialog::closeEvent(QCloseEvent* event) {
     m_closed = true;
     QDialog::closeEvent(event);

@@ -37,6 +37,9 @@ public:
     int AcceptChecked();
     // Where accepted entries go (the user's dictionary unless set).
     void SetDictionaryPath(const QString& path) { m_dictionaryPath = path; }
+    // Says that the direction's dictionary could not be read, so that an
+    // empty list is not taken for a text without suggestions.
+    void ShowNoDictionary();
     // Set when the user closed the dialog during a run.
     bool Closed() const { return m_closed; }
     void ClearClosed() { m_closed = false; }

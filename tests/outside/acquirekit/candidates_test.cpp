@@ -10,6 +10,7 @@
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/message_box.h"
 
+#include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -160,6 +161,11 @@ TEST_F(Candidates, TheDialogTakesCheckedCandidatesIntoTheUserDictionary) {
         store.Lookup(tonguekit::GetReverseLanguagePair(1), QStringLiteral("Wasserkocher"));
     ASSERT_EQ(turned.size(), 1);
     EXPECT_EQ(turned[0].reading, QStringLiteral("kettle"));
+    // Without the direction's dictionary the run stops and says why.
+    AQ_DestroySecondaryTranslator();
+    EXPECT_LT(AQW_ExtractAndShowDictCandidates(source, source, -1, -1, 0, 1, 0), 0);
+    EXPECT_TRUE(dlg->Status()->text().contains(QStringLiteral("could not be read")));
+    ASSERT_EQ(AQ_CreateSecondaryTranslator(1, 0), 0);
     // Closing the dialog stops a run: the next sentence is refused.
     dlg->close();
     EXPECT_LT(AQW_ExtractAndShowDictCandidates(source, source, -1, -1, 0, 1, 0), 0);
