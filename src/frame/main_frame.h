@@ -18,6 +18,7 @@
 #include <QOperatingSystemVersion>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -779,20 +780,60 @@ public:
     void OnEditRemoveAlternatives();
     int m_nWordAltCommands = RegisterWordAlternativeCommands();
     int RegisterWordAlternativeCommands();
-#if LARK_EDITION == 2
-    // ---- dictionary candidates (dict_cands_basic.cpp) ----------------------
-    // The basic edition has no learning library: the two members keep their
-    // shape, and only the command states of the three commands are known.
+    // ---- dictionary candidates (dict_cands.cpp; dict_cands_basic.cpp) ----
+    // The learning library proposes dictionary entries from the translated
+    // units. The basic edition has no learning library: the two members keep
+    // their shape, and only the command states of the three commands are
+    // known.
     static constexpr int ID_DICTCANDS_SENTENCE = 34091;
     static constexpr int ID_DICTCANDS_FROMCARET = 34092;
     static constexpr int ID_DICTCANDS_WHOLETEXT = 34093;
+    // One unit to the library: 1 go on, 0 stop.
     int GetDictCands();
-    // 1 (handled) for every id.
+    // A run over the units the command names; 0 for an id it does not
+    // handle (basic edition: 1 for every id).
     int OnGetDictCands(unsigned id);
     void OnUpdateGetDictCands(CCmdUI& ui);
     int m_nDictCandCommands = RegisterDictCandCommands();
     int RegisterDictCandCommands();
-#endif
+
+    // ---- dictionary commands, idioms, online look-up (dict_commands.cpp) ---
+    static constexpr int ID_DICT_SETTINGS_CMD = 32798;
+    static constexpr int ID_IDIOMS_CMD = 32861;
+    static constexpr int ID_IDIOMS_FOR_SOURCE = 32834;
+    static constexpr int ID_IMPORT_WORD_LIST = 32870;
+    static constexpr int ID_EXPORT_WORD_LIST = 32873;
+    static constexpr int ID_MERGE_DICTIONARIES = 32869;
+    static constexpr int ID_EXPORT_XML_DICTIONARY = 32981;
+    static constexpr int ID_IMPORT_XML_DICTIONARY = 32982;
+    static constexpr int ID_WEB_LOOKUP = 34039;
+    static constexpr int ID_GOTO_WEBSITE = 33061;
+    void OnDictionarySettings();
+    void OnIdioms();
+    // The idiom look-up of text, then the dictionary of idioms at the idiom
+    // found (or at text); ShowIdiomsForWord: at the word of the caret.
+    void ShowIdioms(const QString& text);
+    void ShowIdiomsForWord();
+    void OnImportWordList();
+    void OnExportWordList();
+    void OnMergeDictionaries();
+    void OnExportXmlDictionary();
+    void OnImportXmlDictionary();
+    void OnWebLookUp();
+    void OnGotoWebsite();
+    // The online dictionary's query for a word (sourceSide: it comes from
+    // the source view), opened in the browser; false when it was not.
+    bool CallWebLarkspire(const QString& word, int sourceSide);
+    QUrl OnlineDictionaryQuery(const QString& word, int sourceSide) const;
+    // Opens an http or https address; anything else, or no browser, is
+    // told to the user.
+    bool OpenWebAddress(const QUrl& url);
+    // The text's ANSI bytes for a query: letters and digits as they are,
+    // white space as '+', every other byte as "%XX".
+    static QString URLEncode(const QString& text);
+    static QChar HexDigit(int value);
+    int m_nDictCommands = RegisterDictCommands();
+    int RegisterDictCommands();
 
     // ---- looks, toolbar sizes and interface language (look_commands.cpp) ----
     static constexpr int ID_VIEW_TOOLBAR_SMALL = 33070;

@@ -250,9 +250,8 @@ TEST_F(Assistant, EveryLinkReachesItsCommand) {
         boxes.Answer(IDNO);
     SetText(source, kText);
     frame->AssiCreatestate(1, true, false);
-    // The commands this program does not have yet: the dictionary program's
-    // dialogs.
-    const std::set<int> absent = {32798, 32799};
+    // The command this program does not have yet: the dictionary program.
+    const std::set<int> absent = {32799};
     for (const auto& row : AssiDialog::LinkTable()) {
         if (row.command == AssiDialog::kMinimise || row.command == 61435)
             continue;

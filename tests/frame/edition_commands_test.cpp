@@ -154,21 +154,8 @@ TEST_F(EditionCommands, EachEditionShowsExactlyItsCommands) {
 // Commands the menus show whose handlers are still to be built; no other
 // shown command may lack one.
 constexpr int kHandlersToCome[] = {
-    // dictionary program, online dictionary
-    32798,
+    // dictionary program
     32799,
-    34039,
-    // dictionary candidates of the full and middle editions
-    34091,
-    34092,
-    34093,
-    // the full edition's idioms, word-list tools and XML dictionaries
-    32861,
-    32869,
-    32870,
-    32873,
-    32981,
-    32982,
 #if LARK_EDITION != 0
     // HTML files are translated in the full edition only
     32983,

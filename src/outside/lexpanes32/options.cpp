@@ -1,5 +1,7 @@
 #include "outside/lexpanes32/options.h"
 
+#include "outside/lexpanes32/dict_settings.h"
+
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
@@ -111,8 +113,11 @@ int AttachedTranslator() {
 
 int InitDictsFromEXT(int translator, int, QWidget*) {
     // The direction's lexicon is the translator's main dictionary and is
-    // opened with it; nothing further is configured per dictionary section.
-    return translator >= 0 && !currentSection(&tonguekit::GetDictSect).isEmpty() ? 1 : 0;
+    // opened with it; the section names the additional ones.
+    if (translator < 0 || currentSection(&tonguekit::GetDictSect).isEmpty())
+        return 0;
+    OpenAdditionalDictionaries(translator);
+    return 1;
 }
 
 int TransferSelectionsFromExtSG(relay32::SGList* list) {
@@ -221,8 +226,13 @@ void OptGetDictsHumanRead(bool, QString* main, QString* further) {
         *main = path.isEmpty() ? QString()
                                : (info.isFile() ? QStringLiteral("1 ") : QStringLiteral("0 ")) +
                                      info.completeBaseName();
-    if (further)
-        further->clear();
+    if (further) {
+        QStringList names;
+        for (const AdditionalDictionary& d : AdditionalDictionaries())
+            if (d.active)
+                names << QFileInfo(d.path).completeBaseName();
+        *further = names.join(u';');
+    }
 }
 
 COptionsDialog::COptionsDialog(int translator, QWidget* parent, const relay32::OPTION& options,

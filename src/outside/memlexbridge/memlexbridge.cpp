@@ -1,10 +1,17 @@
 #include "outside/memlexbridge/memlexbridge.h"
 
+#include "outside/memlexbridge/tbx.h"
 #include "outside/qeskit/window_set.h"
+#include "outside/tonguekit/tonguekit.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -24,21 +31,124 @@ QPointer<QDialog>& importDlg() {
     return d;
 }
 
+QString text(int guiLang, const char* german, const char* english) {
+    return QString::fromUtf8(guiLang == 0 ? german : english);
+}
+
+// The export or import dialog of a direction: a file, the button that
+// does the work, and a line that says what was done or why nothing was.
+// The library shows no message boxes of its own, so the line is the answer.
+class TmDialog : public QDialog {
+public:
+    TmDialog(bool exporting, int direction, int guiLang, QWidget* owner)
+        : QDialog(owner), m_exporting(exporting), m_direction(direction), m_guiLang(guiLang) {
+        setObjectName(exporting ? "TmExportDlg" : "TmImportDlg");
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(exporting
+                           ? text(guiLang, "XML-Wörterbuch exportieren", "Export XML Dictionary")
+                           : text(guiLang, "XML-Wörterbuch importieren", "Import XML Dictionary"));
+        auto* layout = new QVBoxLayout(this);
+        const tonguekit::Direction* d = tonguekit::GetDirection(direction);
+        const QString pair = d ? tonguekit::GetMenuTxt(direction, guiLang) : QString();
+        layout->addWidget(new QLabel(
+            (exporting
+                 ? text(guiLang, "Benutzerwörterbuch (%1) als TBX-Datei speichern:",
+                        "Save the user dictionary (%1) as a TBX file:")
+                 : text(guiLang, "Einträge einer TBX-Datei ins Benutzerwörterbuch (%1) übernehmen:",
+                        "Add the entries of a TBX file to the user dictionary (%1):"))
+                .arg(pair),
+            this));
+        auto* row = new QHBoxLayout;
+        m_path = new QLineEdit(this);
+        m_path->setObjectName("FilePath");
+        auto* browse = new QPushButton(text(guiLang, "&Durchsuchen...", "&Browse..."), this);
+        row->addWidget(m_path);
+        row->addWidget(browse);
+        layout->addLayout(row);
+        m_status = new QLabel(this);
+        m_status->setObjectName("Status");
+        m_status->setWordWrap(true);
+        layout->addWidget(m_status);
+        auto* buttons = new QDialogButtonBox(this);
+        auto* run = buttons->addButton(exporting ? text(guiLang, "&Exportieren", "&Export")
+                                                 : text(guiLang, "&Importieren", "&Import"),
+                                       QDialogButtonBox::AcceptRole);
+        run->setObjectName("RunButton");
+        auto* close = buttons->addButton(QDialogButtonBox::Close);
+        layout->addWidget(buttons);
+        connect(browse, &QPushButton::clicked, this, [this] {
+            const QString filter = QStringLiteral("TBX (*.tbx *.xml);;All files (*)");
+            const QString p =
+                m_exporting
+                    ? QFileDialog::getSaveFileName(this, windowTitle(), m_path->text(), filter)
+                    : QFileDialog::getOpenFileName(this, windowTitle(), m_path->text(), filter);
+            if (!p.isEmpty())
+                m_path->setText(p);
+        });
+        connect(run, &QPushButton::clicked, this, [this] { Run(); });
+        connect(close, &QPushButton::clicked, this, &QDialog::close);
+        resize(520, 160);
+    }
+
+    void Run() {
+        const QString path = m_path->text().trimmed();
+        if (path.isEmpty()) {
+            m_status->setText(
+                text(m_guiLang, "Bitte wählen Sie eine Datei.", "Please choose a file."));
+            return;
+        }
+        lexwright::UserDictionary dictionary;
+        QString error;
+        if (!dictionary.Open(lexwright::DictionaryPathForDialogs(), &error)) {
+            m_status->setText(text(m_guiLang,
+                                   "Das Benutzerwörterbuch konnte nicht geöffnet werden: %1",
+                                   "The user dictionary could not be opened: %1")
+                                  .arg(error));
+            return;
+        }
+        if (m_exporting) {
+            int count = 0;
+            if (memlexbridge::ExportTbx(dictionary, m_direction, path, &count, &error))
+                m_status->setText(
+                    text(m_guiLang, "%1 Einträge nach %2 exportiert.", "%1 entries exported to %2.")
+                        .arg(count)
+                        .arg(path));
+            else
+                m_status->setText(text(m_guiLang, "%1 konnte nicht geschrieben werden: %2",
+                                       "%1 could not be written: %2")
+                                      .arg(path, error));
+            return;
+        }
+        lexwright::TransferResult result;
+        if (memlexbridge::ImportTbx(dictionary, m_direction, path, &result, &error))
+            m_status->setText(text(m_guiLang,
+                                   "%1 Einträge importiert, %2 waren schon im Wörterbuch.",
+                                   "%1 entries imported, %2 were in the dictionary already.")
+                                  .arg(result.added)
+                                  .arg(result.skipped));
+        else
+            m_status->setText(text(m_guiLang,
+                                   "Nichts importiert, das Wörterbuch ist unverändert: %1",
+                                   "Nothing imported, the dictionary is unchanged: %1")
+                                  .arg(error));
+    }
+
+private:
+    bool m_exporting;
+    int m_direction;
+    int m_guiLang;
+    QLineEdit* m_path = nullptr;
+    QLabel* m_status = nullptr;
+};
+
 // One modeless dialog per kind; a second start brings the open one forward.
-int startDialog(QPointer<QDialog>& slot, const char* name, const QString& title, int guiLang,
+int startDialog(QPointer<QDialog>& slot, bool exporting, int direction, int guiLang,
                 QWidget* owner) {
+    if (!tonguekit::GetDirection(direction))
+        return -1;
     if (!slot) {
-        auto* dlg = new QDialog(owner);
-        dlg->setObjectName(name);
-        dlg->setAttribute(Qt::WA_DeleteOnClose);
-        dlg->setWindowTitle(title);
-        auto* layout = new QVBoxLayout(dlg);
-        layout->addWidget(new QLabel(guiLang == 0
-                                         ? QStringLiteral("Benutzerwörterbuch als XML-Datei")
-                                         : QStringLiteral("User dictionary as an XML file"),
-                                     dlg));
-        slot = dlg;
-        windows().add(dlg);
+        slot = new TmDialog(exporting, direction, guiLang, owner);
+        windows().add(slot);
     }
     slot->show();
     slot->raise();
@@ -54,18 +164,12 @@ void stopDialog(QPointer<QDialog>& slot) {
 
 } // namespace
 
-int StartTmExportDlg(long, long, int, int guiLang, QWidget* owner) {
-    return startDialog(exportDlg(), "TmExportDlg",
-                       guiLang == 0 ? QStringLiteral("XML-Wörterbuch exportieren")
-                                    : QStringLiteral("Export XML Dictionary"),
-                       guiLang, owner);
+int StartTmExportDlg(long, long, int direction, int guiLang, QWidget* owner) {
+    return startDialog(exportDlg(), true, direction, guiLang, owner);
 }
 
-int StartTmImportDlg(long, long, int, int guiLang, QWidget* owner) {
-    return startDialog(importDlg(), "TmImportDlg",
-                       guiLang == 0 ? QStringLiteral("XML-Wörterbuch importieren")
-                                    : QStringLiteral("Import XML Dictionary"),
-                       guiLang, owner);
+int StartTmImportDlg(long, long, int direction, int guiLang, QWidget* owner) {
+    return startDialog(importDlg(), false, direction, guiLang, owner);
 }
 
 void StopTmExportDlg(long, int) {
@@ -94,8 +198,11 @@ void ShowHelp(QWidget* owner, int context, int) {
         auto* text = new QTextBrowser(dlg);
         text->setHtml(QStringLiteral(
             "<h3>XML Dictionary</h3><p><b>Export</b> writes the entries of your user dictionary "
-            "into an XML file that other programs can read.</p><p><b>Import</b> reads such a "
-            "file and adds its entries to your user dictionary.</p>"));
+            "for the current language pair into a TBX file (the ISO terminology exchange "
+            "format), which other translation and terminology tools read.</p><p><b>Import</b> "
+            "reads such a file and adds the entries for the current language pair to your user "
+            "dictionary; entries you have already are skipped. A file that cannot be read "
+            "changes nothing.</p>"));
         layout->addWidget(text);
         help = dlg;
         windows().add(dlg);

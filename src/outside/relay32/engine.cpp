@@ -410,6 +410,9 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 chosen = 0;
             }
         }
+        // An entry the user made says which reading to use.
+        if (chosen < 0 && (entry.flags & lexfmt::EntryUser))
+            chosen = 0;
         // The everyday reading of a frequent word, curated per direction,
         // before anything the dictionary's order suggests. A German capital
         // inside a sentence on a word the lexicon knows as a noun ("am

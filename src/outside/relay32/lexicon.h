@@ -24,6 +24,8 @@ struct EntryView {
     bool valid() const { return !senses.empty(); }
 };
 
+struct UserWord;
+
 class Lexicon {
 public:
     // Maps path; on failure returns null and sets error to a readable reason.
@@ -39,6 +41,8 @@ public:
     uint32_t entryCount() const { return m_header->entryCount; }
 
 private:
+    friend std::shared_ptr<const Lexicon> MakeUserLexicon(const std::vector<UserWord>&,
+                                                          const QString&, const QString&);
     Lexicon() = default;
     long indexOf(const QByteArray& key) const;
 
@@ -49,6 +53,7 @@ private:
     const lexfmt::Entry* m_entries = nullptr;
     const lexfmt::Sense* m_senses = nullptr;
     const char* m_strings = nullptr;
+    std::vector<uint64_t> m_image; // the data of a lexicon built in memory (8-aligned)
 };
 
 } // namespace relay32

@@ -29,6 +29,7 @@ enum Pos : uint8_t {
 enum EntryFlag : uint8_t {
     EntryCapitalised = 0x01, // the headword is written with a capital (German nouns)
     EntryLowercase = 0x02,   // the headword is (also) written in small letters
+    EntryUser = 0x04,        // the user's own entry: its first reading is the one to use
 };
 
 // Sense flags.

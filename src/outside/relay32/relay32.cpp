@@ -3,6 +3,7 @@
 #include "outside/relay32/morphology.h"
 #include "outside/relay32/segmenter.h"
 #include "outside/relay32/translator.h"
+#include "outside/relay32/user_entries.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/messages.h"
 #include "platform/trace.h"
@@ -104,8 +105,13 @@ void Translator::stop() {
 }
 
 std::vector<std::shared_ptr<const Lexicon>> Translator::extraDictionaries() {
-    std::lock_guard lock(mutex);
     std::vector<std::shared_ptr<const Lexicon>> out;
+    // The user's own entries come before every dictionary; the source hands
+    // out the entries as they are now, also after another program changed them.
+    if (const auto source = GetUserEntrySource())
+        if (auto user = source->UserLexicon(direction))
+            out.push_back(std::move(user));
+    std::lock_guard lock(mutex);
     for (const auto& [id, lex] : databases)
         out.push_back(lex);
     return out;

@@ -1,0 +1,42 @@
+#pragma once
+// Hands the translation engine the entries of the user dictionary, so that an
+// entry made in any program (the workbench's editor, the dictionary program)
+// changes the next sentence translated. The file is asked on every sentence
+// whether anything changed and read again only then.
+#include "outside/lexwright/user_dictionary.h"
+#include "outside/relay32/user_entries.h"
+
+#include <QDateTime>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace lexwright {
+
+class UserDictionarySource : public relay32::UserEntrySource {
+public:
+    explicit UserDictionarySource(QString path);
+    std::shared_ptr<const relay32::Lexicon> UserLexicon(int direction) override;
+    // Why the dictionary could not be read, empty while it can.
+    QString LastError() const;
+
+    // The engine's form of the pair's entries for direction: keyed by the
+    // direction's source-language side.
+    static std::vector<relay32::UserWord> WordsFor(const QList<UserEntry>& entries, int direction);
+
+private:
+    mutable std::mutex m_mutex;
+    QString m_path;
+    UserDictionary m_db;
+    qint64 m_revision = -1;
+    std::map<int, std::shared_ptr<const relay32::Lexicon>> m_lexicons;
+    QDateTime m_failedStamp; // the file's time when it last could not be opened
+    bool m_failed = false;
+    QString m_error;
+};
+
+// Installs a source over the dictionary at path for every translator of this
+// process (the user's own dictionary when path is empty).
+void AttachUserDictionaryToEngine(const QString& path = QString());
+
+} // namespace lexwright

@@ -1,0 +1,377 @@
+#include "outside/lexwright/user_dictionary.h"
+
+#include "outside/tonguekit/tonguekit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sqlite3.h>
+
+namespace lexwright {
+
+namespace {
+
+// word_key and reading_key hold the case-folded text: the index that finds a
+// word whatever its case.
+constexpr const char* kSchema = R"(
+CREATE TABLE entries(
+    id INTEGER PRIMARY KEY,
+    pair INTEGER NOT NULL,
+    word TEXT NOT NULL,
+    reading TEXT NOT NULL,
+    pos TEXT NOT NULL DEFAULT '',
+    subject TEXT NOT NULL DEFAULT '',
+    word_key TEXT NOT NULL,
+    reading_key TEXT NOT NULL);
+CREATE INDEX entries_word ON entries(pair, word_key);
+CREATE INDEX entries_reading ON entries(pair, reading_key);
+PRAGMA user_version = 1;
+)";
+
+// One prepared statement, finalised when it goes out of scope.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            m_stmt = nullptr;
+    }
+    ~Stmt() { sqlite3_finalize(m_stmt); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    bool ok() const { return m_stmt != nullptr; }
+    void bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); }
+    void bind(int i, const QString& v) {
+        const QByteArray utf8 = v.toUtf8();
+        sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    qint64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+    QString text(int i) const {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                 sqlite3_column_bytes(m_stmt, i));
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+QString Key(const QString& text) {
+    return UserDictionary::Normalised(text).toCaseFolded();
+}
+
+UserEntry Row(const Stmt& s) {
+    UserEntry e;
+    e.id = s.integer(0);
+    e.languagePair = int(s.integer(1));
+    e.word = s.text(2);
+    e.reading = s.text(3);
+    e.partOfSpeech = s.text(4);
+    e.subjectArea = s.text(5);
+    return e;
+}
+
+constexpr const char* kColumns = "id, pair, word, reading, pos, subject";
+
+} // namespace
+
+UserDictionary::~UserDictionary() {
+    Close();
+}
+
+QString UserDictionary::DefaultPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/larkspire/userdict.sqlite");
+}
+
+QString UserDictionary::Normalised(const QString& text) {
+    return text.simplified();
+}
+
+bool UserDictionary::WordIsSource(int direction) {
+    const tonguekit::Direction* d = tonguekit::GetDirection(direction);
+    if (!d)
+        return false;
+    for (int i = 0; i < tonguekit::kDirectionCount; ++i)
+        if (tonguekit::GetDirection(i)->pair == d->pair)
+            return qstrcmp(tonguekit::GetDirection(i)->source, d->source) == 0;
+    return false;
+}
+
+bool UserDictionary::Fail(const QString& message, QString* error) const {
+    m_error = message;
+    if (error)
+        *error = message;
+    return false;
+}
+
+void UserDictionary::Close() {
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_readOnly = false;
+}
+
+bool UserDictionary::Open(const QString& path, QString* error) {
+    Close();
+    m_path = path;
+    m_error.clear();
+    m_localChanges = 0;
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.isDir())
+        return Fail(QStringLiteral("\"%1\" is no file for a user dictionary.").arg(path), error);
+    if (!info.exists() && !QDir().mkpath(info.absolutePath()))
+        return Fail(
+            QStringLiteral("The folder of the user dictionary \"%1\" cannot be created.").arg(path),
+            error);
+    // A file nobody may write stays unchanged, also for a user whose rights
+    // would let them write it anyway.
+    constexpr QFile::Permissions anyWrite =
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    m_readOnly = info.exists() && (!info.isWritable() || !(info.permissions() & anyWrite));
+    const int flags =
+        m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory");
+        Close();
+        return Fail(
+            QStringLiteral("The user dictionary \"%1\" cannot be opened: %2.").arg(path, why),
+            error);
+    }
+    sqlite3_busy_timeout(m_db, 3000);
+    sqlite3_extended_result_codes(m_db, 1);
+
+    // What is in the file decides: ours (any version up to this one), empty,
+    // or something else that must stay as it is.
+    auto refuse = [&](const QString& why) {
+        Close();
+        return Fail(
+            QStringLiteral("The user dictionary \"%1\" cannot be used: %2. The file was left "
+                           "unchanged.")
+                .arg(path, why),
+            error);
+    };
+    int version = -1;
+    {
+        Stmt v(m_db, "PRAGMA user_version");
+        if (v.step() == SQLITE_ROW)
+            version = int(v.integer(0));
+    }
+    if (version < 0)
+        return refuse(QStringLiteral("it is damaged or no database (%1)")
+                          .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+    if (version > kSchemaVersion)
+        return refuse(QStringLiteral("it was written by a newer version (format %1)").arg(version));
+    bool hasEntries = false;
+    int tables = 0;
+    {
+        Stmt t(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        int rc;
+        while ((rc = t.step()) == SQLITE_ROW) {
+            ++tables;
+            hasEntries = hasEntries || t.text(0) == QLatin1String("entries");
+        }
+        if (rc != SQLITE_DONE)
+            return refuse(QStringLiteral("it is damaged or no database (%1)")
+                              .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+    }
+    if (version == 0 && tables > 0)
+        return refuse(QStringLiteral("it holds no user dictionary"));
+    if (version >= 1 && !hasEntries)
+        return refuse(QStringLiteral("its table of entries is missing"));
+    if (version == 0) {
+        if (m_readOnly)
+            return refuse(QStringLiteral("it is empty and may not be written"));
+        char* message = nullptr;
+        const QByteArray script = QByteArray("BEGIN IMMEDIATE;") + kSchema + "COMMIT;";
+        if (sqlite3_exec(m_db, script.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            const QString why = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+            sqlite3_free(message);
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return refuse(why);
+        }
+    }
+    return true;
+}
+
+bool UserDictionary::Writable(QString* error) const {
+    if (!m_db)
+        return Fail(QStringLiteral("No user dictionary is open."), error);
+    if (m_readOnly)
+        return Fail(QStringLiteral("The user dictionary \"%1\" is read-only.").arg(m_path), error);
+    return true;
+}
+
+bool UserDictionary::Check(UserEntry& entry, QString* error) const {
+    entry.word = Normalised(entry.word);
+    entry.reading = Normalised(entry.reading);
+    entry.partOfSpeech = entry.partOfSpeech.trimmed();
+    entry.subjectArea = entry.subjectArea.trimmed();
+    if (entry.word.isEmpty())
+        return Fail(QStringLiteral("Please enter the word."), error);
+    if (entry.reading.isEmpty())
+        return Fail(QStringLiteral("Please enter the translation of \"%1\".").arg(entry.word),
+                    error);
+    if (entry.word.size() > kMaxText || entry.reading.size() > kMaxText)
+        return Fail(
+            QStringLiteral("A word or translation may have at most %1 characters.").arg(kMaxText),
+            error);
+    // simplified() turned every tab and line break into a blank; the other
+    // fields keep theirs, and a word list could not hold them.
+    for (const QString* s : {&entry.partOfSpeech, &entry.subjectArea})
+        if (s->contains(u'\t') || s->contains(u'\n') || s->contains(u'\r') || s->size() > 64)
+            return Fail(QStringLiteral("The part of speech or subject area is not valid."), error);
+    if (entry.languagePair < 0)
+        return Fail(QStringLiteral("The language pair %1 is not valid.").arg(entry.languagePair),
+                    error);
+    Stmt same(m_db, "SELECT id FROM entries WHERE pair = ?1 AND word = ?2 AND reading = ?3 "
+                    "AND pos = ?4 AND subject = ?5 AND id <> ?6");
+    same.bind(1, entry.languagePair);
+    same.bind(2, entry.word);
+    same.bind(3, entry.reading);
+    same.bind(4, entry.partOfSpeech);
+    same.bind(5, entry.subjectArea);
+    same.bind(6, entry.id);
+    const int rc = same.step();
+    if (rc == SQLITE_ROW)
+        return Fail(QStringLiteral("The entry \"%1\" - \"%2\" is already in the user dictionary.")
+                        .arg(entry.word, entry.reading),
+                    error);
+    if (rc != SQLITE_DONE)
+        return Fail(QString::fromUtf8(sqlite3_errmsg(m_db)), error);
+    return true;
+}
+
+bool UserDictionary::Add(UserEntry& entry, QString* error) {
+    if (!Writable(error))
+        return false;
+    UserEntry e = entry;
+    e.id = 0;
+    if (!Check(e, error))
+        return false;
+    Stmt insert(m_db, "INSERT INTO entries(pair, word, reading, pos, subject, word_key, "
+                      "reading_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    insert.bind(1, e.languagePair);
+    insert.bind(2, e.word);
+    insert.bind(3, e.reading);
+    insert.bind(4, e.partOfSpeech);
+    insert.bind(5, e.subjectArea);
+    insert.bind(6, Key(e.word));
+    insert.bind(7, Key(e.reading));
+    if (insert.step() != SQLITE_DONE)
+        return Fail(QStringLiteral("The entry could not be stored: %1.")
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+                    error);
+    e.id = sqlite3_last_insert_rowid(m_db);
+    entry = e;
+    ++m_localChanges;
+    return true;
+}
+
+bool UserDictionary::Update(const UserEntry& entry, QString* error) {
+    if (!Writable(error))
+        return false;
+    UserEntry e = entry;
+    if (!Check(e, error))
+        return false;
+    Stmt update(m_db, "UPDATE entries SET pair = ?1, word = ?2, reading = ?3, pos = ?4, "
+                      "subject = ?5, word_key = ?6, reading_key = ?7 WHERE id = ?8");
+    update.bind(1, e.languagePair);
+    update.bind(2, e.word);
+    update.bind(3, e.reading);
+    update.bind(4, e.partOfSpeech);
+    update.bind(5, e.subjectArea);
+    update.bind(6, Key(e.word));
+    update.bind(7, Key(e.reading));
+    update.bind(8, e.id);
+    if (update.step() != SQLITE_DONE)
+        return Fail(QStringLiteral("The entry could not be changed: %1.")
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+                    error);
+    if (sqlite3_changes(m_db) == 0)
+        return Fail(QStringLiteral("The entry is no longer in the user dictionary."), error);
+    ++m_localChanges;
+    return true;
+}
+
+bool UserDictionary::Remove(qint64 id, QString* error) {
+    if (!Writable(error))
+        return false;
+    Stmt remove(m_db, "DELETE FROM entries WHERE id = ?1");
+    remove.bind(1, id);
+    if (remove.step() != SQLITE_DONE)
+        return Fail(QStringLiteral("The entry could not be deleted: %1.")
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+                    error);
+    if (sqlite3_changes(m_db) == 0)
+        return Fail(QStringLiteral("The entry is no longer in the user dictionary."), error);
+    ++m_localChanges;
+    return true;
+}
+
+QList<UserEntry> UserDictionary::Select(const char* sql, int languagePair, const QString& key,
+                                        const QString& exact, bool exactOnWord) const {
+    QList<UserEntry> out;
+    if (!m_db)
+        return out;
+    Stmt s(m_db, sql);
+    s.bind(1, languagePair);
+    if (!key.isNull())
+        s.bind(2, key);
+    QList<UserEntry> others;
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        UserEntry e = Row(s);
+        if (exact.isNull() || (exactOnWord ? e.word : e.reading) == exact)
+            out.append(std::move(e));
+        else
+            others.append(std::move(e));
+    }
+    if (rc != SQLITE_DONE)
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+    out.append(others);
+    return out;
+}
+
+QList<UserEntry> UserDictionary::Lookup(int languagePair, const QString& word) const {
+    static const QByteArray sql = QByteArray("SELECT ") + kColumns +
+                                  " FROM entries WHERE pair = ?1 AND word_key = ?2 ORDER BY id";
+    const QString exact = Normalised(word);
+    if (exact.isEmpty())
+        return {};
+    return Select(sql.constData(), languagePair, Key(word), exact, true);
+}
+
+QList<UserEntry> UserDictionary::LookupReading(int languagePair, const QString& reading) const {
+    static const QByteArray sql = QByteArray("SELECT ") + kColumns +
+                                  " FROM entries WHERE pair = ?1 AND reading_key = ?2 ORDER BY id";
+    const QString exact = Normalised(reading);
+    if (exact.isEmpty())
+        return {};
+    return Select(sql.constData(), languagePair, Key(reading), exact, false);
+}
+
+QList<UserEntry> UserDictionary::Entries(int languagePair) const {
+    static const QByteArray sql = QByteArray("SELECT ") + kColumns +
+                                  " FROM entries WHERE pair = ?1 ORDER BY word_key, word, id";
+    return Select(sql.constData(), languagePair, QString(), QString(), true);
+}
+
+int UserDictionary::Count(int languagePair) const {
+    if (!m_db)
+        return 0;
+    Stmt s(m_db, "SELECT count(*) FROM entries WHERE pair = ?1");
+    s.bind(1, languagePair);
+    return s.step() == SQLITE_ROW ? int(s.integer(0)) : 0;
+}
+
+qint64 UserDictionary::Revision() const {
+    if (!m_db)
+        return -1;
+    Stmt s(m_db, "PRAGMA data_version");
+    const qint64 external = s.step() == SQLITE_ROW ? s.integer(0) : 0;
+    return (m_localChanges << 32) + external;
+}
+
+} // namespace lexwright

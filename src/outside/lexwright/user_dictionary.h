@@ -1,0 +1,106 @@
+#pragma once
+// The user dictionary: the translator's own entries, one SQLite database per
+// user. Several programs (the workbench, the dictionary program) open the same
+// file at once; each change is one transaction, and every value reaches SQL as
+// a bound parameter. A file that is no user dictionary, or one written by a
+// newer version, is refused with a message and left untouched.
+//
+// Entries belong to a language pair (tonguekit's pair number, shared by both
+// directions of the pair). word is written in the source language of the
+// pair's first direction (German for German-English, English for
+// English-French), reading in its target language; the other direction uses
+// the entry the other way round (see WordIsSource).
+#include <QList>
+#include <QString>
+
+struct sqlite3;
+
+namespace lexwright {
+
+// Parts of speech as they are stored (empty: not given).
+inline constexpr const char* kPosNoun = "noun";
+inline constexpr const char* kPosVerb = "verb";
+inline constexpr const char* kPosAdjective = "adjective";
+inline constexpr const char* kPosAdverb = "adverb";
+inline constexpr const char* kPosOther = "other";
+
+struct UserEntry {
+    qint64 id = 0;
+    int languagePair = 0;
+    QString word;
+    QString reading;
+    QString partOfSpeech; // one of the kPos... codes, or empty
+    QString subjectArea;  // a subject-area key ("econ", "med"), or empty for general
+};
+
+class UserDictionary {
+public:
+    // The schema this version writes; a file with a higher number is refused.
+    static constexpr int kSchemaVersion = 1;
+    // Longest word or reading an entry may have, in characters.
+    static constexpr int kMaxText = 255;
+
+    UserDictionary() = default;
+    ~UserDictionary();
+    UserDictionary(const UserDictionary&) = delete;
+    UserDictionary& operator=(const UserDictionary&) = delete;
+
+    // The user's database: "larkspire/userdict.sqlite" in the user's data folder.
+    static QString DefaultPath();
+
+    // Opens the database, creating it (and its folder) when missing. False
+    // with a readable message when the file cannot be opened or is no user
+    // dictionary; such a file is never changed. A file the user may not write
+    // opens read-only: look-ups work, changes are refused.
+    bool Open(const QString& path, QString* error = nullptr);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    bool IsReadOnly() const { return m_readOnly; }
+    QString Path() const { return m_path; }
+    // The message of the last failure.
+    QString LastError() const { return m_error; }
+
+    // Entries of the pair whose word is word: all that match ignoring case,
+    // those written exactly so first.
+    QList<UserEntry> Lookup(int languagePair, const QString& word) const;
+    // The same, matched against the reading (the other direction's look-up).
+    QList<UserEntry> LookupReading(int languagePair, const QString& reading) const;
+    // Every entry of the pair, by word.
+    QList<UserEntry> Entries(int languagePair) const;
+    int Count(int languagePair) const;
+
+    // Adds entry and sets its id. Word and reading are trimmed (inner runs of
+    // white space become one blank) and must not be empty, hold a line break
+    // or tab, or be longer than kMaxText; an entry equal to one the pair has
+    // (same word, reading, part of speech and subject) is refused.
+    bool Add(UserEntry& entry, QString* error = nullptr);
+    // Changes the entry with entry.id; the same checks as Add.
+    bool Update(const UserEntry& entry, QString* error = nullptr);
+    bool Remove(qint64 id, QString* error = nullptr);
+
+    // Changes whenever this or any other connection changed the file: a
+    // reader keeps it and reloads what it cached when it differs.
+    qint64 Revision() const;
+
+    // Normalised form of a word or reading as it is stored: trimmed, inner
+    // white space one blank.
+    static QString Normalised(const QString& text);
+    // Whether in direction the pair's word is the source-language side
+    // (false: the reading is). False for a direction without a pair.
+    static bool WordIsSource(int direction);
+
+private:
+    bool Fail(const QString& message, QString* error) const;
+    bool Check(UserEntry& entry, QString* error) const;
+    bool Writable(QString* error) const;
+    QList<UserEntry> Select(const char* sql, int languagePair, const QString& key,
+                            const QString& exact, bool exactOnWord) const;
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    bool m_readOnly = false;
+    qint64 m_localChanges = 0;
+    mutable QString m_error;
+};
+
+} // namespace lexwright

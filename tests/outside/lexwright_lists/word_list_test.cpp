@@ -1,0 +1,171 @@
+// Word lists: the documented text format (escapes, comments, broken files),
+// and import, export and merge against a real user dictionary.
+#include "outside/lexwright/word_list.h"
+#include "outside/tonguekit/tonguekit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace lexwright {
+namespace {
+
+void Write(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+class WordLists : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(dictionary.Open(dir.filePath("user.sqlite"), &error)) << error.toStdString();
+    }
+    QList<WordListEntry> Stored(int pair) const {
+        QList<WordListEntry> out;
+        for (const UserEntry& e : dictionary.Entries(pair))
+            out.append({e.word, e.reading, e.partOfSpeech, e.subjectArea});
+        return out;
+    }
+    QTemporaryDir dir;
+    UserDictionary dictionary;
+    QString error;
+    const int pair = tonguekit::GetReverseLanguagePair(0);
+};
+
+TEST(WordListFormat, FieldsWithTabsLineEndsAndBackslashesComeBackAsTheyWere) {
+    const QList<WordListEntry> entries = {
+        {QStringLiteral("Geschäftsbrief"), QStringLiteral("business letter"),
+         QStringLiteral("noun"), QStringLiteral("Economy")},
+        {QStringLiteral("a\tb"), QStringLiteral("line\nbreak\r"), QStringLiteral("c:\\path\\t"),
+         QString()},
+        {QStringLiteral("Straße"), QStringLiteral("street"), QString(), QString()},
+    };
+    QString error;
+    const QByteArray text = WriteWordList(entries);
+    EXPECT_TRUE(text.startsWith("# Larkspire word list\n"));
+    // One line per entry behind the two comment lines: nothing of a field
+    // breaks a line or adds a column.
+    EXPECT_EQ(text.count('\n'), 2 + entries.size());
+    EXPECT_TRUE(text.contains("a\\tb\tline\\nbreak\\r\tc:\\\\path\\\\t\t\n"));
+    QList<WordListEntry> back;
+    ASSERT_TRUE(ReadWordList(text, &back, &error)) << error.toStdString();
+    EXPECT_EQ(back, entries);
+}
+
+TEST(WordListFormat, BomCrLfCommentsAndShortLinesAreRead) {
+    QList<WordListEntry> back;
+    QString error;
+    ASSERT_TRUE(ReadWordList("\xEF\xBB\xBF# comment\r\n\r\nHaus\thouse\r\nTür\tdoor\tnoun\r\n",
+                             &back, &error))
+        << error.toStdString();
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0], (WordListEntry{QStringLiteral("Haus"), QStringLiteral("house"), {}, {}}));
+    EXPECT_EQ(back[1].partOfSpeech, QStringLiteral("noun"));
+}
+
+TEST(WordListFormat, BrokenFilesAreRefusedWithTheLineAtFault) {
+    const struct {
+        QByteArray data;
+        const char* says;
+    } cases[] = {
+        {"Haus\thouse\nTür\tdo\\or\n", "line 2"},
+        {"a\tb\tc\td\te\n", "four fields"},
+        {"Haus\thouse\n\xFF\xFE\tx\n", "UTF-8"},
+        {"Haus\t\n", "missing"},
+        {"only a word\n", "missing"},
+        {"Haus\thouse\\\n", "escape"},
+        {QByteArray("a\0b\tc\n", 6), "not a text file"},
+    };
+    for (const auto& c : cases) {
+        QList<WordListEntry> back = {{QStringLiteral("kept"), QStringLiteral("kept"), {}, {}}};
+        QString error;
+        EXPECT_FALSE(ReadWordList(c.data, &back, &error)) << c.data.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
+        EXPECT_EQ(back.size(), 1) << "the output is left alone";
+    }
+}
+
+TEST_F(WordLists, ExportThenImportIntoAnotherDictionaryGivesTheSameEntries) {
+    const QList<WordListEntry> entries = {
+        {QStringLiteral("Geschäftsbrief"), QStringLiteral("business letter"),
+         QStringLiteral("noun"), QStringLiteral("Economy")},
+        {QStringLiteral("Rückfrage"), QStringLiteral("query"), QString(), QString()},
+    };
+    TransferResult r;
+    ASSERT_TRUE(AddEntries(dictionary, pair, entries, &r, &error)) << error.toStdString();
+    EXPECT_EQ(r.added, 2);
+    const QString file = dir.filePath("list.tsv");
+    int count = 0;
+    ASSERT_TRUE(ExportWordList(dictionary, pair, file, &count, &error)) << error.toStdString();
+    EXPECT_EQ(count, 2);
+
+    UserDictionary other;
+    ASSERT_TRUE(other.Open(dir.filePath("other.sqlite"), &error));
+    ASSERT_TRUE(ImportWordList(other, pair, file, &r, &error)) << error.toStdString();
+    EXPECT_EQ(r.added, 2);
+    QList<WordListEntry> got;
+    for (const UserEntry& e : other.Entries(pair))
+        got.append({e.word, e.reading, e.partOfSpeech, e.subjectArea});
+    EXPECT_EQ(got, Stored(pair));
+    // A second import finds everything there already.
+    ASSERT_TRUE(ImportWordList(other, pair, file, &r, &error));
+    EXPECT_EQ(r.added, 0);
+    EXPECT_EQ(r.skipped, 2);
+    EXPECT_EQ(other.Entries(pair).size(), 2);
+}
+
+TEST_F(WordLists, ABrokenOrMissingFileChangesNothing) {
+    ASSERT_TRUE(AddEntries(dictionary, pair,
+                           {{QStringLiteral("Haus"), QStringLiteral("house"), {}, {}}}, nullptr,
+                           &error));
+    const QString file = dir.filePath("broken.tsv");
+    Write(file, "Tür\tdoor\nFenster\twin\\dow\n");
+    TransferResult r;
+    EXPECT_FALSE(ImportWordList(dictionary, pair, file, &r, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("line 2"))) << error.toStdString();
+    EXPECT_FALSE(ImportWordList(dictionary, pair, dir.filePath("none.tsv"), &r, &error));
+    ASSERT_EQ(Stored(pair).size(), 1);
+    EXPECT_EQ(Stored(pair)[0].word, QStringLiteral("Haus"));
+}
+
+TEST_F(WordLists, AFailedExportKeepsThePreviousFile) {
+    const QString file = dir.filePath("sub/list.tsv");
+    int count = 0;
+    // The folder does not exist: nothing is written and the failure is told.
+    EXPECT_FALSE(ExportWordList(dictionary, pair, file, &count, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(WordLists, MergeAddsTheOtherDictionarysEntriesOfEveryPairOnce) {
+    const int otherPair = tonguekit::GetReverseLanguagePair(5);
+    ASSERT_NE(otherPair, pair);
+    ASSERT_TRUE(AddEntries(dictionary, pair,
+                           {{QStringLiteral("Haus"), QStringLiteral("house"), {}, {}}}, nullptr,
+                           &error));
+    {
+        UserDictionary other;
+        ASSERT_TRUE(other.Open(dir.filePath("other.sqlite"), &error));
+        ASSERT_TRUE(AddEntries(other, pair,
+                               {{QStringLiteral("Haus"), QStringLiteral("house"), {}, {}},
+                                {QStringLiteral("Tür"), QStringLiteral("door"), {}, {}}},
+                               nullptr, &error));
+        ASSERT_TRUE(AddEntries(other, otherPair,
+                               {{QStringLiteral("Haus"), QStringLiteral("maison"), {}, {}}},
+                               nullptr, &error));
+    }
+    TransferResult r;
+    ASSERT_TRUE(MergeDictionary(dictionary, dir.filePath("other.sqlite"), &r, &error))
+        << error.toStdString();
+    EXPECT_EQ(r.added, 2);
+    EXPECT_EQ(r.skipped, 1);
+    EXPECT_EQ(Stored(pair).size(), 2);
+    ASSERT_EQ(Stored(otherPair).size(), 1);
+    EXPECT_EQ(Stored(otherPair)[0].reading, QStringLiteral("maison"));
+    EXPECT_FALSE(MergeDictionary(dictionary, dir.filePath("missing.sqlite"), &r, &error));
+}
+
+} // namespace
+} // namespace lexwright
