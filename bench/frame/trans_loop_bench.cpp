@@ -12,6 +12,7 @@
 // Usage: trans_loop_bench [--sizes=1000,3000,9000] [--shown=3000] [--rest]
 //   --sizes   sentence counts of the hidden runs (0 or empty: none)
 //   --shown   sentence count of the run with the window shown (0: none)
+//   --limit   stop each run after this many sentences (for profiling)
 //   --rest    after the 3,000-sentence run: the rest-of-text command from
 //             the middle and clearing all translations, timed
 #include "app/lk_doc.h"
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -71,6 +73,7 @@ struct RunResult {
     double firstMs = 0, lastMs = 0; // per sentence, first and last 300
     double endMs = 0;               // the last sentence with the run's end
     long openedKb = 0, peakKb = 0;
+    double sourceChanges = 0, targetChanges = 0; // document changes per sentence
 };
 
 // Sentence counts per paragraph of the text, as the engine cuts them.
@@ -104,6 +107,8 @@ QString TextOf(const QStringList& lines, const std::vector<int>& counts, int sen
         }
     return out.join(u'\n');
 }
+
+int g_limit = 0;
 
 RunResult RunLoop(const QString& text, bool shown, bool rest) {
     RunResult result;
@@ -140,6 +145,12 @@ RunResult RunLoop(const QString& text, bool shown, bool rest) {
     QCoreApplication::processEvents();
     result.openedKb = StatusKb("VmHWM");
 
+    // Each change of a document lays its paragraph out again.
+    int changes[2] = {0, 0};
+    for (int v = 0; v < 2; ++v)
+        QObject::connect((v ? target : source)->Control()->document(),
+                         &QTextDocument::contentsChange, [&changes, v] { ++changes[v]; });
+
     // The loop: a timestamp each time a sentence record appears.
     std::vector<qint64> at{0};
     QElapsedTimer clock;
@@ -149,12 +160,16 @@ RunResult RunLoop(const QString& text, bool shown, bool rest) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         while (int(at.size()) <= frame->m_nSentInfo)
             at.push_back(clock.nsecsElapsed());
+        if (g_limit > 0 && frame->m_nSentInfo >= g_limit)
+            frame->FinishTranslation(nullptr, nullptr);
     }
     result.loopNs = clock.nsecsElapsed();
     at.back() = result.loopNs; // the last step ends with the run's end
     const int n = frame->m_nSentInfo;
     result.sentences = n;
     result.peakKb = StatusKb("VmHWM");
+    result.sourceChanges = n ? double(changes[0]) / n : 0;
+    result.targetChanges = n ? double(changes[1]) / n : 0;
     const int window = std::min(300, std::max(1, n - 1));
     result.firstMs = MeanMs(at, 1, window);
     result.lastMs = MeanMs(at, std::max(1, n - window), n - 1);
@@ -219,6 +234,8 @@ void Print(const char* title, const RunResult& r) {
     std::printf("  loop, last 300 sentences:  %.3f ms per sentence (the run's end apart)\n",
                 r.lastMs);
     std::printf("  last sentence and the run's end: %.0f ms\n", r.endMs);
+    std::printf("  document changes per sentence: source %.1f, target %.1f\n", r.sourceChanges,
+                r.targetChanges);
 }
 
 std::vector<int> Numbers(const char* list) {
@@ -245,6 +262,8 @@ int main(int argc, char** argv) {
             sizes = Numbers(argv[i] + 8);
         else if (std::strncmp(argv[i], "--shown=", 8) == 0)
             shownSize = std::atoi(argv[i] + 8);
+        else if (std::strncmp(argv[i], "--limit=", 8) == 0)
+            g_limit = std::atoi(argv[i] + 8);
         else if (std::strcmp(argv[i], "--rest") == 0)
             rest = true;
         else {
