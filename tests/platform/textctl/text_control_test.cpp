@@ -479,6 +479,39 @@ TEST_F(TextControlTest, ZoomScalesThePaintedText) {
     EXPECT_EQ(ctl.Zoom(), 300);
 }
 
+// Setting a paragraph format the selected paragraphs already have changes
+// nothing: no document change (which would lay them out again) and no undo
+// step; a format that differs in one of them is set on all.
+TEST_F(TextControlTest, ParagraphFormatsThatChangeNothingAreNotSet) {
+    ctl.SetText(QStringLiteral("Eins.\nZwei.\nDrei."));
+    ctl.SetSelection({0, 8});
+    ctl.SetAlignment(Alignment::Center);
+    ctl.SetLineSpacing(150);
+    ctl.SetTabStops({{1, 720}, {2, 1440}});
+    ParagraphFormat format = ctl.GetParagraphFormat();
+    format.leftIndent = 360;
+    ctl.SetParagraphFormat(format);
+    const UndoKind undo = ctl.GetUndoKind();
+    QSignalSpy changes(ctl.document(), &QTextDocument::contentsChange);
+    QSignalSpy steps(ctl.document(), &QTextDocument::undoCommandAdded);
+    ctl.SetAlignment(Alignment::Center);
+    ctl.SetLineSpacing(150);
+    ctl.SetTabStops({{1, 720}, {2, 1440}});
+    ctl.SetParagraphFormat(format);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(steps.count(), 0);
+    EXPECT_EQ(ctl.GetUndoKind(), undo);
+
+    // The third paragraph differs: all three take the alignment.
+    ctl.SetSelection({0, -1});
+    ctl.SetAlignment(Alignment::Center);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(ctl.GetAlignment(), Alignment::Center);
+    ctl.SetLineSpacing(200);
+    EXPECT_EQ(ctl.LineSpacing(), 200);
+    EXPECT_EQ(changes.count(), 2);
+}
+
 // The cheap answer to "is the view scrolled away from the text's start"
 // agrees with the hit test at every scroll position over the first
 // paragraphs, with an empty first paragraph, spacing between paragraphs, a
