@@ -597,7 +597,7 @@ void CLKView::ShowHiddenControl(bool show) {
 // scrolling and undo
 
 void CLKView::KeepCaretVisible() {
-    if (!m_control || m_control->FirstVisiblePosition() <= 0)
+    if (!m_control || !m_control->ScrolledFromStart())
         return;
     const int line = m_control->CaretLine();
     int top = m_control->LineTop(line);

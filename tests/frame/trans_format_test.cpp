@@ -13,6 +13,8 @@
 #include "platform/textctl/text_format.h"
 #include "views/lk_view.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -231,6 +233,45 @@ TEST_F(TransFormat, AParagraphEndEndsTheMarkedSentence) {
         frame->MarkSentence(source);
         EXPECT_EQ(Sel(source).first, c.first);
         EXPECT_EQ(Sel(source).second, c.second);
+    }
+}
+
+// The RTF a whole run leaves in both views, byte for byte: how the loop puts
+// a translation in (and how fast) may change, what the user saves may not.
+// LARK_UPDATE_GOLDEN=1 writes the expected files anew.
+TEST_F(TransFormat, SavedTextsOfARunStayTheSame) {
+    const Letter letters[] = {
+        {LARK_SAMPLES "/geschaeftsbrief.rtf", 0, 0},
+        {LARK_TEST_DATA "/frame/lettre.rtf", 7, 0},
+    };
+    const bool update = qEnvironmentVariableIntValue("LARK_UPDATE_GOLDEN") == 1;
+    for (const Letter& letter : letters) {
+        SCOPED_TRACE(letter.path);
+        Direction(letter.direction);
+        ASSERT_TRUE(source->LoadFile(QString::fromUtf8(letter.path), kFormatRtf));
+        frame->m_nOptionValue = letter.lineBreakEnds;
+        MessageBoxRecorder boxes;
+        boxes.Answer(IDYES);
+        frame->OnTransAll();
+        WaitForRun();
+        const QString name = QFileInfo(QString::fromUtf8(letter.path)).completeBaseName();
+        for (CLKView* view : {source, target}) {
+            TextTransfer saved;
+            saved.kind = TextTransfer::Rtf;
+            saved.selectionOnly = false;
+            ASSERT_TRUE(view->Control()->Save(saved));
+            QFile golden(QStringLiteral(LARK_TEST_DATA "/frame/run-%1-%2.rtf")
+                             .arg(name, view == source ? QStringLiteral("source")
+                                                       : QStringLiteral("target")));
+            if (update) {
+                ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
+                golden.write(saved.data);
+                continue;
+            }
+            ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
+            EXPECT_EQ(saved.data.toStdString(), golden.readAll().toStdString())
+                << golden.fileName().toStdString();
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <vector>
 
 namespace lark {
@@ -31,7 +32,10 @@ public:
     }
 
     QByteArray Run() {
-        WriteFrame(doc_->rootFrame());
+        if (!whole_ && NoFrameNear())
+            WriteRange();
+        else
+            WriteFrame(doc_->rootFrame());
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
         for (int i = 0; i < fonts_.size(); ++i)
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + Escape(fonts_[i]) + ";}";
@@ -159,6 +163,23 @@ private:
     }
 
     bool Inside(int pos) const { return pos >= from_ && pos < to_; }
+
+    // No table or other frame reaches the range (or touches its ends).
+    bool NoFrameNear() const {
+        const QList<QTextFrame*> frames = doc_->rootFrame()->childFrames();
+        return std::all_of(frames.begin(), frames.end(), [this](const QTextFrame* f) {
+            return f->lastPosition() + 1 < from_ || f->firstPosition() - 1 > to_;
+        });
+    }
+
+    // A part of the text outside every frame: only its own paragraphs are
+    // visited, so that saving a sentence does not cost the whole text. The
+    // paragraphs before and after it write nothing in the walk over all.
+    void WriteRange() {
+        for (QTextBlock b = doc_->findBlock(from_); b.isValid() && b.position() <= to_;
+             b = b.next())
+            WriteBlock(b, false);
+    }
 
     void WriteTable(const QTextTable* table) {
         const bool whole = table->firstPosition() - 1 >= from_ && table->lastPosition() < to_ + 1;

@@ -879,6 +879,27 @@ Qt::Alignment QtAlignment(Alignment a) {
 }
 } // namespace
 
+// Whether merging `f` into the selection's paragraphs changes any of them.
+// The document lays a paragraph out again after every format change, even
+// one that changes nothing, and the loop sets the same formats sentence after
+// sentence.
+bool TextControl::ChangesParagraphs(const QTextBlockFormat& f) const {
+    const QTextCursor c = item_->textCursor();
+    if (c.hasComplexSelection())
+        return true;
+    const QTextBlock last = doc_->findBlock(c.selectionEnd());
+    for (QTextBlock b = doc_->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+        const QTextBlockFormat now = b.blockFormat();
+        QTextBlockFormat merged = now;
+        merged.merge(f);
+        if (merged != now)
+            return true;
+        if (b == last)
+            break;
+    }
+    return false;
+}
+
 Alignment TextControl::GetAlignment() const {
     const QTextCursor c = item_->textCursor();
     QTextBlock b = doc_->findBlock(c.selectionStart());
@@ -898,6 +919,8 @@ void TextControl::SetAlignment(Alignment alignment) {
         Internal in(internalDepth_);
         QTextBlockFormat f;
         f.setAlignment(QtAlignment(alignment));
+        if (!ChangesParagraphs(f))
+            return;
         item_->textCursor().mergeBlockFormat(f);
     }
     Flush();
@@ -929,6 +952,8 @@ void TextControl::SetParagraphFormat(const ParagraphFormat& p) {
         f.setTopMargin(TwipsToUnits(std::clamp(p.spaceBefore, 0, 31680)));
         f.setBottomMargin(TwipsToUnits(std::clamp(p.spaceAfter, 0, 31680)));
         f.setLineHeight(std::clamp(p.lineSpacing, 50, 500), QTextBlockFormat::ProportionalHeight);
+        if (!ChangesParagraphs(f))
+            return;
         item_->textCursor().mergeBlockFormat(f);
     }
     Flush();
@@ -947,6 +972,8 @@ void TextControl::SetLineSpacing(int percent) {
         Internal in(internalDepth_);
         QTextBlockFormat f;
         f.setLineHeight(std::clamp(percent, 50, 500), QTextBlockFormat::ProportionalHeight);
+        if (!ChangesParagraphs(f))
+            return;
         item_->textCursor().mergeBlockFormat(f);
     }
     Flush();
@@ -994,6 +1021,8 @@ void TextControl::SetTabStops(const std::vector<TabStop>& tabs) {
         Internal in(internalDepth_);
         QTextBlockFormat f;
         f.setTabPositions(list);
+        if (!ChangesParagraphs(f))
+            return;
         item_->textCursor().mergeBlockFormat(f);
     }
     Flush();
@@ -1271,6 +1300,28 @@ int TextControl::FirstVisiblePosition() const {
     const int pos = doc_->documentLayout()->hitTest(
         QPointF(std::max<qreal>(0, top.x()), std::max<qreal>(0, top.y())), Qt::FuzzyHit);
     return std::max(0, pos);
+}
+
+bool TextControl::ScrolledFromStart() const {
+    // The hit test behind FirstVisiblePosition visits every paragraph of the
+    // text. With two plain paragraphs at the start, a view whose top lies
+    // above the first paragraph shows the start, and one whose top lies
+    // below the second paragraph's top does not; only a top in between is
+    // hit-tested.
+    const QTextBlock first = doc_->begin();
+    const QTextBlock second = first.next();
+    const auto atTop = [this](const QTextBlock& b) {
+        return QTextCursor(b).currentFrame() == doc_->rootFrame();
+    };
+    if (second.isValid() && atTop(first) && atTop(second)) {
+        auto* layout = doc_->documentLayout();
+        const qreal top = std::max<qreal>(0, mapToScene(QPoint(0, 0)).y());
+        if (top > layout->blockBoundingRect(second).top() + 1)
+            return true;
+        if (top < layout->blockBoundingRect(first).top() - first.blockFormat().topMargin() - 1)
+            return false;
+    }
+    return FirstVisiblePosition() > 0;
 }
 
 int TextControl::VisibleTop() const {

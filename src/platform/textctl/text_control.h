@@ -238,7 +238,8 @@ public:
     int CurrentPage() const;     // 1-based
     int PageCount(int printableHeightTwips = 0) const;
     int FirstVisiblePosition() const;
-    int VisibleTop() const; // twips
+    bool ScrolledFromStart() const; // FirstVisiblePosition() > 0, cheaply
+    int VisibleTop() const;         // twips
     void ScrollTo(int topTwips);
     QRect VisibleRect() const;
     bool PrintPage(QPainter& painter, int page, const QRectF& textRectTwips) const;
@@ -332,6 +333,7 @@ private:
     QTextCursor RangeCursor(int start, int end) const;
     QTextCursor SelectionCursor() const;
     void MergeFormat(const QTextCharFormat& format);
+    bool ChangesParagraphs(const QTextBlockFormat& f) const;
     QTextTable* TableById(int id) const;
     QList<QTextTable*> Tables() const;
     std::pair<int, int> FieldSpan(int id) const;

@@ -479,6 +479,86 @@ TEST_F(TextControlTest, ZoomScalesThePaintedText) {
     EXPECT_EQ(ctl.Zoom(), 300);
 }
 
+// Setting a paragraph format the selected paragraphs already have changes
+// nothing: no document change (which would lay them out again) and no undo
+// step; a format that differs in one of them is set on all.
+TEST_F(TextControlTest, ParagraphFormatsThatChangeNothingAreNotSet) {
+    ctl.SetText(QStringLiteral("Eins.\nZwei.\nDrei."));
+    ctl.SetSelection({0, 8});
+    ctl.SetAlignment(Alignment::Center);
+    ctl.SetLineSpacing(150);
+    ctl.SetTabStops({{1, 720}, {2, 1440}});
+    ParagraphFormat format = ctl.GetParagraphFormat();
+    format.leftIndent = 360;
+    ctl.SetParagraphFormat(format);
+    const UndoKind undo = ctl.GetUndoKind();
+    QSignalSpy changes(ctl.document(), &QTextDocument::contentsChange);
+    QSignalSpy steps(ctl.document(), &QTextDocument::undoCommandAdded);
+    ctl.SetAlignment(Alignment::Center);
+    ctl.SetLineSpacing(150);
+    ctl.SetTabStops({{1, 720}, {2, 1440}});
+    ctl.SetParagraphFormat(format);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(steps.count(), 0);
+    EXPECT_EQ(ctl.GetUndoKind(), undo);
+
+    // The third paragraph differs: all three take the alignment.
+    ctl.SetSelection({0, -1});
+    ctl.SetAlignment(Alignment::Center);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(ctl.GetAlignment(), Alignment::Center);
+    ctl.SetLineSpacing(200);
+    EXPECT_EQ(ctl.LineSpacing(), 200);
+    EXPECT_EQ(changes.count(), 2);
+}
+
+// The cheap answer to "is the view scrolled away from the text's start"
+// agrees with the hit test at every scroll position over the first
+// paragraphs, with an empty first paragraph, spacing between paragraphs, a
+// table at the start, and in page view.
+TEST_F(TextControlTest, ScrolledFromStartAgreesWithTheHitTest) {
+    ctl.resize(300, 200);
+    ctl.show();
+    const QString paragraph = QStringLiteral("Ein Satz mit einigen Worten. ").repeated(8);
+    struct Case {
+        const char* name;
+        QString text;
+        bool spacing, table, page;
+    };
+    const Case cases[] = {
+        {"plain", (paragraph + u'\n').repeated(12), false, false, false},
+        {"empty first", u'\n' + (paragraph + u'\n').repeated(12), false, false, false},
+        {"spacing", (paragraph + u'\n').repeated(12), true, false, false},
+        {"table", (paragraph + u'\n').repeated(12), false, true, false},
+        {"page view", (paragraph + u'\n').repeated(12), true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.SetPageExtent(11906 - 2 * 1417, c.page ? 4000 : -1);
+        ctl.SetText(c.text);
+        if (c.spacing) {
+            ctl.SelectAll();
+            ParagraphFormat f = ctl.GetParagraphFormat();
+            f.spaceBefore = 300;
+            f.spaceAfter = 500;
+            ctl.SetParagraphFormat(f);
+        }
+        if (c.table) {
+            ctl.SetSelection({0, 0});
+            ASSERT_TRUE(ctl.InsertTableRow(2));
+        }
+        int scrolled = 0, atStart = 0;
+        for (int twips = 0; twips < 4000; twips += 37) {
+            ctl.ScrollTo(twips);
+            const bool away = ctl.FirstVisiblePosition() > 0;
+            ASSERT_EQ(ctl.ScrolledFromStart(), away) << twips;
+            ++(away ? scrolled : atStart);
+        }
+        EXPECT_GT(scrolled, 0);
+        EXPECT_GT(atStart, 0);
+    }
+}
+
 TEST_F(TextControlTest, PageViewPagesLinesAndPrinting) {
     QFile f(QStringLiteral(LARK_SAMPLES "/long-de.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
