@@ -522,6 +522,14 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
             s = caseFor(s, tok.text, initial);
         wc.senses = senses;
         wc.subjects = subjects;
+        wc.sourceGender = entry.gender;
+        wc.genders.assign(size_t(senses.size()), 0);
+        for (qsizetype i = 0; i < senses.size(); ++i)
+            for (const SenseView& s : entry.senses)
+                if (s.text.compare(senses[i], Qt::CaseInsensitive) == 0) {
+                    wc.genders[size_t(i)] = s.gender;
+                    break;
+                }
         a.words.push_back(std::move(wc));
         wi += size_t(std::count_if(wordIdx.begin() + long(wi), wordIdx.end(),
                                    [&](int t) { return t <= a.words.back().lastToken; }));

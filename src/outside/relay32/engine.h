@@ -43,6 +43,10 @@ struct WordChoice {
     // Part of speech of the reading shown: one lexfmt::Pos bit, 0 when the
     // dictionaries say nothing that fits.
     uint8_t pos = 0;
+    // lexfmt::Gender of each reading, parallel to senses (0 where the
+    // dictionaries give none), and of the source word itself.
+    std::vector<uint8_t> genders;
+    uint8_t sourceGender = 0;
 };
 
 struct Analysis {
