@@ -16,6 +16,144 @@ Table makeTable(std::initializer_list<std::pair<const char*, const char*>> pairs
     return t;
 }
 
+// German strong and mixed verbs: infinitive, third person singular present,
+// past singular, past participle. Their other forms follow the regular
+// endings of these stems.
+struct StrongVerb {
+    const char* infinitive;
+    const char* present;
+    const char* past;
+    const char* participle;
+};
+constexpr StrongVerb kGermanStrong[] = {
+    {"backen", "bäckt", "backte", "gebacken"},
+    {"befehlen", "befiehlt", "befahl", "befohlen"},
+    {"beginnen", "beginnt", "begann", "begonnen"},
+    {"bieten", "bietet", "bot", "geboten"},
+    {"binden", "bindet", "band", "gebunden"},
+    {"bitten", "bittet", "bat", "gebeten"},
+    {"bleiben", "bleibt", "blieb", "geblieben"},
+    {"brechen", "bricht", "brach", "gebrochen"},
+    {"brennen", "brennt", "brannte", "gebrannt"},
+    {"bringen", "bringt", "brachte", "gebracht"},
+    {"denken", "denkt", "dachte", "gedacht"},
+    {"empfehlen", "empfiehlt", "empfahl", "empfohlen"},
+    {"essen", "isst", "aß", "gegessen"},
+    {"fahren", "fährt", "fuhr", "gefahren"},
+    {"fallen", "fällt", "fiel", "gefallen"},
+    {"fangen", "fängt", "fing", "gefangen"},
+    {"finden", "findet", "fand", "gefunden"},
+    {"fliegen", "fliegt", "flog", "geflogen"},
+    {"geben", "gibt", "gab", "gegeben"},
+    {"gehen", "geht", "ging", "gegangen"},
+    {"gelten", "gilt", "galt", "gegolten"},
+    {"genießen", "genießt", "genoss", "genossen"},
+    {"geschehen", "geschieht", "geschah", "geschehen"},
+    {"gewinnen", "gewinnt", "gewann", "gewonnen"},
+    {"gießen", "gießt", "goss", "gegossen"},
+    {"greifen", "greift", "griff", "gegriffen"},
+    {"halten", "hält", "hielt", "gehalten"},
+    {"hängen", "hängt", "hing", "gehangen"},
+    {"heben", "hebt", "hob", "gehoben"},
+    {"heißen", "heißt", "hieß", "geheißen"},
+    {"helfen", "hilft", "half", "geholfen"},
+    {"kennen", "kennt", "kannte", "gekannt"},
+    {"kommen", "kommt", "kam", "gekommen"},
+    {"laden", "lädt", "lud", "geladen"},
+    {"lassen", "lässt", "ließ", "gelassen"},
+    {"laufen", "läuft", "lief", "gelaufen"},
+    {"leiden", "leidet", "litt", "gelitten"},
+    {"leihen", "leiht", "lieh", "geliehen"},
+    {"lesen", "liest", "las", "gelesen"},
+    {"liegen", "liegt", "lag", "gelegen"},
+    {"lügen", "lügt", "log", "gelogen"},
+    {"meiden", "meidet", "mied", "gemieden"},
+    {"messen", "misst", "maß", "gemessen"},
+    {"nehmen", "nimmt", "nahm", "genommen"},
+    {"nennen", "nennt", "nannte", "genannt"},
+    {"raten", "rät", "riet", "geraten"},
+    {"reißen", "reißt", "riss", "gerissen"},
+    {"rennen", "rennt", "rannte", "gerannt"},
+    {"riechen", "riecht", "roch", "gerochen"},
+    {"rufen", "ruft", "rief", "gerufen"},
+    {"scheinen", "scheint", "schien", "geschienen"},
+    {"schieben", "schiebt", "schob", "geschoben"},
+    {"schlafen", "schläft", "schlief", "geschlafen"},
+    {"schlagen", "schlägt", "schlug", "geschlagen"},
+    {"schließen", "schließt", "schloss", "geschlossen"},
+    {"schneiden", "schneidet", "schnitt", "geschnitten"},
+    {"schreiben", "schreibt", "schrieb", "geschrieben"},
+    {"schreien", "schreit", "schrie", "geschrien"},
+    {"schweigen", "schweigt", "schwieg", "geschwiegen"},
+    {"schwimmen", "schwimmt", "schwamm", "geschwommen"},
+    {"sehen", "sieht", "sah", "gesehen"},
+    {"senden", "sendet", "sandte", "gesandt"},
+    {"singen", "singt", "sang", "gesungen"},
+    {"sinken", "sinkt", "sank", "gesunken"},
+    {"sitzen", "sitzt", "saß", "gesessen"},
+    {"sprechen", "spricht", "sprach", "gesprochen"},
+    {"springen", "springt", "sprang", "gesprungen"},
+    {"stehen", "steht", "stand", "gestanden"},
+    {"stehlen", "stiehlt", "stahl", "gestohlen"},
+    {"steigen", "steigt", "stieg", "gestiegen"},
+    {"sterben", "stirbt", "starb", "gestorben"},
+    {"stoßen", "stößt", "stieß", "gestoßen"},
+    {"streiten", "streitet", "stritt", "gestritten"},
+    {"tragen", "trägt", "trug", "getragen"},
+    {"treffen", "trifft", "traf", "getroffen"},
+    {"treiben", "treibt", "trieb", "getrieben"},
+    {"treten", "tritt", "trat", "getreten"},
+    {"trinken", "trinkt", "trank", "getrunken"},
+    {"tun", "tut", "tat", "getan"},
+    {"vergessen", "vergisst", "vergaß", "vergessen"},
+    {"verlieren", "verliert", "verlor", "verloren"},
+    {"wachsen", "wächst", "wuchs", "gewachsen"},
+    {"waschen", "wäscht", "wusch", "gewaschen"},
+    {"weisen", "weist", "wies", "gewiesen"},
+    {"wenden", "wendet", "wandte", "gewandt"},
+    {"werfen", "wirft", "warf", "geworfen"},
+    {"wiegen", "wiegt", "wog", "gewogen"},
+    {"wissen", "weiß", "wusste", "gewusst"},
+    {"ziehen", "zieht", "zog", "gezogen"},
+    {"zwingen", "zwingt", "zwang", "gezwungen"},
+};
+
+// Forms of the strong verbs -> infinitive: the four given forms, the
+// second person of the present ("liest" -> "liest", "gibst"), and the
+// plural and polite forms of the past ("lasen", "fuhren").
+const Table& germanStrongForms() {
+    static const Table t = [] {
+        Table out;
+        for (const StrongVerb& v : kGermanStrong) {
+            const QString inf = QString::fromUtf8(v.infinitive);
+            const QString present = QString::fromUtf8(v.present);
+            const QString past = QString::fromUtf8(v.past);
+            out.insert(present, inf);
+            if (present.endsWith(u't') && !present.endsWith(QLatin1String("st")))
+                out.insert(present.chopped(1) + QStringLiteral("st"), inf);
+            out.insert(past, inf);
+            const bool e = past.endsWith(u'e');
+            out.insert(past + (e ? QStringLiteral("n") : QStringLiteral("en")), inf);
+            out.insert(past + (e ? QStringLiteral("st") : QStringLiteral("st")), inf);
+            out.insert(QString::fromUtf8(v.participle), inf);
+        }
+        return out;
+    }();
+    return t;
+}
+
+// Separable particles of German verbs: "ausgeschaltet" is a form of
+// "ausschalten", "anzurufen" of "anrufen".
+const char* const kGermanParticles[] = {
+    "zusammen", "zurück", "weiter", "heraus", "herein", "hinaus", "vorbei", "entgegen", "statt",
+    "fest",     "teil",   "frei",   "fort",   "weg",    "vor",    "nach",   "mit",      "los",
+    "auf",      "aus",    "bei",    "ein",    "her",    "hin",    "ab",     "an",       "zu",
+    "dar",      "um",     "durch",  "über",   "unter",  "wieder"};
+
+// Prefixes that never separate and take no "ge-" in the participle.
+const char* const kGermanInseparable[] = {"be",   "ver",   "er",   "ent",    "emp", "zer",
+                                          "miss", "unter", "über", "hinter", "ge"};
+
 const Table& irregular(const QString& language) {
     static const Table de = makeTable({
         {"hat", "haben"},      {"hast", "haben"},      {"habe", "haben"},
@@ -55,31 +193,233 @@ const Table& irregular(const QString& language) {
         {"seines", "sein"},    {"ihres", "ihr"},
     });
     static const Table en = makeTable({
-        {"is", "be"},      {"are", "be"},        {"was", "be"},         {"were", "be"},
-        {"been", "be"},    {"am", "be"},         {"has", "have"},       {"had", "have"},
-        {"does", "do"},    {"did", "do"},        {"done", "do"},        {"went", "go"},
-        {"gone", "go"},    {"goes", "go"},       {"made", "make"},      {"took", "take"},
-        {"taken", "take"}, {"gave", "give"},     {"given", "give"},     {"came", "come"},
-        {"saw", "see"},    {"seen", "see"},      {"got", "get"},        {"gotten", "get"},
-        {"said", "say"},   {"knew", "know"},     {"known", "know"},     {"thought", "think"},
-        {"bought", "buy"}, {"brought", "bring"}, {"paid", "pay"},       {"sent", "send"},
-        {"kept", "keep"},  {"left", "leave"},    {"felt", "feel"},      {"found", "find"},
-        {"told", "tell"},  {"wrote", "write"},   {"written", "write"},  {"ran", "run"},
-        {"men", "man"},    {"women", "woman"},   {"children", "child"}, {"people", "person"},
-        {"feet", "foot"},  {"teeth", "tooth"},   {"mice", "mouse"},     {"better", "good"},
-        {"best", "good"},  {"worse", "bad"},     {"worst", "bad"},
+        {"is", "be"},          {"are", "be"},
+        {"was", "be"},         {"were", "be"},
+        {"been", "be"},        {"am", "be"},
+        {"has", "have"},       {"had", "have"},
+        {"does", "do"},        {"did", "do"},
+        {"done", "do"},        {"went", "go"},
+        {"gone", "go"},        {"goes", "go"},
+        {"made", "make"},      {"took", "take"},
+        {"taken", "take"},     {"gave", "give"},
+        {"given", "give"},     {"came", "come"},
+        {"saw", "see"},        {"seen", "see"},
+        {"got", "get"},        {"gotten", "get"},
+        {"said", "say"},       {"knew", "know"},
+        {"known", "know"},     {"thought", "think"},
+        {"bought", "buy"},     {"brought", "bring"},
+        {"paid", "pay"},       {"sent", "send"},
+        {"kept", "keep"},      {"left", "leave"},
+        {"felt", "feel"},      {"found", "find"},
+        {"told", "tell"},      {"wrote", "write"},
+        {"written", "write"},  {"ran", "run"},
+        {"men", "man"},        {"women", "woman"},
+        {"children", "child"}, {"people", "person"},
+        {"feet", "foot"},      {"teeth", "tooth"},
+        {"mice", "mouse"},     {"better", "good"},
+        {"best", "good"},      {"worse", "bad"},
+        {"worst", "bad"},      {"began", "begin"},
+        {"begun", "begin"},    {"chose", "choose"},
+        {"chosen", "choose"},  {"drove", "drive"},
+        {"driven", "drive"},   {"ate", "eat"},
+        {"eaten", "eat"},      {"fell", "fall"},
+        {"fallen", "fall"},    {"held", "hold"},
+        {"meant", "mean"},     {"met", "meet"},
+        {"sold", "sell"},      {"spoke", "speak"},
+        {"spoken", "speak"},   {"stood", "stand"},
+        {"taught", "teach"},   {"understood", "understand"},
+        {"won", "win"},        {"lives", "live"},
+        {"built", "build"},    {"caught", "catch"},
+        {"lost", "lose"},      {"heard", "hear"},
+        {"led", "lead"},       {"slept", "sleep"},
     });
     static const Table fr = makeTable({
-        {"est", "être"},       {"sont", "être"},       {"suis", "être"},       {"es", "être"},
-        {"sommes", "être"},    {"êtes", "être"},       {"était", "être"},      {"étaient", "être"},
-        {"été", "être"},       {"sera", "être"},       {"a", "avoir"},         {"ai", "avoir"},
-        {"as", "avoir"},       {"avons", "avoir"},     {"avez", "avoir"},      {"ont", "avoir"},
-        {"avait", "avoir"},    {"eu", "avoir"},        {"aura", "avoir"},      {"va", "aller"},
-        {"vont", "aller"},     {"allé", "aller"},      {"fait", "faire"},      {"font", "faire"},
-        {"peut", "pouvoir"},   {"peuvent", "pouvoir"}, {"pu", "pouvoir"},      {"doit", "devoir"},
-        {"doivent", "devoir"}, {"veut", "vouloir"},    {"veulent", "vouloir"}, {"au", "à"},
-        {"aux", "à"},          {"du", "de"},           {"des", "de"},          {"la", "le"},
-        {"les", "le"},         {"une", "un"},
+        {"est", "être"},
+        {"sont", "être"},
+        {"suis", "être"},
+        {"es", "être"},
+        {"sommes", "être"},
+        {"êtes", "être"},
+        {"était", "être"},
+        {"étaient", "être"},
+        {"été", "être"},
+        {"sera", "être"},
+        {"a", "avoir"},
+        {"ai", "avoir"},
+        {"as", "avoir"},
+        {"avons", "avoir"},
+        {"avez", "avoir"},
+        {"ont", "avoir"},
+        {"avait", "avoir"},
+        {"eu", "avoir"},
+        {"aura", "avoir"},
+        {"va", "aller"},
+        {"vont", "aller"},
+        {"allé", "aller"},
+        {"fait", "faire"},
+        {"font", "faire"},
+        {"peut", "pouvoir"},
+        {"peuvent", "pouvoir"},
+        {"pu", "pouvoir"},
+        {"doit", "devoir"},
+        {"doivent", "devoir"},
+        {"veut", "vouloir"},
+        {"veulent", "vouloir"},
+        {"au", "à"},
+        {"aux", "à"},
+        {"du", "de"},
+        {"des", "de"},
+        {"la", "le"},
+        {"les", "le"},
+        {"une", "un"},
+        {"étions", "être"},
+        {"étiez", "être"},
+        {"étais", "être"},
+        {"serai", "être"},
+        {"seras", "être"},
+        {"serons", "être"},
+        {"serez", "être"},
+        {"seront", "être"},
+        {"serait", "être"},
+        {"seraient", "être"},
+        {"sois", "être"},
+        {"soit", "être"},
+        {"soyez", "être"},
+        {"soient", "être"},
+        {"avions", "avoir"},
+        {"aviez", "avoir"},
+        {"avaient", "avoir"},
+        {"aurai", "avoir"},
+        {"aurons", "avoir"},
+        {"aurez", "avoir"},
+        {"auront", "avoir"},
+        {"aurait", "avoir"},
+        {"ait", "avoir"},
+        {"ayez", "avoir"},
+        {"vais", "aller"},
+        {"vas", "aller"},
+        {"allons", "aller"},
+        {"allez", "aller"},
+        {"irai", "aller"},
+        {"ira", "aller"},
+        {"iront", "aller"},
+        {"allée", "aller"},
+        {"allés", "aller"},
+        {"allées", "aller"},
+        {"fais", "faire"},
+        {"faisons", "faire"},
+        {"faites", "faire"},
+        {"faisait", "faire"},
+        {"fera", "faire"},
+        {"feront", "faire"},
+        {"ferait", "faire"},
+        {"peux", "pouvoir"},
+        {"pouvons", "pouvoir"},
+        {"pouvez", "pouvoir"},
+        {"pouvait", "pouvoir"},
+        {"pourra", "pouvoir"},
+        {"pourrait", "pouvoir"},
+        {"pourriez", "pouvoir"},
+        {"puisse", "pouvoir"},
+        {"veux", "vouloir"},
+        {"voulons", "vouloir"},
+        {"voulez", "vouloir"},
+        {"voulait", "vouloir"},
+        {"voudrais", "vouloir"},
+        {"voudrait", "vouloir"},
+        {"voudrions", "vouloir"},
+        {"voudriez", "vouloir"},
+        {"veuillez", "vouloir"},
+        {"veuille", "vouloir"},
+        {"voulu", "vouloir"},
+        {"dois", "devoir"},
+        {"devons", "devoir"},
+        {"devez", "devoir"},
+        {"devait", "devoir"},
+        {"devra", "devoir"},
+        {"devrait", "devoir"},
+        {"dû", "devoir"},
+        {"sais", "savoir"},
+        {"sait", "savoir"},
+        {"savons", "savoir"},
+        {"savez", "savoir"},
+        {"savent", "savoir"},
+        {"su", "savoir"},
+        {"viens", "venir"},
+        {"vient", "venir"},
+        {"venons", "venir"},
+        {"venez", "venir"},
+        {"viennent", "venir"},
+        {"venu", "venir"},
+        {"venue", "venir"},
+        {"prends", "prendre"},
+        {"prend", "prendre"},
+        {"prenons", "prendre"},
+        {"prenez", "prendre"},
+        {"prennent", "prendre"},
+        {"pris", "prendre"},
+        {"prise", "prendre"},
+        {"mets", "mettre"},
+        {"met", "mettre"},
+        {"mettons", "mettre"},
+        {"mettez", "mettre"},
+        {"mettent", "mettre"},
+        {"mis", "mettre"},
+        {"dis", "dire"},
+        {"disons", "dire"},
+        {"dites", "dire"},
+        {"disent", "dire"},
+        {"vois", "voir"},
+        {"voit", "voir"},
+        {"voyons", "voir"},
+        {"voyez", "voir"},
+        {"voient", "voir"},
+        {"vu", "voir"},
+        {"lis", "lire"},
+        {"lisons", "lire"},
+        {"lisez", "lire"},
+        {"lisent", "lire"},
+        {"lu", "lire"},
+        {"écris", "écrire"},
+        {"écrit", "écrire"},
+        {"écrivons", "écrire"},
+        {"écrivez", "écrire"},
+        {"écrivent", "écrire"},
+        {"pars", "partir"},
+        {"part", "partir"},
+        {"partons", "partir"},
+        {"partez", "partir"},
+        {"partent", "partir"},
+        {"dors", "dormir"},
+        {"dort", "dormir"},
+        {"dorment", "dormir"},
+        {"bois", "boire"},
+        {"boit", "boire"},
+        {"buvons", "boire"},
+        {"boivent", "boire"},
+        {"bu", "boire"},
+        {"reçois", "recevoir"},
+        {"reçoit", "recevoir"},
+        {"recevons", "recevoir"},
+        {"recevez", "recevoir"},
+        {"reçoivent", "recevoir"},
+        {"reçu", "recevoir"},
+        {"connais", "connaître"},
+        {"connaît", "connaître"},
+        {"connu", "connaître"},
+        {"faut", "falloir"},
+        {"pleut", "pleuvoir"},
+        {"plu", "pleuvoir"},
+        {"ouvre", "ouvrir"},
+        {"ouvrent", "ouvrir"},
+        {"ouvert", "ouvrir"},
+        {"éteins", "éteindre"},
+        {"éteint", "éteindre"},
+        {"éteignez", "éteindre"},
+        {"tiens", "tenir"},
+        {"tient", "tenir"},
+        {"tenez", "tenir"},
+        {"tiennent", "tenir"},
     });
     static const Table none;
     if (language == u"de")
@@ -135,28 +475,129 @@ QString IrregularLemma(const QString& language, const QString& form, bool* verb)
     return lemma;
 }
 
+namespace {
+
+// Base forms of a German verb form without a particle: strong forms, past
+// participles ("geregnet", "gelesen"), stems with an umlaut or a changed
+// vowel in the present ("enthält", "gilt", "liest").
+void germanVerbCandidates(const QString& form, QStringList& out) {
+    auto add = [&](const QString& c) {
+        if (c != form && !out.contains(c))
+            out << c;
+    };
+    if (const auto it = germanStrongForms().constFind(form); it != germanStrongForms().constEnd())
+        add(it.value());
+    if (form.startsWith(QLatin1String("ge")) && form.size() > 5) {
+        const QString stem = form.mid(2);
+        if (stem.endsWith(QLatin1String("et")))
+            add(stem.chopped(2) + QStringLiteral("en"));
+        if (stem.endsWith(u't'))
+            add(stem.chopped(1) + QStringLiteral("en"));
+        if (stem.endsWith(QLatin1String("en")))
+            add(stem);
+    }
+    if (form.endsWith(u't') && form.size() > 4) {
+        static const QRegularExpression umlaut(QStringLiteral("[äöü]"));
+        const qsizetype u = form.lastIndexOf(umlaut);
+        if (u > 0) {
+            QString stem = form.chopped(1);
+            stem[u] = stem[u] == u'ä' ? u'a' : stem[u] == u'ö' ? u'o' : u'u';
+            add(stem + QStringLiteral("en"));
+        }
+    }
+}
+
+// Italian, Spanish and Dutch: the common endings of verbs, nouns and
+// adjectives.
+void romanceAndDutchCandidates(const QString& language, const QString& form, QStringList& out) {
+    if (language == u"it") {
+        applyRules(form, {{"i", "o"},       {"i", "e"},     {"e", "a"},     {"he", "a"},
+                          {"hi", "o"},      {"a", "are"},   {"ano", "are"}, {"ato", "are"},
+                          {"ata", "are"},   {"ati", "are"}, {"ate", "are"}, {"iamo", "are"},
+                          {"o", "are"},     {"e", "ere"},   {"ono", "ere"}, {"uto", "ere"},
+                          {"e", "ire"},     {"ono", "ire"}, {"ito", "ire"}, {"isce", "ire"},
+                          {"uso", "udere"}, {"eva", "ere"}, {"ava", "are"}, {"iva", "ire"},
+                          {"erà", "are"},   {"erà", "ere"}, {"irà", "ire"}},
+                   out, 2);
+    } else if (language == u"es") {
+        applyRules(form,
+                   {{"s", ""},     {"es", ""},    {"a", "ar"},   {"an", "ar"},   {"as", "ar"},
+                    {"o", "ar"},   {"ado", "ar"}, {"ada", "ar"}, {"amos", "ar"}, {"ó", "ar"},
+                    {"aba", "ar"}, {"e", "er"},   {"en", "er"},  {"ido", "er"},  {"emos", "er"},
+                    {"ió", "er"},  {"e", "ir"},   {"en", "ir"},  {"ido", "ir"},  {"imos", "ir"},
+                    {"ió", "ir"},  {"ía", "er"},  {"ía", "ir"},  {"ces", "z"}},
+                   out, 2);
+    } else if (language == u"nl") {
+        static const Table nl = makeTable({{"gekocht", "kopen"},
+                                           {"kocht", "kopen"},
+                                           {"ging", "gaan"},
+                                           {"gegaan", "gaan"},
+                                           {"is", "zijn"},
+                                           {"was", "zijn"},
+                                           {"waren", "zijn"},
+                                           {"geweest", "zijn"},
+                                           {"heeft", "hebben"},
+                                           {"had", "hebben"},
+                                           {"gehad", "hebben"},
+                                           {"kan", "kunnen"},
+                                           {"wil", "willen"},
+                                           {"zal", "zullen"}});
+        if (const auto it = nl.constFind(form); it != nl.constEnd())
+            out << it.value();
+        if (form.startsWith(QLatin1String("ge")) && form.size() > 5) {
+            const QString stem = form.mid(2);
+            if (stem.endsWith(u't') || stem.endsWith(u'd'))
+                out << stem.chopped(1) + QStringLiteral("en");
+            if (stem.endsWith(QLatin1String("en")))
+                out << stem;
+        }
+        applyRules(form,
+                   {{"t", "en"},
+                    {"eren", ""},
+                    {"en", ""},
+                    {"s", ""},
+                    {"e", ""},
+                    {"de", "en"},
+                    {"te", "en"},
+                    {"den", "en"},
+                    {"ten", "en"}},
+                   out, 2);
+    }
+}
+
+} // namespace
+
 QStringList LemmaCandidates(const QString& language, const QString& form) {
     QStringList out;
     if (const auto it = irregular(language).constFind(form); it != irregular(language).constEnd())
         out << it.value();
     if (language == u"de") {
-        // Past participles: ge...t / ge...en -> infinitive.
-        if (form.startsWith(QLatin1String("ge")) && form.size() > 5) {
-            const QString stem = form.mid(2);
-            if (stem.endsWith(u't'))
-                out << stem.left(stem.size() - 1) + QStringLiteral("en");
-            if (stem.endsWith(QLatin1String("en")))
-                out << stem;
+        germanVerbCandidates(form, out);
+        // Separable particles: "ausgeschaltet" -> "ausschalten", "anzurufen"
+        // -> "anrufen", "fängt" of "anfangen" is found by its own form.
+        for (const char* particle : kGermanParticles) {
+            const QString p = QString::fromUtf8(particle);
+            if (!form.startsWith(p) || form.size() < p.size() + 4)
+                continue;
+            const QString rest = form.mid(p.size());
+            if (rest.startsWith(QLatin1String("zu")) && rest.endsWith(u'n'))
+                out << p + rest.mid(2);
+            QStringList inner;
+            germanVerbCandidates(rest, inner);
+            for (const QString& c : inner)
+                out << p + c;
         }
-        // Present tense with umlaut in the stem: "enthält" -> "enthalten".
-        if (form.endsWith(u't') && form.size() > 4) {
-            static const QRegularExpression umlaut(QStringLiteral("[äöü]"));
-            const qsizetype u = form.lastIndexOf(umlaut);
-            if (u > 0) {
-                QString stem = form.chopped(1);
-                stem[u] = stem[u] == u'ä' ? u'a' : stem[u] == u'ö' ? u'o' : u'u';
-                out << stem + QStringLiteral("en");
-            }
+        // Inseparable prefixes take no "ge-": "unterschrieben" is
+        // "unter" + "geschrieben", "verschoben" "ver" + "geschoben".
+        for (const char* prefix : kGermanInseparable) {
+            const QString p = QString::fromUtf8(prefix);
+            if (!form.startsWith(p) || form.size() < p.size() + 3)
+                continue;
+            const QString rest = form.mid(p.size());
+            for (const QString& f : {rest, QStringLiteral("ge") + rest})
+                if (const auto it = germanStrongForms().constFind(f);
+                    it != germanStrongForms().constEnd())
+                    out << p + it.value();
         }
         // Verb endings before noun and adjective endings: "wartet" is
         // "warten", not "Waren".
@@ -168,25 +609,16 @@ QStringList LemmaCandidates(const QString& language, const QString& form) {
                     {"nen", ""}},
                    out);
     } else if (language == u"en") {
+        // Object pronouns, for lexicons that list only the subject form.
+        static const Table pronouns =
+            makeTable({{"them", "they"}, {"us", "we"}, {"him", "he"}, {"me", "i"}});
+        if (const auto it = pronouns.constFind(form); it != pronouns.constEnd())
+            out << it.value();
         applyRules(form,
-                   {{"'s", ""},
-                    {"ies", "y"},
-                    {"ied", "y"},
-                    {"ier", "y"},
-                    {"iest", "y"},
-                    {"sses", "ss"},
-                    {"shes", "sh"},
-                    {"ches", "ch"},
-                    {"xes", "x"},
-                    {"oes", "o"},
-                    {"s", ""},
-                    {"ing", ""},
-                    {"ing", "e"},
-                    {"ed", ""},
-                    {"ed", "e"},
-                    {"er", ""},
-                    {"est", ""},
-                    {"ly", ""}},
+                   {{"'s", ""},     {"ies", "y"},   {"ied", "y"},   {"ier", "y"}, {"iest", "y"},
+                    {"sses", "ss"}, {"shes", "sh"}, {"ches", "ch"}, {"xes", "x"}, {"oes", "o"},
+                    {"ves", "f"},   {"ves", "fe"},  {"s", ""},      {"ing", ""},  {"ing", "e"},
+                    {"ed", ""},     {"ed", "e"},    {"er", ""},     {"est", ""},  {"ly", ""}},
                    out, 2);
         // Doubled consonant before -ed/-ing: "stopped" -> "stop".
         for (const char* suffix : {"ed", "ing", "er", "est"}) {
@@ -198,16 +630,27 @@ QStringList LemmaCandidates(const QString& language, const QString& form) {
             }
         }
     } else if (language == u"fr") {
-        applyRules(form,
-                   {{"aux", "al"}, {"s", ""},       {"x", ""},      {"es", ""},       {"e", ""},
-                    {"ée", "er"},  {"ées", "er"},   {"és", "er"},   {"é", "er"},      {"ent", "er"},
-                    {"ons", "er"}, {"ez", "er"},    {"ait", "er"},  {"aient", "er"},  {"ant", "er"},
-                    {"e", "er"},   {"es", "er"},    {"it", "ir"},   {"issent", "ir"}, {"is", "ir"},
-                    {"ive", "if"}, {"euse", "eur"}, {"elle", "el"}, {"enne", "en"}},
-                   out, 2);
+        // Verb forms that are also nouns ("lit", the bed): guesses only, so
+        // that the dictionary's own entry for the form comes first.
+        static const Table shared = makeTable({{"lit", "lire"}, {"sens", "sentir"}});
+        if (const auto it = shared.constFind(form); it != shared.constEnd())
+            out << it.value();
+        applyRules(
+            form,
+            {{"aux", "al"}, {"s", ""},        {"x", ""},        {"es", ""},      {"e", ""},
+             {"ée", "er"},  {"ées", "er"},    {"és", "er"},     {"é", "er"},     {"ent", "er"},
+             {"ons", "er"}, {"ez", "er"},     {"ait", "er"},    {"aient", "er"}, {"ant", "er"},
+             {"e", "er"},   {"es", "er"},     {"era", "er"},    {"eront", "er"}, {"erait", "er"},
+             {"it", "ir"},  {"issent", "ir"}, {"issons", "ir"}, {"issez", "ir"}, {"is", "ir"},
+             {"i", "ir"},   {"ie", "ir"},     {"it", "ire"},    {"is", "ire"},   {"d", "dre"},
+             {"ds", "dre"}, {"dons", "dre"},  {"dez", "dre"},   {"dent", "dre"}, {"du", "dre"},
+             {"ue", "re"},  {"ive", "if"},    {"euse", "eur"},  {"elle", "el"},  {"enne", "en"},
+             {"ère", "er"}, {"ière", "ier"}},
+            out, 2);
     } else {
-        applyRules(form, {{"s", ""}, {"es", ""}, {"en", ""}, {"i", "o"}, {"e", "a"}}, out, 2);
+        romanceAndDutchCandidates(language, form, out);
     }
+    out.removeAll(form);
     return out;
 }
 
