@@ -221,12 +221,14 @@ TEST(Relay32LexiconBuild, CutPhrasesAndGluedReadingsOfSingleEntryDictionaries) {
     writeDictd(dir.filePath("enes"),
                {"The /ðhəg/\nLaHaya", "a /ə/\n1. a, en\n2. un, una", "a /ədei/\naldía",
                 "a /əmoumənt/\nunmomento", "beef /biːf/\ncarnedevaca", "the /ð/\nel, la",
-                "Holland /hɔlənd/\nHolanda, LosPaísesBajos", "shopping /ʃɔpiŋ/\ncompras"});
+                "Holland /hɔlənd/\nHolanda, LosPaísesBajos", "shopping /ʃɔpiŋ/\ncompras",
+                "contract /kɔntrækt/\ncontrato", "beefs /biːfs/\ncarnesdevacas"});
     const QString words = dir.filePath("es.dic");
     {
-        QFile f(words);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("6\ncarne/S\nvaca/S\nhaya\npaís/S\nbajo/GS\ncompra/S\n");
+        QFile f(words), aff(dir.filePath("es.aff"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && aff.open(QIODevice::WriteOnly));
+        f.write("7\ncarne/S\nvaca/S\nhaya\npaís/S\nbajo/S\ncompra/S\ncontrato/S\n");
+        aff.write("SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
     }
     const QString out = dir.filePath("enes.lex");
     const ToolRun r = buildLexicon({"--dictd", dir.filePath("enes"), "--single-entries", "--words",
@@ -239,9 +241,11 @@ TEST(Relay32LexiconBuild, CutPhrasesAndGluedReadingsOfSingleEntryDictionaries) {
         const char* key;
         QStringList readings;
     } cases[] = {
-        {"the", {"el", "la"}},       {"a", {"a", "en", "un", "una"}},
-        {"beef", {"carne de vaca"}}, {"holland", {"Holanda", "Los Países Bajos"}},
-        {"shopping", {"compras"}}, // not in the list, but no joining word: left whole
+        {"the", {"el", "la"}},          {"a", {"a", "en", "un", "una"}},
+        {"beef", {"carne de vaca"}},    {"holland", {"Holanda", "Los Países Bajos"}},
+        {"shopping", {"compras"}},      // not in the list, but no joining word: left whole
+        {"contract", {"contrato"}},     // a word of its own, though "con" and "trato" split it
+        {"beefs", {"carnes de vacas"}}, // the parts are inflected forms
     };
     for (const auto& c : cases) {
         QStringList got = texts(lex->find(QString::fromUtf8(c.key)));

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <hunspell/hunspell.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -335,9 +336,13 @@ bool admitEntry(const QString& written, const QString& headword) {
     return true;
 }
 
-// --words: the target language's words, for readings written without their
-// blanks.
-QSet<QString> targetWords;
+// --words: the target language's spelling dictionary, for readings written
+// without their blanks.
+Hunhandle* targetSpeller = nullptr;
+
+bool isTargetWord(const QString& w) {
+    return targetSpeller && Hunspell_spell(targetSpeller, w.toUtf8().constData()) != 0;
+}
 
 // Words that glue such readings together; a split needs one of them, so that
 // an ordinary word the list lacks ("compras") is never cut into pieces.
@@ -354,7 +359,7 @@ bool isJoiningWord(const QString& w) {
 // words that make up the reading, one of them a joining word; the reading
 // itself when it is a known word or no such split exists.
 QString unglued(const QString& reading) {
-    if (targetWords.isEmpty() || reading.contains(u' ') || reading.size() < 5)
+    if (!targetSpeller || reading.contains(u' ') || reading.size() < 5)
         return reading;
     const QString lower = reading.toLower();
     bool innerCapital = false;
@@ -370,7 +375,7 @@ QString unglued(const QString& reading) {
         }
         return out;
     }
-    if (targetWords.contains(lower))
+    if (isTargetWord(reading) || isTargetWord(lower))
         return reading;
     const int n = int(lower.size());
     // best[i]: fewest words for lower[0, i); from[i]: where the last begins.
@@ -383,7 +388,7 @@ QString unglued(const QString& reading) {
                 continue;
             const QString w = lower.mid(j, i - j);
             const bool join = isJoiningWord(w);
-            if (!(join || (w.size() >= 3 && targetWords.contains(w))))
+            if (!(join || (w.size() >= 3 && isTargetWord(w))))
                 continue;
             const bool withJoin = joined[size_t(j)] || join;
             const int cost = best[size_t(j)] + 1;
@@ -403,18 +408,14 @@ QString unglued(const QString& reading) {
     return words.join(u' ');
 }
 
-void readWords(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        fail("cannot read", path);
-    f.readLine(); // the count
-    while (!f.atEnd()) {
-        QString w = QString::fromUtf8(f.readLine()).trimmed();
-        if (const qsizetype slash = w.indexOf(u'/'); slash >= 0)
-            w.truncate(slash);
-        if (!w.isEmpty())
-            targetWords.insert(w.toLower());
-    }
+void openSpeller(const QString& dic) {
+    const QString aff = dic.left(dic.size() - 4) + QStringLiteral(".aff");
+    if (!dic.endsWith(QLatin1String(".dic")) || !QFile::exists(dic) || !QFile::exists(aff))
+        fail("cannot read the word list (need <name>.dic beside <name>.aff)", dic);
+    targetSpeller =
+        Hunspell_create(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    if (!targetSpeller)
+        fail("cannot read the word list", dic);
 }
 
 // --genders: headword -> gender of a dictionary in the target language.
@@ -858,7 +859,7 @@ int main(int argc, char** argv) {
     germanSource = langs[0] == u"de";
     sourceLanguage = langs[0];
     if (!words.isEmpty())
-        readWords(words);
+        openSpeller(words);
     Lexicon lex;
     currentLexicon = &lex;
     if (!dictd.isEmpty())
@@ -867,7 +868,10 @@ int main(int argc, char** argv) {
         readTsv(lex, tsv);
     // The other dictionaries are read as they are.
     currentLexicon = nullptr;
-    targetWords.clear();
+    if (targetSpeller) {
+        Hunspell_destroy(targetSpeller);
+        targetSpeller = nullptr;
+    }
     if (!reverse.isEmpty()) {
         Lexicon back;
         readWithSourceLanguage(back, reverse, langs[1]);
