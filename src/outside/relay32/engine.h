@@ -119,6 +119,8 @@ private:
                        std::vector<Found>& parts, int depth) const;
     bool singularSubject(const WordChoice& w) const;
     QString caseFor(const QString& sense, const QString& source, bool sentenceInitial) const;
+    QString elidedReading(const QString& lower,
+                          const std::vector<std::shared_ptr<const Lexicon>>& extra) const;
 
     std::shared_ptr<const Lexicon> m_lexicon;
     QString m_source;

@@ -1,5 +1,7 @@
 #include "outside/relay32/morphology.h"
 
+#include "outside/relay32/engine.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -669,6 +671,246 @@ QString ExpandElision(const QString& language, const QString& elided) {
                                       {"jusqu'", "jusque"},
                                       {"lorsqu'", "lorsque"}});
     return t.value(elided);
+}
+
+} // namespace relay32
+
+namespace relay32 {
+namespace {
+
+const QStringList& months(const QString& language) {
+    static const QStringList de = {"Januar",    "Februar", "März",     "April",
+                                   "Mai",       "Juni",    "Juli",     "August",
+                                   "September", "Oktober", "November", "Dezember"};
+    static const QStringList en = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+    static const QStringList fr = {"janvier",   "février", "mars",     "avril",
+                                   "mai",       "juin",    "juillet",  "août",
+                                   "septembre", "octobre", "novembre", "décembre"};
+    static const QStringList it = {"gennaio",   "febbraio", "marzo",    "aprile",
+                                   "maggio",    "giugno",   "luglio",   "agosto",
+                                   "settembre", "ottobre",  "novembre", "dicembre"};
+    static const QStringList es = {"enero",      "febrero", "marzo",     "abril",
+                                   "mayo",       "junio",   "julio",     "agosto",
+                                   "septiembre", "octubre", "noviembre", "diciembre"};
+    static const QStringList nl = {"januari",   "februari", "maart",    "april",
+                                   "mei",       "juni",     "juli",     "augustus",
+                                   "september", "oktober",  "november", "december"};
+    static const QStringList none;
+    return language == u"de"   ? de
+           : language == u"en" ? en
+           : language == u"fr" ? fr
+           : language == u"it" ? it
+           : language == u"es" ? es
+           : language == u"nl" ? nl
+                               : none;
+}
+
+int monthIndex(const QString& language, const QString& form) {
+    // German and English write months with a capital; a small "march" or
+    // "may" is a verb.
+    const bool capital = language == u"de" || language == u"en";
+    const QStringList& list = months(language);
+    for (int i = 0; i < list.size(); ++i)
+        if (capital ? form == list[i] : form.compare(list[i], Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool isCapitalised(const Token& t) {
+    return t.kind == Token::Word && !t.text.isEmpty() && t.text.at(0).isUpper();
+}
+
+// The same title in the target language; empty when unknown.
+QString TitleFor(const QString& target, const QString& title) {
+    // man, woman: de, en, fr, it, es, nl
+    static const QStringList man = {"Herr", "Mr", "Monsieur", "signor", "señor", "meneer"};
+    static const QStringList woman = {"Frau", "Mrs", "Madame", "signora", "señora", "mevrouw"};
+    static const QStringList languages = {"de", "en", "fr", "it", "es", "nl"};
+    static const QSet<QString> men = {"Herr",   "Herrn", "Mr", "Monsieur",
+                                      "Signor", "Señor", "Sr", "Meneer"};
+    static const QSet<QString> women = {"Frau",    "Mrs",    "Ms",  "Madame", "Mme",
+                                        "Signora", "Señora", "Sra", "Mevrouw"};
+    const qsizetype l = languages.indexOf(target);
+    if (l < 0)
+        return {};
+    QString out = men.contains(title) ? man.at(l) : women.contains(title) ? woman.at(l) : QString();
+    if (!out.isEmpty())
+        out[0] = out.at(0).toUpper();
+    return out;
+}
+
+} // namespace
+
+QString MonthName(const QString& source, const QString& target, const QString& form) {
+    const int i = monthIndex(source, form);
+    return i < 0 || months(target).isEmpty() ? QString() : months(target).at(i);
+}
+
+void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QString& target,
+                   const std::function<bool(const QString&)>& known) {
+    const int n = int(tokens.size());
+    auto word = [&](int i) { return i >= 0 && i < n && tokens[size_t(i)].kind == Token::Word; };
+    // The next word after i across one blank; -1 when none.
+    auto nextWord = [&](int i) {
+        if (i + 2 < n && tokens[size_t(i) + 1].kind == Token::Space && word(i + 2))
+            return i + 2;
+        return -1;
+    };
+    auto keep = [&](int i) { tokens[size_t(i)].exempt = true; };
+    static const QSet<QString> titles = {
+        "Herr",  "Herrn",    "Frau",   "Dr",           "Prof",   "Mr",     "Mrs",    "Ms",
+        "Miss",  "Monsieur", "Madame", "Mademoiselle", "Mme",    "Mlle",   "Signor", "Signora",
+        "Señor", "Señora",   "Sr",     "Sra",          "Meneer", "Mevrouw"};
+    static const QSet<QString> streets = {"rue",   "avenue",  "boulevard", "place", "quai",
+                                          "allée", "impasse", "chemin",    "route", "cours"};
+    static const QSet<QString> joins = {"de", "du", "des", "la", "le", "d'", "l'"};
+    static const QStringList streetEnds = {"straße", "strasse", "gasse", "allee",
+                                           "weg",    "platz",   "ring"};
+    static const QSet<QString> units = {
+        "C", "F", "K", "kg", "g",  "mg",  "t",   "km",  "m", "cm",  "mm", "l",  "ml",  "cl", "kW",
+        "W", "V", "A", "mA", "Hz", "kHz", "MHz", "kWh", "h", "min", "s",  "ms", "bar", "dB"};
+    static const QSet<QString> negations = {"pas",   "jamais", "plus",   "rien", "personne",
+                                            "guère", "aucun",  "aucune", "ni"};
+
+    for (int i = 0; i < n; ++i) {
+        Token& t = tokens[size_t(i)];
+        if (t.exempt || t.marker)
+            continue;
+        if (t.kind == Token::Word) {
+            // After a title, the capitalised words that follow are the name,
+            // and the title is the target's: "Frau Schneider" -> "Mrs
+            // Schneider".
+            if (titles.contains(t.text) ||
+                (t.text == u"M" && i + 1 < n && tokens[size_t(i) + 1].text == u".")) {
+                const int name = nextWord(t.text == u"M" ? i + 1 : i);
+                if (name >= 0 && isCapitalised(tokens[size_t(name)]))
+                    if (const QString title = TitleFor(target, t.text); !title.isEmpty()) {
+                        t.text = title;
+                        keep(i);
+                    }
+                for (int j = nextWord(t.text == u"M" ? i + 1 : i);
+                     j >= 0 && isCapitalised(tokens[size_t(j)]); j = nextWord(j))
+                    keep(j);
+                continue;
+            }
+            // A French street name stays whole: "rue de la Paix".
+            if (source == u"fr" && streets.contains(t.text.toLower())) {
+                int j = nextWord(i), last = -1;
+                while (j >= 0 && joins.contains(tokens[size_t(j)].text.toLower()))
+                    j = nextWord(j);
+                if (j >= 0 && isCapitalised(tokens[size_t(j)]))
+                    last = j;
+                if (last >= 0)
+                    for (int k = i; k <= last; ++k)
+                        if (tokens[size_t(k)].kind == Token::Word)
+                            keep(k);
+                continue;
+            }
+            // A German street name the lexicon does not list: "Goethestraße".
+            if (source == u"de" && isCapitalised(t) && !known(t.text.toLower())) {
+                const QString lower = t.text.toLower();
+                for (const QString& end : streetEnds)
+                    if (lower.endsWith(end) && lower.size() > end.size() + 2) {
+                        keep(i);
+                        break;
+                    }
+                if (t.exempt)
+                    continue;
+            }
+            // Capitalised words beside a capitalised word the lexicon does
+            // not know make up a name ("Hans Müller"). The polite German
+            // pronouns are capitalised too and belong to no name.
+            static const QSet<QString> polite = {"Sie",   "Ihr",   "Ihre",  "Ihnen", "Ihren",
+                                                 "Ihrem", "Ihrer", "Ihres", "I"};
+            auto namePart = [&](int j) {
+                return j >= 0 && isCapitalised(tokens[size_t(j)]) &&
+                       !polite.contains(tokens[size_t(j)].text);
+            };
+            if (namePart(i) && !known(t.text.toLower())) {
+                int j = nextWord(i);
+                if (namePart(j)) {
+                    keep(i);
+                    for (; namePart(j); j = nextWord(j))
+                        keep(j);
+                    continue;
+                }
+                // "Frank Müller": a known first word inside the sentence.
+                const int before =
+                    i >= 3 && tokens[size_t(i) - 1].kind == Token::Space ? i - 2 : -1;
+                if (source != u"de" && namePart(before) && !tokens[size_t(before)].exempt) {
+                    bool first = true;
+                    for (int k = 0; k < before && first; ++k)
+                        first = tokens[size_t(k)].kind != Token::Word;
+                    if (!first) {
+                        keep(before);
+                        keep(i);
+                        continue;
+                    }
+                }
+            }
+            // The French "ne" of a negation: "ne doit pas" -> "muss nicht".
+            if (source == u"fr" && (t.text.compare(u"ne", Qt::CaseInsensitive) == 0)) {
+                bool negated = false;
+                for (int k = i + 1; k < n && !negated; ++k)
+                    negated = tokens[size_t(k)].kind == Token::Word &&
+                              negations.contains(tokens[size_t(k)].text.toLower());
+                if (negated && i + 1 < n && tokens[size_t(i) + 1].kind == Token::Space) {
+                    t.marker = true;
+                    tokens[size_t(i) + 1].marker = true;
+                    // "Ne touchez pas": the capital passes to the next word.
+                    if (t.text.at(0).isUpper() && word(i + 2))
+                        tokens[size_t(i) + 2].text[0] = tokens[size_t(i) + 2].text.at(0).toUpper();
+                }
+                continue;
+            }
+        }
+        // English sets no comma before "that" and "whether": "Wir hoffen,
+        // dass" -> "We hope that".
+        if (source == u"de" && target == u"en" && t.text == u"," && i + 2 < n &&
+            tokens[size_t(i) + 1].kind == Token::Space && word(i + 2) &&
+            (tokens[size_t(i) + 2].text == u"dass" || tokens[size_t(i) + 2].text == u"ob"))
+            t.marker = true;
+        // Units after a number or a degree sign stay: "40 °C", "5 kg".
+        if (t.kind == Token::Number || t.text == u"°") {
+            int j = i + 1;
+            if (j < n && tokens[size_t(j)].kind == Token::Space && t.kind == Token::Number)
+                ++j;
+            if (j < n && tokens[size_t(j)].text == u"°")
+                ++j;
+            if (j < n && tokens[size_t(j)].kind == Token::Word &&
+                units.contains(tokens[size_t(j)].text))
+                keep(j);
+        }
+        // A month beside a day or a year is a month, and takes the
+        // target's name: "12. März" -> "12 March", "May 2024" -> "mai 2024".
+        if (t.kind == Token::Word && monthIndex(source, t.text) >= 0 && !months(target).isEmpty()) {
+            int before = i - 1;
+            if (before >= 0 && tokens[size_t(before)].kind == Token::Space)
+                --before;
+            if (before >= 0 && tokens[size_t(before)].text == u"." && source == u"de")
+                --before;
+            const bool dated = (before >= 0 && tokens[size_t(before)].kind == Token::Number) ||
+                               (i + 2 < n && tokens[size_t(i) + 1].kind == Token::Space &&
+                                tokens[size_t(i) + 2].kind == Token::Number);
+            if (dated) {
+                t.text = months(target).at(monthIndex(source, t.text));
+                keep(i);
+            }
+        }
+        // Dates: "12. März" -> "12 March"; "12 March" -> "12. März".
+        if (t.kind == Token::Number && t.text.size() <= 2) {
+            if (source == u"de" && target != u"de" && i + 3 < n &&
+                tokens[size_t(i) + 1].text == u"." && tokens[size_t(i) + 2].kind == Token::Space &&
+                word(i + 3) && monthIndex(source, tokens[size_t(i) + 3].text) >= 0)
+                tokens[size_t(i) + 1].marker = true;
+            else if (source != u"de" && target == u"de" && i + 2 < n &&
+                     tokens[size_t(i) + 1].kind == Token::Space && word(i + 2) &&
+                     monthIndex(source, tokens[size_t(i) + 2].text) >= 0)
+                t.text += u'.';
+        }
+    }
 }
 
 } // namespace relay32

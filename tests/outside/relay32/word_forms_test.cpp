@@ -90,3 +90,64 @@ TEST(Relay32WordForms, BaseFormGuessesInEveryLanguage) {
                    LemmaCandidates(QString::fromLatin1(c.language), QString::fromUtf8(c.form))
                        .join(u','));
 }
+
+TEST(Relay32WordForms, NamesUnitsDatesAndElisions) {
+    const struct {
+        const char* pair;
+        const char* sentence;
+        std::vector<const char*> present; // in the translation, with groups
+        std::vector<const char*> absent;
+    } cases[] = {
+        {"deu-eng",
+         "Unser Chef hat den Vertrag am 3. Mai unterschrieben.",
+         {"3 May"},
+         {"3.", "Mai"}},
+        {"eng-deu", "Thank you for your letter of 12 March.", {"12. März"}, {"marschieren"}},
+        {"fra-deu", "Nous vous remercions de votre commande du 5 juin.", {"5. Juni"}, {"juin"}},
+        {"eng-fra", "The meeting is on 4 May.", {"4 mai"}, {"May"}},
+        {"eng-deu", "Hans Müller works in a large bank.", {"Hans Müller"}, {"Han ", "miller"}},
+        {"deu-eng",
+         "Frau Schneider wohnt in der Goethestraße.",
+         {"Schneider", "Goethestraße"},
+         {"tailor", "street"}},
+        {"fra-deu",
+         "Monsieur Dupont habite rue de la Paix.",
+         {"Dupont", "rue de la Paix"},
+         {"Frieden"}},
+        {"eng-deu", "The temperature must not exceed 40 °C.", {"40 °C"}, {"°C {", "Cis"}},
+        {"eng-deu", "The tank holds 5 kg.", {"5 kg"}, {"kg {"}},
+        {"deu-eng", "Wir hoffen, dass alles stimmt.", {"that"}, {","}},
+        {"fra-deu", "L'imprimante ne fonctionne pas.", {"Der Drucker", "nicht"}, {"'", "-"}},
+        {"fra-deu", "Le moteur s'arrête automatiquement.", {"Motor"}, {"sich", "'", "-"}},
+        {"fra-deu", "Ne touchez pas l'écran.", {"Bildschirm"}, {"Ne ", "'"}},
+    };
+    for (const auto& c : cases) {
+        const auto lex = realLexicon(c.pair);
+        if (!lex)
+            GTEST_SKIP() << "dictionary " << c.pair << " not installed";
+        const Engine engine(lex, lex->source(), lex->target());
+        const Analysis a = engine.analyse(QString::fromUtf8(c.sentence), {}, {}, {});
+        const QString out = engine.render(a, kAllPos);
+        for (const char* p : c.present)
+            EXPECT_TRUE(out.contains(QString::fromUtf8(p)))
+                << c.sentence << " -> " << qPrintable(out);
+        for (const char* p : c.absent)
+            EXPECT_FALSE(out.contains(QString::fromUtf8(p)))
+                << c.sentence << " -> " << qPrintable(out);
+        // What stays as written is no unknown word.
+        for (const QString& u : a.unknown)
+            EXPECT_FALSE(
+                QStringList({"Hans", "Müller", "Dupont", "Paix", "Goethestraße", "C", "kg"})
+                    .contains(u))
+                << c.sentence << ": " << qPrintable(u);
+    }
+    // The sentence begins with a capital where the source does.
+    const auto lex = realLexicon("fra-deu");
+    if (lex) {
+        const Engine engine(lex, lex->source(), lex->target());
+        const QString out =
+            engine.render(engine.analyse(QStringLiteral("Ne touchez pas l'écran."), {}, {}, {}), 0);
+        ASSERT_FALSE(out.isEmpty());
+        EXPECT_TRUE(out.at(0).isUpper()) << qPrintable(out);
+    }
+}

@@ -11,6 +11,8 @@
 //   leaves unmarked.
 // --words: the target language's word list; a reading written without its
 //   blanks ("carnedevaca") is split back into its words ("carne de vaca").
+// --fill-from-reverse: words the dictionary lacks take their readings from
+//   the reverse dictionary, where they are readings.
 // --single-entries: each headword has one entry in this dictionary; a later
 //   entry under the same headword is a phrase that lost all but its first
 //   word ("a" for "a moment"), and is left out.
@@ -695,6 +697,42 @@ void applyReverse(Lexicon& lex, const Lexicon& reverse) {
     }
 }
 
+// Words the dictionary lacks but the reverse dictionary gives as a reading
+// ("eau", missing from French-German, is the reading of "Wasser"): they
+// get the reverse headwords as their readings, below any reading of their
+// own.
+void fillFromReverse(Lexicon& lex, const Lexicon& reverse) {
+    Lexicon added;
+    int order = 1 << 24;
+    for (const auto& [key, agg] : reverse) {
+        std::vector<SenseAgg> senses = agg.senses;
+        std::stable_sort(senses.begin(), senses.end(),
+                         [](const SenseAgg& a, const SenseAgg& b) { return a.score > b.score; });
+        if (senses.size() > 3)
+            senses.resize(3);
+        QString reading = QString::fromStdString(key);
+        if (agg.flags & fmt::EntryCapitalised && !(agg.flags & fmt::EntryLowercase))
+            reading = reading.left(1).toUpper() + reading.mid(1);
+        for (const SenseAgg& s : senses) {
+            const QString word = QString::fromStdString(s.text);
+            const std::string k = makeKey(word).toStdString();
+            if (word.isEmpty() || word.count(u' ') >= 2 || lex.count(k))
+                continue;
+            EntryAgg& e = added[k];
+            e.pos |= s.pos ? s.pos : agg.pos;
+            e.flags |= word.at(0).isUpper() ? fmt::EntryCapitalised : fmt::EntryLowercase;
+            e.words = uint8_t(word.count(u' ') + 1);
+            const std::string r = reading.toStdString();
+            if (std::none_of(e.senses.begin(), e.senses.end(),
+                             [&](const SenseAgg& x) { return x.text == r; }))
+                e.senses.push_back({r, s.score - 40, order++, s.subject,
+                                    uint8_t(s.flags & fmt::SenseVulgar), agg.pos, agg.gender});
+        }
+    }
+    for (auto& [k, e] : added)
+        lex.emplace(k, std::move(e));
+}
+
 // A dictionary of the other direction, read with its own source language
 // (its headwords lose their own placeholders and reflexive pronouns).
 void readWithSourceLanguage(Lexicon& lex, const QString& base, const QString& language) {
@@ -828,6 +866,7 @@ void writeLexicon(const Lexicon& lex, const QString& source, const QString& targ
 
 int main(int argc, char** argv) {
     QString dictd, tsv, pair, out, reverse, genders, words;
+    bool fill = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         auto next = [&]() {
@@ -849,6 +888,8 @@ int main(int argc, char** argv) {
             words = next();
         else if (a == u"--single-entries")
             singleEntries = true;
+        else if (a == u"--fill-from-reverse")
+            fill = true;
         else
             out = a;
     }
@@ -876,6 +917,8 @@ int main(int argc, char** argv) {
         Lexicon back;
         readWithSourceLanguage(back, reverse, langs[1]);
         applyReverse(lex, back);
+        if (fill)
+            fillFromReverse(lex, back);
     }
     if (!genders.isEmpty())
         readGenders(genders);
