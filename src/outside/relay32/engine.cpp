@@ -264,8 +264,18 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
     Analysis a;
     a.tokens = Tokenise(sentence);
     MarkExemptText(a.tokens);
-    PrepareTokens(a.tokens, m_source, m_target,
-                  [&](const QString& lower) { return findExact(lower, extra).valid(); });
+    // German writes every noun and many inflected words at the start with a
+    // capital ("Guten Morgen"): a word known through its base form is known.
+    const auto found = [&](const QString& lower) {
+        return lookup(lower, extra, true).entry.valid() ||
+               !CuratedReading(m_source, m_target, lower).text.isEmpty();
+    };
+    PrepareTokens(
+        a.tokens, m_source, m_target,
+        [&](const QString& lower) {
+            return m_source == u"de" ? found(lower) : findExact(lower, extra).valid();
+        },
+        found);
     std::vector<int> wordIdx;
     for (int i = 0; i < int(a.tokens.size()); ++i)
         if (a.tokens[i].kind == Token::Word && !a.tokens[i].exempt && !a.tokens[i].marker)
@@ -419,6 +429,17 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 wc.compound = compound;
                 if (compound)
                     addUnique(a.compounds, tok.text);
+                a.words.push_back(std::move(wc));
+                ++wi;
+                continue;
+            }
+            // A frequent word the small dictionaries lack ("our", "would")
+            // still has its everyday reading.
+            if (const FirstReading r = CuratedReading(m_source, m_target, tok.text);
+                !r.text.isEmpty() && (!r.article || nextIsWord)) {
+                wc.base = lower;
+                wc.senses << caseFor(r.text, tok.text, initial);
+                wc.subjects.push_back(0);
                 a.words.push_back(std::move(wc));
                 ++wi;
                 continue;

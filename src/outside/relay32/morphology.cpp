@@ -749,7 +749,8 @@ QString MonthName(const QString& source, const QString& target, const QString& f
 }
 
 void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QString& target,
-                   const std::function<bool(const QString&)>& known) {
+                   const std::function<bool(const QString&)>& known,
+                   const std::function<bool(const QString&)>& found) {
     const int n = int(tokens.size());
     auto word = [&](int i) { return i >= 0 && i < n && tokens[size_t(i)].kind == Token::Word; };
     // The next word after i across one blank; -1 when none.
@@ -758,7 +759,13 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
             return i + 2;
         return -1;
     };
-    auto keep = [&](int i) { tokens[size_t(i)].exempt = true; };
+    // A word the lexicon does not know is rendered as written anyway and
+    // stays on the list of unknown words; a known one is exempted.
+    auto keep = [&](int i) {
+        if (found(tokens[size_t(i)].text.toLower()))
+            tokens[size_t(i)].exempt = true;
+    };
+    auto force = [&](int i) { tokens[size_t(i)].exempt = true; };
     static const QSet<QString> titles = {
         "Herr",  "Herrn",    "Frau",   "Dr",           "Prof",   "Mr",     "Mrs",    "Ms",
         "Miss",  "Monsieur", "Madame", "Mademoiselle", "Mme",    "Mlle",   "Signor", "Signora",
@@ -766,8 +773,7 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
     static const QSet<QString> streets = {"rue",   "avenue",  "boulevard", "place", "quai",
                                           "allée", "impasse", "chemin",    "route", "cours"};
     static const QSet<QString> joins = {"de", "du", "des", "la", "le", "d'", "l'"};
-    static const QStringList streetEnds = {"straße", "strasse", "gasse", "allee",
-                                           "weg",    "platz",   "ring"};
+    static const QStringList streetEnds = {"straße", "strasse", "gasse", "allee"};
     static const QSet<QString> units = {
         "C", "F", "K", "kg", "g",  "mg",  "t",   "km",  "m", "cm",  "mm", "l",  "ml",  "cl", "kW",
         "W", "V", "A", "mA", "Hz", "kHz", "MHz", "kWh", "h", "min", "s",  "ms", "bar", "dB"};
@@ -785,14 +791,13 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
             if (titles.contains(t.text) ||
                 (t.text == u"M" && i + 1 < n && tokens[size_t(i) + 1].text == u".")) {
                 const int name = nextWord(t.text == u"M" ? i + 1 : i);
+                for (int j = name; j >= 0 && isCapitalised(tokens[size_t(j)]); j = nextWord(j))
+                    keep(j);
                 if (name >= 0 && isCapitalised(tokens[size_t(name)]))
                     if (const QString title = TitleFor(target, t.text); !title.isEmpty()) {
                         t.text = title;
-                        keep(i);
+                        force(i);
                     }
-                for (int j = nextWord(t.text == u"M" ? i + 1 : i);
-                     j >= 0 && isCapitalised(tokens[size_t(j)]); j = nextWord(j))
-                    keep(j);
                 continue;
             }
             // A French street name stays whole: "rue de la Paix".
@@ -830,7 +835,9 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
             };
             if (namePart(i) && !known(t.text.toLower())) {
                 int j = nextWord(i);
-                if (namePart(j)) {
+                // A phrase of the lexicon is no name: "Guten Morgen".
+                if (namePart(j) &&
+                    !found(t.text.toLower() + u' ' + tokens[size_t(j)].text.toLower())) {
                     keep(i);
                     for (; namePart(j); j = nextWord(j))
                         keep(j);
@@ -881,7 +888,7 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
                 ++j;
             if (j < n && tokens[size_t(j)].kind == Token::Word &&
                 units.contains(tokens[size_t(j)].text))
-                keep(j);
+                force(j);
         }
         // A month beside a day or a year is a month, and takes the
         // target's name: "12. März" -> "12 March", "May 2024" -> "mai 2024".
@@ -896,7 +903,7 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
                                 tokens[size_t(i) + 2].kind == Token::Number);
             if (dated) {
                 t.text = months(target).at(monthIndex(source, t.text));
-                keep(i);
+                force(i);
             }
         }
         // Dates: "12. März" -> "12 March"; "12 March" -> "12. März".

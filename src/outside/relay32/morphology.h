@@ -36,10 +36,13 @@ struct Token;
 // - a date follows the target's custom: "12. März" loses the period of the
 //   ordinal outside German, "12 March" gains it in German;
 // - the French "ne" of a negation is left out (its "pas" carries it).
-// Kept words are marked exempt, left-out tokens marker. known(lower): the
-// lexicon has an entry for the word as written.
+// Kept words the engine would translate are marked exempt (the others stay
+// unknown words, rendered as written and listed), left-out tokens marker.
+// known(lower): the word counts as a word of the language (and not a name);
+// found(lower): the engine would find a reading for it.
 void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QString& target,
-                   const std::function<bool(const QString&)>& known);
+                   const std::function<bool(const QString&)>& known,
+                   const std::function<bool(const QString&)>& found);
 
 // The target's name of a month of the source language (written as the form
 // is, or in small letters for French); empty when form names no month.
