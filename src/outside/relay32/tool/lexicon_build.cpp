@@ -681,7 +681,12 @@ void readTsv(Lexicon& lex, const QString& path) {
 void applyReverse(Lexicon& lex, const Lexicon& reverse) {
     for (auto& [key, agg] : lex) {
         for (SenseAgg& s : agg.senses) {
-            const auto it = reverse.find(QString::fromStdString(s.text).toLower().toStdString());
+            // The reverse dictionary files "sich entschuldigen" under
+            // "entschuldigen", as the engine finds it.
+            QString text = QString::fromStdString(s.text).toLower();
+            if (text.startsWith(QLatin1String("sich ")))
+                text = text.mid(5);
+            const auto it = reverse.find(text.toStdString());
             if (it == reverse.end())
                 continue;
             std::vector<SenseAgg> back = it->second.senses;
