@@ -199,6 +199,51 @@ bool Engine::splitCompound(const QString& lower,
     return false;
 }
 
+// A French elision, "l'imprimante", "qu'il", "s'arrête", read as its two
+// words: the article takes the gender of the German noun ("der Drucker"),
+// the reflexive "se" and the negating "ne" go (German marks neither there).
+QString Engine::elidedReading(const QString& lower,
+                              const std::vector<std::shared_ptr<const Lexicon>>& extra) const {
+    if (m_source != u"fr")
+        return {};
+    qsizetype ap = lower.indexOf(u'\'');
+    if (ap <= 0)
+        ap = lower.indexOf(u'\u2019');
+    if (ap <= 0 || ap + 1 >= lower.size())
+        return {};
+    const QString full = ExpandElision(m_source, lower.left(ap) + u'\'');
+    const Found rest = lookup(lower.mid(ap + 1), extra, true);
+    if (full.isEmpty() || !rest.entry.valid())
+        return {};
+    const QString restText = rest.entry.senses.front().text;
+    if (full == u"se" || full == u"ne")
+        return restText;
+    QString first = CuratedReading(m_source, m_target, full).text;
+    if (full == u"le" && m_target == u"de") {
+        switch (rest.entry.senses.front().gender) {
+        case lexfmt::GenderMasc:
+            first = QStringLiteral("der");
+            break;
+        case lexfmt::GenderFem:
+        case lexfmt::GenderPlural:
+            first = QStringLiteral("die");
+            break;
+        case lexfmt::GenderNeut:
+            first = QStringLiteral("das");
+            break;
+        default:
+            break;
+        }
+    }
+    if (first.isEmpty()) {
+        const Found f = lookup(full, extra, false);
+        if (!f.entry.valid())
+            return {};
+        first = f.entry.senses.front().text;
+    }
+    return first + u' ' + restText;
+}
+
 QString Engine::caseFor(const QString& sense, const QString& source, bool sentenceInitial) const {
     if (sense.isEmpty() || source.isEmpty())
         return sense;
@@ -219,6 +264,18 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
     Analysis a;
     a.tokens = Tokenise(sentence);
     MarkExemptText(a.tokens);
+    // German writes every noun and many inflected words at the start with a
+    // capital ("Guten Morgen"): a word known through its base form is known.
+    const auto found = [&](const QString& lower) {
+        return lookup(lower, extra, true).entry.valid() ||
+               !CuratedReading(m_source, m_target, lower).text.isEmpty();
+    };
+    PrepareTokens(
+        a.tokens, m_source, m_target,
+        [&](const QString& lower) {
+            return m_source == u"de" ? found(lower) : findExact(lower, extra).valid();
+        },
+        found);
     std::vector<int> wordIdx;
     for (int i = 0; i < int(a.tokens.size()); ++i)
         if (a.tokens[i].kind == Token::Word && !a.tokens[i].exempt && !a.tokens[i].marker)
@@ -341,12 +398,13 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                     }
                     parts.push_back(std::move(f));
                 }
-            } else if (const int ap = int(lower.indexOf(u'\'')); ap > 0 && m_source == u"fr") {
-                const QString full = ExpandElision(m_source, lower.left(ap + 1));
-                Found first = lookup(full, extra, false);
-                Found rest = lookup(lower.mid(ap + 1), extra, true);
-                if (first.entry.valid() && rest.entry.valid())
-                    parts = {std::move(first), std::move(rest)};
+            } else if (const QString elided = elidedReading(lower, extra); !elided.isEmpty()) {
+                wc.base = lower;
+                wc.senses << caseFor(elided, tok.text, initial);
+                wc.subjects.push_back(0);
+                a.words.push_back(std::move(wc));
+                ++wi;
+                continue;
             } else if (m_source == u"de" && splitCompound(lower, extra, parts, 0)) {
                 compound = true;
             }
@@ -371,6 +429,17 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 wc.compound = compound;
                 if (compound)
                     addUnique(a.compounds, tok.text);
+                a.words.push_back(std::move(wc));
+                ++wi;
+                continue;
+            }
+            // A frequent word the small dictionaries lack ("our", "would")
+            // still has its everyday reading.
+            if (const FirstReading r = CuratedReading(m_source, m_target, tok.text);
+                !r.text.isEmpty() && (!r.article || nextIsWord)) {
+                wc.base = lower;
+                wc.senses << caseFor(r.text, tok.text, initial);
+                wc.subjects.push_back(0);
                 a.words.push_back(std::move(wc));
                 ++wi;
                 continue;
@@ -525,6 +594,14 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
             s = caseFor(s, tok.text, initial);
         wc.senses = senses;
         wc.subjects = subjects;
+        wc.sourceGender = entry.gender;
+        wc.genders.assign(size_t(senses.size()), 0);
+        for (qsizetype i = 0; i < senses.size(); ++i)
+            for (const SenseView& s : entry.senses)
+                if (s.text.compare(senses[i], Qt::CaseInsensitive) == 0) {
+                    wc.genders[size_t(i)] = s.gender;
+                    break;
+                }
         a.words.push_back(std::move(wc));
         wi += size_t(std::count_if(wordIdx.begin() + long(wi), wordIdx.end(),
                                    [&](int t) { return t <= a.words.back().lastToken; }));

@@ -43,6 +43,10 @@ struct WordChoice {
     // Part of speech of the reading shown: one lexfmt::Pos bit, 0 when the
     // dictionaries say nothing that fits.
     uint8_t pos = 0;
+    // lexfmt::Gender of each reading, parallel to senses (0 where the
+    // dictionaries give none), and of the source word itself.
+    std::vector<uint8_t> genders;
+    uint8_t sourceGender = 0;
 };
 
 struct Analysis {
@@ -115,6 +119,8 @@ private:
                        std::vector<Found>& parts, int depth) const;
     bool singularSubject(const WordChoice& w) const;
     QString caseFor(const QString& sense, const QString& source, bool sentenceInitial) const;
+    QString elidedReading(const QString& lower,
+                          const std::vector<std::shared_ptr<const Lexicon>>& extra) const;
 
     std::shared_ptr<const Lexicon> m_lexicon;
     QString m_source;

@@ -1,5 +1,7 @@
 #include "outside/relay32/morphology.h"
 
+#include "outside/relay32/engine.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -15,6 +17,144 @@ Table makeTable(std::initializer_list<std::pair<const char*, const char*>> pairs
         t.insert(QString::fromUtf8(form), QString::fromUtf8(lemma));
     return t;
 }
+
+// German strong and mixed verbs: infinitive, third person singular present,
+// past singular, past participle. Their other forms follow the regular
+// endings of these stems.
+struct StrongVerb {
+    const char* infinitive;
+    const char* present;
+    const char* past;
+    const char* participle;
+};
+constexpr StrongVerb kGermanStrong[] = {
+    {"backen", "bäckt", "backte", "gebacken"},
+    {"befehlen", "befiehlt", "befahl", "befohlen"},
+    {"beginnen", "beginnt", "begann", "begonnen"},
+    {"bieten", "bietet", "bot", "geboten"},
+    {"binden", "bindet", "band", "gebunden"},
+    {"bitten", "bittet", "bat", "gebeten"},
+    {"bleiben", "bleibt", "blieb", "geblieben"},
+    {"brechen", "bricht", "brach", "gebrochen"},
+    {"brennen", "brennt", "brannte", "gebrannt"},
+    {"bringen", "bringt", "brachte", "gebracht"},
+    {"denken", "denkt", "dachte", "gedacht"},
+    {"empfehlen", "empfiehlt", "empfahl", "empfohlen"},
+    {"essen", "isst", "aß", "gegessen"},
+    {"fahren", "fährt", "fuhr", "gefahren"},
+    {"fallen", "fällt", "fiel", "gefallen"},
+    {"fangen", "fängt", "fing", "gefangen"},
+    {"finden", "findet", "fand", "gefunden"},
+    {"fliegen", "fliegt", "flog", "geflogen"},
+    {"geben", "gibt", "gab", "gegeben"},
+    {"gehen", "geht", "ging", "gegangen"},
+    {"gelten", "gilt", "galt", "gegolten"},
+    {"genießen", "genießt", "genoss", "genossen"},
+    {"geschehen", "geschieht", "geschah", "geschehen"},
+    {"gewinnen", "gewinnt", "gewann", "gewonnen"},
+    {"gießen", "gießt", "goss", "gegossen"},
+    {"greifen", "greift", "griff", "gegriffen"},
+    {"halten", "hält", "hielt", "gehalten"},
+    {"hängen", "hängt", "hing", "gehangen"},
+    {"heben", "hebt", "hob", "gehoben"},
+    {"heißen", "heißt", "hieß", "geheißen"},
+    {"helfen", "hilft", "half", "geholfen"},
+    {"kennen", "kennt", "kannte", "gekannt"},
+    {"kommen", "kommt", "kam", "gekommen"},
+    {"laden", "lädt", "lud", "geladen"},
+    {"lassen", "lässt", "ließ", "gelassen"},
+    {"laufen", "läuft", "lief", "gelaufen"},
+    {"leiden", "leidet", "litt", "gelitten"},
+    {"leihen", "leiht", "lieh", "geliehen"},
+    {"lesen", "liest", "las", "gelesen"},
+    {"liegen", "liegt", "lag", "gelegen"},
+    {"lügen", "lügt", "log", "gelogen"},
+    {"meiden", "meidet", "mied", "gemieden"},
+    {"messen", "misst", "maß", "gemessen"},
+    {"nehmen", "nimmt", "nahm", "genommen"},
+    {"nennen", "nennt", "nannte", "genannt"},
+    {"raten", "rät", "riet", "geraten"},
+    {"reißen", "reißt", "riss", "gerissen"},
+    {"rennen", "rennt", "rannte", "gerannt"},
+    {"riechen", "riecht", "roch", "gerochen"},
+    {"rufen", "ruft", "rief", "gerufen"},
+    {"scheinen", "scheint", "schien", "geschienen"},
+    {"schieben", "schiebt", "schob", "geschoben"},
+    {"schlafen", "schläft", "schlief", "geschlafen"},
+    {"schlagen", "schlägt", "schlug", "geschlagen"},
+    {"schließen", "schließt", "schloss", "geschlossen"},
+    {"schneiden", "schneidet", "schnitt", "geschnitten"},
+    {"schreiben", "schreibt", "schrieb", "geschrieben"},
+    {"schreien", "schreit", "schrie", "geschrien"},
+    {"schweigen", "schweigt", "schwieg", "geschwiegen"},
+    {"schwimmen", "schwimmt", "schwamm", "geschwommen"},
+    {"sehen", "sieht", "sah", "gesehen"},
+    {"senden", "sendet", "sandte", "gesandt"},
+    {"singen", "singt", "sang", "gesungen"},
+    {"sinken", "sinkt", "sank", "gesunken"},
+    {"sitzen", "sitzt", "saß", "gesessen"},
+    {"sprechen", "spricht", "sprach", "gesprochen"},
+    {"springen", "springt", "sprang", "gesprungen"},
+    {"stehen", "steht", "stand", "gestanden"},
+    {"stehlen", "stiehlt", "stahl", "gestohlen"},
+    {"steigen", "steigt", "stieg", "gestiegen"},
+    {"sterben", "stirbt", "starb", "gestorben"},
+    {"stoßen", "stößt", "stieß", "gestoßen"},
+    {"streiten", "streitet", "stritt", "gestritten"},
+    {"tragen", "trägt", "trug", "getragen"},
+    {"treffen", "trifft", "traf", "getroffen"},
+    {"treiben", "treibt", "trieb", "getrieben"},
+    {"treten", "tritt", "trat", "getreten"},
+    {"trinken", "trinkt", "trank", "getrunken"},
+    {"tun", "tut", "tat", "getan"},
+    {"vergessen", "vergisst", "vergaß", "vergessen"},
+    {"verlieren", "verliert", "verlor", "verloren"},
+    {"wachsen", "wächst", "wuchs", "gewachsen"},
+    {"waschen", "wäscht", "wusch", "gewaschen"},
+    {"weisen", "weist", "wies", "gewiesen"},
+    {"wenden", "wendet", "wandte", "gewandt"},
+    {"werfen", "wirft", "warf", "geworfen"},
+    {"wiegen", "wiegt", "wog", "gewogen"},
+    {"wissen", "weiß", "wusste", "gewusst"},
+    {"ziehen", "zieht", "zog", "gezogen"},
+    {"zwingen", "zwingt", "zwang", "gezwungen"},
+};
+
+// Forms of the strong verbs -> infinitive: the four given forms, the
+// second person of the present ("liest" -> "liest", "gibst"), and the
+// plural and polite forms of the past ("lasen", "fuhren").
+const Table& germanStrongForms() {
+    static const Table t = [] {
+        Table out;
+        for (const StrongVerb& v : kGermanStrong) {
+            const QString inf = QString::fromUtf8(v.infinitive);
+            const QString present = QString::fromUtf8(v.present);
+            const QString past = QString::fromUtf8(v.past);
+            out.insert(present, inf);
+            if (present.endsWith(u't') && !present.endsWith(QLatin1String("st")))
+                out.insert(present.chopped(1) + QStringLiteral("st"), inf);
+            out.insert(past, inf);
+            const bool e = past.endsWith(u'e');
+            out.insert(past + (e ? QStringLiteral("n") : QStringLiteral("en")), inf);
+            out.insert(past + (e ? QStringLiteral("st") : QStringLiteral("st")), inf);
+            out.insert(QString::fromUtf8(v.participle), inf);
+        }
+        return out;
+    }();
+    return t;
+}
+
+// Separable particles of German verbs: "ausgeschaltet" is a form of
+// "ausschalten", "anzurufen" of "anrufen".
+const char* const kGermanParticles[] = {
+    "zusammen", "zurück", "weiter", "heraus", "herein", "hinaus", "vorbei", "entgegen", "statt",
+    "fest",     "teil",   "frei",   "fort",   "weg",    "vor",    "nach",   "mit",      "los",
+    "auf",      "aus",    "bei",    "ein",    "her",    "hin",    "ab",     "an",       "zu",
+    "dar",      "um",     "durch",  "über",   "unter",  "wieder"};
+
+// Prefixes that never separate and take no "ge-" in the participle.
+const char* const kGermanInseparable[] = {"be",   "ver",   "er",   "ent",    "emp", "zer",
+                                          "miss", "unter", "über", "hinter", "ge"};
 
 const Table& irregular(const QString& language) {
     static const Table de = makeTable({
@@ -55,31 +195,233 @@ const Table& irregular(const QString& language) {
         {"seines", "sein"},    {"ihres", "ihr"},
     });
     static const Table en = makeTable({
-        {"is", "be"},      {"are", "be"},        {"was", "be"},         {"were", "be"},
-        {"been", "be"},    {"am", "be"},         {"has", "have"},       {"had", "have"},
-        {"does", "do"},    {"did", "do"},        {"done", "do"},        {"went", "go"},
-        {"gone", "go"},    {"goes", "go"},       {"made", "make"},      {"took", "take"},
-        {"taken", "take"}, {"gave", "give"},     {"given", "give"},     {"came", "come"},
-        {"saw", "see"},    {"seen", "see"},      {"got", "get"},        {"gotten", "get"},
-        {"said", "say"},   {"knew", "know"},     {"known", "know"},     {"thought", "think"},
-        {"bought", "buy"}, {"brought", "bring"}, {"paid", "pay"},       {"sent", "send"},
-        {"kept", "keep"},  {"left", "leave"},    {"felt", "feel"},      {"found", "find"},
-        {"told", "tell"},  {"wrote", "write"},   {"written", "write"},  {"ran", "run"},
-        {"men", "man"},    {"women", "woman"},   {"children", "child"}, {"people", "person"},
-        {"feet", "foot"},  {"teeth", "tooth"},   {"mice", "mouse"},     {"better", "good"},
-        {"best", "good"},  {"worse", "bad"},     {"worst", "bad"},
+        {"is", "be"},          {"are", "be"},
+        {"was", "be"},         {"were", "be"},
+        {"been", "be"},        {"am", "be"},
+        {"has", "have"},       {"had", "have"},
+        {"does", "do"},        {"did", "do"},
+        {"done", "do"},        {"went", "go"},
+        {"gone", "go"},        {"goes", "go"},
+        {"made", "make"},      {"took", "take"},
+        {"taken", "take"},     {"gave", "give"},
+        {"given", "give"},     {"came", "come"},
+        {"saw", "see"},        {"seen", "see"},
+        {"got", "get"},        {"gotten", "get"},
+        {"said", "say"},       {"knew", "know"},
+        {"known", "know"},     {"thought", "think"},
+        {"bought", "buy"},     {"brought", "bring"},
+        {"paid", "pay"},       {"sent", "send"},
+        {"kept", "keep"},      {"left", "leave"},
+        {"felt", "feel"},      {"found", "find"},
+        {"told", "tell"},      {"wrote", "write"},
+        {"written", "write"},  {"ran", "run"},
+        {"men", "man"},        {"women", "woman"},
+        {"children", "child"}, {"people", "person"},
+        {"feet", "foot"},      {"teeth", "tooth"},
+        {"mice", "mouse"},     {"better", "good"},
+        {"best", "good"},      {"worse", "bad"},
+        {"worst", "bad"},      {"began", "begin"},
+        {"begun", "begin"},    {"chose", "choose"},
+        {"chosen", "choose"},  {"drove", "drive"},
+        {"driven", "drive"},   {"ate", "eat"},
+        {"eaten", "eat"},      {"fell", "fall"},
+        {"fallen", "fall"},    {"held", "hold"},
+        {"meant", "mean"},     {"met", "meet"},
+        {"sold", "sell"},      {"spoke", "speak"},
+        {"spoken", "speak"},   {"stood", "stand"},
+        {"taught", "teach"},   {"understood", "understand"},
+        {"won", "win"},        {"lives", "live"},
+        {"built", "build"},    {"caught", "catch"},
+        {"lost", "lose"},      {"heard", "hear"},
+        {"led", "lead"},       {"slept", "sleep"},
     });
     static const Table fr = makeTable({
-        {"est", "être"},       {"sont", "être"},       {"suis", "être"},       {"es", "être"},
-        {"sommes", "être"},    {"êtes", "être"},       {"était", "être"},      {"étaient", "être"},
-        {"été", "être"},       {"sera", "être"},       {"a", "avoir"},         {"ai", "avoir"},
-        {"as", "avoir"},       {"avons", "avoir"},     {"avez", "avoir"},      {"ont", "avoir"},
-        {"avait", "avoir"},    {"eu", "avoir"},        {"aura", "avoir"},      {"va", "aller"},
-        {"vont", "aller"},     {"allé", "aller"},      {"fait", "faire"},      {"font", "faire"},
-        {"peut", "pouvoir"},   {"peuvent", "pouvoir"}, {"pu", "pouvoir"},      {"doit", "devoir"},
-        {"doivent", "devoir"}, {"veut", "vouloir"},    {"veulent", "vouloir"}, {"au", "à"},
-        {"aux", "à"},          {"du", "de"},           {"des", "de"},          {"la", "le"},
-        {"les", "le"},         {"une", "un"},
+        {"est", "être"},
+        {"sont", "être"},
+        {"suis", "être"},
+        {"es", "être"},
+        {"sommes", "être"},
+        {"êtes", "être"},
+        {"était", "être"},
+        {"étaient", "être"},
+        {"été", "être"},
+        {"sera", "être"},
+        {"a", "avoir"},
+        {"ai", "avoir"},
+        {"as", "avoir"},
+        {"avons", "avoir"},
+        {"avez", "avoir"},
+        {"ont", "avoir"},
+        {"avait", "avoir"},
+        {"eu", "avoir"},
+        {"aura", "avoir"},
+        {"va", "aller"},
+        {"vont", "aller"},
+        {"allé", "aller"},
+        {"fait", "faire"},
+        {"font", "faire"},
+        {"peut", "pouvoir"},
+        {"peuvent", "pouvoir"},
+        {"pu", "pouvoir"},
+        {"doit", "devoir"},
+        {"doivent", "devoir"},
+        {"veut", "vouloir"},
+        {"veulent", "vouloir"},
+        {"au", "à"},
+        {"aux", "à"},
+        {"du", "de"},
+        {"des", "de"},
+        {"la", "le"},
+        {"les", "le"},
+        {"une", "un"},
+        {"étions", "être"},
+        {"étiez", "être"},
+        {"étais", "être"},
+        {"serai", "être"},
+        {"seras", "être"},
+        {"serons", "être"},
+        {"serez", "être"},
+        {"seront", "être"},
+        {"serait", "être"},
+        {"seraient", "être"},
+        {"sois", "être"},
+        {"soit", "être"},
+        {"soyez", "être"},
+        {"soient", "être"},
+        {"avions", "avoir"},
+        {"aviez", "avoir"},
+        {"avaient", "avoir"},
+        {"aurai", "avoir"},
+        {"aurons", "avoir"},
+        {"aurez", "avoir"},
+        {"auront", "avoir"},
+        {"aurait", "avoir"},
+        {"ait", "avoir"},
+        {"ayez", "avoir"},
+        {"vais", "aller"},
+        {"vas", "aller"},
+        {"allons", "aller"},
+        {"allez", "aller"},
+        {"irai", "aller"},
+        {"ira", "aller"},
+        {"iront", "aller"},
+        {"allée", "aller"},
+        {"allés", "aller"},
+        {"allées", "aller"},
+        {"fais", "faire"},
+        {"faisons", "faire"},
+        {"faites", "faire"},
+        {"faisait", "faire"},
+        {"fera", "faire"},
+        {"feront", "faire"},
+        {"ferait", "faire"},
+        {"peux", "pouvoir"},
+        {"pouvons", "pouvoir"},
+        {"pouvez", "pouvoir"},
+        {"pouvait", "pouvoir"},
+        {"pourra", "pouvoir"},
+        {"pourrait", "pouvoir"},
+        {"pourriez", "pouvoir"},
+        {"puisse", "pouvoir"},
+        {"veux", "vouloir"},
+        {"voulons", "vouloir"},
+        {"voulez", "vouloir"},
+        {"voulait", "vouloir"},
+        {"voudrais", "vouloir"},
+        {"voudrait", "vouloir"},
+        {"voudrions", "vouloir"},
+        {"voudriez", "vouloir"},
+        {"veuillez", "vouloir"},
+        {"veuille", "vouloir"},
+        {"voulu", "vouloir"},
+        {"dois", "devoir"},
+        {"devons", "devoir"},
+        {"devez", "devoir"},
+        {"devait", "devoir"},
+        {"devra", "devoir"},
+        {"devrait", "devoir"},
+        {"dû", "devoir"},
+        {"sais", "savoir"},
+        {"sait", "savoir"},
+        {"savons", "savoir"},
+        {"savez", "savoir"},
+        {"savent", "savoir"},
+        {"su", "savoir"},
+        {"viens", "venir"},
+        {"vient", "venir"},
+        {"venons", "venir"},
+        {"venez", "venir"},
+        {"viennent", "venir"},
+        {"venu", "venir"},
+        {"venue", "venir"},
+        {"prends", "prendre"},
+        {"prend", "prendre"},
+        {"prenons", "prendre"},
+        {"prenez", "prendre"},
+        {"prennent", "prendre"},
+        {"pris", "prendre"},
+        {"prise", "prendre"},
+        {"mets", "mettre"},
+        {"met", "mettre"},
+        {"mettons", "mettre"},
+        {"mettez", "mettre"},
+        {"mettent", "mettre"},
+        {"mis", "mettre"},
+        {"dis", "dire"},
+        {"disons", "dire"},
+        {"dites", "dire"},
+        {"disent", "dire"},
+        {"vois", "voir"},
+        {"voit", "voir"},
+        {"voyons", "voir"},
+        {"voyez", "voir"},
+        {"voient", "voir"},
+        {"vu", "voir"},
+        {"lis", "lire"},
+        {"lisons", "lire"},
+        {"lisez", "lire"},
+        {"lisent", "lire"},
+        {"lu", "lire"},
+        {"écris", "écrire"},
+        {"écrit", "écrire"},
+        {"écrivons", "écrire"},
+        {"écrivez", "écrire"},
+        {"écrivent", "écrire"},
+        {"pars", "partir"},
+        {"part", "partir"},
+        {"partons", "partir"},
+        {"partez", "partir"},
+        {"partent", "partir"},
+        {"dors", "dormir"},
+        {"dort", "dormir"},
+        {"dorment", "dormir"},
+        {"bois", "boire"},
+        {"boit", "boire"},
+        {"buvons", "boire"},
+        {"boivent", "boire"},
+        {"bu", "boire"},
+        {"reçois", "recevoir"},
+        {"reçoit", "recevoir"},
+        {"recevons", "recevoir"},
+        {"recevez", "recevoir"},
+        {"reçoivent", "recevoir"},
+        {"reçu", "recevoir"},
+        {"connais", "connaître"},
+        {"connaît", "connaître"},
+        {"connu", "connaître"},
+        {"faut", "falloir"},
+        {"pleut", "pleuvoir"},
+        {"plu", "pleuvoir"},
+        {"ouvre", "ouvrir"},
+        {"ouvrent", "ouvrir"},
+        {"ouvert", "ouvrir"},
+        {"éteins", "éteindre"},
+        {"éteint", "éteindre"},
+        {"éteignez", "éteindre"},
+        {"tiens", "tenir"},
+        {"tient", "tenir"},
+        {"tenez", "tenir"},
+        {"tiennent", "tenir"},
     });
     static const Table none;
     if (language == u"de")
@@ -135,28 +477,129 @@ QString IrregularLemma(const QString& language, const QString& form, bool* verb)
     return lemma;
 }
 
+namespace {
+
+// Base forms of a German verb form without a particle: strong forms, past
+// participles ("geregnet", "gelesen"), stems with an umlaut or a changed
+// vowel in the present ("enthält", "gilt", "liest").
+void germanVerbCandidates(const QString& form, QStringList& out) {
+    auto add = [&](const QString& c) {
+        if (c != form && !out.contains(c))
+            out << c;
+    };
+    if (const auto it = germanStrongForms().constFind(form); it != germanStrongForms().constEnd())
+        add(it.value());
+    if (form.startsWith(QLatin1String("ge")) && form.size() > 5) {
+        const QString stem = form.mid(2);
+        if (stem.endsWith(QLatin1String("et")))
+            add(stem.chopped(2) + QStringLiteral("en"));
+        if (stem.endsWith(u't'))
+            add(stem.chopped(1) + QStringLiteral("en"));
+        if (stem.endsWith(QLatin1String("en")))
+            add(stem);
+    }
+    if (form.endsWith(u't') && form.size() > 4) {
+        static const QRegularExpression umlaut(QStringLiteral("[äöü]"));
+        const qsizetype u = form.lastIndexOf(umlaut);
+        if (u > 0) {
+            QString stem = form.chopped(1);
+            stem[u] = stem[u] == u'ä' ? u'a' : stem[u] == u'ö' ? u'o' : u'u';
+            add(stem + QStringLiteral("en"));
+        }
+    }
+}
+
+// Italian, Spanish and Dutch: the common endings of verbs, nouns and
+// adjectives.
+void romanceAndDutchCandidates(const QString& language, const QString& form, QStringList& out) {
+    if (language == u"it") {
+        applyRules(form, {{"i", "o"},       {"i", "e"},     {"e", "a"},     {"he", "a"},
+                          {"hi", "o"},      {"a", "are"},   {"ano", "are"}, {"ato", "are"},
+                          {"ata", "are"},   {"ati", "are"}, {"ate", "are"}, {"iamo", "are"},
+                          {"o", "are"},     {"e", "ere"},   {"ono", "ere"}, {"uto", "ere"},
+                          {"e", "ire"},     {"ono", "ire"}, {"ito", "ire"}, {"isce", "ire"},
+                          {"uso", "udere"}, {"eva", "ere"}, {"ava", "are"}, {"iva", "ire"},
+                          {"erà", "are"},   {"erà", "ere"}, {"irà", "ire"}},
+                   out, 2);
+    } else if (language == u"es") {
+        applyRules(form,
+                   {{"s", ""},     {"es", ""},    {"a", "ar"},   {"an", "ar"},   {"as", "ar"},
+                    {"o", "ar"},   {"ado", "ar"}, {"ada", "ar"}, {"amos", "ar"}, {"ó", "ar"},
+                    {"aba", "ar"}, {"e", "er"},   {"en", "er"},  {"ido", "er"},  {"emos", "er"},
+                    {"ió", "er"},  {"e", "ir"},   {"en", "ir"},  {"ido", "ir"},  {"imos", "ir"},
+                    {"ió", "ir"},  {"ía", "er"},  {"ía", "ir"},  {"ces", "z"}},
+                   out, 2);
+    } else if (language == u"nl") {
+        static const Table nl = makeTable({{"gekocht", "kopen"},
+                                           {"kocht", "kopen"},
+                                           {"ging", "gaan"},
+                                           {"gegaan", "gaan"},
+                                           {"is", "zijn"},
+                                           {"was", "zijn"},
+                                           {"waren", "zijn"},
+                                           {"geweest", "zijn"},
+                                           {"heeft", "hebben"},
+                                           {"had", "hebben"},
+                                           {"gehad", "hebben"},
+                                           {"kan", "kunnen"},
+                                           {"wil", "willen"},
+                                           {"zal", "zullen"}});
+        if (const auto it = nl.constFind(form); it != nl.constEnd())
+            out << it.value();
+        if (form.startsWith(QLatin1String("ge")) && form.size() > 5) {
+            const QString stem = form.mid(2);
+            if (stem.endsWith(u't') || stem.endsWith(u'd'))
+                out << stem.chopped(1) + QStringLiteral("en");
+            if (stem.endsWith(QLatin1String("en")))
+                out << stem;
+        }
+        applyRules(form,
+                   {{"t", "en"},
+                    {"eren", ""},
+                    {"en", ""},
+                    {"s", ""},
+                    {"e", ""},
+                    {"de", "en"},
+                    {"te", "en"},
+                    {"den", "en"},
+                    {"ten", "en"}},
+                   out, 2);
+    }
+}
+
+} // namespace
+
 QStringList LemmaCandidates(const QString& language, const QString& form) {
     QStringList out;
     if (const auto it = irregular(language).constFind(form); it != irregular(language).constEnd())
         out << it.value();
     if (language == u"de") {
-        // Past participles: ge...t / ge...en -> infinitive.
-        if (form.startsWith(QLatin1String("ge")) && form.size() > 5) {
-            const QString stem = form.mid(2);
-            if (stem.endsWith(u't'))
-                out << stem.left(stem.size() - 1) + QStringLiteral("en");
-            if (stem.endsWith(QLatin1String("en")))
-                out << stem;
+        germanVerbCandidates(form, out);
+        // Separable particles: "ausgeschaltet" -> "ausschalten", "anzurufen"
+        // -> "anrufen", "fängt" of "anfangen" is found by its own form.
+        for (const char* particle : kGermanParticles) {
+            const QString p = QString::fromUtf8(particle);
+            if (!form.startsWith(p) || form.size() < p.size() + 4)
+                continue;
+            const QString rest = form.mid(p.size());
+            if (rest.startsWith(QLatin1String("zu")) && rest.endsWith(u'n'))
+                out << p + rest.mid(2);
+            QStringList inner;
+            germanVerbCandidates(rest, inner);
+            for (const QString& c : inner)
+                out << p + c;
         }
-        // Present tense with umlaut in the stem: "enthält" -> "enthalten".
-        if (form.endsWith(u't') && form.size() > 4) {
-            static const QRegularExpression umlaut(QStringLiteral("[äöü]"));
-            const qsizetype u = form.lastIndexOf(umlaut);
-            if (u > 0) {
-                QString stem = form.chopped(1);
-                stem[u] = stem[u] == u'ä' ? u'a' : stem[u] == u'ö' ? u'o' : u'u';
-                out << stem + QStringLiteral("en");
-            }
+        // Inseparable prefixes take no "ge-": "unterschrieben" is
+        // "unter" + "geschrieben", "verschoben" "ver" + "geschoben".
+        for (const char* prefix : kGermanInseparable) {
+            const QString p = QString::fromUtf8(prefix);
+            if (!form.startsWith(p) || form.size() < p.size() + 3)
+                continue;
+            const QString rest = form.mid(p.size());
+            for (const QString& f : {rest, QStringLiteral("ge") + rest})
+                if (const auto it = germanStrongForms().constFind(f);
+                    it != germanStrongForms().constEnd())
+                    out << p + it.value();
         }
         // Verb endings before noun and adjective endings: "wartet" is
         // "warten", not "Waren".
@@ -168,25 +611,16 @@ QStringList LemmaCandidates(const QString& language, const QString& form) {
                     {"nen", ""}},
                    out);
     } else if (language == u"en") {
+        // Object pronouns, for lexicons that list only the subject form.
+        static const Table pronouns =
+            makeTable({{"them", "they"}, {"us", "we"}, {"him", "he"}, {"me", "i"}});
+        if (const auto it = pronouns.constFind(form); it != pronouns.constEnd())
+            out << it.value();
         applyRules(form,
-                   {{"'s", ""},
-                    {"ies", "y"},
-                    {"ied", "y"},
-                    {"ier", "y"},
-                    {"iest", "y"},
-                    {"sses", "ss"},
-                    {"shes", "sh"},
-                    {"ches", "ch"},
-                    {"xes", "x"},
-                    {"oes", "o"},
-                    {"s", ""},
-                    {"ing", ""},
-                    {"ing", "e"},
-                    {"ed", ""},
-                    {"ed", "e"},
-                    {"er", ""},
-                    {"est", ""},
-                    {"ly", ""}},
+                   {{"'s", ""},     {"ies", "y"},   {"ied", "y"},   {"ier", "y"}, {"iest", "y"},
+                    {"sses", "ss"}, {"shes", "sh"}, {"ches", "ch"}, {"xes", "x"}, {"oes", "o"},
+                    {"ves", "f"},   {"ves", "fe"},  {"s", ""},      {"ing", ""},  {"ing", "e"},
+                    {"ed", ""},     {"ed", "e"},    {"er", ""},     {"est", ""},  {"ly", ""}},
                    out, 2);
         // Doubled consonant before -ed/-ing: "stopped" -> "stop".
         for (const char* suffix : {"ed", "ing", "er", "est"}) {
@@ -198,16 +632,27 @@ QStringList LemmaCandidates(const QString& language, const QString& form) {
             }
         }
     } else if (language == u"fr") {
-        applyRules(form,
-                   {{"aux", "al"}, {"s", ""},       {"x", ""},      {"es", ""},       {"e", ""},
-                    {"ée", "er"},  {"ées", "er"},   {"és", "er"},   {"é", "er"},      {"ent", "er"},
-                    {"ons", "er"}, {"ez", "er"},    {"ait", "er"},  {"aient", "er"},  {"ant", "er"},
-                    {"e", "er"},   {"es", "er"},    {"it", "ir"},   {"issent", "ir"}, {"is", "ir"},
-                    {"ive", "if"}, {"euse", "eur"}, {"elle", "el"}, {"enne", "en"}},
-                   out, 2);
+        // Verb forms that are also nouns ("lit", the bed): guesses only, so
+        // that the dictionary's own entry for the form comes first.
+        static const Table shared = makeTable({{"lit", "lire"}, {"sens", "sentir"}});
+        if (const auto it = shared.constFind(form); it != shared.constEnd())
+            out << it.value();
+        applyRules(
+            form,
+            {{"aux", "al"}, {"s", ""},        {"x", ""},        {"es", ""},      {"e", ""},
+             {"ée", "er"},  {"ées", "er"},    {"és", "er"},     {"é", "er"},     {"ent", "er"},
+             {"ons", "er"}, {"ez", "er"},     {"ait", "er"},    {"aient", "er"}, {"ant", "er"},
+             {"e", "er"},   {"es", "er"},     {"era", "er"},    {"eront", "er"}, {"erait", "er"},
+             {"it", "ir"},  {"issent", "ir"}, {"issons", "ir"}, {"issez", "ir"}, {"is", "ir"},
+             {"i", "ir"},   {"ie", "ir"},     {"it", "ire"},    {"is", "ire"},   {"d", "dre"},
+             {"ds", "dre"}, {"dons", "dre"},  {"dez", "dre"},   {"dent", "dre"}, {"du", "dre"},
+             {"ue", "re"},  {"ive", "if"},    {"euse", "eur"},  {"elle", "el"},  {"enne", "en"},
+             {"ère", "er"}, {"ière", "ier"}},
+            out, 2);
     } else {
-        applyRules(form, {{"s", ""}, {"es", ""}, {"en", ""}, {"i", "o"}, {"e", "a"}}, out, 2);
+        romanceAndDutchCandidates(language, form, out);
     }
+    out.removeAll(form);
     return out;
 }
 
@@ -226,6 +671,253 @@ QString ExpandElision(const QString& language, const QString& elided) {
                                       {"jusqu'", "jusque"},
                                       {"lorsqu'", "lorsque"}});
     return t.value(elided);
+}
+
+} // namespace relay32
+
+namespace relay32 {
+namespace {
+
+const QStringList& months(const QString& language) {
+    static const QStringList de = {"Januar",    "Februar", "März",     "April",
+                                   "Mai",       "Juni",    "Juli",     "August",
+                                   "September", "Oktober", "November", "Dezember"};
+    static const QStringList en = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+    static const QStringList fr = {"janvier",   "février", "mars",     "avril",
+                                   "mai",       "juin",    "juillet",  "août",
+                                   "septembre", "octobre", "novembre", "décembre"};
+    static const QStringList it = {"gennaio",   "febbraio", "marzo",    "aprile",
+                                   "maggio",    "giugno",   "luglio",   "agosto",
+                                   "settembre", "ottobre",  "novembre", "dicembre"};
+    static const QStringList es = {"enero",      "febrero", "marzo",     "abril",
+                                   "mayo",       "junio",   "julio",     "agosto",
+                                   "septiembre", "octubre", "noviembre", "diciembre"};
+    static const QStringList nl = {"januari",   "februari", "maart",    "april",
+                                   "mei",       "juni",     "juli",     "augustus",
+                                   "september", "oktober",  "november", "december"};
+    static const QStringList none;
+    return language == u"de"   ? de
+           : language == u"en" ? en
+           : language == u"fr" ? fr
+           : language == u"it" ? it
+           : language == u"es" ? es
+           : language == u"nl" ? nl
+                               : none;
+}
+
+int monthIndex(const QString& language, const QString& form) {
+    // German and English write months with a capital; a small "march" or
+    // "may" is a verb.
+    const bool capital = language == u"de" || language == u"en";
+    const QStringList& list = months(language);
+    for (int i = 0; i < list.size(); ++i)
+        if (capital ? form == list[i] : form.compare(list[i], Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool isCapitalised(const Token& t) {
+    return t.kind == Token::Word && !t.text.isEmpty() && t.text.at(0).isUpper();
+}
+
+// The same title in the target language; empty when unknown.
+QString TitleFor(const QString& target, const QString& title) {
+    // man, woman: de, en, fr, it, es, nl
+    static const QStringList man = {"Herr", "Mr", "Monsieur", "signor", "señor", "meneer"};
+    static const QStringList woman = {"Frau", "Mrs", "Madame", "signora", "señora", "mevrouw"};
+    static const QStringList languages = {"de", "en", "fr", "it", "es", "nl"};
+    static const QSet<QString> men = {"Herr",   "Herrn", "Mr", "Monsieur",
+                                      "Signor", "Señor", "Sr", "Meneer"};
+    static const QSet<QString> women = {"Frau",    "Mrs",    "Ms",  "Madame", "Mme",
+                                        "Signora", "Señora", "Sra", "Mevrouw"};
+    const qsizetype l = languages.indexOf(target);
+    if (l < 0)
+        return {};
+    QString out = men.contains(title) ? man.at(l) : women.contains(title) ? woman.at(l) : QString();
+    if (!out.isEmpty())
+        out[0] = out.at(0).toUpper();
+    return out;
+}
+
+} // namespace
+
+QString MonthName(const QString& source, const QString& target, const QString& form) {
+    const int i = monthIndex(source, form);
+    return i < 0 || months(target).isEmpty() ? QString() : months(target).at(i);
+}
+
+void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QString& target,
+                   const std::function<bool(const QString&)>& known,
+                   const std::function<bool(const QString&)>& found) {
+    const int n = int(tokens.size());
+    auto word = [&](int i) { return i >= 0 && i < n && tokens[size_t(i)].kind == Token::Word; };
+    // The next word after i across one blank; -1 when none.
+    auto nextWord = [&](int i) {
+        if (i + 2 < n && tokens[size_t(i) + 1].kind == Token::Space && word(i + 2))
+            return i + 2;
+        return -1;
+    };
+    // A word the lexicon does not know is rendered as written anyway and
+    // stays on the list of unknown words; a known one is exempted.
+    auto keep = [&](int i) {
+        if (found(tokens[size_t(i)].text.toLower()))
+            tokens[size_t(i)].exempt = true;
+    };
+    auto force = [&](int i) { tokens[size_t(i)].exempt = true; };
+    static const QSet<QString> titles = {
+        "Herr",  "Herrn",    "Frau",   "Dr",           "Prof",   "Mr",     "Mrs",    "Ms",
+        "Miss",  "Monsieur", "Madame", "Mademoiselle", "Mme",    "Mlle",   "Signor", "Signora",
+        "Señor", "Señora",   "Sr",     "Sra",          "Meneer", "Mevrouw"};
+    static const QSet<QString> streets = {"rue",   "avenue",  "boulevard", "place", "quai",
+                                          "allée", "impasse", "chemin",    "route", "cours"};
+    static const QSet<QString> joins = {"de", "du", "des", "la", "le", "d'", "l'"};
+    static const QStringList streetEnds = {"straße", "strasse", "gasse", "allee"};
+    static const QSet<QString> units = {
+        "C", "F", "K", "kg", "g",  "mg",  "t",   "km",  "m", "cm",  "mm", "l",  "ml",  "cl", "kW",
+        "W", "V", "A", "mA", "Hz", "kHz", "MHz", "kWh", "h", "min", "s",  "ms", "bar", "dB"};
+    static const QSet<QString> negations = {"pas",   "jamais", "plus",   "rien", "personne",
+                                            "guère", "aucun",  "aucune", "ni"};
+
+    for (int i = 0; i < n; ++i) {
+        Token& t = tokens[size_t(i)];
+        if (t.exempt || t.marker)
+            continue;
+        if (t.kind == Token::Word) {
+            // After a title, the capitalised words that follow are the name,
+            // and the title is the target's: "Frau Schneider" -> "Mrs
+            // Schneider".
+            if (titles.contains(t.text) ||
+                (t.text == u"M" && i + 1 < n && tokens[size_t(i) + 1].text == u".")) {
+                const int name = nextWord(t.text == u"M" ? i + 1 : i);
+                for (int j = name; j >= 0 && isCapitalised(tokens[size_t(j)]); j = nextWord(j))
+                    keep(j);
+                if (name >= 0 && isCapitalised(tokens[size_t(name)]))
+                    if (const QString title = TitleFor(target, t.text); !title.isEmpty()) {
+                        t.text = title;
+                        force(i);
+                    }
+                continue;
+            }
+            // A French street name stays whole: "rue de la Paix".
+            if (source == u"fr" && streets.contains(t.text.toLower())) {
+                int j = nextWord(i), last = -1;
+                while (j >= 0 && joins.contains(tokens[size_t(j)].text.toLower()))
+                    j = nextWord(j);
+                if (j >= 0 && isCapitalised(tokens[size_t(j)]))
+                    last = j;
+                if (last >= 0)
+                    for (int k = i; k <= last; ++k)
+                        if (tokens[size_t(k)].kind == Token::Word)
+                            keep(k);
+                continue;
+            }
+            // A German street name the lexicon does not list: "Goethestraße".
+            if (source == u"de" && isCapitalised(t) && !known(t.text.toLower())) {
+                const QString lower = t.text.toLower();
+                for (const QString& end : streetEnds)
+                    if (lower.endsWith(end) && lower.size() > end.size() + 2) {
+                        keep(i);
+                        break;
+                    }
+                if (t.exempt)
+                    continue;
+            }
+            // Capitalised words beside a capitalised word the lexicon does
+            // not know make up a name ("Hans Müller"). The polite German
+            // pronouns are capitalised too and belong to no name.
+            static const QSet<QString> polite = {"Sie",   "Ihr",   "Ihre",  "Ihnen", "Ihren",
+                                                 "Ihrem", "Ihrer", "Ihres", "I"};
+            auto namePart = [&](int j) {
+                return j >= 0 && isCapitalised(tokens[size_t(j)]) &&
+                       !polite.contains(tokens[size_t(j)].text);
+            };
+            if (namePart(i) && !known(t.text.toLower())) {
+                int j = nextWord(i);
+                // A phrase of the lexicon is no name: "Guten Morgen".
+                if (namePart(j) &&
+                    !found(t.text.toLower() + u' ' + tokens[size_t(j)].text.toLower())) {
+                    keep(i);
+                    for (; namePart(j); j = nextWord(j))
+                        keep(j);
+                    continue;
+                }
+                // "Frank Müller": a known first word inside the sentence.
+                const int before =
+                    i >= 3 && tokens[size_t(i) - 1].kind == Token::Space ? i - 2 : -1;
+                if (source != u"de" && namePart(before) && !tokens[size_t(before)].exempt) {
+                    bool first = true;
+                    for (int k = 0; k < before && first; ++k)
+                        first = tokens[size_t(k)].kind != Token::Word;
+                    if (!first) {
+                        keep(before);
+                        keep(i);
+                        continue;
+                    }
+                }
+            }
+            // The French "ne" of a negation: "ne doit pas" -> "muss nicht".
+            if (source == u"fr" && (t.text.compare(u"ne", Qt::CaseInsensitive) == 0)) {
+                bool negated = false;
+                for (int k = i + 1; k < n && !negated; ++k)
+                    negated = tokens[size_t(k)].kind == Token::Word &&
+                              negations.contains(tokens[size_t(k)].text.toLower());
+                if (negated && i + 1 < n && tokens[size_t(i) + 1].kind == Token::Space) {
+                    t.marker = true;
+                    tokens[size_t(i) + 1].marker = true;
+                    // "Ne touchez pas": the capital passes to the next word.
+                    if (t.text.at(0).isUpper() && word(i + 2))
+                        tokens[size_t(i) + 2].text[0] = tokens[size_t(i) + 2].text.at(0).toUpper();
+                }
+                continue;
+            }
+        }
+        // English sets no comma before "that" and "whether": "Wir hoffen,
+        // dass" -> "We hope that".
+        if (source == u"de" && target == u"en" && t.text == u"," && i + 2 < n &&
+            tokens[size_t(i) + 1].kind == Token::Space && word(i + 2) &&
+            (tokens[size_t(i) + 2].text == u"dass" || tokens[size_t(i) + 2].text == u"ob"))
+            t.marker = true;
+        // Units after a number or a degree sign stay: "40 °C", "5 kg".
+        if (t.kind == Token::Number || t.text == u"°") {
+            int j = i + 1;
+            if (j < n && tokens[size_t(j)].kind == Token::Space && t.kind == Token::Number)
+                ++j;
+            if (j < n && tokens[size_t(j)].text == u"°")
+                ++j;
+            if (j < n && tokens[size_t(j)].kind == Token::Word &&
+                units.contains(tokens[size_t(j)].text))
+                force(j);
+        }
+        // A month beside a day or a year is a month, and takes the
+        // target's name: "12. März" -> "12 March", "May 2024" -> "mai 2024".
+        if (t.kind == Token::Word && monthIndex(source, t.text) >= 0 && !months(target).isEmpty()) {
+            int before = i - 1;
+            if (before >= 0 && tokens[size_t(before)].kind == Token::Space)
+                --before;
+            if (before >= 0 && tokens[size_t(before)].text == u"." && source == u"de")
+                --before;
+            const bool dated = (before >= 0 && tokens[size_t(before)].kind == Token::Number) ||
+                               (i + 2 < n && tokens[size_t(i) + 1].kind == Token::Space &&
+                                tokens[size_t(i) + 2].kind == Token::Number);
+            if (dated) {
+                t.text = months(target).at(monthIndex(source, t.text));
+                force(i);
+            }
+        }
+        // Dates: "12. März" -> "12 March"; "12 March" -> "12. März".
+        if (t.kind == Token::Number && t.text.size() <= 2) {
+            if (source == u"de" && target != u"de" && i + 3 < n &&
+                tokens[size_t(i) + 1].text == u"." && tokens[size_t(i) + 2].kind == Token::Space &&
+                word(i + 3) && monthIndex(source, tokens[size_t(i) + 3].text) >= 0)
+                tokens[size_t(i) + 1].marker = true;
+            else if (source != u"de" && target == u"de" && i + 2 < n &&
+                     tokens[size_t(i) + 1].kind == Token::Space && word(i + 2) &&
+                     monthIndex(source, tokens[size_t(i) + 2].text) >= 0)
+                t.text += u'.';
+        }
+    }
 }
 
 } // namespace relay32

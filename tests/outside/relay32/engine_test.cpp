@@ -27,9 +27,9 @@ TEST_F(Relay32Engine, WordsPhrasesCaseNumbersAndSpacing) {
         {"Das  Haus,\tdas 450,00 € kostet.", "The  house,\tthe 450,00 € kostet."},
         {"Die Kunden haben Häuser.", "The customer have Häuser."}, // base forms by suffix
         {"Der Kunde habe bezahlt.", "The customer has paid."},     // a singular subject agrees
-        {"Das Haus ist groß und sie ist groß.", "The house is big und she is big."},
-        {"Das Haus ist groß und sie sind groß.", "The house is big und they are big."},
-        {"Das Haus ist groß und sie haben Häuser.", "The house is big und they have Häuser."},
+        {"Das Haus ist groß und sie ist groß.", "The house is big and she is big."},
+        {"Das Haus ist groß und sie sind groß.", "The house is big and they are big."},
+        {"Das Haus ist groß und sie haben Häuser.", "The house is big and they have Häuser."},
         {"Das :t.Haus Kunde:et. ist groß.", "The Haus Kunde is big."}, // exempt from translation
         {"Das Haus :t.ist groß", "The house ist groß"},
         {"Das Essen", "The food"}, // a capital inside a German sentence: the noun
@@ -45,12 +45,14 @@ TEST_F(Relay32Engine, WordsPhrasesCaseNumbersAndSpacing) {
 }
 
 TEST_F(Relay32Engine, InventedWordIsReportedUnknownAndKept) {
-    const SentenceRecord r =
-        translate(QStringLiteral("Der Kunde hat den Blorfitz und den Blorfitz bezahlt."));
+    const SentenceRecord r = translate(
+        QStringLiteral("Der Kunde hat den Blorfitz, den Blorfitz und den Quarmel bezahlt."));
     EXPECT_EQ(r.status, StatusOk);
-    EXPECT_EQ(r.target, QStringLiteral("The customer has the Blorfitz und the Blorfitz paid."));
-    // Each word once, each followed by the separator.
-    EXPECT_EQ(r.unknownWords, QStringLiteral("Blorfitz\x01und\x01"));
+    EXPECT_EQ(r.target,
+              QStringLiteral("The customer has the Blorfitz, the Blorfitz and the Quarmel paid."));
+    // Each word once, each followed by the separator; "und", missing from
+    // the lexicon, is one of the engine's own everyday words.
+    EXPECT_EQ(r.unknownWords, QStringLiteral("Blorfitz\x01Quarmel\x01"));
     EXPECT_EQ(r.compounds, QStringLiteral("0"));
 
     ASSERT_EQ(

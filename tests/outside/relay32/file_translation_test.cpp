@@ -138,7 +138,8 @@ TEST_F(Relay32File, SampleLetterRtfAndHtmlKeepEveryControlWordAndTag) {
     EXPECT_EQ(rtf.count('{') - rtf.count("\\{"), rtfIn.count('{') - rtfIn.count("\\{"));
     EXPECT_EQ(rtf.count('}') - rtf.count("\\}"), rtfIn.count('}') - rtfIn.count("\\}"));
     EXPECT_TRUE(rtf.contains(rtfIn.mid(0, rtfIn.indexOf("{\\colortbl")))); // font table untouched
-    EXPECT_TRUE(rtf.contains("The Angebot is bis zum 31. M\\'e4rz g\\'fcltig.")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("The Angebot is until to the 31 March g\\'fcltig."))
+        << rtf.constData();
 
     const QString htmlOut = dir.filePath(QStringLiteral("letter.html"));
     ASSERT_EQ(run(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.html"), htmlOut, 1), StatusOk);

@@ -28,6 +28,32 @@ ToolRun buildLexicon(const QStringList& args) {
     return r;
 }
 
+// A dictionary in dictd form from its entries (headword line first), so
+// that a case shows the entry it is about.
+void writeDictd(const QString& base, const QStringList& entries) {
+    static const char* alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    auto b64 = [](qsizetype v) {
+        QByteArray out;
+        do {
+            out.prepend(alphabet[v % 64]);
+            v /= 64;
+        } while (v);
+        return out;
+    };
+    QByteArray dict, index;
+    for (const QString& e : entries) {
+        const QByteArray text = e.toUtf8() + '\n';
+        const QByteArray head = e.section(u'\n', 0, 0).section(QStringLiteral(" /"), 0, 0).toUtf8();
+        index += head + '\t' + b64(dict.size()) + '\t' + b64(text.size()) + '\n';
+        dict += text;
+    }
+    QFile d(base + QStringLiteral(".dict")), i(base + QStringLiteral(".index"));
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly) && i.open(QIODevice::WriteOnly));
+    d.write(dict);
+    i.write(index);
+}
+
 QStringList texts(const EntryView& e) {
     QStringList out;
     for (const SenseView& s : e.senses)
@@ -63,7 +89,7 @@ TEST(Relay32LexiconBuild, DictdEntriesAreRankedAndCleaned) {
     EXPECT_EQ(texts(lex->find(u"maison")), (QStringList{"Haus", "Heim", "Zuhause"}));
     // Affixes and phrases with an object slot are not plain readings.
     EXPECT_EQ(texts(lex->find(u"nicht")), (QStringList{"not"}));
-    EXPECT_EQ(texts(lex->find(u"von")), (QStringList{"from", "be bounded by sth."}));
+    EXPECT_EQ(texts(lex->find(u"von")), (QStringList{"from", "be bounded by"}));
     // Affix headwords and article-led phrases stay out; other phrases stay in.
     EXPECT_FALSE(lex->contains(u"haus\u2026"));
     EXPECT_FALSE(lex->contains(u"das haus"));
@@ -117,4 +143,115 @@ TEST(Relay32LexiconBuild, AReadingSharedBySeveralSensesGoesFirst) {
     const auto lex = Lexicon::open(out, &error);
     ASSERT_TRUE(lex) << qPrintable(error);
     EXPECT_EQ(texts(lex->find(u"menge")), (QStringList{"quantity", "plenty", "amount"}));
+}
+
+TEST(Relay32LexiconBuild, PlaceholdersReflexivesGendersAndVulgarReadings) {
+    QTemporaryDir dir;
+    // German into English: the headwords of verb patterns are found as the
+    // bare verb; readings lose their placeholders.
+    writeDictd(dir.filePath("deen"),
+               {"etw. beantworten /b/ <v, trans>\nanswer sth. <v>, reply to sth. <v>",
+                "sich freuen /f/ <v, refl>\nbe glad <v>, be pleased <v>",
+                "sich bei jdm. für etw. bedanken /b/ <v>\nthank sb. for sth. <v>",
+                "Drucker /d/ <masc, n, sg>\nprinter <n>"});
+    // English into German: genders of the readings, vulgar lines, German
+    // readings that keep their verb and reflexive pronoun.
+    writeDictd(dir.filePath("ende"),
+               {"screw /s/\nSchraube <fem>", "screw /s/\nFick <masc>, Vögeln <neut> [vulg.]",
+                "screw /s/ <v>\nbescheißen <v> [vulg.], schrauben <v>",
+                "fuck /f/\nFick <masc> [vulg.]", "thank /t/ <v>\njdm. für etw. danken <v>",
+                "thank /t/ <v>\nsich bei jdm. bedanken <v>", "house /h/\nHaus <neut>"});
+    const QString deen = dir.filePath("deen.lex"), ende = dir.filePath("ende.lex");
+    for (const auto& [args, out] :
+         {std::pair{QStringList{"--dictd", dir.filePath("deen"), "--pair", "de-en"}, deen},
+          std::pair{QStringList{"--dictd", dir.filePath("ende"), "--reverse", dir.filePath("deen"),
+                                "--pair", "en-de"},
+                    ende}}) {
+        const ToolRun r = buildLexicon(args + QStringList{out});
+        ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    }
+    QString error;
+    const auto de = Lexicon::open(deen, &error), en = Lexicon::open(ende, &error);
+    ASSERT_TRUE(de && en) << qPrintable(error);
+
+    const struct {
+        const Lexicon* lex;
+        const char* key;
+        QStringList readings;
+    } cases[] = {
+        {de.get(), "beantworten", {"answer", "reply to"}},
+        {de.get(), "freuen", {"be glad", "be pleased"}},
+        {de.get(), "bedanken", {"thank"}},
+        {en.get(), "screw", {"Schraube", "schrauben"}}, // no vulgar reading beside them
+        {en.get(), "fuck", {"Fick"}},                   // the word itself is vulgar
+        {en.get(), "thank", {"danken", "sich bedanken"}},
+    };
+    for (const auto& c : cases) {
+        const EntryView e = c.lex->find(QString::fromUtf8(c.key));
+        QStringList got = texts(e);
+        got.sort();
+        QStringList want = c.readings;
+        want.sort();
+        EXPECT_EQ(got, want) << c.key;
+    }
+    for (const char* gone : {"etw. beantworten", "sich freuen", "sich bei jdm. für etw. bedanken"})
+        EXPECT_FALSE(de->contains(QString::fromUtf8(gone))) << gone;
+
+    // Gender of the headword and of each reading; the part of speech of each
+    // reading.
+    EXPECT_EQ(de->find(u"drucker").gender, lexfmt::GenderMasc);
+    const EntryView screw = en->find(u"screw");
+    for (const SenseView& s : screw.senses) {
+        if (s.text == u"Schraube") {
+            EXPECT_EQ(s.gender, lexfmt::GenderFem);
+            EXPECT_EQ(s.pos, lexfmt::PosNoun);
+        } else {
+            EXPECT_EQ(s.pos, lexfmt::PosVerb) << qPrintable(s.text);
+        }
+    }
+    EXPECT_TRUE(en->find(u"fuck").senses.front().flags & lexfmt::SenseVulgar);
+    EXPECT_EQ(en->find(u"house").senses.front().gender, lexfmt::GenderNeut);
+}
+
+TEST(Relay32LexiconBuild, CutPhrasesAndGluedReadingsOfSingleEntryDictionaries) {
+    QTemporaryDir dir;
+    // "The Hague", "a moment" and "a day" lost all but their first word, and
+    // their readings lost their blanks; the headwords' own entries come
+    // first in the small words' case.
+    writeDictd(dir.filePath("enes"),
+               {"The /ðhəg/\nLaHaya", "a /ə/\n1. a, en\n2. un, una", "a /ədei/\naldía",
+                "a /əmoumənt/\nunmomento", "beef /biːf/\ncarnedevaca", "the /ð/\nel, la",
+                "Holland /hɔlənd/\nHolanda, LosPaísesBajos", "shopping /ʃɔpiŋ/\ncompras",
+                "contract /kɔntrækt/\ncontrato", "beefs /biːfs/\ncarnesdevacas"});
+    const QString words = dir.filePath("es.dic");
+    {
+        QFile f(words), aff(dir.filePath("es.aff"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && aff.open(QIODevice::WriteOnly));
+        f.write("7\ncarne/S\nvaca/S\nhaya\npaís/S\nbajo/S\ncompra/S\ncontrato/S\n");
+        aff.write("SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
+    }
+    const QString out = dir.filePath("enes.lex");
+    const ToolRun r = buildLexicon({"--dictd", dir.filePath("enes"), "--single-entries", "--words",
+                                    words, "--pair", "en-es", out});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    QString error;
+    const auto lex = Lexicon::open(out, &error);
+    ASSERT_TRUE(lex) << qPrintable(error);
+    const struct {
+        const char* key;
+        QStringList readings;
+    } cases[] = {
+        {"the", {"el", "la"}},          {"a", {"a", "en", "un", "una"}},
+        {"beef", {"carne de vaca"}},    {"holland", {"Holanda", "Los Países Bajos"}},
+        {"shopping", {"compras"}},      // not in the list, but no joining word: left whole
+        {"contract", {"contrato"}},     // a word of its own, though "con" and "trato" split it
+        {"beefs", {"carnes de vacas"}}, // the parts are inflected forms
+    };
+    for (const auto& c : cases) {
+        QStringList got = texts(lex->find(QString::fromUtf8(c.key)));
+        got.sort();
+        QStringList want = c.readings;
+        want.sort();
+        EXPECT_EQ(got, want) << c.key;
+    }
 }

@@ -1,17 +1,32 @@
 // Build step: turns one dictionary (dictd index + dict or dict.dz, or a small
 // tab-separated source) into the compact lexicon the engine maps into memory.
 //
-//   lark_lexicon_build --dictd <base path without .index> [--reverse <base>] --pair de-en <out>
+//   lark_lexicon_build --dictd <base path without .index> [--reverse <base>]
+//                      [--genders <base>] [--words <hunspell .dic>] [--single-entries]
+//                      --pair de-en <out>
 //   lark_lexicon_build --tsv <file> --pair de-en <out>
+//
+// --genders: a dictionary whose headwords are in the target language and
+//   carry their gender; it gives the gender of readings the dictionary itself
+//   leaves unmarked.
+// --words: the target language's word list; a reading written without its
+//   blanks ("carnedevaca") is split back into its words ("carne de vaca").
+// --fill-from-reverse: words the dictionary lacks take their readings from
+//   the reverse dictionary, where they are readings.
+// --single-entries: each headword has one entry in this dictionary; a later
+//   entry under the same headword is a phrase that lost all but its first
+//   word ("a" for "a moment"), and is left out.
 #include "outside/relay32/lexicon_format.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <hunspell/hunspell.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -32,12 +47,15 @@ struct SenseAgg {
     int order = 0;
     uint8_t subject = 0;
     uint8_t flags = 0;
+    uint8_t pos = 0;
+    uint8_t gender = 0;
 };
 
 struct EntryAgg {
     uint8_t pos = 0;
     uint8_t flags = 0;
     uint8_t words = 1;
+    uint8_t gender = 0;
     std::vector<SenseAgg> senses;
 };
 
@@ -49,6 +67,27 @@ constexpr int kSharedBonus = 3; // per further sense that gives the same reading
 void fail(const char* what, const QString& detail) {
     std::fprintf(stderr, "lark_lexicon_build: %s: %s\n", what, qPrintable(detail));
     std::exit(1);
+}
+
+QStringList markTokens(const QString& text) {
+    static const QRegularExpression sep(QStringLiteral("[,;\\s]+"));
+    return text.toLower().split(sep, Qt::SkipEmptyParts);
+}
+
+// Gender from the marks "<masc, n, sg>", "<n, fem>", "<neut>", "<pl>".
+uint8_t genderFromTokens(const QString& text) {
+    uint8_t g = 0;
+    for (const QString& t : markTokens(text)) {
+        if (t == u"masc" || t == u"m")
+            g = fmt::GenderMasc;
+        else if (t == u"fem" || t == u"f")
+            g = fmt::GenderFem;
+        else if (t == u"neut")
+            g = fmt::GenderNeut;
+        else if (t == u"pl" && !g)
+            g = fmt::GenderPlural;
+    }
+    return g;
 }
 
 uint8_t posFromTokens(const QString& text) {
@@ -93,6 +132,78 @@ uint8_t subjectFromLabel(const QString& label) {
     return 0;
 }
 
+// Readings a customer's text must not get unasked: kept only for headwords
+// that have no other reading.
+bool isVulgarLabel(const QString& label) {
+    static const QStringList marks = {QStringLiteral("vulg."),   QStringLiteral("vulgar"),
+                                      QStringLiteral("slang"),   QStringLiteral("derb"),
+                                      QStringLiteral("obscene"), QStringLiteral("Southern slang")};
+    return marks.contains(label, Qt::CaseInsensitive);
+}
+
+// Placeholders of dictionary phrases ("etw. beantworten", "answer sth.",
+// "s'occuper de qn"): they stand for the object and are no words of a
+// translation.
+bool isSlot(const QString& token) {
+    static const QSet<QString> placeholders = {
+        "etw.",  "etw",  "jdn.",  "jdm.", "jds.", "jmd.", "jmdn.", "jmdm.",
+        "jmds.", "sth.", "sb.",   "sth",  "sb",   "sby.", "sb.'s", "sth.'s",
+        "sb's",  "qn",   "qn.",   "qc",   "qc.",  "qch",  "qch.",  "qqn",
+        "qqn.",  "qqch", "qqch.", "qd",   "qd.",  "qlcu", "qlco",  "quelqu'un"};
+    return placeholders.contains(token.toLower());
+}
+
+bool germanTarget = false; // German writes nouns with a capital
+bool germanSource = false;
+QString sourceLanguage;
+
+// A phrase without its placeholders. German puts the verb last ("sich bei
+// jdm. für etw. bedanken" is "sich bedanken"), the other languages first
+// ("thank sb. for sth." is "thank"): what stands between the placeholders is
+// part of the pattern and goes with them. A German reflexive pronoun stays
+// unless reflexive is false. pattern: set when something was cut.
+QString withoutSlots(const QString& text, bool german, bool keepReflexive, bool* pattern) {
+    QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    int first = -1, last = -1;
+    for (int i = 0; i < words.size(); ++i)
+        if (isSlot(words[i])) {
+            last = i;
+            if (first < 0)
+                first = i;
+        }
+    if (pattern)
+        *pattern = first >= 0;
+    if (first < 0)
+        return words.join(u' ');
+    const bool reflexive = german && words.front() == u"sich";
+    QStringList kept = german ? words.mid(last + 1) : words.mid(0, first);
+    if (kept.isEmpty())
+        kept = german ? words.mid(0, first) : words.mid(last + 1);
+    if (reflexive && keepReflexive && !kept.isEmpty() && kept.front() != u"sich")
+        kept.prepend(QStringLiteral("sich"));
+    return kept.join(u' ');
+}
+
+// The headword a text can match: placeholders and the reflexive pronoun go
+// ("etw. beantworten", "sich freuen", "se réjouir", "thank sb. for sth." are
+// found as "beantworten", "freuen", "réjouir", "thank").
+QString matchableHeadword(const QString& headword, bool* pattern = nullptr) {
+    QString h = withoutSlots(headword.simplified(), germanSource, false, pattern);
+    QStringList words = h.split(u' ', Qt::SkipEmptyParts);
+    auto reflexive = [](const QString& w) {
+        return (germanSource && w == u"sich") ||
+               (sourceLanguage == u"fr" && (w == u"se" || w == u"s'"));
+    };
+    while (words.size() > 1 && reflexive(words.front()))
+        words.removeFirst();
+    if (sourceLanguage == u"fr" && !words.isEmpty() &&
+        (words.front().startsWith(QLatin1String("s'")) ||
+         words.front().startsWith(QStringLiteral("s\u2019"))) &&
+        words.front().size() > 2)
+        words.front() = words.front().mid(2);
+    return words.join(u' ');
+}
+
 bool isRegisterLabel(const QString& label) {
     static const QStringList marks = {
         QStringLiteral("poet."),   QStringLiteral("archaic"),     QStringLiteral("obs."),
@@ -129,34 +240,49 @@ bool cleanHeadword(const QString& hw) {
     return hw.count(u' ') < kMaxPhraseWords;
 }
 
-void addSense(Lexicon& lex, const QString& headword, uint8_t pos, const QString& text, int score,
-              uint8_t subject, uint8_t flags, int& order) {
+struct SenseIn {
+    uint8_t pos = 0;      // of the reading
+    uint8_t gender = 0;   // of the reading
+    uint8_t entryPos = 0; // of the headword
+    uint8_t entryGender = 0;
+};
+
+void addSense(Lexicon& lex, const QString& headword, const SenseIn& in, const QString& text,
+              int score, uint8_t subject, uint8_t flags, int& order) {
     if (!cleanHeadword(headword))
         return;
-    const QString t = text.simplified();
+    const QString t = withoutSlots(text.simplified(), germanTarget, true, nullptr);
     if (t.isEmpty() || t.size() > 60 || t.endsWith(u'-') || t.startsWith(u'-') ||
         t.contains(u'\u2026') || t.contains(QLatin1String("...")) || t.contains(u'{') ||
         t.contains(u'}') || t.contains(u'|') || t.contains(u'/'))
         return;
     const std::string key = makeKey(headword).toStdString();
     EntryAgg& e = lex[key];
-    e.pos |= pos;
+    e.pos |= in.entryPos | in.pos;
     e.flags |= headword.at(0).isUpper() ? fmt::EntryCapitalised : fmt::EntryLowercase;
     e.words = static_cast<uint8_t>(headword.simplified().count(u' ') + 1);
+    if (!e.gender)
+        e.gender = in.entryGender;
     const std::string s = t.toStdString();
     for (SenseAgg& old : e.senses)
         if (old.text == s) {
             // A reading that several senses of the headword share is its
             // general one; a reading of one narrow sense is not.
             const int best = std::max(old.score, score);
+            // Vulgar only where every sense that gives it is.
+            const uint8_t vulgar = old.flags & flags & fmt::SenseVulgar;
             if (score > old.score) {
                 old.subject = subject;
                 old.flags = flags;
             }
+            old.flags = uint8_t((old.flags & ~fmt::SenseVulgar) | vulgar);
+            old.pos |= in.pos;
+            if (!old.gender)
+                old.gender = in.gender;
             old.score = best + kSharedBonus;
             return;
         }
-    e.senses.push_back({s, score, order++, subject, flags});
+    e.senses.push_back({s, score, order++, subject, flags, in.pos, in.gender});
 }
 
 // Items of a translation line: split at commas and semicolons that stand
@@ -181,8 +307,123 @@ QStringList splitItems(const QString& line) {
     return items;
 }
 
-bool germanTarget = false; // German writes nouns with a capital
-bool germanSource = false;
+// --single-entries: the headwords seen so far as written, and the keys that
+// so far hold only a capitalised headword's readings ("The" of "The Hague").
+bool singleEntries = false;
+QSet<QString> seenHeadwords;
+QSet<QString> capitalOnlyKeys;
+Lexicon* currentLexicon = nullptr;
+
+// Whether an entry counts. In a dictionary of single entries, a second entry
+// under one headword is a phrase cut to its first word, and a capitalised
+// headword ("The", of "The Hague") gives way to the small one ("the").
+bool admitEntry(const QString& written, const QString& headword) {
+    if (!singleEntries || !currentLexicon)
+        return true;
+    if (seenHeadwords.contains(written))
+        return false;
+    seenHeadwords.insert(written);
+    const QString key = headword.toLower();
+    const bool capital = written.at(0).isUpper();
+    const auto it = currentLexicon->find(key.toStdString());
+    if (it == currentLexicon->end()) {
+        if (capital)
+            capitalOnlyKeys.insert(key);
+        return true;
+    }
+    if (capital)
+        return false;
+    if (capitalOnlyKeys.remove(key))
+        currentLexicon->erase(it);
+    return true;
+}
+
+// --words: the target language's spelling dictionary, for readings written
+// without their blanks.
+Hunhandle* targetSpeller = nullptr;
+
+bool isTargetWord(const QString& w) {
+    return targetSpeller && Hunspell_spell(targetSpeller, w.toUtf8().constData()) != 0;
+}
+
+// Words that glue such readings together; a split needs one of them, so that
+// an ordinary word the list lacks ("compras") is never cut into pieces.
+bool isJoiningWord(const QString& w) {
+    static const QSet<QString> joins = {
+        "de",  "del", "la",  "el", "los", "las",  "un",  "una", "al",  "a",   "y",   "en",
+        "por", "con", "lo",  "di", "da",  "il",   "lo",  "le",  "gli", "i",   "e",   "della",
+        "del", "dei", "uno", "du", "des", "les",  "une", "au",  "aux", "et",  "à",   "van",
+        "het", "een", "en",  "op", "te",  "voor", "met", "of",  "o",   "per", "que", "se"};
+    return joins.contains(w);
+}
+
+// "carnedevaca" -> "carne de vaca", "LaHaya" -> "La Haya": the fewest known
+// words that make up the reading, one of them a joining word; the reading
+// itself when it is a known word or no such split exists.
+QString unglued(const QString& reading) {
+    if (!targetSpeller || reading.contains(u' ') || reading.size() < 5)
+        return reading;
+    const QString lower = reading.toLower();
+    bool innerCapital = false;
+    for (qsizetype i = 1; i < reading.size(); ++i)
+        innerCapital = innerCapital || (reading.at(i).isUpper() && reading.at(i - 1).isLower());
+    if (innerCapital) {
+        // Names keep their capitals: "LosPaísesBajos" -> "Los Países Bajos".
+        QString out;
+        for (qsizetype i = 0; i < reading.size(); ++i) {
+            if (i > 0 && reading.at(i).isUpper() && reading.at(i - 1).isLower())
+                out += u' ';
+            out += reading.at(i);
+        }
+        return out;
+    }
+    if (isTargetWord(reading) || isTargetWord(lower))
+        return reading;
+    const int n = int(lower.size());
+    // best[i]: fewest words for lower[0, i); from[i]: where the last begins.
+    std::vector<int> best(size_t(n) + 1, 1 << 20), from(size_t(n) + 1, -1);
+    std::vector<bool> joined(size_t(n) + 1, false);
+    best[0] = 0;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 0; j < i; ++j) {
+            if (best[size_t(j)] >= (1 << 20))
+                continue;
+            const QString w = lower.mid(j, i - j);
+            const bool join = isJoiningWord(w);
+            if (!(join || (w.size() >= 3 && isTargetWord(w))))
+                continue;
+            const bool withJoin = joined[size_t(j)] || join;
+            const int cost = best[size_t(j)] + 1;
+            if (cost < best[size_t(i)] ||
+                (cost == best[size_t(i)] && withJoin && !joined[size_t(i)])) {
+                best[size_t(i)] = cost;
+                from[size_t(i)] = j;
+                joined[size_t(i)] = withJoin;
+            }
+        }
+    if (best[size_t(n)] < 2 || best[size_t(n)] >= (1 << 20) ||
+        (!joined[size_t(n)] && !innerCapital))
+        return reading;
+    QStringList words;
+    for (int i = n; i > 0; i = from[size_t(i)])
+        words.prepend(reading.mid(from[size_t(i)], i - from[size_t(i)]));
+    return words.join(u' ');
+}
+
+void openSpeller(const QString& dic) {
+    const QString aff = dic.left(dic.size() - 4) + QStringLiteral(".aff");
+    if (!dic.endsWith(QLatin1String(".dic")) || !QFile::exists(dic) || !QFile::exists(aff))
+        fail("cannot read the word list (need <name>.dic beside <name>.aff)", dic);
+    targetSpeller =
+        Hunspell_create(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    if (!targetSpeller)
+        fail("cannot read the word list", dic);
+}
+
+// --genders: headword -> gender of a dictionary in the target language.
+QHash<QString, uint8_t> targetGenders;
+
+void readGenders(const QString& base);
 
 // One dictd entry: headword line, translation lines, then notes, examples
 // and cross references (indented) or definitions (not indented).
@@ -204,12 +445,21 @@ void parseEntry(Lexicon& lex, const QString& text, int& order) {
         if (p >= 0 && p < cut)
             cut = p;
     }
-    const QString headword = header.left(cut).trimmed();
-    if (headword.contains(u'\u2026') || headword.contains(u'(') || headword.contains(u'/'))
+    const QString written = header.left(cut).trimmed();
+    if (written.contains(u'\u2026') || written.contains(u'(') || written.contains(u'/'))
         return;
-    uint8_t pos = 0;
-    if (auto m = posRe.match(header); m.hasMatch())
+    bool pattern = false;
+    const QString headword = matchableHeadword(written, &pattern);
+    if (headword.isEmpty() || !admitEntry(written, headword))
+        return;
+    // A verb pattern ("sich bei jdm. für etw. bedanken") gives the bare verb
+    // readings below those of its own entry.
+    const int patternPenalty = pattern ? 25 : 0;
+    uint8_t pos = 0, entryGender = 0;
+    if (auto m = posRe.match(header); m.hasMatch()) {
         pos = posFromTokens(m.captured(1));
+        entryGender = genderFromTokens(m.captured(1));
+    }
 
     int examples = 0, refs = 0;
     for (int i = 2; i < lines.size(); ++i) {
@@ -226,7 +476,9 @@ void parseEntry(Lexicon& lex, const QString& text, int& order) {
     auto labelsOf = [&](const QString& text, int& penalty, uint8_t& subject, uint8_t& flags) {
         for (auto it = labelRe.globalMatch(text); it.hasNext();) {
             const QString label = it.next().captured(1).trimmed();
-            if (isRegisterLabel(label)) {
+            if (isVulgarLabel(label))
+                flags |= fmt::SenseVulgar;
+            if (isRegisterLabel(label) || isVulgarLabel(label)) {
                 penalty += 10;
                 flags |= fmt::SenseMarked;
             } else if (uint8_t s = subjectFromLabel(label)) {
@@ -247,11 +499,26 @@ void parseEntry(Lexicon& lex, const QString& text, int& order) {
         if (auto m = posRe.match(line); m.hasMatch() && !pos)
             sensePos = posFromTokens(m.captured(1));
         const QStringList items = splitItems(line);
+        // A vulgar or slang label behind the last item marks the line's
+        // synonyms together ("Fick, Ficken, Vögeln [vulg.]").
+        // A label behind an inner item is that item's own.
+        uint8_t lineVulgar = 0;
+        if (!items.isEmpty())
+            for (auto it = labelRe.globalMatch(items.back()); it.hasNext();)
+                if (isVulgarLabel(it.next().captured(1).trimmed()))
+                    lineVulgar = fmt::SenseVulgar;
         int i = 0;
         for (const QString& item : items) {
             int penalty = linePenalty;
-            uint8_t subject = lineSubject, flags = lineFlags;
+            uint8_t subject = lineSubject, flags = uint8_t(lineFlags | lineVulgar);
             labelsOf(item, penalty, subject, flags);
+            // The item's own marks: "Antwort <fem>", "answer <v>".
+            uint8_t itemPos = sensePos, itemGender = 0;
+            if (auto m = posRe.match(item); m.hasMatch()) {
+                if (const uint8_t p = posFromTokens(m.captured(1)))
+                    itemPos = p;
+                itemGender = genderFromTokens(m.captured(1));
+            }
             // What follows the part-of-speech mark is an abbreviation.
             QString t = item.left(item.indexOf(u'<') < 0 ? item.size() : item.indexOf(u'<'));
             t.replace(noise, QStringLiteral(" "));
@@ -278,9 +545,10 @@ void parseEntry(Lexicon& lex, const QString& text, int& order) {
             penalty += t.contains(slot) ? 20 : 0;
             // A single word is the more general rendering of a single word.
             const int extraWords = int(t.count(u' '));
-            const int score = 100 + popularity + classBonus + articleBonus - penalty - 4 * rank -
-                              3 * i - 3 * extraWords;
-            addSense(lex, headword, sensePos, t, score, subject, flags, order);
+            const int score = 100 + popularity + classBonus + articleBonus - penalty -
+                              patternPenalty - 4 * rank - 3 * i - 3 * extraWords;
+            const SenseIn in{itemPos, itemGender, pos, entryGender};
+            addSense(lex, headword, in, unglued(t), score, subject, flags, order);
             if (++i >= 3)
                 break;
         }
@@ -378,6 +646,7 @@ void readTsv(Lexicon& lex, const QString& path) {
             fail("bad line (need three tab-separated columns)",
                  path + u':' + QString::number(lineNo));
         const uint8_t pos = posFromTokens(cols[1]);
+        const uint8_t entryGender = genderFromTokens(cols[1]);
         int rank = 0;
         for (QString sense : cols[2].split(u'|', Qt::SkipEmptyParts)) {
             uint8_t subject = 0;
@@ -385,13 +654,23 @@ void readTsv(Lexicon& lex, const QString& path) {
                 subject = uint8_t(sense.mid(at + 1).toInt());
                 sense.truncate(at);
             }
+            // "Rechnung <fem>": the reading's gender.
+            uint8_t gender = 0;
+            if (const qsizetype lt = sense.indexOf(u'<'); lt > 0 && sense.endsWith(u'>')) {
+                gender = genderFromTokens(sense.mid(lt + 1, sense.size() - lt - 2));
+                sense.truncate(lt);
+            }
             // An article's first reading is its article reading.
             uint8_t flags = (pos & fmt::PosArticle) && rank == 0 ? fmt::SenseArticle : 0;
             if (pos & fmt::PosVerb)
                 flags |= fmt::SenseVerb;
             if (pos & fmt::PosNoun)
                 flags |= fmt::SenseNoun;
-            addSense(lex, cols[0].trimmed(), pos, sense, 100 - rank++, subject, flags, order);
+            const QString headword = matchableHeadword(cols[0].trimmed());
+            if (headword.isEmpty())
+                continue;
+            addSense(lex, headword, {pos, gender, pos, entryGender}, sense, 100 - rank++, subject,
+                     flags, order);
         }
     }
 }
@@ -402,7 +681,12 @@ void readTsv(Lexicon& lex, const QString& path) {
 void applyReverse(Lexicon& lex, const Lexicon& reverse) {
     for (auto& [key, agg] : lex) {
         for (SenseAgg& s : agg.senses) {
-            const auto it = reverse.find(QString::fromStdString(s.text).toLower().toStdString());
+            // The reverse dictionary files "sich entschuldigen" under
+            // "entschuldigen", as the engine finds it.
+            QString text = QString::fromStdString(s.text).toLower();
+            if (text.startsWith(QLatin1String("sich ")))
+                text = text.mid(5);
+            const auto it = reverse.find(text.toStdString());
             if (it == reverse.end())
                 continue;
             std::vector<SenseAgg> back = it->second.senses;
@@ -418,6 +702,89 @@ void applyReverse(Lexicon& lex, const Lexicon& reverse) {
     }
 }
 
+// Words the dictionary lacks but the reverse dictionary gives as a reading
+// ("eau", missing from French-German, is the reading of "Wasser"): they
+// get the reverse headwords as their readings, below any reading of their
+// own.
+void fillFromReverse(Lexicon& lex, const Lexicon& reverse) {
+    Lexicon added;
+    int order = 1 << 24;
+    for (const auto& [key, agg] : reverse) {
+        std::vector<SenseAgg> senses = agg.senses;
+        std::stable_sort(senses.begin(), senses.end(),
+                         [](const SenseAgg& a, const SenseAgg& b) { return a.score > b.score; });
+        if (senses.size() > 3)
+            senses.resize(3);
+        QString reading = QString::fromStdString(key);
+        if (agg.flags & fmt::EntryCapitalised && !(agg.flags & fmt::EntryLowercase))
+            reading = reading.left(1).toUpper() + reading.mid(1);
+        for (const SenseAgg& s : senses) {
+            const QString word = QString::fromStdString(s.text);
+            const std::string k = makeKey(word).toStdString();
+            if (word.isEmpty() || word.count(u' ') >= 2 || lex.count(k))
+                continue;
+            EntryAgg& e = added[k];
+            e.pos |= s.pos ? s.pos : agg.pos;
+            e.flags |= word.at(0).isUpper() ? fmt::EntryCapitalised : fmt::EntryLowercase;
+            e.words = uint8_t(word.count(u' ') + 1);
+            const std::string r = reading.toStdString();
+            if (std::none_of(e.senses.begin(), e.senses.end(),
+                             [&](const SenseAgg& x) { return x.text == r; }))
+                e.senses.push_back({r, s.score - 40, order++, s.subject,
+                                    uint8_t(s.flags & fmt::SenseVulgar), agg.pos, agg.gender});
+        }
+    }
+    for (auto& [k, e] : added)
+        lex.emplace(k, std::move(e));
+}
+
+// A dictionary of the other direction, read with its own source language
+// (its headwords lose their own placeholders and reflexive pronouns).
+void readWithSourceLanguage(Lexicon& lex, const QString& base, const QString& language) {
+    const QString saved = sourceLanguage;
+    const bool savedGerman = germanSource, savedGermanTarget = germanTarget;
+    sourceLanguage = language;
+    germanSource = language == u"de";
+    germanTarget = saved == u"de";
+    readDictd(lex, base);
+    sourceLanguage = saved;
+    germanSource = savedGerman;
+    germanTarget = savedGermanTarget;
+}
+
+void readGenders(const QString& base) {
+    QFile index(base + QStringLiteral(".index"));
+    if (!index.open(QIODevice::ReadOnly))
+        fail("cannot read", index.fileName());
+    const QByteArray dict = readDict(base);
+    static const QRegularExpression marks(QStringLiteral("<([^>]*)>"));
+    while (!index.atEnd()) {
+        const QList<QByteArray> f = index.readLine().trimmed().split('\t');
+        if (f.size() < 3)
+            continue;
+        const int off = decode64(f[1]), len = decode64(f[2]);
+        if (off < 0 || len <= 0 || qsizetype(off) + len > dict.size())
+            continue;
+        const QByteArray entry = dict.mid(off, len);
+        const QString header =
+            QString::fromUtf8(entry.left(std::max<qsizetype>(0, entry.indexOf('\n'))));
+        const auto m = marks.match(header);
+        if (!m.hasMatch())
+            continue;
+        const uint8_t g = genderFromTokens(m.captured(1));
+        const uint8_t pos = posFromTokens(m.captured(1));
+        if (!g || g == fmt::GenderPlural || (pos & ~fmt::PosNoun))
+            continue;
+        qsizetype cut = header.size();
+        for (const char* stop : {" /", " <", " ["})
+            if (const qsizetype p = header.indexOf(QLatin1String(stop)); p >= 0 && p < cut)
+                cut = p;
+        const QString word = header.left(cut).trimmed().toLower();
+        if (!word.isEmpty() && !targetGenders.contains(word))
+            targetGenders.insert(word, g);
+    }
+}
+
 void writeLexicon(const Lexicon& lex, const QString& source, const QString& target,
                   const QString& out) {
     std::vector<fmt::Entry> entries;
@@ -429,6 +796,20 @@ void writeLexicon(const Lexicon& lex, const QString& source, const QString& targ
         if (agg.senses.empty() || key.size() > 0xffff)
             continue;
         std::vector<SenseAgg> s = agg.senses;
+        // Vulgar and slang readings only for a headword that has no other.
+        if (std::any_of(s.begin(), s.end(),
+                        [](const SenseAgg& x) { return !(x.flags & fmt::SenseVulgar); }))
+            s.erase(std::remove_if(s.begin(), s.end(),
+                                   [](const SenseAgg& x) { return x.flags & fmt::SenseVulgar; }),
+                    s.end());
+        if (!targetGenders.isEmpty())
+            for (SenseAgg& x : s)
+                if (!x.gender && !(x.pos & ~fmt::PosNoun)) {
+                    // The reading's gender, or that of its last word ("rote Knopf").
+                    const QString r = QString::fromStdString(x.text);
+                    x.gender = targetGenders.value(
+                        r.toLower(), targetGenders.value(r.section(u' ', -1).toLower()));
+                }
         std::stable_sort(s.begin(), s.end(), [](const SenseAgg& a, const SenseAgg& b) {
             return a.score != b.score ? a.score > b.score : a.order < b.order;
         });
@@ -443,6 +824,7 @@ void writeLexicon(const Lexicon& lex, const QString& source, const QString& targ
         e.pos = agg.pos;
         e.words = agg.words;
         e.flags = agg.flags;
+        e.gender = agg.gender;
         maxWords = std::max<int>(maxWords, agg.words);
         for (const SenseAgg& x : s) {
             fmt::Sense out{};
@@ -450,6 +832,8 @@ void writeLexicon(const Lexicon& lex, const QString& source, const QString& targ
             out.textLength = uint16_t(x.text.size());
             out.subject = x.subject;
             out.flags = x.flags;
+            out.pos = x.pos;
+            out.gender = x.gender;
             pool.append(x.text.data(), qsizetype(x.text.size()));
             senses.push_back(out);
         }
@@ -486,7 +870,8 @@ void writeLexicon(const Lexicon& lex, const QString& source, const QString& targ
 } // namespace
 
 int main(int argc, char** argv) {
-    QString dictd, tsv, pair, out, reverse;
+    QString dictd, tsv, pair, out, reverse, genders, words;
+    bool fill = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         auto next = [&]() {
@@ -502,6 +887,14 @@ int main(int argc, char** argv) {
             reverse = next();
         else if (a == u"--pair")
             pair = next();
+        else if (a == u"--genders")
+            genders = next();
+        else if (a == u"--words")
+            words = next();
+        else if (a == u"--single-entries")
+            singleEntries = true;
+        else if (a == u"--fill-from-reverse")
+            fill = true;
         else
             out = a;
     }
@@ -510,16 +903,32 @@ int main(int argc, char** argv) {
         fail("usage", QStringLiteral("--dictd <base> | --tsv <file>, --pair xx-yy, output file"));
     germanTarget = langs[1] == u"de";
     germanSource = langs[0] == u"de";
+    sourceLanguage = langs[0];
+    if (!words.isEmpty())
+        openSpeller(words);
     Lexicon lex;
+    currentLexicon = &lex;
     if (!dictd.isEmpty())
         readDictd(lex, dictd);
     else
         readTsv(lex, tsv);
+    // The other dictionaries are read as they are.
+    currentLexicon = nullptr;
+    if (targetSpeller) {
+        Hunspell_destroy(targetSpeller);
+        targetSpeller = nullptr;
+    }
     if (!reverse.isEmpty()) {
         Lexicon back;
-        readDictd(back, reverse);
+        readWithSourceLanguage(back, reverse, langs[1]);
         applyReverse(lex, back);
+        if (fill)
+            fillFromReverse(lex, back);
     }
+    if (!genders.isEmpty())
+        readGenders(genders);
+    else if (!reverse.isEmpty())
+        readGenders(reverse);
     writeLexicon(lex, langs[0], langs[1], out);
     return 0;
 }
