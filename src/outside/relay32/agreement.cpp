@@ -468,6 +468,16 @@ QString EnglishParticiple(const QString& reading) {
 
 char GermanGenderByEnding(const QString& noun) {
     const QString n = noun.toLower();
+    // Nouns in "-e" are mostly feminine; these frequent ones are not.
+    static const QHash<QString, char> exceptions = {
+        {"kunde", 'm'},   {"name", 'm'},    {"junge", 'm'},   {"kollege", 'm'},   {"experte", 'm'},
+        {"gedanke", 'm'}, {"glaube", 'm'},  {"käse", 'm'},    {"buchstabe", 'm'}, {"wille", 'm'},
+        {"zeuge", 'm'},   {"ende", 'n'},    {"auge", 'n'},    {"interesse", 'n'}, {"erbe", 'n'},
+        {"geld", 'n'},    {"angebot", 'n'}, {"produkt", 'n'}, {"jahr", 'n'},      {"problem", 'n'}};
+    if (const auto it = exceptions.constFind(n); it != exceptions.constEnd())
+        return it.value();
+    if (n.startsWith(QLatin1String("ge")) && n.endsWith(u'e'))
+        return 'n'; // "Gebäude", "Gemüse"
     static const char* feminine[] = {"ung", "heit", "keit", "schaft", "tion", "sion", "tät",
                                      "ik",  "ei",   "ie",   "ur",     "enz",  "anz",  "e"};
     static const char* neuter[] = {"chen", "lein", "ment", "um", "nis", "tum", "gerät"};

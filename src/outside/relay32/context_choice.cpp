@@ -28,6 +28,8 @@ void promote(WordChoice& w, int i) {
         std::rotate(w.subjects.begin(), w.subjects.begin() + i, w.subjects.begin() + i + 1);
     if (i < int(w.senseFlags.size()))
         std::rotate(w.senseFlags.begin(), w.senseFlags.begin() + i, w.senseFlags.begin() + i + 1);
+    if (i < int(w.genders.size()))
+        std::rotate(w.genders.begin(), w.genders.begin() + i, w.genders.begin() + i + 1);
     if (capital && !w.senses.front().isEmpty())
         w.senses.front()[0] = w.senses.front().at(0).toUpper();
 }

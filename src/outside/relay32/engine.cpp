@@ -503,8 +503,10 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 std::rotate(prev.subjects.begin(), prev.subjects.begin() + i,
                             prev.subjects.begin() + i + 1);
                 prev.senseFlags.clear();
+                prev.genders.clear();
             } else if (i < 0) {
                 prev.senseFlags.clear();
+                prev.genders.clear();
                 prev.senses.prepend(QStringLiteral("they"));
                 prev.subjects.insert(prev.subjects.begin(), 0);
                 if (prev.senses.size() > breadth) {
@@ -532,6 +534,14 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         wc.subjects = subjects;
         wc.senseFlags.assign(flags.begin(), flags.end());
         wc.entryPos = entry.pos;
+        wc.sourceGender = entry.gender;
+        wc.genders.assign(size_t(senses.size()), 0);
+        for (qsizetype i = 0; i < senses.size(); ++i)
+            for (const SenseView& s : entry.senses)
+                if (s.text.compare(senses[i], Qt::CaseInsensitive) == 0) {
+                    wc.genders[size_t(i)] = s.gender;
+                    break;
+                }
         a.words.push_back(std::move(wc));
         wi += size_t(std::count_if(wordIdx.begin() + long(wi), wordIdx.end(),
                                    [&](int t) { return t <= a.words.back().lastToken; }));
@@ -564,6 +574,7 @@ void Engine::finishSentence(Analysis& a, const EngineSettings& settings,
             w.senses << r.text;
             w.subjects.push_back(0);
             w.senseFlags.push_back(0);
+            w.genders.push_back(0);
         }
         for (const SenseView& s : e.senses) {
             if (w.senses.contains(s.text, Qt::CaseInsensitive))
@@ -571,11 +582,13 @@ void Engine::finishSentence(Analysis& a, const EngineSettings& settings,
             w.senses << s.text;
             w.subjects.push_back(s.subject);
             w.senseFlags.push_back(s.flags);
+            w.genders.push_back(s.gender);
         }
         if (const QString pref = settings.preferred.value(key); !pref.isEmpty()) {
             w.senses.prepend(pref);
             w.subjects.insert(w.subjects.begin(), 0);
             w.senseFlags.clear();
+            w.genders.clear();
         }
         while (w.senses.size() > std::clamp(settings.breadth, 1, 32)) {
             w.senses.removeLast();

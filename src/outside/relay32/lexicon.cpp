@@ -96,11 +96,12 @@ EntryView Lexicon::find(QStringView key) const {
     v.key = QString::fromUtf8(m_strings + e.keyOffset, e.keyLength);
     v.pos = e.pos;
     v.flags = e.flags;
+    v.gender = e.gender;
     v.senses.reserve(e.senseCount);
     for (uint32_t s = 0; s < e.senseCount; ++s) {
         const lexfmt::Sense& x = m_senses[e.firstSense + s];
-        v.senses.push_back(
-            {QString::fromUtf8(m_strings + x.textOffset, x.textLength), x.subject, x.flags});
+        v.senses.push_back({QString::fromUtf8(m_strings + x.textOffset, x.textLength), x.subject,
+                            x.flags, x.pos, x.gender});
     }
     return v;
 }

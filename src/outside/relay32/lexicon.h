@@ -14,12 +14,15 @@ struct SenseView {
     QString text;
     uint8_t subject = 0;
     uint8_t flags = 0;
+    uint8_t pos = 0;    // lexfmt::Pos bits of this reading
+    uint8_t gender = 0; // lexfmt::Gender of the reading
 };
 
 struct EntryView {
     QString key;
     uint8_t pos = 0;
     uint8_t flags = 0;
+    uint8_t gender = 0; // lexfmt::Gender of the headword
     std::vector<SenseView> senses;
     bool valid() const { return !senses.empty(); }
 };

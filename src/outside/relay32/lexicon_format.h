@@ -10,8 +10,8 @@
 
 namespace relay32::lexfmt {
 
-constexpr char kMagic[8] = {'L', 'K', 'L', 'E', 'X', '0', '0', '1'};
-constexpr uint32_t kVersion = 1;
+constexpr char kMagic[8] = {'L', 'K', 'L', 'E', 'X', '0', '0', '2'};
+constexpr uint32_t kVersion = 2;
 
 // Part-of-speech bits of an entry or sense.
 enum Pos : uint8_t {
@@ -23,6 +23,16 @@ enum Pos : uint8_t {
     PosPronoun = 0x20,
     PosFunction = 0x40, // preposition, conjunction, particle
     PosNumber = 0x80,
+};
+
+// Grammatical gender of a noun (or the number of a plural-only form), of
+// the headword in Entry::gender and of the reading in Sense::gender.
+enum Gender : uint8_t {
+    GenderNone = 0,
+    GenderMasc = 1,
+    GenderFem = 2,
+    GenderNeut = 3,
+    GenderPlural = 4, // a plural form or plural-only noun
 };
 
 // Entry flags.
@@ -37,6 +47,7 @@ enum SenseFlag : uint8_t {
     SenseArticle = 0x02, // the article reading of its headword
     SenseVerb = 0x04,    // a verb reading
     SenseNoun = 0x08,    // a noun reading
+    SenseVulgar = 0x10,  // vulgar or slang: kept only where every reading of the headword is
 };
 
 struct Header {
@@ -64,7 +75,7 @@ struct Entry {
     uint8_t pos;
     uint8_t words;
     uint8_t flags;
-    uint8_t reserved;
+    uint8_t gender; // Gender of the headword (a noun of the source language)
 };
 static_assert(sizeof(Entry) == 16);
 
@@ -73,7 +84,10 @@ struct Sense {
     uint16_t textLength;
     uint8_t subject; // subject area 0..11 (0 = general)
     uint8_t flags;
+    uint8_t pos;    // Pos bits of this reading (the entry's pos is their union)
+    uint8_t gender; // Gender of the reading (a noun of the target language)
+    uint16_t reserved;
 };
-static_assert(sizeof(Sense) == 8);
+static_assert(sizeof(Sense) == 12);
 
 } // namespace relay32::lexfmt

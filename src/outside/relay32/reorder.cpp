@@ -52,6 +52,14 @@ QSet<QString> set(std::initializer_list<const char*> words) {
     return s;
 }
 
+// A German reading of "sein" or "werden" (after it, no accusative).
+bool deCopulaReading(const WordChoice& w) {
+    static const QSet<QString> forms =
+        set({"bin", "bist", "ist", "sind", "seid", "war", "waren", "wird", "werden", "wurde",
+             "wurden", "sein", "heißt", "bleibt"});
+    return !w.senses.isEmpty() && forms.contains(w.senses.front().toLower());
+}
+
 class Rules {
 public:
     Rules(Analysis& a, QString source, QString target, const ReadingLookup& lookup)
@@ -103,6 +111,7 @@ private:
     void splitPronounPhrases();
     void writeBack();
     void fixSentenceCase();
+    void agreeArticles();
 
     void germanToEnglish();
     void germanMain(Clause& c, int index);
@@ -154,6 +163,7 @@ void Rules::run() {
         toGerman();
     writeBack();
     fixSentenceCase();
+    agreeArticles();
 }
 
 // Cuts the tokens into pieces: words and numbers (with their tags) that can
@@ -291,6 +301,7 @@ void Rules::splitPronounPhrases() {
             w->senses = a.senses;
             w->subjects = a.subjects;
             w->senseFlags = a.senseFlags;
+            w->genders = a.genders;
             w->pos = a.pos;
             w->entryPos = a.entryPos;
             if (capital)
@@ -380,6 +391,70 @@ void Rules::fixSentenceCase() {
                 s[0] = s.at(0).toLower();
     }
     head.initial = true;
+}
+
+// Articles take the gender of their noun's reading (and in German the case
+// the place asks for): "the customer" -> "der Kunde", "das Geld".
+void Rules::agreeArticles() {
+    const bool german = m_target == u"de";
+    static const QSet<QString> dativePrepositions =
+        set({"mit", "von", "zu", "bei", "nach", "aus", "seit", "gegenüber", "in", "an", "auf",
+             "vor", "unter", "über", "neben", "zwischen", "hinter"});
+    static const QSet<QString> accusativePrepositions =
+        set({"für", "durch", "gegen", "ohne", "um", "bis"});
+    auto nounGender = [&](const WordChoice& n) -> int {
+        const int g = n.genders.empty() ? 0 : n.genders.front();
+        if (g)
+            return g;
+        if (german && !n.senses.isEmpty()) {
+            const QString head = n.senses.front().section(u' ', -1);
+            const char e = GermanGenderByEnding(head);
+            return e == 'm' ? 1 : e == 'f' ? 2 : e == 'n' ? 3 : 0;
+        }
+        return 0;
+    };
+    for (size_t i = 0; i < m_a.words.size(); ++i) {
+        WordChoice& art = m_a.words[i];
+        if (art.unknown || art.senses.isEmpty() || art.source.contains(u' ') ||
+            !(art.pos & (lexfmt::PosArticle | lexfmt::PosPronoun)))
+            continue;
+        // The noun: the first noun reading within three words.
+        const WordChoice* noun = nullptr;
+        for (size_t k = i + 1; k < m_a.words.size() && k <= i + 3 && !noun; ++k) {
+            const WordChoice& w = m_a.words[k];
+            if (w.unknown)
+                break;
+            if (w.pos & lexfmt::PosNoun)
+                noun = &w;
+            else if (!(w.pos & lexfmt::PosAdj))
+                break;
+        }
+        if (!noun)
+            continue;
+        const int g = nounGender(*noun);
+        if (g < 1 || g > 3)
+            continue;
+        const char gender = g == 1 ? 'm' : g == 2 ? 'f' : 'n';
+        if (german) {
+            if (m_source == u"en" && noun->source.endsWith(u's') &&
+                noun->base != noun->source.toLower())
+                continue; // a plural: no gender to show
+            Case c = Case::Nominative;
+            const QString prev = i > 0 && !m_a.words[i - 1].senses.isEmpty()
+                                     ? m_a.words[i - 1].senses.front().toLower()
+                                     : QString();
+            if (dativePrepositions.contains(prev))
+                c = Case::Dative;
+            else if (accusativePrepositions.contains(prev))
+                c = Case::Accusative;
+            else if (i > 0 && (m_a.words[i - 1].pos & lexfmt::PosVerb) &&
+                     !deCopulaReading(m_a.words[i - 1]))
+                c = Case::Accusative;
+            art.senses.front() = GermanArticle(art.senses.front(), gender, c);
+        } else if (m_target == u"fr" || m_target == u"es" || m_target == u"it") {
+            art.senses.front() = RomanceArticle(m_target, art.senses.front(), gender);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- German
@@ -546,6 +621,7 @@ void Rules::joinSeparable(Clause& c, int finite) {
     v->senses = joined.senses;
     v->subjects = joined.subjects;
     v->senseFlags = joined.senseFlags;
+    v->genders = joined.genders;
     v->base = joined.base;
     v->pos = lexfmt::PosVerb;
     v->source += QStringLiteral(" ... ") + text(last);
@@ -580,6 +656,7 @@ void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
             fw->senses.prepend(passive.value(fl));
             fw->subjects.insert(fw->subjects.begin(), 0);
             fw->senseFlags.clear();
+            fw->genders.clear();
         }
     }
 }
@@ -612,6 +689,7 @@ void Rules::germanToEnglish() {
                     w->senses = senses;
                     w->subjects.assign(size_t(senses.size()), 0);
                     w->senseFlags.clear();
+                    w->genders.clear();
                 }
             c.sub = true;
             germanSub(c);
@@ -627,6 +705,8 @@ void Rules::germanToEnglish() {
             Unit um = c.units[0];
             if (WordChoice* w = word(um); w && !w->unknown) {
                 w->senses.prepend(QStringLiteral("in order"));
+                w->genders.clear();
+                w->senseFlags.clear();
                 w->subjects.insert(w->subjects.begin(), 0);
             }
             out.push_back(um);

@@ -1,0 +1,181 @@
+// Translation quality and speed of the engine: chrF of every installed
+// direction on the held-out sentences, then de->en sentences per second over
+// long-de.txt.
+//
+//   quality_bench [--show] [--only xx-yy] [--apertium] [--lexicons <folder>]
+//
+// --show prints every translation with its reference and sentence score;
+// --apertium also scores the apertium eng-spa pair on the en->es sentences
+// when it is installed.
+#include "chrf.h"
+
+#include "outside/relay32/engine.h"
+#include "outside/relay32/segmenter.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Pair {
+    QString source;
+    QString reference;
+};
+
+const std::map<QString, QString> kIso3 = {{"de", "deu"}, {"en", "eng"}, {"fr", "fra"},
+                                          {"it", "ita"}, {"es", "spa"}, {"nl", "nld"}};
+
+// Blocks of "xx: sentence" lines; the first line of a block is the source.
+std::vector<Pair> readSet(const QString& from, const QString& to) {
+    QFile f(QStringLiteral(LARK_HELDOUT "/") + from + QStringLiteral(".txt"));
+    std::vector<Pair> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QStringList blocks = QString::fromUtf8(f.readAll()).split(QStringLiteral("\n\n"));
+    for (const QString& block : blocks) {
+        Pair p;
+        for (const QString& line : block.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(from + QStringLiteral(": ")))
+                p.source = line.mid(from.size() + 2).trimmed();
+            else if (line.startsWith(to + QStringLiteral(": ")))
+                p.reference = line.mid(to.size() + 2).trimmed();
+        }
+        if (!p.source.isEmpty() && !p.reference.isEmpty())
+            out.push_back(p);
+    }
+    return out;
+}
+
+QString lexiconFolder = QStringLiteral(LARK_LEXICONS);
+
+std::shared_ptr<const relay32::Lexicon> openLexicon(const QString& from, const QString& to) {
+    const QString path = lexiconFolder + QStringLiteral("/lark-") + kIso3.at(from) + u'-' +
+                         kIso3.at(to) + QStringLiteral(".lex");
+    QString error;
+    auto lex = relay32::Lexicon::open(path, &error);
+    if (!lex)
+        std::printf("  %s: %s\n", qPrintable(path), qPrintable(error));
+    return lex;
+}
+
+QString translate(const relay32::Engine& engine, const QString& sentence) {
+    const relay32::Analysis a = engine.analyse(sentence, {}, {}, {});
+    return engine.render(a, 0);
+}
+
+QStringList apertium(const QStringList& sentences) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("apertium"));
+    if (program.isEmpty())
+        return {};
+    QProcess p;
+    p.start(program, {QStringLiteral("-u"), QStringLiteral("eng-spa")});
+    if (!p.waitForStarted())
+        return {};
+    p.write((sentences.join(u'\n') + u'\n').toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    while (out.size() > sentences.size())
+        out.removeLast();
+    return out.size() == sentences.size() ? out : QStringList{};
+}
+
+void show(const Pair& p, const QString& hyp) {
+    std::printf("  %5.1f  %s\n         %s\n         %s\n",
+                quality::ChrF::sentence(hyp, p.reference), qPrintable(p.source), qPrintable(hyp),
+                qPrintable(p.reference));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool showAll = false, withApertium = false;
+    QString only;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == u"--show")
+            showAll = true;
+        else if (a == u"--apertium")
+            withApertium = true;
+        else if (a == u"--only" && i + 1 < argc)
+            only = QString::fromLocal8Bit(argv[++i]);
+        else if (a == u"--lexicons" && i + 1 < argc)
+            lexiconFolder = QString::fromLocal8Bit(argv[++i]);
+    }
+    const std::vector<std::pair<QString, QString>> directions = {
+        {"de", "en"}, {"en", "de"}, {"fr", "de"}, {"en", "es"},
+        {"en", "it"}, {"en", "fr"}, {"de", "fr"}, {"en", "nl"}};
+    std::printf("chrF (character 6-grams, beta 2) on held-out sentences\n");
+    for (const auto& [from, to] : directions) {
+        const QString name = from + u'-' + to;
+        if (!only.isEmpty() && only != name)
+            continue;
+        const std::vector<Pair> set = readSet(from, to);
+        const auto lex = openLexicon(from, to);
+        if (set.empty() || !lex) {
+            std::printf("%s: not measured (%s)\n", qPrintable(name),
+                        set.empty() ? "no sentences" : "no lexicon");
+            continue;
+        }
+        const relay32::Engine engine(lex, from, to);
+        quality::ChrF score;
+        for (const Pair& p : set) {
+            const QString hyp = translate(engine, p.source);
+            score.add(hyp, p.reference);
+            if (showAll)
+                show(p, hyp);
+        }
+        std::printf("%s: %5.1f  (%zu sentences)\n", qPrintable(name), score.score(), set.size());
+        if (withApertium && name == u"en-es") {
+            QStringList sources;
+            for (const Pair& p : set)
+                sources << p.source;
+            const QStringList out = apertium(sources);
+            if (out.isEmpty()) {
+                std::printf("en-es apertium: not measured (apertium eng-spa not installed)\n");
+            } else {
+                quality::ChrF ap;
+                for (size_t i = 0; i < set.size(); ++i) {
+                    ap.add(out[qsizetype(i)], set[i].reference);
+                    if (showAll)
+                        show(set[i], out[qsizetype(i)]);
+                }
+                std::printf("en-es apertium: %5.1f\n", ap.score());
+            }
+        }
+    }
+
+    // Speed: the long German sample, de->en, until two seconds have passed.
+    QFile f(QStringLiteral(LARK_SAMPLES "/long-de.txt"));
+    const auto lex = openLexicon(QStringLiteral("de"), QStringLiteral("en"));
+    if (!f.open(QIODevice::ReadOnly) || !lex) {
+        std::printf("speed: not measured (long-de.txt or the de-en lexicon missing)\n");
+        return 0;
+    }
+    const QString text = QString::fromUtf8(f.readAll());
+    QStringList sentences;
+    for (const auto& [s, e] : relay32::SplitSentences(QStringLiteral("de"), text, true))
+        if (const QString t = text.mid(s, e - s).trimmed(); !t.isEmpty())
+            sentences << t;
+    const relay32::Engine engine(lex, QStringLiteral("de"), QStringLiteral("en"));
+    QElapsedTimer timer;
+    timer.start();
+    long long done = 0;
+    while (timer.elapsed() < 2000 && !sentences.isEmpty())
+        for (const QString& s : sentences) {
+            translate(engine, s);
+            ++done;
+        }
+    const double secs = double(timer.nsecsElapsed()) / 1e9;
+    std::printf("speed de-en on long-de.txt: %.0f sentences/s (%lld sentences in %.2f s)\n",
+                double(done) / secs, done, secs);
+    return 0;
+}
