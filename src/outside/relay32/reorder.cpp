@@ -42,6 +42,7 @@ struct Clause {
     int beforePiece = -1;
     bool sub = false;      // a subordinate clause
     bool relative = false; // a relative clause
+    bool segment = false;  // one of several clauses of one run of words
     bool fronted = false;  // a main clause after a fronted subordinate clause
 };
 
@@ -101,10 +102,23 @@ private:
         u.inserted.pos = p;
         return u;
     }
+    // Inflects the reading shown; the alternatives stay as the dictionary
+    // gives them.
     void setReadings(Unit& u, const std::function<QString(const QString&)>& f) {
-        if (WordChoice* w = word(u); w && !w->unknown)
-            for (QString& s : w->senses)
-                s = f(s);
+        if (WordChoice* w = word(u); w && !w->unknown && !w->senses.isEmpty()) {
+            const QString inflected = f(w->senses.front());
+            for (int k = int(w->senses.size()) - 1; k > 0; --k)
+                if (w->senses[k] == inflected) {
+                    w->senses.removeAt(k);
+                    if (k < int(w->subjects.size()))
+                        w->subjects.erase(w->subjects.begin() + k);
+                    if (k < int(w->senseFlags.size()))
+                        w->senseFlags.erase(w->senseFlags.begin() + k);
+                    if (k < int(w->genders.size()))
+                        w->genders.erase(w->genders.begin() + k);
+                }
+            w->senses.front() = inflected;
+        }
     }
 
     void build();
@@ -114,6 +128,7 @@ private:
     void agreeArticles();
 
     void germanToEnglish();
+    void germanClauses();
     void germanMain(Clause& c, int index);
     void germanSub(Clause& c);
     void toGerman();
@@ -123,6 +138,11 @@ private:
     bool deAux(const Unit& u) const;
     bool deVerbish(const Unit& u, bool copula) const;
     bool deSubjectPronoun(const Unit& u) const;
+    bool deNegation(const Unit& u) const {
+        static const QSet<QString> s =
+            set({"nicht", "noch nicht", "nie", "gar nicht", "nicht mehr"});
+        return isWord(u) && s.contains(low(u));
+    }
     int deSubjectEnd(const Clause& c, int s) const;
     bool deThirdSingular(const Unit& finite, const Clause& c) const;
     void joinSeparable(Clause& c, int finite);
@@ -662,6 +682,50 @@ void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
 }
 
 void Rules::germanToEnglish() {
+    // "und", "oder", "aber" join clauses of their own: "Das Haus ist groß
+    // und sie ist klein" is two clauses without a comma.
+    static const QSet<QString> coordinators = set({"und", "oder", "aber", "sondern", "denn"});
+    std::vector<Clause> split;
+    for (Clause& c : m_clauses) {
+        size_t from = 0;
+        for (size_t k = 1; k + 1 < c.units.size(); ++k)
+            if (isWord(c.units[k]) && coordinators.contains(low(c.units[k])) &&
+                (deSubjectPronoun(c.units[k + 1]) || low(c.units[k + 1]) == u"sie" ||
+                 deDeterminers().contains(low(c.units[k + 1])))) {
+                Clause part = c;
+                part.units.assign(c.units.begin() + long(from), c.units.begin() + long(k));
+                part.segment = true;
+                split.push_back(std::move(part));
+                from = k;
+            }
+        if (from == 0) {
+            split.push_back(std::move(c));
+            continue;
+        }
+        Clause part = c;
+        part.units.assign(c.units.begin() + long(from), c.units.end());
+        part.segment = true;
+        part.before = QStringLiteral("and");
+        split.push_back(std::move(part));
+    }
+    // Segments of one clause share its pieces; they are written back as one.
+    auto join = [&](std::vector<Clause>& parts) {
+        std::vector<Clause> out;
+        for (Clause& c : parts) {
+            if (!out.empty() && c.segment && out.back().first == c.first) {
+                out.back().units.insert(out.back().units.end(), c.units.begin(), c.units.end());
+                continue;
+            }
+            out.push_back(std::move(c));
+        }
+        return out;
+    };
+    m_clauses = std::move(split);
+    germanClauses();
+    m_clauses = join(m_clauses);
+}
+
+void Rules::germanClauses() {
     for (int i = 0; i < int(m_clauses.size()); ++i) {
         Clause& c = m_clauses[size_t(i)];
         const QString first = low(c.units[0]);
@@ -748,8 +812,7 @@ void Rules::germanSub(Clause& c) {
     }
     std::vector<Unit> out(c.units.begin(), c.units.begin() + subjEnd + 1);
     std::vector<Unit> rest(c.units.begin() + subjEnd + 1, c.units.begin() + j);
-    auto neg = std::find_if(rest.begin(), rest.end(),
-                            [&](const Unit& u) { return isWord(u) && low(u) == u"nicht"; });
+    auto neg = std::find_if(rest.begin(), rest.end(), [&](const Unit& u) { return deNegation(u); });
     std::optional<Unit> negation;
     if (neg != rest.end()) {
         negation = *neg;
@@ -830,7 +893,17 @@ void Rules::germanMain(Clause& c, int index) {
     int j = n;
     if (aux || copula) {
         const int from = s >= 0 ? e + 1 : f + 1;
-        while (j - 1 > from && n - (j - 1) <= 3 && deVerbish(c.units[size_t(j - 1)], copula))
+        // After "haben" an adjective-like last word is a participle ("bezahlt").
+        const bool perfect = aux && !copula;
+        auto closing = [&](const Unit& u) {
+            if (deVerbish(u, copula))
+                return true;
+            const WordChoice* w = word(u);
+            const QString l = low(u);
+            return perfect && w && !w->unknown && !capital(u) && (w->pos & lexfmt::PosAdj) &&
+                   (l.endsWith(u't') || l.endsWith(QLatin1String("en")));
+        };
+        while (j - 1 > from && n - (j - 1) <= 3 && closing(c.units[size_t(j - 1)]))
             --j;
     }
     std::vector<Unit> cluster(c.units.begin() + j, c.units.end());
@@ -846,7 +919,7 @@ void Rules::germanMain(Clause& c, int index) {
             rest.push_back(c.units[size_t(i)]);
     std::optional<Unit> negation;
     for (auto it = rest.begin(); it != rest.end(); ++it)
-        if (isWord(*it) && low(*it) == u"nicht") {
+        if (deNegation(*it)) {
             negation = *it;
             rest.erase(it);
             break;

@@ -98,7 +98,7 @@ TEST_F(Relay32ReadingChoice, TheDictionarysOtherReadingsStayAlternatives) {
     const WordChoice* tagen = wordOf(b, QStringLiteral("Tagen"));
     ASSERT_TRUE(tagen);
     EXPECT_EQ(tagen->base, QStringLiteral("tag"));
-    EXPECT_EQ(engine.render(b, false), QStringLiteral("2. The payment is within 30 day due."));
+    EXPECT_EQ(engine.render(b, false), QStringLiteral("2. The payment is due within 30 day."));
 }
 
 TEST_F(Relay32ReadingChoice, TheDefaultGroupsKeepTheLetterReadable) {
