@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace relay32 {
@@ -447,7 +448,8 @@ QString EnglishParticiple(const QString& reading) {
     QString p;
     if (const auto it = irregular.constFind(lower); it != irregular.constEnd()) {
         p = it.value();
-    } else if (lower.endsWith(QLatin1String("ed")) || lower.endsWith(QLatin1String("en"))) {
+    } else if (lower.endsWith(QLatin1String("ed")) ||
+               std::find(irregular.cbegin(), irregular.cend(), lower) != irregular.cend()) {
         return reading; // already a participle
     } else if (lower.endsWith(u'e')) {
         p = lower + u'd';

@@ -459,17 +459,21 @@ void Rules::agreeArticles() {
             if (m_source == u"en" && noun->source.endsWith(u's') &&
                 noun->base != noun->source.toLower())
                 continue; // a plural: no gender to show
-            Case c = Case::Nominative;
+            // The subject the clause rules found is in the nominative, a
+            // group after a preposition in the case it governs, any other
+            // (an object) in the accusative.
+            Case c = Case::Accusative;
             const QString prev = i > 0 && !m_a.words[i - 1].senses.isEmpty()
                                      ? m_a.words[i - 1].senses.front().toLower()
                                      : QString();
-            if (dativePrepositions.contains(prev))
+            if (art.subject)
+                c = Case::Nominative;
+            else if (dativePrepositions.contains(prev))
                 c = Case::Dative;
             else if (accusativePrepositions.contains(prev))
                 c = Case::Accusative;
-            else if (i > 0 && (m_a.words[i - 1].pos & lexfmt::PosVerb) &&
-                     !deCopulaReading(m_a.words[i - 1]))
-                c = Case::Accusative;
+            else if (i == 0 || (i > 0 && deCopulaReading(m_a.words[i - 1])))
+                c = Case::Nominative;
             art.senses.front() = GermanArticle(art.senses.front(), gender, c);
         } else if (m_target == u"fr" || m_target == u"es" || m_target == u"it") {
             art.senses.front() = RomanceArticle(m_target, art.senses.front(), gender);
@@ -1140,7 +1144,7 @@ void Rules::toGermanClause(Clause& c, int index) {
     static const QSet<QString> frClitics =
         set({"le", "la", "les", "l'", "lui", "leur", "me", "m'", "te", "t'", "se", "s'", "nous",
              "vous", "y", "en", "ne", "n'"});
-    while (!en && e >= from && frClitics.contains(low(c.units[size_t(e)])) &&
+    while (!en && e > from && frClitics.contains(low(c.units[size_t(e)])) &&
            !(e > from && !xxSubjectPronoun(c.units[size_t(e - 1)]) &&
              !(pos(c.units[size_t(e - 1)]) & lexfmt::PosNoun) &&
              !frClitics.contains(low(c.units[size_t(e - 1)]))))
@@ -1169,6 +1173,9 @@ void Rules::toGermanClause(Clause& c, int index) {
     if (s < 0)
         e = -1;
     const Person person = xxPerson(c, s, e);
+    for (int k = std::max(s, 0); s >= 0 && k <= e; ++k)
+        if (WordChoice* w = word(c.units[size_t(k)]))
+            w->subject = true;
     // A question opened by the finite verb: its subject follows it.
     const bool question = m_final == u'?' && index == int(m_clauses.size()) - 1 && f == 0;
     if (question && s < 0 && f + 1 < n) {
@@ -1182,6 +1189,9 @@ void Rules::toGermanClause(Clause& c, int index) {
         if (qe < 0)
             return;
         const Person qp = xxPerson(c, f + 1, qe);
+        for (int k = f + 1; k <= qe; ++k)
+            if (WordChoice* w = word(c.units[size_t(k)]))
+                w->subject = true;
         std::vector<Unit> subject(c.units.begin() + f + 1, c.units.begin() + qe + 1);
         Unit finite = c.units[size_t(f)];
         int k = qe + 1;
