@@ -468,6 +468,33 @@ QString EnglishParticiple(const QString& reading) {
     return keepCapital(first, p) + rest;
 }
 
+QString EnglishPlural(const QString& reading) {
+    const qsizetype blank = reading.lastIndexOf(u' ');
+    const QString head = blank < 0 ? QString() : reading.left(blank + 1);
+    const QString last = blank < 0 ? reading : reading.mid(blank + 1);
+    const QString lower = last.toLower();
+    static const QHash<QString, QString> irregular = {
+        {"man", "men"},       {"woman", "women"},       {"child", "children"},
+        {"person", "people"}, {"foot", "feet"},         {"tooth", "teeth"},
+        {"mouse", "mice"},    {"analysis", "analyses"}, {"criterion", "criteria"}};
+    static const QSet<QString> same = {"sheep",       "fish",      "series",   "species",
+                                       "information", "equipment", "software", "hardware",
+                                       "news",        "advice"};
+    if (lower.isEmpty() || !lower.back().isLetter() || same.contains(lower))
+        return reading;
+    QString p;
+    if (const auto it = irregular.constFind(lower); it != irregular.constEnd())
+        p = it.value();
+    else if (lower.endsWith(u's') || lower.endsWith(u'x') || lower.endsWith(u'z') ||
+             lower.endsWith(QLatin1String("ch")) || lower.endsWith(QLatin1String("sh")))
+        p = lower + QStringLiteral("es");
+    else if (lower.endsWith(u'y') && lower.size() > 1 && !isVowel(lower.at(lower.size() - 2)))
+        p = lower.chopped(1) + QStringLiteral("ies");
+    else
+        p = lower + u's';
+    return head + keepCapital(last, p);
+}
+
 char GermanGenderByEnding(const QString& noun) {
     const QString n = noun.toLower();
     // Nouns in "-e" are mostly feminine; these frequent ones are not.

@@ -36,6 +36,10 @@ QStringList GermanInfinitives(const QString& form);
 // "send" -> "sent", "sign up" -> "signed up").
 QString EnglishParticiple(const QString& reading);
 
+// English plural of a noun reading ("day" -> "days", "company" ->
+// "companies", "man" -> "men"); the last word of a phrase is inflected.
+QString EnglishPlural(const QString& reading);
+
 // German grammatical gender of a noun as far as its ending tells ('m', 'f',
 // 'n'); 0 when the ending says nothing. Used when the lexicon gives none.
 char GermanGenderByEnding(const QString& noun);

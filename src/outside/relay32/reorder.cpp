@@ -126,6 +126,7 @@ private:
     void writeBack();
     void fixSentenceCase();
     void agreeArticles();
+    void countedNouns();
 
     void germanToEnglish();
     void germanClauses();
@@ -184,6 +185,8 @@ void Rules::run() {
     writeBack();
     fixSentenceCase();
     agreeArticles();
+    if (deEn)
+        countedNouns();
 }
 
 // Cuts the tokens into pieces: words and numbers (with their tags) that can
@@ -478,6 +481,62 @@ void Rules::agreeArticles() {
         } else if (m_target == u"fr" || m_target == u"es" || m_target == u"it") {
             art.senses.front() = RomanceArticle(m_target, art.senses.front(), gender);
         }
+    }
+}
+
+// A German noun after a number above one or a word of quantity is an
+// English plural ("innerhalb von 30 Tagen" -> "within 30 days"); "Uhr"
+// after a number is the time of day.
+void Rules::countedNouns() {
+    static const QSet<QString> quantities =
+        set({"zwei",  "drei",   "vier",    "fünf",     "sechs",   "sieben",  "acht",
+             "neun",  "zehn",   "elf",     "zwölf",    "zwanzig", "hundert", "tausend",
+             "viele", "vielen", "mehrere", "mehreren", "einige",  "einigen", "alle",
+             "allen", "beide",  "beiden",  "wenige",   "wenigen"});
+    int countedFrom = -1; // token of the last number or quantity word
+    int countedWord = -1;
+    size_t w = 0;
+    for (int i = 0; i < int(m_a.tokens.size()); ++i) {
+        const Token& t = m_a.tokens[size_t(i)];
+        if (t.kind == Token::Number) {
+            bool ok = false;
+            const double v = QString(t.text).replace(u',', u'.').toDouble(&ok);
+            countedFrom = ok && v != 1.0 ? i : -1;
+            countedWord = -1;
+            continue;
+        }
+        if (t.kind == Token::Punct)
+            countedFrom = -1;
+        while (w < m_a.words.size() && m_a.words[w].lastToken < i)
+            ++w;
+        if (w >= m_a.words.size() || m_a.words[w].firstToken != i)
+            continue;
+        WordChoice& word = m_a.words[w];
+        const QString l = word.source.toLower();
+        if (quantities.contains(l)) {
+            countedFrom = i;
+            countedWord = int(w);
+            continue;
+        }
+        if (countedFrom < 0 || word.unknown || word.senses.isEmpty())
+            continue;
+        const bool noun = !word.source.isEmpty() && word.source.at(0).isUpper() &&
+                          (word.pos & lexfmt::PosNoun) && !word.source.contains(u' ');
+        if (!noun) {
+            if (!(word.pos & lexfmt::PosAdj))
+                countedFrom = -1; // only adjectives stand between
+            continue;
+        }
+        if (l == u"uhr" && countedWord < 0) {
+            word.senses.prepend(QStringLiteral("o'clock"));
+            word.subjects.insert(word.subjects.begin(), 0);
+            word.senseFlags.clear();
+            word.genders.clear();
+        } else if (l != word.base && !word.base.contains(u'|')) {
+            // Found through its base form: the reading is a singular.
+            word.senses.front() = EnglishPlural(word.senses.front());
+        }
+        countedFrom = -1;
     }
 }
 

@@ -63,6 +63,12 @@ TEST(Relay32Agreement, VerbFormsOfBothTargetLanguages) {
     for (const auto& [inf, part] : german)
         EXPECT_EQ(GermanParticiple(QString::fromUtf8(inf)), QString::fromUtf8(part)) << inf;
     EXPECT_TRUE(GermanInfinitives(QStringLiteral("fängt")).contains(QStringLiteral("fangen")));
+    const std::pair<const char*, const char*> plural[] = {
+        {"day", "days"}, {"company", "companies"},    {"box", "boxes"},         {"man", "men"},
+        {"Day", "Days"}, {"print job", "print jobs"}, {"software", "software"},
+    };
+    for (const auto& [one, many] : plural)
+        EXPECT_EQ(EnglishPlural(QString::fromUtf8(one)), QString::fromUtf8(many)) << one;
     EXPECT_TRUE(GermanInfinitives(QStringLiteral("sendet")).contains(QStringLiteral("senden")));
 }
 

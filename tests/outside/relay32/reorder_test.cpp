@@ -88,6 +88,9 @@ TEST(Relay32Reorder, GermanClausesComeOutInEnglishOrder) {
               {"Wir wissen, dass der Kunde die Rechnung bezahlt hat.",
                {"that", "the", "customer", "has", "paid", "the", "invoice"},
                {", that"}},
+              // Counted nouns are plural in English; a counted "Uhr" is the time.
+              {"Der Kunde hat drei Briefe.", {"has", "three", "letters"}},
+              {"Die Sitzung fängt um 10 Uhr an.", {"begins", "10", "o'clock"}, {" clock"}},
               // A clause after a fronted "wenn" clause: subject before verb.
               {"Wenn der Kunde die Rechnung bezahlt, senden wir den Brief.",
                {"If", "the", "customer", "pays", "the", "invoice", ",", "we", "send", "the",
