@@ -124,17 +124,30 @@ void ChooseByContext(Analysis& a, const QString& source, const QString& target,
                 promote(w, best);
         }
         // Collocations: a reading that forms a known pair with the reading
-        // of a neighbour wins over one that forms none.
+        // of a neighbouring content word wins over one that forms none. The
+        // source order need not be the target's ("den Brief erhalten"), so
+        // a pair counts either way round.
         if (!coll.empty()) {
-            const QString left = i > 0 && !a.words[i - 1].senses.isEmpty()
-                                     ? a.words[i - 1].senses.front()
-                                     : QString();
-            const QString right = i + 1 < a.words.size() && !a.words[i + 1].senses.isEmpty()
-                                      ? a.words[i + 1].senses.front()
-                                      : QString();
-            int best = 0, bestScore = coll.score(left, w.senses.front(), right);
+            constexpr uint8_t function =
+                lexfmt::PosArticle | lexfmt::PosFunction | lexfmt::PosPronoun;
+            auto neighbour = [&](long k, long step) {
+                for (; k >= 0 && k < long(a.words.size()); k += step) {
+                    const WordChoice& n = a.words[size_t(k)];
+                    if (n.unknown || n.senses.isEmpty())
+                        return QString();
+                    if (!(n.pos & function))
+                        return n.senses.front();
+                }
+                return QString();
+            };
+            const QString left = neighbour(long(i) - 1, -1);
+            const QString right = neighbour(long(i) + 1, 1);
+            auto score = [&](const QString& r) {
+                return coll.score(left, r, right) + coll.score(right, r, left);
+            };
+            int best = 0, bestScore = score(w.senses.front());
             for (int k = 1; k < readings; ++k)
-                if (const int sc = coll.score(left, w.senses[k], right); sc > bestScore) {
+                if (const int sc = score(w.senses[k]); sc > bestScore) {
                     best = k;
                     bestScore = sc;
                 }

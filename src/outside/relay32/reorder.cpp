@@ -1302,6 +1302,14 @@ void Rules::toGermanClause(Clause& c, int index) {
 
     const QString fl = low(finite);
     const bool doAux = en && (fl == u"do" || fl == u"does" || fl == u"did");
+    // "cannot" is "kann nicht" in one reading: the "nicht" goes where German
+    // puts the negation.
+    if (WordChoice* fw = word(finite); en && fw && !fw->unknown && !fw->senses.isEmpty() &&
+                                       (fl == u"cannot" || fl == u"can't") &&
+                                       fw->senses.front().endsWith(QLatin1String(" nicht"))) {
+        fw->senses.front().chop(6);
+        negation.push_back(insert(QStringLiteral("nicht"), lexfmt::PosAdv));
+    }
     std::vector<Unit> verbs; // non-finite verbs after the finite one
     auto frParticiple = [&](const Unit& u) {
         const QString l = low(u);
