@@ -559,6 +559,33 @@ QString GermanArticle(const QString& article, char gender, Case c) {
     return article;
 }
 
+QString GermanAdjective(const QString& adjective, const QString& article, char gender, Case c) {
+    if (adjective.isEmpty() || adjective.contains(u' ') || !adjective.at(0).isLower() ||
+        (gender != 'm' && gender != 'f' && gender != 'n'))
+        return adjective;
+    const QString a = adjective;
+    if (a.endsWith(QLatin1String("en")) || a.endsWith(QLatin1String("er")) ||
+        a.endsWith(QLatin1String("es")) || a.endsWith(QLatin1String("em")) || a.endsWith(u'e'))
+        return adjective; // inflected already, or "teuer"-like: left alone
+    const QString art = article.toLower();
+    static const QSet<QString> definite = {"der", "die", "das", "den", "dem", "des"};
+    const bool strongArticle = definite.contains(art) || art.startsWith(QLatin1String("dies")) ||
+                               art.startsWith(QLatin1String("jed"));
+    QString ending;
+    if (c == Case::Dative || c == Case::Genitive)
+        ending = QStringLiteral("en");
+    else if (strongArticle)
+        ending =
+            (c == Case::Accusative && gender == 'm') ? QStringLiteral("en") : QStringLiteral("e");
+    else if (gender == 'm')
+        ending = c == Case::Nominative ? QStringLiteral("er") : QStringLiteral("en");
+    else if (gender == 'n')
+        ending = QStringLiteral("es");
+    else
+        ending = QStringLiteral("e");
+    return a + ending;
+}
+
 QString RomanceArticle(const QString& language, const QString& article, char gender) {
     if (gender != 'm' && gender != 'f')
         return article;

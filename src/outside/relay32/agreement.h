@@ -52,6 +52,12 @@ enum class Case { Nominative, Accusative, Dative, Genitive };
 // ("den", "einem"); the result keeps its capital. Unknown words stay.
 QString GermanArticle(const QString& article, char gender, Case c);
 
+// A German attributive adjective after the article form given ("der" or
+// "ein" words, already declined), in gender g and case c: "neu" after
+// "den" (masculine accusative) -> "neuen", after "ein" -> "neuer". A
+// reading of several words or one that is already inflected stays.
+QString GermanAdjective(const QString& adjective, const QString& article, char gender, Case c);
+
 // The French or Spanish or Italian article of a gender ('m' or 'f'):
 // "le"/"la", "un"/"une", "el"/"la", "il"/"la". Other words stay.
 QString RomanceArticle(const QString& language, const QString& article, char gender);

@@ -30,14 +30,23 @@ QString lastWord(const QString& s) {
 const Collocations& Collocations::forLanguage(const QString& language) {
     static std::mutex mutex;
     static std::map<QString, std::unique_ptr<Collocations>> tables;
-    const QString path =
-        QDir(LexiconFolder()).filePath(QStringLiteral("lark-coll-%1.tsv").arg(language));
+    // Each sentence asks: the last answer of this thread serves while the
+    // folder and the language stay the same.
+    thread_local QString lastFolder, lastLanguage;
+    thread_local const Collocations* last = nullptr;
+    const QString folder = LexiconFolder();
+    if (last && folder == lastFolder && language == lastLanguage)
+        return *last;
+    const QString path = QDir(folder).filePath(QStringLiteral("lark-coll-%1.tsv").arg(language));
     std::lock_guard lock(mutex);
     auto& slot = tables[path];
     if (!slot) {
         slot = std::make_unique<Collocations>();
         slot->load(path);
     }
+    lastFolder = folder;
+    lastLanguage = language;
+    last = slot.get();
     return *slot;
 }
 

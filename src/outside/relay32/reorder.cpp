@@ -443,13 +443,16 @@ void Rules::agreeArticles() {
             continue;
         // The noun: the first noun reading within three words.
         const WordChoice* noun = nullptr;
+        std::vector<size_t> adjectives;
         for (size_t k = i + 1; k < m_a.words.size() && k <= i + 3 && !noun; ++k) {
             const WordChoice& w = m_a.words[k];
             if (w.unknown)
                 break;
             if (w.pos & lexfmt::PosNoun)
                 noun = &w;
-            else if (!(w.pos & lexfmt::PosAdj))
+            else if (w.pos & lexfmt::PosAdj)
+                adjectives.push_back(k);
+            else
                 break;
         }
         if (!noun)
@@ -478,6 +481,10 @@ void Rules::agreeArticles() {
             else if (i == 0 || (i > 0 && deCopulaReading(m_a.words[i - 1])))
                 c = Case::Nominative;
             art.senses.front() = GermanArticle(art.senses.front(), gender, c);
+            for (size_t k : adjectives) {
+                QString& r = m_a.words[k].senses.front();
+                r = GermanAdjective(r, art.senses.front(), gender, c);
+            }
         } else if (m_target == u"fr" || m_target == u"es" || m_target == u"it") {
             art.senses.front() = RomanceArticle(m_target, art.senses.front(), gender);
         }

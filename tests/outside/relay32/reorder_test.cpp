@@ -118,7 +118,9 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
               // noun's gender.
               {"He sends the offer.", {"Er", "sendet", "das", "Angebot"}},
               // A question opened by "do": the verb itself opens it.
-              {"Do you know the customer?", {"Sie", "den", "Kunde", "?"}, {"Tun", "tun", "Sie kennen", "Sie wissen"}},
+              {"Do you know the customer?",
+               {"Sie", "den", "Kunde", "?"},
+               {"Tun", "tun", "Sie kennen", "Sie wissen"}},
           });
     const Engine fr(open("syntax-fr-de.lex"), QStringLiteral("fr"), QStringLiteral("de"));
     check(fr,
