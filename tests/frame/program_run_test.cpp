@@ -62,7 +62,8 @@ TEST(ProgramRun, CtrlTTranslatesTheTextNamedOnTheCommandLine) {
         EXPECT_TRUE(lines[0].contains(QStringLiteral("{man|husband}")));
         EXPECT_TRUE(lines[0].endsWith(QStringLiteral("at home.")));
         EXPECT_TRUE(lines[1].contains(QStringLiteral("{customer|client|patron}")));
-        EXPECT_TRUE(lines[1].endsWith(QStringLiteral("not paid.")));
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("has not paid the invoice")))
+            << lines[1].toStdString();
         app.ExitInstance();
     }
     RemoveProgramParts();

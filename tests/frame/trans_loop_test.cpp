@@ -207,7 +207,7 @@ TEST_F(TransLoop, AnImageStandsInFrontOfItsSentencesTranslation) {
     EXPECT_EQ(tgt.count(QChar::ObjectReplacementCharacter), 1);
     EXPECT_LT(image, int(tgt.indexOf(QStringLiteral("The customer")))) << tgt.toStdString();
     EXPECT_GT(image, int(tgt.indexOf(QStringLiteral("at home.")))) << tgt.toStdString();
-    EXPECT_TRUE(tgt.contains(QStringLiteral("invoice paid."))) << tgt.toStdString();
+    EXPECT_TRUE(tgt.contains(QStringLiteral("paid the invoice."))) << tgt.toStdString();
 }
 
 TEST_F(TransLoop, SelectionIsTranslatedUpToItsEnd) {

@@ -1,7 +1,9 @@
 #include "outside/relay32/engine.h"
 
+#include "outside/relay32/context_choice.h"
 #include "outside/relay32/first_readings.h"
 #include "outside/relay32/morphology.h"
+#include "outside/relay32/reorder.h"
 
 #include <algorithm>
 
@@ -305,6 +307,7 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         WordChoice wc;
         wc.firstToken = wc.lastToken = ti;
         wc.source = tok.text;
+        wc.initial = initial;
         EntryView entry;
 
         // Longest phrase first: words separated by single blanks on one line.
@@ -552,12 +555,14 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         if (chosen > 0) {
             senses.move(chosen, 0);
             std::rotate(subjects.begin(), subjects.begin() + chosen, subjects.begin() + chosen + 1);
+            std::rotate(flags.begin(), flags.begin() + chosen, flags.begin() + chosen + 1);
         }
         auto dropLater = [&](const QString& text) {
             for (int i = int(senses.size()) - 1; i > 0; --i)
                 if (senses[i].compare(text, Qt::CaseInsensitive) == 0) {
                     senses.removeAt(i);
                     subjects.erase(subjects.begin() + i);
+                    flags.erase(flags.begin() + i);
                 }
         };
         // A small "sie" before a plural verb is "they" ("sie sind"), not "she".
@@ -569,7 +574,11 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 prev.senses.move(i, 0);
                 std::rotate(prev.subjects.begin(), prev.subjects.begin() + i,
                             prev.subjects.begin() + i + 1);
+                prev.senseFlags.clear();
+                prev.genders.clear();
             } else if (i < 0) {
+                prev.senseFlags.clear();
+                prev.genders.clear();
                 prev.senses.prepend(QStringLiteral("they"));
                 prev.subjects.insert(prev.subjects.begin(), 0);
                 if (prev.senses.size() > breadth) {
@@ -589,11 +598,14 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         while (senses.size() > breadth) {
             senses.removeLast();
             subjects.pop_back();
+            flags.pop_back();
         }
         for (QString& s : senses)
             s = caseFor(s, tok.text, initial);
         wc.senses = senses;
         wc.subjects = subjects;
+        wc.senseFlags.assign(flags.begin(), flags.end());
+        wc.entryPos = entry.pos;
         wc.sourceGender = entry.gender;
         wc.genders.assign(size_t(senses.size()), 0);
         for (qsizetype i = 0; i < senses.size(); ++i)
@@ -606,7 +618,57 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         wi += size_t(std::count_if(wordIdx.begin() + long(wi), wordIdx.end(),
                                    [&](int t) { return t <= a.words.back().lastToken; }));
     }
+    if (a.status == 0)
+        finishSentence(a, settings, extra);
     return a;
+}
+
+// Sentence-level work once every word has its readings: the choice among
+// readings by context, then word order and agreement in the target.
+void Engine::finishSentence(Analysis& a, const EngineSettings& settings,
+                            const std::vector<std::shared_ptr<const Lexicon>>& extra) const {
+    ChooseByContext(a, m_source, m_target, settings.preferred);
+    const ReadingLookup readings = [&](const QString& form, WordChoice& w) {
+        const QString key = form.toLower();
+        const Found f = lookup(key, extra, true);
+        const EntryView& e = f.entry;
+        if (!e.valid())
+            return false;
+        w.base = f.base;
+        w.entryPos = e.pos;
+        w.pos = f.verb ? uint8_t(lexfmt::PosVerb) : 0;
+        for (uint8_t bit :
+             {lexfmt::PosArticle, lexfmt::PosPronoun, lexfmt::PosFunction, lexfmt::PosVerb,
+              lexfmt::PosNoun, lexfmt::PosAdj, lexfmt::PosAdv, lexfmt::PosNumber})
+            if (!w.pos && (e.pos & bit))
+                w.pos = bit;
+        if (const FirstReading r = CuratedReading(m_source, m_target, form); !r.text.isEmpty()) {
+            w.senses << r.text;
+            w.subjects.push_back(0);
+            w.senseFlags.push_back(0);
+            w.genders.push_back(0);
+        }
+        for (const SenseView& s : e.senses) {
+            if (w.senses.contains(s.text, Qt::CaseInsensitive))
+                continue;
+            w.senses << s.text;
+            w.subjects.push_back(s.subject);
+            w.senseFlags.push_back(s.flags);
+            w.genders.push_back(s.gender);
+        }
+        if (const QString pref = settings.preferred.value(key); !pref.isEmpty()) {
+            w.senses.prepend(pref);
+            w.subjects.insert(w.subjects.begin(), 0);
+            w.senseFlags.clear();
+            w.genders.clear();
+        }
+        while (w.senses.size() > std::clamp(settings.breadth, 1, 32)) {
+            w.senses.removeLast();
+            w.subjects.pop_back();
+        }
+        return true;
+    };
+    ReorderClauses(a, m_source, m_target, readings);
 }
 
 uint8_t GroupPosForLevel(int level) {

@@ -43,6 +43,13 @@ struct WordChoice {
     // Part of speech of the reading shown: one lexfmt::Pos bit, 0 when the
     // dictionaries say nothing that fits.
     uint8_t pos = 0;
+    // All parts of speech the entry carries (lexfmt::Pos bits).
+    uint8_t entryPos = 0;
+    // The lexfmt::SenseFlag bits of each reading, parallel to senses (may be
+    // shorter: readings without flags).
+    std::vector<uint8_t> senseFlags;
+    bool initial = false; // it opens the sentence (and took its capital there)
+    bool subject = false; // part of its clause's subject, as the clause rules found it
     // lexfmt::Gender of each reading, parallel to senses (0 where the
     // dictionaries give none), and of the source word itself.
     std::vector<uint8_t> genders;
@@ -118,6 +125,8 @@ private:
                        const std::vector<std::shared_ptr<const Lexicon>>& extra,
                        std::vector<Found>& parts, int depth) const;
     bool singularSubject(const WordChoice& w) const;
+    void finishSentence(Analysis& a, const EngineSettings& settings,
+                        const std::vector<std::shared_ptr<const Lexicon>>& extra) const;
     QString caseFor(const QString& sense, const QString& source, bool sentenceInitial) const;
     QString elidedReading(const QString& lower,
                           const std::vector<std::shared_ptr<const Lexicon>>& extra) const;

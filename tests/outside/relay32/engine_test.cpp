@@ -20,7 +20,7 @@ TEST_F(Relay32Engine, WordsPhrasesCaseNumbersAndSpacing) {
     };
     const Case cases[] = {
         {"Der Kunde hat die Rechnung noch nicht bezahlt.",
-         "The customer has the invoice not yet paid."},
+         "The customer has not yet paid the invoice."},
         {"Ich bin zu Hause.", "I am at home."}, // the longest entry wins
         {"Guten Morgen!", "Good morning!"},     // sentence-initial phrase keeps its capital
         {"DAS HAUS", "THE HOUSE"},
@@ -156,16 +156,16 @@ TEST_F(Relay32Engine, TheLevelDecidesWhichPartsOfSpeechGetAGroup) {
         const char* target;
     };
     const Case cases[] = {
-        {0, "The customer has not yet she big paid."},
-        {10, "The customer {customer|client|patron} has not yet she big paid."},
-        {-3, "The customer {customer|client|patron} has not yet she big paid."},
-        {20, "The customer {customer|client|patron} has {has|have|own} not yet she big paid."},
-        {40, "The customer {customer|client|patron} has {has|have|own} not yet she "
-             "big {big|large|tall} paid."},
-        {94, "The customer {customer|client|patron} has {has|have|own} not yet she "
-             "big {big|large|tall} paid."},
+        {0, "The customer has not yet paid she big."},
+        {10, "The customer {customer|client|patron} has not yet paid she big."},
+        {-3, "The customer {customer|client|patron} has not yet paid she big."},
+        {20, "The customer {customer|client|patron} has {has|have|own} not yet paid she big."},
+        {40, "The customer {customer|client|patron} has {has|have|own} not yet paid she "
+             "big {big|large|tall}."},
+        {94, "The customer {customer|client|patron} has {has|have|own} not yet paid she "
+             "big {big|large|tall}."},
         {95, "The {The|That|Who} customer {customer|client|patron} has {has|have|own} not yet "
-             "she {she|they|you} big {big|large|tall} paid."},
+             "paid she {she|they|you} big {big|large|tall}."},
     };
     for (const Case& c : cases) {
         OPTION o;
@@ -179,7 +179,7 @@ TEST_F(Relay32Engine, TheLevelDecidesWhichPartsOfSpeechGetAGroup) {
         // Taking the groups and the blank before each out leaves the plain sentence.
         QString plain = r.target;
         plain.remove(QRegularExpression(QStringLiteral(" \\{[^{}]*\\}")));
-        EXPECT_EQ(plain, QStringLiteral("The customer has not yet she big paid.")) << c.level;
+        EXPECT_EQ(plain, QStringLiteral("The customer has not yet paid she big.")) << c.level;
     }
     // The option off: no group whatever the level.
     OPTION o;
@@ -187,6 +187,6 @@ TEST_F(Relay32Engine, TheLevelDecidesWhichPartsOfSpeechGetAGroup) {
     EXPECT_EQ(o.alternativesLevel, 95);
     o.flags = 0;
     ASSERT_EQ(SetOptions(handle, o), Ok);
-    EXPECT_EQ(translate(sentence).target, QStringLiteral("The customer has not yet she big paid."));
+    EXPECT_EQ(translate(sentence).target, QStringLiteral("The customer has not yet paid she big."));
     EXPECT_EQ(OPTION().alternativesLevel, 10); // nouns unless the user asks for more
 }

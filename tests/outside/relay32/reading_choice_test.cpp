@@ -59,7 +59,7 @@ TEST_F(Relay32ReadingChoice, KeyWordsOfTheSampleLetterTakeTheirEverydayReading) 
         {"1. Das Angebot",
          {{"Das", "The"}, {"Angebot", "offer"}, {"ist", "is"}, {"bis zum", "until the"}}},
         {"2. Die Zahlung",
-         {{"ist", "is"}, {"innerhalb von", "within"}, {"Tagen", "day"}, {"fällig", "due"}}},
+         {{"ist", "is"}, {"innerhalb von", "within"}, {"Tagen", "days"}, {"fällig", "due"}}},
         {"3. Bei Abnahme",
          {{"Bei", "At"}, {"von", "from"}, {"mehr als", "more than"}, {"wir", "we"}}},
         {"Wir würden",
@@ -98,7 +98,7 @@ TEST_F(Relay32ReadingChoice, TheDictionarysOtherReadingsStayAlternatives) {
     const WordChoice* tagen = wordOf(b, QStringLiteral("Tagen"));
     ASSERT_TRUE(tagen);
     EXPECT_EQ(tagen->base, QStringLiteral("tag"));
-    EXPECT_EQ(engine.render(b, false), QStringLiteral("2. The payment is within 30 day due."));
+    EXPECT_EQ(engine.render(b, false), QStringLiteral("2. The payment is due within 30 days."));
 }
 
 TEST_F(Relay32ReadingChoice, TheDefaultGroupsKeepTheLetterReadable) {

@@ -1,0 +1,1428 @@
+#include "outside/relay32/reorder.h"
+
+#include "outside/relay32/agreement.h"
+#include "outside/relay32/first_readings.h"
+#include "outside/relay32/lexicon_format.h"
+#include "outside/relay32/morphology.h"
+
+#include <QSet>
+
+#include <optional>
+
+#include <algorithm>
+
+namespace relay32 {
+namespace {
+
+// One movable word or number with the tags that stand against it.
+struct Unit {
+    std::vector<Token> tokens;
+    int lead = 0;  // opening tags before the word
+    int own = 0;   // tokens of the word itself
+    int word = -1; // index into the analysis' words; -1 a number; -2 held here
+    WordChoice inserted;
+    bool added = false; // a word the target needs that the source has not ("do")
+    bool glue = false;  // written without a blank before it (an added comma)
+};
+
+struct Piece {
+    bool isUnit = false;
+    Unit unit;
+    Token fixed;
+    bool dropped = false;
+};
+
+// Words between two punctuation marks, with the blanks between them. Blanks
+// stay where they are; the words move over them.
+struct Clause {
+    std::vector<Unit> units;
+    std::vector<QString> gaps;
+    int first = 0, last = 0; // pieces covered
+    QString before;          // punctuation before it; empty at the start
+    int beforePiece = -1;
+    bool sub = false;      // a subordinate clause
+    bool relative = false; // a relative clause
+    bool segment = false;  // one of several clauses of one run of words
+    bool fronted = false;  // a main clause after a fronted subordinate clause
+};
+
+QSet<QString> set(std::initializer_list<const char*> words) {
+    QSet<QString> s;
+    for (const char* w : words)
+        s.insert(QString::fromUtf8(w));
+    return s;
+}
+
+// A German reading of "sein" or "werden" (after it, no accusative).
+bool deCopulaReading(const WordChoice& w) {
+    static const QSet<QString> forms =
+        set({"bin", "bist", "ist", "sind", "seid", "war", "waren", "wird", "werden", "wurde",
+             "wurden", "sein", "heißt", "bleibt"});
+    return !w.senses.isEmpty() && forms.contains(w.senses.front().toLower());
+}
+
+class Rules {
+public:
+    Rules(Analysis& a, QString source, QString target, const ReadingLookup& lookup)
+        : m_a(a), m_source(std::move(source)), m_target(std::move(target)), m_lookup(lookup) {}
+
+    void run();
+
+private:
+    // Word facts.
+    WordChoice* word(Unit& u) {
+        return u.word >= 0 ? &m_a.words[size_t(u.word)] : u.word == -2 ? &u.inserted : nullptr;
+    }
+    const WordChoice* word(const Unit& u) const {
+        return u.word >= 0 ? &m_a.words[size_t(u.word)] : u.word == -2 ? &u.inserted : nullptr;
+    }
+    QString text(const Unit& u) const {
+        if (const WordChoice* w = word(u))
+            return w->source;
+        return u.own ? u.tokens[size_t(u.lead)].text : QString();
+    }
+    QString low(const Unit& u) const { return text(u).toLower(); }
+    bool capital(const Unit& u) const {
+        const QString t = text(u);
+        return !t.isEmpty() && t.at(0).isUpper();
+    }
+    uint8_t pos(const Unit& u) const {
+        const WordChoice* w = word(u);
+        return w && !w->unknown ? w->pos : 0;
+    }
+    bool isWord(const Unit& u) const { return u.word != -1; }
+    Unit insert(const QString& reading, uint8_t p = 0) const {
+        Unit u;
+        u.word = -2;
+        u.added = true;
+        u.own = 1;
+        u.tokens.push_back({Token::Word, QString(), -1});
+        u.inserted.senses << reading;
+        u.inserted.subjects.push_back(0);
+        u.inserted.pos = p;
+        return u;
+    }
+    // Inflects the reading shown; the alternatives stay as the dictionary
+    // gives them.
+    void setReadings(Unit& u, const std::function<QString(const QString&)>& f) {
+        if (WordChoice* w = word(u); w && !w->unknown && !w->senses.isEmpty()) {
+            const QString inflected = f(w->senses.front());
+            for (int k = int(w->senses.size()) - 1; k > 0; --k)
+                if (w->senses[k] == inflected) {
+                    w->senses.removeAt(k);
+                    if (k < int(w->subjects.size()))
+                        w->subjects.erase(w->subjects.begin() + k);
+                    if (k < int(w->senseFlags.size()))
+                        w->senseFlags.erase(w->senseFlags.begin() + k);
+                    if (k < int(w->genders.size()))
+                        w->genders.erase(w->genders.begin() + k);
+                }
+            w->senses.front() = inflected;
+        }
+    }
+
+    void build();
+    void splitPronounPhrases();
+    void writeBack();
+    void fixSentenceCase();
+    void agreeArticles();
+    void countedNouns();
+
+    void germanToEnglish();
+    void germanClauses();
+    void germanMain(Clause& c, int index);
+    void germanSub(Clause& c);
+    void toGerman();
+    void toGermanClause(Clause& c, int index);
+
+    // German source.
+    bool deAux(const Unit& u) const;
+    bool deVerbish(const Unit& u, bool copula) const;
+    bool deSubjectPronoun(const Unit& u) const;
+    bool deNegation(const Unit& u) const {
+        static const QSet<QString> s =
+            set({"nicht", "noch nicht", "nie", "gar nicht", "nicht mehr"});
+        return isWord(u) && s.contains(low(u));
+    }
+    int deSubjectEnd(const Clause& c, int s) const;
+    bool deThirdSingular(const Unit& finite, const Clause& c) const;
+    void joinSeparable(Clause& c, int finite);
+    void englishVerbForms(Unit& finite, std::vector<Unit>& verbs);
+
+    // English and French source, German target.
+    bool xxAux(const Unit& u) const;
+    bool xxSubjectPronoun(const Unit& u) const;
+    bool xxDeterminer(const Unit& u) const;
+    bool xxVerb(const Unit& u) const;
+    Person xxPerson(const Clause& c, int subjectStart, int subjectEnd) const;
+
+    Analysis& m_a;
+    QString m_source, m_target;
+    const ReadingLookup& m_lookup;
+    std::vector<Piece> m_pieces;
+    std::vector<Clause> m_clauses;
+    QChar m_final;             // the sentence's closing mark
+    bool m_hadInitial = false; // a word opened the sentence
+};
+
+void Rules::run() {
+    const bool deEn = m_source == u"de" && m_target == u"en";
+    const bool toDe = (m_source == u"en" || m_source == u"fr") && m_target == u"de";
+    if (!deEn && !toDe)
+        return;
+    if (m_a.words.empty())
+        return;
+    for (const WordChoice& w : m_a.words)
+        m_hadInitial = m_hadInitial || w.initial;
+    build();
+    splitPronounPhrases();
+    if (m_clauses.empty())
+        return;
+    if (deEn)
+        germanToEnglish();
+    else
+        toGerman();
+    writeBack();
+    fixSentenceCase();
+    agreeArticles();
+    if (deEn)
+        countedNouns();
+}
+
+// Cuts the tokens into pieces: words and numbers (with their tags) that can
+// move, and everything else, which stays where it is.
+void Rules::build() {
+    std::vector<int> wordAt(m_a.tokens.size(), -1);
+    for (int w = 0; w < int(m_a.words.size()); ++w)
+        wordAt[size_t(m_a.words[size_t(w)].firstToken)] = w;
+    const int n = int(m_a.tokens.size());
+    auto startsUnit = [&](int i) {
+        return i < n && (wordAt[size_t(i)] >= 0 || m_a.tokens[size_t(i)].kind == Token::Number);
+    };
+    auto opening = [&](int i) {
+        return i < n && m_a.tokens[size_t(i)].kind == Token::Tag &&
+               !m_a.tokens[size_t(i)].text.startsWith(QLatin1String("</"));
+    };
+    for (int i = 0; i < n;) {
+        int j = i;
+        while (opening(j))
+            ++j;
+        if (!startsUnit(j)) {
+            Piece p;
+            p.fixed = m_a.tokens[size_t(i)];
+            m_pieces.push_back(std::move(p));
+            ++i;
+            continue;
+        }
+        Unit u;
+        for (int k = i; k < j; ++k)
+            u.tokens.push_back(m_a.tokens[size_t(k)]);
+        u.lead = j - i;
+        int end = j;
+        if (const int w = wordAt[size_t(j)]; w >= 0) {
+            u.word = w;
+            end = m_a.words[size_t(w)].lastToken;
+        } else if (m_source == u"de" && j + 3 < n && m_a.tokens[size_t(j + 1)].text == u"." &&
+                   m_a.tokens[size_t(j + 2)].kind == Token::Space &&
+                   m_a.tokens[size_t(j + 3)].kind == Token::Word) {
+            end = j + 1; // "3. Mai": the ordinal's point goes with it
+        }
+        for (int k = j; k <= end; ++k)
+            u.tokens.push_back(m_a.tokens[size_t(k)]);
+        u.own = end - j + 1;
+        i = end + 1;
+        while (i < n && m_a.tokens[size_t(i)].kind == Token::Tag &&
+               m_a.tokens[size_t(i)].text.startsWith(QLatin1String("</")))
+            u.tokens.push_back(m_a.tokens[size_t(i++)]);
+        Piece p;
+        p.isUnit = true;
+        p.unit = std::move(u);
+        m_pieces.push_back(std::move(p));
+    }
+    for (const Token& t : m_a.tokens)
+        if (t.kind == Token::Punct &&
+            (t.text == u"." || t.text == u"?" || t.text == u"!" || t.text == u"\u00bf"))
+            m_final = t.text.at(0);
+
+    auto blank = [&](int i) {
+        return !m_pieces[size_t(i)].isUnit && m_pieces[size_t(i)].fixed.kind == Token::Space &&
+               !m_pieces[size_t(i)].fixed.text.contains(u'\n');
+    };
+    const int np = int(m_pieces.size());
+    QString before;
+    int beforePiece = -1;
+    for (int i = 0; i < np;) {
+        if (!m_pieces[size_t(i)].isUnit) {
+            if (!blank(i)) {
+                const Token& t = m_pieces[size_t(i)].fixed;
+                before = t.kind == Token::Punct ? t.text : QStringLiteral("|");
+                beforePiece = i;
+            }
+            ++i;
+            continue;
+        }
+        Clause c;
+        c.first = c.last = i;
+        c.before = before;
+        c.beforePiece = beforePiece;
+        c.units.push_back(m_pieces[size_t(i)].unit);
+        for (int j = i + 1;;) {
+            int k = j;
+            QString gap;
+            while (k < np && blank(k))
+                gap += m_pieces[size_t(k++)].fixed.text;
+            if (k >= np || !m_pieces[size_t(k)].isUnit)
+                break;
+            c.gaps.push_back(gap);
+            c.units.push_back(m_pieces[size_t(k)].unit);
+            c.last = k;
+            j = k + 1;
+        }
+        i = c.last + 1;
+        before.clear();
+        beforePiece = -1;
+        m_clauses.push_back(std::move(c));
+    }
+}
+
+// Dictionaries list phrases like "we will" or "ich kenne"; a subject and its
+// verb must move apart, so such a phrase becomes its two words again.
+void Rules::splitPronounPhrases() {
+    static const QSet<QString> pronouns = set(
+        {"ich", "du", "er",   "sie", "es", "wir", "ihr",  "man", "i",    "you",  "he",  "she",
+         "it",  "we", "they", "je",  "tu", "il",  "elle", "on",  "nous", "vous", "ils", "elles"});
+    if (!m_lookup)
+        return;
+    for (Clause& c : m_clauses)
+        for (size_t k = 0; k < c.units.size(); ++k) {
+            Unit& u = c.units[k];
+            WordChoice* w = word(u);
+            if (!w || w->unknown || u.own != 3 || u.tokens[size_t(u.lead) + 1].kind != Token::Space)
+                continue;
+            const QString firstText = u.tokens[size_t(u.lead)].text;
+            const QString secondText = u.tokens[size_t(u.lead) + 2].text;
+            if (!pronouns.contains(firstText.toLower()))
+                continue;
+            WordChoice a, b;
+            if (!m_lookup(firstText, a) || !m_lookup(secondText, b))
+                continue;
+            Unit second;
+            second.word = -2;
+            second.own = 1;
+            second.tokens.push_back(u.tokens[size_t(u.lead) + 2]);
+            second.tokens.insert(second.tokens.end(), u.tokens.begin() + u.lead + 3,
+                                 u.tokens.end());
+            b.source = secondText;
+            second.inserted = b;
+            const QString gap = u.tokens[size_t(u.lead) + 1].text;
+            u.tokens.resize(size_t(u.lead) + 1);
+            u.own = 1;
+            const bool capital = !w->senses.isEmpty() && !w->senses.front().isEmpty() &&
+                                 w->senses.front().at(0).isUpper() && firstText.at(0).isUpper();
+            w->source = firstText;
+            w->base = a.base;
+            w->senses = a.senses;
+            w->subjects = a.subjects;
+            w->senseFlags = a.senseFlags;
+            w->genders = a.genders;
+            w->pos = a.pos;
+            w->entryPos = a.entryPos;
+            if (capital)
+                for (QString& r : w->senses)
+                    if (!r.isEmpty())
+                        r[0] = r.at(0).toUpper();
+            c.units.insert(c.units.begin() + long(k) + 1, second);
+            c.gaps.insert(c.gaps.begin() + long(k), gap);
+            ++k;
+        }
+}
+
+// Writes the pieces back as tokens and words, in their new order.
+void Rules::writeBack() {
+    std::vector<Token> tokens;
+    std::vector<WordChoice> words;
+    auto put = [&](Unit& u) {
+        const int first = int(tokens.size()) + u.lead;
+        for (const Token& t : u.tokens)
+            tokens.push_back(t);
+        if (u.word == -1)
+            return;
+        WordChoice w = u.word >= 0 ? m_a.words[size_t(u.word)] : u.inserted;
+        w.firstToken = first;
+        w.lastToken = first + u.own - 1;
+        words.push_back(std::move(w));
+    };
+    size_t ci = 0;
+    for (int i = 0; i < int(m_pieces.size());) {
+        if (ci < m_clauses.size() && m_clauses[ci].first == i) {
+            Clause& c = m_clauses[ci];
+            size_t gap = 0;
+            for (size_t k = 0; k < c.units.size(); ++k) {
+                if (c.units[k].glue) {
+                    tokens.push_back({Token::Punct, c.units[k].inserted.senses.value(0), -1});
+                    continue;
+                }
+                if (k > 0) {
+                    tokens.push_back({Token::Space,
+                                      gap < c.gaps.size() && !c.gaps[gap].isEmpty()
+                                          ? c.gaps[gap]
+                                          : QStringLiteral(" "),
+                                      -1});
+                    ++gap;
+                }
+                put(c.units[k]);
+            }
+            i = c.last + 1;
+            ++ci;
+            continue;
+        }
+        Piece& p = m_pieces[size_t(i)];
+        if (!p.dropped) {
+            if (p.isUnit)
+                put(p.unit);
+            else
+                tokens.push_back(p.fixed);
+        }
+        ++i;
+    }
+    m_a.tokens = std::move(tokens);
+    m_a.words = std::move(words);
+}
+
+// The word that now opens the sentence takes the capital; the one that
+// opened it gives it up (unless it keeps one anyway: "I", German nouns).
+void Rules::fixSentenceCase() {
+    if (m_a.words.empty() || m_a.words.front().initial)
+        return;
+    if (!m_hadInitial)
+        return; // the sentence began with a number or continues another
+    for (int i = 0; i < m_a.words.front().firstToken; ++i)
+        if (m_a.tokens[size_t(i)].kind == Token::Number)
+            return;
+    WordChoice& head = m_a.words.front();
+    if (!head.unknown)
+        for (QString& s : head.senses)
+            if (!s.isEmpty())
+                s[0] = s.at(0).toUpper();
+    for (WordChoice& w : m_a.words) {
+        if (!w.initial || w.unknown || (m_target == u"de" && (w.pos & lexfmt::PosNoun)))
+            continue;
+        w.initial = false;
+        for (QString& s : w.senses)
+            if (s.size() >= 2 && s.at(1).isLower() && s != u"I" &&
+                !s.startsWith(QLatin1String("I ")))
+                s[0] = s.at(0).toLower();
+    }
+    head.initial = true;
+}
+
+// Articles take the gender of their noun's reading (and in German the case
+// the place asks for): "the customer" -> "der Kunde", "das Geld".
+void Rules::agreeArticles() {
+    const bool german = m_target == u"de";
+    static const QSet<QString> dativePrepositions =
+        set({"mit", "von", "zu", "bei", "nach", "aus", "seit", "gegenüber", "in", "an", "auf",
+             "vor", "unter", "über", "neben", "zwischen", "hinter"});
+    static const QSet<QString> accusativePrepositions =
+        set({"für", "durch", "gegen", "ohne", "um", "bis"});
+    auto nounGender = [&](const WordChoice& n) -> int {
+        const int g = n.genders.empty() ? 0 : n.genders.front();
+        if (g)
+            return g;
+        if (german && !n.senses.isEmpty()) {
+            const QString head = n.senses.front().section(u' ', -1);
+            const char e = GermanGenderByEnding(head);
+            return e == 'm' ? 1 : e == 'f' ? 2 : e == 'n' ? 3 : 0;
+        }
+        return 0;
+    };
+    for (size_t i = 0; i < m_a.words.size(); ++i) {
+        WordChoice& art = m_a.words[i];
+        if (art.unknown || art.senses.isEmpty() || art.source.contains(u' ') ||
+            !(art.pos & (lexfmt::PosArticle | lexfmt::PosPronoun)))
+            continue;
+        // The noun: the first noun reading within three words.
+        const WordChoice* noun = nullptr;
+        std::vector<size_t> adjectives;
+        for (size_t k = i + 1; k < m_a.words.size() && k <= i + 3 && !noun; ++k) {
+            const WordChoice& w = m_a.words[k];
+            if (w.unknown)
+                break;
+            if (w.pos & lexfmt::PosNoun)
+                noun = &w;
+            else if (w.pos & lexfmt::PosAdj)
+                adjectives.push_back(k);
+            else
+                break;
+        }
+        if (!noun)
+            continue;
+        const int g = nounGender(*noun);
+        if (g < 1 || g > 3)
+            continue;
+        const char gender = g == 1 ? 'm' : g == 2 ? 'f' : 'n';
+        if (german) {
+            if (m_source == u"en" && noun->source.endsWith(u's') &&
+                noun->base != noun->source.toLower())
+                continue; // a plural: no gender to show
+            // The subject the clause rules found is in the nominative, a
+            // group after a preposition in the case it governs, any other
+            // (an object) in the accusative.
+            Case c = Case::Accusative;
+            const QString prev = i > 0 && !m_a.words[i - 1].senses.isEmpty()
+                                     ? m_a.words[i - 1].senses.front().toLower()
+                                     : QString();
+            if (art.subject)
+                c = Case::Nominative;
+            else if (dativePrepositions.contains(prev))
+                c = Case::Dative;
+            else if (accusativePrepositions.contains(prev))
+                c = Case::Accusative;
+            else if (i == 0 || (i > 0 && deCopulaReading(m_a.words[i - 1])))
+                c = Case::Nominative;
+            art.senses.front() = GermanArticle(art.senses.front(), gender, c);
+            for (size_t k : adjectives) {
+                QString& r = m_a.words[k].senses.front();
+                r = GermanAdjective(r, art.senses.front(), gender, c);
+            }
+        } else if (m_target == u"fr" || m_target == u"es" || m_target == u"it") {
+            art.senses.front() = RomanceArticle(m_target, art.senses.front(), gender);
+        }
+    }
+}
+
+// A German noun after a number above one or a word of quantity is an
+// English plural ("innerhalb von 30 Tagen" -> "within 30 days"); "Uhr"
+// after a number is the time of day.
+void Rules::countedNouns() {
+    static const QSet<QString> quantities =
+        set({"zwei",  "drei",   "vier",    "fünf",     "sechs",   "sieben",  "acht",
+             "neun",  "zehn",   "elf",     "zwölf",    "zwanzig", "hundert", "tausend",
+             "viele", "vielen", "mehrere", "mehreren", "einige",  "einigen", "alle",
+             "allen", "beide",  "beiden",  "wenige",   "wenigen"});
+    int countedFrom = -1; // token of the last number or quantity word
+    int countedWord = -1;
+    size_t w = 0;
+    for (int i = 0; i < int(m_a.tokens.size()); ++i) {
+        const Token& t = m_a.tokens[size_t(i)];
+        if (t.kind == Token::Number) {
+            bool ok = false;
+            const double v = QString(t.text).replace(u',', u'.').toDouble(&ok);
+            countedFrom = ok && v != 1.0 ? i : -1;
+            countedWord = -1;
+            continue;
+        }
+        if (t.kind == Token::Punct)
+            countedFrom = -1;
+        while (w < m_a.words.size() && m_a.words[w].lastToken < i)
+            ++w;
+        if (w >= m_a.words.size() || m_a.words[w].firstToken != i)
+            continue;
+        WordChoice& word = m_a.words[w];
+        const QString l = word.source.toLower();
+        if (quantities.contains(l)) {
+            countedFrom = i;
+            countedWord = int(w);
+            continue;
+        }
+        if (countedFrom < 0 || word.unknown || word.senses.isEmpty())
+            continue;
+        const bool noun = !word.source.isEmpty() && word.source.at(0).isUpper() &&
+                          (word.pos & lexfmt::PosNoun) && !word.source.contains(u' ');
+        if (!noun) {
+            if (!(word.pos & lexfmt::PosAdj))
+                countedFrom = -1; // only adjectives stand between
+            continue;
+        }
+        if (l == u"uhr" && countedWord < 0) {
+            word.senses.prepend(QStringLiteral("o'clock"));
+            word.subjects.insert(word.subjects.begin(), 0);
+            word.senseFlags.clear();
+            word.genders.clear();
+        } else if (l != word.base && !word.base.contains(u'|')) {
+            // Found through its base form: the reading is a singular.
+            word.senses.front() = EnglishPlural(word.senses.front());
+        }
+        countedFrom = -1;
+    }
+}
+
+// ---------------------------------------------------------------- German
+
+const QSet<QString>& deAuxForms() {
+    static const QSet<QString> s = set(
+        {"habe",    "hast",   "hat",     "haben",  "habt",    "hatte",    "hattest", "hatten",
+         "hattet",  "bin",    "bist",    "ist",    "sind",    "seid",     "war",     "warst",
+         "waren",   "wart",   "werde",   "wirst",  "wird",    "werden",   "werdet",  "wurde",
+         "wurden",  "würde",  "würdest", "würden", "würdet",  "kann",     "kannst",  "können",
+         "könnt",   "konnte", "konnten", "könnte", "könnten", "muss",     "musst",   "müssen",
+         "müsst",   "musste", "mussten", "müsste", "müssten", "soll",     "sollst",  "sollen",
+         "sollt",   "sollte", "sollten", "will",   "willst",  "wollen",   "wollt",   "wollte",
+         "wollten", "darf",   "darfst",  "dürfen", "dürft",   "durfte",   "durften", "dürfte",
+         "dürften", "mag",    "magst",   "mögen",  "möchte",  "möchtest", "möchten", "möchtet"});
+    return s;
+}
+
+const QSet<QString>& deCopula() {
+    static const QSet<QString> s =
+        set({"bin", "bist", "ist", "sind", "seid", "war", "warst", "waren", "wart", "werde",
+             "wirst", "wird", "werden", "werdet", "wurde", "wurden", "würde", "würden"});
+    return s;
+}
+
+const QSet<QString>& deSubordinators() {
+    static const QSet<QString> s =
+        set({"dass",  "daß", "weil",  "wenn",   "ob",      "obwohl", "obgleich", "nachdem",
+             "bevor", "ehe", "falls", "sobald", "solange", "sodass", "damit",    "während",
+             "als",   "bis", "da",    "wie",    "wo",      "indem",  "seit",     "seitdem"});
+    return s;
+}
+
+const QSet<QString>& deRelatives() {
+    static const QSet<QString> s = set({"der", "die", "das", "den", "dem", "deren", "dessen",
+                                        "denen", "welche", "welcher", "welches", "welchen"});
+    return s;
+}
+
+const QSet<QString>& deDeterminers() {
+    static const QSet<QString> s =
+        set({"der",     "die",     "das",     "den",    "dem",    "des",    "ein",    "eine",
+             "einen",   "einem",   "einer",   "eines",  "kein",   "keine",  "keinen", "keinem",
+             "keiner",  "mein",    "meine",   "meinen", "meinem", "meiner", "unser",  "unsere",
+             "unseren", "unserem", "unserer", "ihr",    "ihre",   "ihren",  "ihrem",  "ihrer",
+             "sein",    "seine",   "seinen",  "seinem", "seiner", "dieser", "diese",  "dieses",
+             "diesen",  "diesem",  "jeder",   "jede",   "jedes",  "alle",   "viele",  "einige"});
+    return s;
+}
+
+const QSet<QString>& deParticles() {
+    static const QSet<QString> s =
+        set({"an",     "auf",      "aus",      "ab",    "ein",    "mit",    "zu",   "vor",
+             "zurück", "weg",      "fest",     "her",   "hin",    "bei",    "nach", "um",
+             "weiter", "zusammen", "statt",    "teil",  "dar",    "bereit", "fort", "los",
+             "vorbei", "heraus",   "herunter", "hinzu", "vorbei", "zu"});
+    return s;
+}
+
+bool Rules::deAux(const Unit& u) const {
+    return isWord(u) && deAuxForms().contains(low(u));
+}
+
+bool Rules::deSubjectPronoun(const Unit& u) const {
+    static const QSet<QString> s = set({"ich", "du", "er", "sie", "es", "wir", "ihr", "man"});
+    return isWord(u) && s.contains(low(u)) && !(low(u) == u"ihr" && capital(u));
+}
+
+// A word that may close a German verb bracket: a participle, an infinitive
+// or a finite form at the end of a verb-final clause; with "sein" and
+// "werden" also a predicate adjective.
+bool Rules::deVerbish(const Unit& u, bool copula) const {
+    const WordChoice* w = word(u);
+    if (!w || w->unknown || u.added || w->source.contains(u' '))
+        return false;
+    const QString l = low(u);
+    if (capital(u) || deDeterminers().contains(l) || l == u"nicht" || l == u"nie" || l == u"zu")
+        return false;
+    if (deAux(u))
+        return true;
+    const bool verbEnding = l.endsWith(u't') || l.endsWith(QLatin1String("en")) ||
+                            l.endsWith(QLatin1String("ern")) || l.endsWith(QLatin1String("eln"));
+    const bool participleShape =
+        (l.startsWith(QLatin1String("ge")) && verbEnding) || l.endsWith(QLatin1String("iert"));
+    if (w->pos & lexfmt::PosVerb)
+        return true;
+    // A participle listed as a word of its own ("unterschrieben") often
+    // carries no part of speech at all.
+    constexpr uint8_t other = lexfmt::PosNoun | lexfmt::PosAdv | lexfmt::PosFunction |
+                              lexfmt::PosPronoun | lexfmt::PosArticle | lexfmt::PosNumber;
+    if (w->pos == 0 && !(w->entryPos & other) && verbEnding)
+        return true;
+    if ((w->entryPos & lexfmt::PosVerb) && (l.endsWith(QLatin1String("en")) || participleShape))
+        return true;
+    if (w->pos & lexfmt::PosAdj)
+        return copula || (participleShape && (l.endsWith(u't') || l.endsWith(QLatin1String("en"))));
+    return false;
+}
+
+// The last unit of the subject that starts at s: a pronoun, or a noun group
+// up to its noun (or a run of capitalised names); -1 when none starts there.
+int Rules::deSubjectEnd(const Clause& c, int s) const {
+    const int n = int(c.units.size());
+    if (s < 0 || s >= n || !isWord(c.units[size_t(s)]))
+        return -1;
+    if (deSubjectPronoun(c.units[size_t(s)]) || low(c.units[size_t(s)]) == u"sie")
+        return s;
+    const bool det = deDeterminers().contains(low(c.units[size_t(s)]));
+    int k = det ? s + 1 : s;
+    for (; k < n && k <= s + 4; ++k) {
+        const Unit& u = c.units[size_t(k)];
+        if (!isWord(u))
+            continue; // a number inside the group ("die 3 Drucker")
+        if (capital(u) && !deAuxForms().contains(low(u))) {
+            while (k + 1 < n && capital(c.units[size_t(k + 1)]) && !det)
+                ++k; // "Herr Müller"
+            return k;
+        }
+        if (!det || deVerbish(u, false) || deAux(u))
+            return -1;
+    }
+    return -1;
+}
+
+// Whether a German present-tense finite verb is in the third person
+// singular ("hat", "sendet", "ist"), so that English adds its "-s".
+bool Rules::deThirdSingular(const Unit& finite, const Clause& c) const {
+    const QString l = low(finite);
+    if (l == u"ist" || l == u"hat")
+        return true;
+    if (!l.endsWith(u't') || l.endsWith(QLatin1String("st")) || l.endsWith(QLatin1String("te")))
+        return false;
+    for (const Unit& u : c.units)
+        if (isWord(u) && (low(u) == u"ihr" && !capital(u)))
+            return false;
+    return !deAuxForms().contains(l) || l == u"wird";
+}
+
+// "fängt ... an": a particle closing a main clause belongs to the finite
+// verb; the joined verb is looked up and the particle leaves the clause.
+void Rules::joinSeparable(Clause& c, int finite) {
+    const int n = int(c.units.size());
+    if (finite < 0 || finite + 1 >= n - 0 || !m_lookup)
+        return;
+    Unit& last = c.units[size_t(n - 1)];
+    Unit& verb = c.units[size_t(finite)];
+    WordChoice* v = word(verb);
+    if (n - 1 == finite || !isWord(last) || capital(last) || !deParticles().contains(low(last)) ||
+        !v || v->unknown || deAux(verb) || v->source.contains(u' '))
+        return;
+    if (v->base.contains(u'|'))
+        return;
+    QStringList roots{v->base};
+    roots << GermanInfinitives(low(verb)) << LemmaCandidates(m_source, low(verb));
+    WordChoice joined;
+    bool found = false;
+    for (const QString& root : roots)
+        if (!root.isEmpty() && m_lookup(low(last) + root, joined) && !joined.senses.isEmpty()) {
+            found = true;
+            break;
+        }
+    if (!found)
+        return;
+    v->senses = joined.senses;
+    v->subjects = joined.subjects;
+    v->senseFlags = joined.senseFlags;
+    v->genders = joined.genders;
+    v->base = joined.base;
+    v->pos = lexfmt::PosVerb;
+    v->source += QStringLiteral(" ... ") + text(last);
+    c.units.pop_back();
+}
+
+// Perfect and passive: the verb after "haben" becomes an English past
+// participle ("hat ... erhalten" -> "has received"); a German passive with
+// "werden" becomes "is/are/was/were" + participle.
+void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
+    if (verbs.empty())
+        return;
+    static const QSet<QString> haben =
+        set({"habe", "hast", "hat", "haben", "habt", "hatte", "hattest", "hatten", "hattet"});
+    static const QHash<QString, QString> passive = {
+        {"wird", "is"}, {"werden", "are"}, {"wurde", "was"}, {"wurden", "were"}, {"werde", "am"}};
+    Unit& v = verbs.front();
+    const WordChoice* w = word(v);
+    if (!w || w->unknown)
+        return;
+    const QString l = low(v);
+    const bool participleShape = l != w->base && !l.endsWith(QLatin1String("en")) &&
+                                 (l.endsWith(u't') || l.startsWith(QLatin1String("ge")));
+    const bool baseReadings = (!w->senseFlags.empty() && (w->senseFlags[0] & lexfmt::SenseVerb)) ||
+                              (l != w->base && !w->base.isEmpty());
+    const QString fl = low(finite);
+    if (haben.contains(fl) && baseReadings) {
+        setReadings(v, EnglishParticiple);
+    } else if (passive.contains(fl) && participleShape) {
+        setReadings(v, EnglishParticiple);
+        if (WordChoice* fw = word(finite); fw && !fw->unknown) {
+            fw->senses.prepend(passive.value(fl));
+            fw->subjects.insert(fw->subjects.begin(), 0);
+            fw->senseFlags.clear();
+            fw->genders.clear();
+        }
+    }
+}
+
+void Rules::germanToEnglish() {
+    // "und", "oder", "aber" join clauses of their own: "Das Haus ist groß
+    // und sie ist klein" is two clauses without a comma.
+    static const QSet<QString> coordinators = set({"und", "oder", "aber", "sondern", "denn"});
+    std::vector<Clause> split;
+    for (Clause& c : m_clauses) {
+        size_t from = 0;
+        for (size_t k = 1; k + 1 < c.units.size(); ++k)
+            if (isWord(c.units[k]) && coordinators.contains(low(c.units[k])) &&
+                (deSubjectPronoun(c.units[k + 1]) || low(c.units[k + 1]) == u"sie" ||
+                 deDeterminers().contains(low(c.units[k + 1])))) {
+                Clause part = c;
+                part.units.assign(c.units.begin() + long(from), c.units.begin() + long(k));
+                part.segment = true;
+                split.push_back(std::move(part));
+                from = k;
+            }
+        if (from == 0) {
+            split.push_back(std::move(c));
+            continue;
+        }
+        Clause part = c;
+        part.units.assign(c.units.begin() + long(from), c.units.end());
+        part.segment = true;
+        part.before = QStringLiteral("and");
+        split.push_back(std::move(part));
+    }
+    // Segments of one clause share its pieces; they are written back as one.
+    auto join = [&](std::vector<Clause>& parts) {
+        std::vector<Clause> out;
+        for (Clause& c : parts) {
+            if (!out.empty() && c.segment && out.back().first == c.first) {
+                out.back().units.insert(out.back().units.end(), c.units.begin(), c.units.end());
+                continue;
+            }
+            out.push_back(std::move(c));
+        }
+        return out;
+    };
+    m_clauses = std::move(split);
+    germanClauses();
+    m_clauses = join(m_clauses);
+}
+
+void Rules::germanClauses() {
+    for (int i = 0; i < int(m_clauses.size()); ++i) {
+        Clause& c = m_clauses[size_t(i)];
+        const QString first = low(c.units[0]);
+        const bool start = i == 0 || c.before == u"," || c.before == u";" || c.before == u":";
+        const bool conj = deSubordinators().contains(first) && (start || c.before == u",") &&
+                          !(i == 0 && m_final == u'?' && (first == u"wie" || first == u"wo"));
+        const bool relative = c.before == u"," && deRelatives().contains(first) && i > 0;
+        const int n = int(c.units.size());
+        const bool verbAtEnd = n >= 2 && deVerbish(c.units[size_t(n - 1)], false);
+        const bool zuInfinitive = n >= 2 && low(c.units[size_t(n - 2)]) == u"zu";
+        // A clause that goes on the main clause after a relative clause
+        // ("Der Vertrag, den ..., ist gültig") loses the comma too.
+        if (i > 0 && c.before == u"," && m_clauses[size_t(i - 1)].relative && c.beforePiece >= 0 &&
+            (deAux(c.units[0]) || (pos(c.units[0]) & lexfmt::PosVerb)))
+            m_pieces[size_t(c.beforePiece)].dropped = true;
+        if ((conj || relative) && verbAtEnd && !zuInfinitive && !(first == u"als" && n < 3)) {
+            c.relative = relative && !conj;
+            if (c.relative)
+                if (WordChoice* w = word(c.units[0]); w && !w->unknown) {
+                    // A defining relative without its comma: "that".
+                    QStringList senses{QStringLiteral("that")};
+                    for (const QString& r : w->senses)
+                        if (r.compare(senses.front(), Qt::CaseInsensitive) != 0)
+                            senses << r;
+                    w->senses = senses;
+                    w->subjects.assign(size_t(senses.size()), 0);
+                    w->senseFlags.clear();
+                    w->genders.clear();
+                }
+            c.sub = true;
+            germanSub(c);
+            // English has no comma before "that" or a defining relative.
+            if ((first == u"dass" || first == u"daß" || relative) && c.beforePiece >= 0 &&
+                c.before == u",")
+                m_pieces[size_t(c.beforePiece)].dropped = true;
+            continue;
+        }
+        if (first == u"um" && n >= 3 && low(c.units[size_t(n - 2)]) == u"zu") {
+            // "um die Rechnung zu bezahlen" -> "in order to pay the invoice"
+            std::vector<Unit> out;
+            Unit um = c.units[0];
+            if (WordChoice* w = word(um); w && !w->unknown) {
+                w->senses.prepend(QStringLiteral("in order"));
+                w->genders.clear();
+                w->senseFlags.clear();
+                w->subjects.insert(w->subjects.begin(), 0);
+            }
+            out.push_back(um);
+            out.push_back(c.units[size_t(n - 2)]);
+            out.push_back(c.units[size_t(n - 1)]);
+            for (int k = 1; k < n - 2; ++k)
+                out.push_back(c.units[size_t(k)]);
+            c.units = std::move(out);
+            continue;
+        }
+        c.fronted = i > 0 && m_clauses[size_t(i - 1)].sub && c.before == u",";
+        germanMain(c, i);
+    }
+}
+
+void Rules::germanSub(Clause& c) {
+    const int n = int(c.units.size());
+    int j = n - 1;
+    while (j > 1 && n - j <= 3 && deVerbish(c.units[size_t(j - 1)], true) &&
+           !capital(c.units[size_t(j - 1)]))
+        --j;
+    // Cluster: units j..n-1, German order; English takes them reversed.
+    std::vector<Unit> cluster(c.units.begin() + j, c.units.end());
+    std::reverse(cluster.begin(), cluster.end());
+    {
+        std::vector<Unit> verbs(cluster.begin() + 1, cluster.end());
+        englishVerbForms(cluster.front(), verbs);
+        std::copy(verbs.begin(), verbs.end(), cluster.begin() + 1);
+    }
+    const Unit& finite = cluster.front();
+    const bool third = deThirdSingular(finite, c);
+    const bool aux = deAux(finite);
+    int subjEnd = 0; // after the conjunction or relative
+    const bool relative = deRelatives().contains(low(c.units[0])) && c.before == u",";
+    if (!relative || (n > 1 && deSubjectPronoun(c.units[1]))) {
+        const int e = deSubjectEnd(c, 1);
+        if (e >= 1 && e < j)
+            subjEnd = e;
+    }
+    std::vector<Unit> out(c.units.begin(), c.units.begin() + subjEnd + 1);
+    std::vector<Unit> rest(c.units.begin() + subjEnd + 1, c.units.begin() + j);
+    auto neg = std::find_if(rest.begin(), rest.end(), [&](const Unit& u) { return deNegation(u); });
+    std::optional<Unit> negation;
+    if (neg != rest.end()) {
+        negation = *neg;
+        rest.erase(neg);
+    }
+    if (negation && !aux && cluster.size() == 1) {
+        out.push_back(
+            insert(third ? QStringLiteral("does") : QStringLiteral("do"), lexfmt::PosVerb));
+        out.push_back(*negation);
+        out.push_back(cluster.front());
+    } else {
+        if (third)
+            setReadings(cluster.front(), EnglishThirdSingular);
+        out.push_back(cluster.front());
+        if (negation)
+            out.push_back(*negation);
+        out.insert(out.end(), cluster.begin() + 1, cluster.end());
+    }
+    out.insert(out.end(), rest.begin(), rest.end());
+    c.units = std::move(out);
+}
+
+void Rules::germanMain(Clause& c, int index) {
+    int n = int(c.units.size());
+    int f = -1;
+    for (int i = 0; i < n && i < 8 && f < 0; ++i) {
+        const Unit& u = c.units[size_t(i)];
+        if (!isWord(u))
+            continue;
+        const bool verb = (pos(u) & lexfmt::PosVerb) ||
+                          (i > 0 && deVerbish(u, false) && !low(u).startsWith(QLatin1String("ge")));
+        if (deAux(u) || ((i == 0 || !capital(u)) && verb && !(word(u)->source.contains(u' '))))
+            f = i;
+    }
+    if (f < 0)
+        return;
+    // "die Rechnung zu bezahlen": an infinitive clause puts "to pay" first.
+    if (f > 0 && f == n - 1 && low(c.units[size_t(f - 1)]) == u"zu") {
+        std::vector<Unit> out{c.units[size_t(f - 1)], c.units[size_t(f)]};
+        out.insert(out.end(), c.units.begin(), c.units.begin() + f - 1);
+        c.units = std::move(out);
+        return;
+    }
+    const bool third = deThirdSingular(c.units[size_t(f)], c);
+    joinSeparable(c, f);
+    n = int(c.units.size());
+    const Unit finite = c.units[size_t(f)];
+    const bool aux = deAux(finite);
+    const bool copula = deCopula().contains(low(finite));
+
+    // Subject behind the finite verb (inversion) or before it.
+    int s = -1, e = -1;
+    const bool question = m_final == u'?' && index == int(m_clauses.size()) - 1;
+    if (f + 1 < n) {
+        const Unit& next = c.units[size_t(f + 1)];
+        const bool pronoun = deSubjectPronoun(next) || (low(next) == u"sie");
+        const QString pre = f > 0 ? low(c.units[0]) : QString();
+        const bool nounGroupAllowed =
+            f == 0 || (f > 0 && !deDeterminers().contains(pre) && !capital(c.units[0])) ||
+            (f > 0 && index == 0 && !deDeterminers().contains(pre) &&
+             (pos(c.units[0]) & (lexfmt::PosAdv | lexfmt::PosFunction)));
+        const bool subjectFirst =
+            f > 0 && (deSubjectPronoun(c.units[0]) || text(c.units[0]) == u"Sie");
+        if (pronoun && !subjectFirst) {
+            s = e = f + 1;
+        } else if (nounGroupAllowed && deDeterminers().contains(low(next))) {
+            e = deSubjectEnd(c, f + 1);
+            s = e >= 0 ? f + 1 : -1;
+        }
+    }
+    const bool polite = s >= 0 && s == e && text(c.units[size_t(s)]) == u"Sie" && !question;
+    const bool please = f == 0 || (f == 1 && low(c.units[0]) == u"bitte");
+    const bool imperative = polite && please && (f == 0 || low(c.units[0]) == u"bitte");
+    if (f == 0 && s < 0 && !imperative)
+        return; // no subject found after a verb-first clause: leave it
+
+    // The verbs that close the bracket.
+    int j = n;
+    if (aux || copula) {
+        const int from = s >= 0 ? e + 1 : f + 1;
+        // After "haben" an adjective-like last word is a participle ("bezahlt").
+        const bool perfect = aux && !copula;
+        auto closing = [&](const Unit& u) {
+            if (deVerbish(u, copula))
+                return true;
+            const WordChoice* w = word(u);
+            const QString l = low(u);
+            return perfect && w && !w->unknown && !capital(u) && (w->pos & lexfmt::PosAdj) &&
+                   (l.endsWith(u't') || l.endsWith(QLatin1String("en")));
+        };
+        while (j - 1 > from && n - (j - 1) <= 3 && closing(c.units[size_t(j - 1)]))
+            --j;
+    }
+    std::vector<Unit> cluster(c.units.begin() + j, c.units.end());
+    std::reverse(cluster.begin(), cluster.end());
+
+    std::vector<Unit> prefield(c.units.begin(), c.units.begin() + f);
+    std::vector<Unit> subject;
+    if (s >= 0)
+        subject.assign(c.units.begin() + s, c.units.begin() + e + 1);
+    std::vector<Unit> rest;
+    for (int i = f + 1; i < j; ++i)
+        if (s < 0 || i < s || i > e)
+            rest.push_back(c.units[size_t(i)]);
+    std::optional<Unit> negation;
+    for (auto it = rest.begin(); it != rest.end(); ++it)
+        if (deNegation(*it)) {
+            negation = *it;
+            rest.erase(it);
+            break;
+        }
+
+    std::vector<Unit> out;
+    Unit fin = finite;
+    englishVerbForms(fin, cluster);
+    if (imperative) {
+        out = prefield;
+        out.push_back(fin);
+        if (negation) {
+            out.insert(out.end() - 1, insert(QStringLiteral("do"), lexfmt::PosVerb));
+            out.insert(out.end() - 1, *negation);
+        }
+        out.insert(out.end(), cluster.begin(), cluster.end());
+        out.insert(out.end(), rest.begin(), rest.end());
+        c.units = std::move(out);
+        return;
+    }
+    const bool doSupport = !aux && !copula && (negation || (f == 0 && question));
+    out = prefield;
+    if (f == 0 && question) {
+        if (doSupport) {
+            out.push_back(
+                insert(third ? QStringLiteral("does") : QStringLiteral("do"), lexfmt::PosVerb));
+            out.insert(out.end(), subject.begin(), subject.end());
+            if (negation)
+                out.push_back(*negation);
+            out.push_back(fin);
+        } else {
+            if (third)
+                setReadings(fin, EnglishThirdSingular);
+            out.push_back(fin);
+            out.insert(out.end(), subject.begin(), subject.end());
+            if (negation)
+                out.push_back(*negation);
+        }
+    } else {
+        out.insert(out.end(), subject.begin(), subject.end());
+        if (doSupport) {
+            out.push_back(
+                insert(third ? QStringLiteral("does") : QStringLiteral("do"), lexfmt::PosVerb));
+            out.push_back(*negation);
+            out.push_back(fin);
+        } else {
+            if (third)
+                setReadings(fin, EnglishThirdSingular);
+            out.push_back(fin);
+            if (negation)
+                out.push_back(*negation);
+        }
+    }
+    out.insert(out.end(), cluster.begin(), cluster.end());
+    out.insert(out.end(), rest.begin(), rest.end());
+    c.units = std::move(out);
+}
+
+// ------------------------------------------- English and French to German
+
+const QSet<QString>& enAux() {
+    static const QSet<QString> s = set(
+        {"am",    "is",   "are",   "was",    "were", "have",  "has", "had",  "will", "would", "can",
+         "could", "must", "shall", "should", "may",  "might", "do",  "does", "did",  "cannot"});
+    return s;
+}
+const QSet<QString>& frAux() {
+    static const QSet<QString> s = set(
+        {"ai",      "as",     "a",       "avons",    "avez",      "ont",      "suis",     "es",
+         "est",     "sommes", "êtes",    "sont",     "avait",     "avaient",  "était",    "étaient",
+         "peux",    "peut",   "pouvons", "pouvez",   "peuvent",   "pourrait", "pourriez", "dois",
+         "doit",    "devons", "devez",   "doivent",  "devrait",   "devriez",  "veux",     "veut",
+         "voulons", "voulez", "veulent", "voudrais", "voudrions", "vais",     "va",       "allons",
+         "allez",   "vont",   "sera",    "seront",   "serait"});
+    return s;
+}
+
+bool Rules::xxAux(const Unit& u) const {
+    return isWord(u) && (m_source == u"en" ? enAux() : frAux()).contains(low(u));
+}
+
+bool Rules::xxSubjectPronoun(const Unit& u) const {
+    static const QSet<QString> en = set({"i", "you", "he", "she", "it", "we", "they"});
+    static const QSet<QString> fr =
+        set({"je", "j'", "tu", "il", "elle", "on", "nous", "vous", "ils", "elles"});
+    return isWord(u) && (m_source == u"en" ? en : fr).contains(low(u));
+}
+
+bool Rules::xxDeterminer(const Unit& u) const {
+    static const QSet<QString> en =
+        set({"the", "a",   "an",  "this",  "that", "these", "those", "my",    "your", "his",
+             "her", "its", "our", "their", "no",   "some",  "any",   "every", "each", "all"});
+    static const QSet<QString> fr =
+        set({"le",  "la",   "les",   "l'",     "un",   "une",   "des",  "du",
+             "ce",  "cet",  "cette", "ces",    "mon",  "ma",    "mes",  "ton",
+             "ta",  "tes",  "son",   "sa",     "ses",  "notre", "nos",  "votre",
+             "vos", "leur", "leurs", "chaque", "tout", "toute", "tous", "toutes"});
+    return isWord(u) && (m_source == u"en" ? en : fr).contains(low(u));
+}
+
+bool Rules::xxVerb(const Unit& u) const {
+    const WordChoice* w = word(u);
+    if (!w || w->unknown || u.added)
+        return false;
+    if (w->pos & lexfmt::PosVerb)
+        return true;
+    const QString l = low(u);
+    if (m_source == u"en" && l.endsWith(QLatin1String("ed")) && (w->pos & lexfmt::PosAdj))
+        return true; // "received": a participle listed as an adjective
+    if (m_source == u"en")
+        return (w->entryPos & lexfmt::PosVerb) &&
+               (l.endsWith(QLatin1String("ed")) || l.endsWith(QLatin1String("ing")) ||
+                l != w->base);
+    return (w->entryPos & lexfmt::PosVerb) &&
+           (l.endsWith(QLatin1String("é")) || l.endsWith(QLatin1String("er")) ||
+            l.endsWith(QLatin1String("ir")) || l.endsWith(QLatin1String("re")) ||
+            l.endsWith(QLatin1String("is")) || l.endsWith(QLatin1String("it")));
+}
+
+Person Rules::xxPerson(const Clause& c, int s, int e) const {
+    if (s < 0)
+        return Person::Third;
+    const QString l = low(c.units[size_t(s)]);
+    if (s == e) {
+        if (l == u"i" || l == u"je" || l == u"j'")
+            return Person::First;
+        if (l == u"we" || l == u"nous")
+            return Person::FirstPlural;
+        if (l == u"you" || l == u"vous" || l == u"they" || l == u"ils" || l == u"elles")
+            return Person::ThirdPlural;
+        if (l == u"tu")
+            return Person::Second;
+    }
+    const Unit& head = c.units[size_t(e)];
+    if (const WordChoice* w = word(head)) {
+        const QString src = w->source.toLower();
+        if (m_source == u"en" && src.endsWith(u's') && w->base != src && !w->base.isEmpty())
+            return Person::ThirdPlural;
+        if (m_source == u"fr" && s < e &&
+            (low(c.units[size_t(s)]) == u"les" || low(c.units[size_t(s)]) == u"des" ||
+             low(c.units[size_t(s)]).endsWith(u's')))
+            return Person::ThirdPlural;
+    }
+    return Person::Third;
+}
+
+void Rules::toGerman() {
+    static const QSet<QString> enSub =
+        set({"because", "if", "when", "although", "though", "whether", "while", "before", "after",
+             "since", "until", "unless", "once", "that", "which", "who", "whom", "where"});
+    static const QSet<QString> frSub =
+        set({"que", "qu'", "parce", "si", "quand", "lorsque", "puisque", "comme", "bien", "pendant",
+             "avant", "qui", "dont", "où"});
+    for (int i = 0; i < int(m_clauses.size()); ++i) {
+        Clause& c = m_clauses[size_t(i)];
+        const QString first = low(c.units[0]);
+        const bool sub = (m_source == u"en" ? enSub : frSub).contains(first) &&
+                         !(i == 0 && m_final == u'?' && c.units.size() > 1 && xxAux(c.units[1]));
+        c.sub = sub && c.units.size() >= 3;
+        c.fronted = i > 0 && m_clauses[size_t(i - 1)].sub && i - 1 == 0 && !c.sub;
+        // A subordinate clause inside ("I know that he ...") is a clause of
+        // its own in German, set off by a comma.
+        int cut = -1;
+        for (int k = 2; k + 2 < int(c.units.size()) && cut < 0; ++k) {
+            const QString l = low(c.units[size_t(k)]);
+            const bool strong = l != u"that" && l != u"which" && l != u"who" && l != u"qui" &&
+                                l != u"si" && l != u"comme" && l != u"bien" && l != u"avant" &&
+                                l != u"pendant" && l != u"où" && l != u"dont" && l != u"when" &&
+                                l != u"before" && l != u"after" && l != u"since" && l != u"until";
+            const Unit& next = c.units[size_t(k + 1)];
+            if ((m_source == u"en" ? enSub : frSub).contains(l) &&
+                (strong || xxSubjectPronoun(next) || xxDeterminer(next)))
+                cut = k;
+        }
+        if (cut < 0) {
+            toGermanClause(c, i);
+            continue;
+        }
+        Clause head = c, tail = c;
+        head.units.assign(c.units.begin(), c.units.begin() + cut);
+        tail.units.assign(c.units.begin() + cut, c.units.end());
+        tail.sub = true;
+        tail.fronted = false;
+        toGermanClause(head, i);
+        toGermanClause(tail, i);
+        c.units = head.units;
+        Unit comma = insert(QStringLiteral(","));
+        comma.glue = true;
+        c.units.push_back(comma);
+        c.units.insert(c.units.end(), tail.units.begin(), tail.units.end());
+    }
+}
+
+void Rules::toGermanClause(Clause& c, int index) {
+    const int n = int(c.units.size());
+    const bool en = m_source == u"en";
+    // The finite verb: the first auxiliary, or the first verb after a subject.
+    int f = -1;
+    int from = c.sub ? 1 : 0;
+    if (!en && c.sub && low(c.units[0]) == u"parce" && n > 1)
+        from = 2; // "parce que"
+    for (int i = from; i < n && f < 0; ++i) {
+        const Unit& u = c.units[size_t(i)];
+        if (xxAux(u))
+            f = i;
+        else if (i > from && xxVerb(u) &&
+                 (xxSubjectPronoun(c.units[size_t(i - 1)]) ||
+                  (pos(c.units[size_t(i - 1)]) & lexfmt::PosNoun) ||
+                  (!en && low(c.units[size_t(i - 1)]) == u"ne")))
+            f = i;
+    }
+    if (f < 0)
+        return;
+    // Subject: the pronoun or noun group right before the finite verb (French
+    // clitics and "ne" in between belong to the verb).
+    int e = f - 1;
+    std::vector<Unit> clitics;
+    static const QSet<QString> frClitics =
+        set({"le", "la", "les", "l'", "lui", "leur", "me", "m'", "te", "t'", "se", "s'", "nous",
+             "vous", "y", "en", "ne", "n'"});
+    while (!en && e > from && frClitics.contains(low(c.units[size_t(e)])) &&
+           !(e > from && !xxSubjectPronoun(c.units[size_t(e - 1)]) &&
+             !(pos(c.units[size_t(e - 1)]) & lexfmt::PosNoun) &&
+             !frClitics.contains(low(c.units[size_t(e - 1)]))))
+        --e;
+    int s = -1;
+    if (e >= from) {
+        if (xxSubjectPronoun(c.units[size_t(e)])) {
+            s = e;
+        } else {
+            for (int k = e; k >= from && k >= e - 4; --k) {
+                if (xxDeterminer(c.units[size_t(k)])) {
+                    s = k;
+                    break;
+                }
+                if (!(pos(c.units[size_t(k)]) & (lexfmt::PosNoun | lexfmt::PosAdj)) &&
+                    !(isWord(c.units[size_t(k)]) && capital(c.units[size_t(k)]))) {
+                    if (k < e)
+                        s = k + 1;
+                    break;
+                }
+                if (k == from)
+                    s = from;
+            }
+        }
+    }
+    if (s < 0)
+        e = -1;
+    const Person person = xxPerson(c, s, e);
+    for (int k = std::max(s, 0); s >= 0 && k <= e; ++k)
+        if (WordChoice* w = word(c.units[size_t(k)]))
+            w->subject = true;
+    // A question opened by the finite verb: its subject follows it.
+    const bool question = m_final == u'?' && index == int(m_clauses.size()) - 1 && f == 0;
+    if (question && s < 0 && f + 1 < n) {
+        int qe = -1;
+        if (xxSubjectPronoun(c.units[size_t(f + 1)]))
+            qe = f + 1;
+        else if (xxDeterminer(c.units[size_t(f + 1)]))
+            for (int k = f + 2; k < n && k <= f + 4 && qe < 0; ++k)
+                if (pos(c.units[size_t(k)]) & lexfmt::PosNoun)
+                    qe = k;
+        if (qe < 0)
+            return;
+        const Person qp = xxPerson(c, f + 1, qe);
+        for (int k = f + 1; k <= qe; ++k)
+            if (WordChoice* w = word(c.units[size_t(k)]))
+                w->subject = true;
+        std::vector<Unit> subject(c.units.begin() + f + 1, c.units.begin() + qe + 1);
+        Unit finite = c.units[size_t(f)];
+        int k = qe + 1;
+        std::vector<Unit> verbs;
+        while (k < n && xxVerb(c.units[size_t(k)]) && verbs.size() < 2)
+            verbs.push_back(c.units[size_t(k++)]);
+        const QString fl = low(finite);
+        if (en && (fl == u"do" || fl == u"does" || fl == u"did") && !verbs.empty()) {
+            finite = verbs.front();
+            verbs.erase(verbs.begin());
+        } else if (en && (fl == u"have" || fl == u"has") && !verbs.empty()) {
+            setReadings(verbs.front(), GermanParticiple);
+        }
+        setReadings(finite, [&](const QString& r) { return GermanPresent(r, qp); });
+        std::vector<Unit> out{finite};
+        out.insert(out.end(), subject.begin(), subject.end());
+        out.insert(out.end(), c.units.begin() + k, c.units.end());
+        std::reverse(verbs.begin(), verbs.end());
+        out.insert(out.end(), verbs.begin(), verbs.end());
+        c.units = std::move(out);
+        return;
+    }
+    std::vector<Unit> moved; // clitics of French, behind the verb in German
+    for (int k = e + 1; k < f; ++k)
+        moved.push_back(c.units[size_t(k)]);
+
+    Unit finite = c.units[size_t(f)];
+    int k = f + 1;
+    // "do not have" -> "haben ... nicht": "do" only carries the negation.
+    std::vector<Unit> negation;
+    std::vector<Unit> between;
+    auto isNeg = [&](const Unit& u) {
+        const QString l = low(u);
+        return isWord(u) && (l == u"not" || l == u"n't" || l == u"pas" || l == u"never" ||
+                             l == u"jamais" || l == u"plus");
+    };
+    while (k < n &&
+           (isNeg(c.units[size_t(k)]) ||
+            (en && (pos(c.units[size_t(k)]) & lexfmt::PosAdv) && !xxVerb(c.units[size_t(k)])))) {
+        (isNeg(c.units[size_t(k)]) ? negation : between).push_back(c.units[size_t(k)]);
+        ++k;
+    }
+    // Drop "ne" of the French negation.
+    std::vector<Unit> keptMoved;
+    for (const Unit& u : moved)
+        if (!(low(u) == u"ne" || low(u) == u"n'"))
+            keptMoved.push_back(u);
+    moved = std::move(keptMoved);
+
+    const QString fl = low(finite);
+    const bool doAux = en && (fl == u"do" || fl == u"does" || fl == u"did");
+    // "cannot" is "kann nicht" in one reading: the "nicht" goes where German
+    // puts the negation.
+    if (WordChoice* fw = word(finite); en && fw && !fw->unknown && !fw->senses.isEmpty() &&
+                                       (fl == u"cannot" || fl == u"can't") &&
+                                       fw->senses.front().endsWith(QLatin1String(" nicht"))) {
+        fw->senses.front().chop(6);
+        negation.push_back(insert(QStringLiteral("nicht"), lexfmt::PosAdv));
+    }
+    std::vector<Unit> verbs; // non-finite verbs after the finite one
+    auto frParticiple = [&](const Unit& u) {
+        const QString l = low(u);
+        return !en && isWord(u) && !capital(u) &&
+               (l.endsWith(QLatin1String("é")) || l.endsWith(QLatin1String("és")) ||
+                l.endsWith(QLatin1String("ée")) || l.endsWith(QLatin1String("ées")) ||
+                l.endsWith(u'u') || l.endsWith(QLatin1String("us")) || l.endsWith(u'i') ||
+                l.endsWith(QLatin1String("it")) || l.endsWith(QLatin1String("ert")) ||
+                l.endsWith(QLatin1String("int")) || l.endsWith(QLatin1String("er")) ||
+                l.endsWith(QLatin1String("ir")) || l.endsWith(QLatin1String("re")));
+    };
+    while (k < n &&
+           (xxVerb(c.units[size_t(k)]) || xxAux(c.units[size_t(k)]) ||
+            (verbs.empty() && frAux().contains(low(finite)) && frParticiple(c.units[size_t(k)]))) &&
+           verbs.size() < 3) {
+        verbs.push_back(c.units[size_t(k)]);
+        ++k;
+    }
+    if (doAux && !verbs.empty()) {
+        finite = verbs.front(); // the verb itself becomes finite
+        verbs.erase(verbs.begin());
+    }
+    const bool perfect =
+        en ? (fl == u"have" || fl == u"has" || fl == u"had")
+           : frAux().contains(fl) &&
+                 (fl.startsWith(u'a') || fl == u"ont" || fl.startsWith(u'ê') || fl == u"est" ||
+                  fl == u"sont" || fl == u"suis" || fl == u"sommes" || fl == u"es" ||
+                  fl.startsWith(QLatin1String("ét")));
+    const bool passive =
+        en && (fl == u"is" || fl == u"are" || fl == u"was" || fl == u"were" || fl == u"am");
+    for (size_t v = 0; v < verbs.size(); ++v) {
+        const QString vl = low(verbs[v]);
+        const bool participle =
+            (v == 0 && (perfect || passive)) ||
+            (en && (vl == u"been" || vl.endsWith(QLatin1String("ed"))) && v > 0) ||
+            (!en && vl.endsWith(QLatin1String("é")));
+        // Readings of a base form are infinitives; a participle listed as
+        // a word of its own ("received") already has participle readings.
+        const WordChoice* vw = word(verbs[v]);
+        const bool infinitiveReadings =
+            vw && (vw->base != vl ||
+                   (!vw->senseFlags.empty() && (vw->senseFlags[0] & lexfmt::SenseVerb)));
+        if (participle && infinitiveReadings && !(en && vl.endsWith(QLatin1String("ing"))))
+            setReadings(verbs[v], GermanParticiple);
+    }
+    setReadings(finite, [&](const QString& r) { return GermanPresent(r, person); });
+
+    std::vector<Unit> rest(c.units.begin() + k, c.units.end());
+    std::vector<Unit> prefield(c.units.begin(), c.units.begin() + (s >= 0 ? s : std::min(f, from)));
+    std::vector<Unit> subject;
+    if (s >= 0)
+        subject.assign(c.units.begin() + s, c.units.begin() + e + 1);
+    std::reverse(verbs.begin(), verbs.end()); // "will be sent" -> "gesendet werden"
+
+    std::vector<Unit> out;
+    if (c.sub) {
+        out = prefield;
+        out.insert(out.end(), subject.begin(), subject.end());
+        out.insert(out.end(), moved.begin(), moved.end());
+        out.insert(out.end(), between.begin(), between.end());
+        out.insert(out.end(), rest.begin(), rest.end());
+        out.insert(out.end(), negation.begin(), negation.end());
+        out.insert(out.end(), verbs.begin(), verbs.end());
+        out.push_back(finite);
+    } else {
+        // Verb second: a fronted element or clause puts the verb before the
+        // subject; a question starts with it.
+        static const QSet<QString> conjunctions =
+            set({"and", "but", "or", "so", "et", "mais", "ou", "donc", "und", "aber"});
+        const bool question =
+            m_final == u'?' && index == int(m_clauses.size()) - 1 && s < 0 && f == 0;
+        const bool invert =
+            (!prefield.empty() && !conjunctions.contains(low(prefield.front()))) || c.fronted;
+        if (question && !subject.empty())
+            return;
+        std::vector<Unit> pre;
+        std::vector<Unit> lead = prefield;
+        if (!lead.empty() && conjunctions.contains(low(lead.front()))) {
+            pre.push_back(lead.front());
+            lead.erase(lead.begin());
+        }
+        out = pre;
+        out.insert(out.end(), lead.begin(), lead.end());
+        if (invert && s >= 0) {
+            out.push_back(finite);
+            out.insert(out.end(), subject.begin(), subject.end());
+        } else {
+            out.insert(out.end(), subject.begin(), subject.end());
+            out.push_back(finite);
+        }
+        if (f == 0 && s < 0 && !subject.empty())
+            return;
+        out.insert(out.end(), moved.begin(), moved.end());
+        out.insert(out.end(), between.begin(), between.end());
+        out.insert(out.end(), rest.begin(), rest.end());
+        out.insert(out.end(), negation.begin(), negation.end());
+        out.insert(out.end(), verbs.begin(), verbs.end());
+    }
+    c.units = std::move(out);
+}
+
+} // namespace
+
+void ReorderClauses(Analysis& a, const QString& source, const QString& target,
+                    const ReadingLookup& lookup) {
+    Rules(a, source, target, lookup).run();
+}
+
+} // namespace relay32

@@ -1,0 +1,123 @@
+// Target word forms the clause rules rely on.
+#include "outside/relay32/agreement.h"
+#include "outside/relay32/collocations.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace relay32;
+
+TEST(Relay32Agreement, VerbFormsOfBothTargetLanguages) {
+    const std::pair<const char*, const char*> third[] = {
+        {"send", "sends"}, {"pass", "passes"},   {"carry", "carries"},
+        {"have", "has"},   {"go on", "goes on"}, {"to pay", "pays"},
+        {"can", "can"},    {"is", "is"},         {"Stay", "Stays"},
+    };
+    for (const auto& [base, form] : third)
+        EXPECT_EQ(EnglishThirdSingular(QString::fromUtf8(base)), QString::fromUtf8(form)) << base;
+    const std::pair<const char*, const char*> participle[] = {
+        {"receive", "received"}, {"send", "sent"},         {"stop", "stopped"}, {"open", "opened"},
+        {"carry", "carried"},    {"sign up", "signed up"}, {"paid", "paid"},
+    };
+    for (const auto& [base, form] : participle)
+        EXPECT_EQ(EnglishParticiple(QString::fromUtf8(base)), QString::fromUtf8(form)) << base;
+
+    struct Present {
+        const char* infinitive;
+        Person person;
+        const char* form;
+    };
+    const Present present[] = {
+        {"senden", Person::Third, "sendet"},
+        {"arbeiten", Person::Second, "arbeitest"},
+        {"öffnen", Person::Third, "öffnet"},
+        {"sein", Person::First, "bin"},
+        {"haben", Person::Third, "hat"},
+        {"können", Person::Third, "kann"},
+        {"geben", Person::Third, "gibt"},
+        {"erhalten", Person::Third, "erhält"},
+        {"zahlen", Person::FirstPlural, "zahlen"},
+        {"ändern", Person::First, "ändere"},
+        {"wird", Person::FirstPlural, "werden"},
+        {"war", Person::ThirdPlural, "waren"},
+        {"sich freuen", Person::First, "freue mich"},
+        {"zur Verfügung stellen", Person::Third, "stellt zur Verfügung"},
+        {"Haus", Person::Third, "Haus"}, // no verb: left alone
+    };
+    for (const Present& p : present)
+        EXPECT_EQ(GermanPresent(QString::fromUtf8(p.infinitive), p.person),
+                  QString::fromUtf8(p.form))
+            << p.infinitive;
+    const std::pair<const char*, const char*> german[] = {
+        {"senden", "gesendet"},
+        {"bezahlen", "bezahlt"},
+        {"anrufen", "angerufen"},
+        {"informieren", "informiert"},
+        {"unterschreiben", "unterschrieben"},
+        {"arbeiten", "gearbeitet"},
+        {"antworten", "geantwortet"},
+        {"erhalten", "erhalten"},
+        {"abschicken", "abgeschickt"},
+        {"sich freuen", "gefreut"},
+    };
+    for (const auto& [inf, part] : german)
+        EXPECT_EQ(GermanParticiple(QString::fromUtf8(inf)), QString::fromUtf8(part)) << inf;
+    EXPECT_TRUE(GermanInfinitives(QStringLiteral("fängt")).contains(QStringLiteral("fangen")));
+    const std::pair<const char*, const char*> plural[] = {
+        {"day", "days"}, {"company", "companies"},    {"box", "boxes"},         {"man", "men"},
+        {"Day", "Days"}, {"print job", "print jobs"}, {"software", "software"},
+    };
+    for (const auto& [one, many] : plural)
+        EXPECT_EQ(EnglishPlural(QString::fromUtf8(one)), QString::fromUtf8(many)) << one;
+    EXPECT_TRUE(GermanInfinitives(QStringLiteral("sendet")).contains(QStringLiteral("senden")));
+}
+
+TEST(Relay32Agreement, ArticlesTakeGenderAndCase) {
+    struct Row {
+        const char* article;
+        char gender;
+        Case c;
+        const char* form;
+    };
+    const Row rows[] = {
+        {"die", 'm', Case::Nominative, "der"},   {"der", 'n', Case::Accusative, "das"},
+        {"Die", 'm', Case::Accusative, "Den"},   {"das", 'f', Case::Dative, "der"},
+        {"ein", 'f', Case::Nominative, "eine"},  {"eine", 'm', Case::Accusative, "einen"},
+        {"Ihr", 'f', Case::Dative, "Ihrer"},     {"unser", 'm', Case::Dative, "unserem"},
+        {"kein", 'n', Case::Genitive, "keines"}, {"diese", 'n', Case::Nominative, "dieses"},
+        {"und", 'm', Case::Nominative, "und"},   {"der", 0, Case::Dative, "der"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(GermanArticle(QString::fromUtf8(r.article), r.gender, r.c),
+                  QString::fromUtf8(r.form))
+            << r.article << " " << r.gender;
+    EXPECT_EQ(RomanceArticle(QStringLiteral("fr"), QStringLiteral("le"), 'f'),
+              QStringLiteral("la"));
+    EXPECT_EQ(RomanceArticle(QStringLiteral("es"), QStringLiteral("La"), 'm'),
+              QStringLiteral("El"));
+    EXPECT_EQ(RomanceArticle(QStringLiteral("it"), QStringLiteral("un"), 'f'),
+              QStringLiteral("una"));
+    EXPECT_EQ(GermanGenderByEnding(QStringLiteral("Rechnung")), 'f');
+    EXPECT_EQ(GermanGenderByEnding(QStringLiteral("Kunde")), 'm');
+    EXPECT_EQ(GermanGenderByEnding(QStringLiteral("Dokument")), 'n');
+    EXPECT_EQ(GermanGenderByEnding(QStringLiteral("Tisch")), 0);
+}
+
+TEST(Relay32Agreement, CollocationTablesReadWhatTheyCanAndScoreNeighbours) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("coll.tsv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("take\tplace\t12\nbroken line\nmeet\tdeadline\tx\nsign\tcontract\t3\n");
+    f.close();
+    Collocations c;
+    ASSERT_TRUE(c.load(path));
+    EXPECT_EQ(c.count(QStringLiteral("take"), QStringLiteral("place")), 12);
+    EXPECT_EQ(c.count(QStringLiteral("meet"), QStringLiteral("deadline")), 0); // bad count
+    // The neighbours' readings on either side count: "to take" + "place".
+    EXPECT_EQ(c.score(QStringLiteral("will take"), QStringLiteral("place"), {}), 12);
+    EXPECT_EQ(c.score({}, QStringLiteral("to sign"), QStringLiteral("contract")), 3);
+    Collocations missing;
+    EXPECT_FALSE(missing.load(dir.filePath(QStringLiteral("none.tsv"))));
+    EXPECT_TRUE(missing.empty());
+}

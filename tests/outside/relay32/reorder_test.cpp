@@ -1,0 +1,185 @@
+// Clause order and agreement on small fixture lexicons: each case names the
+// words that must come out in a given order (or must not come out), so the
+// rules are pinned without freezing whole translations.
+#include "outside/relay32/engine.h"
+#include "outside/relay32/lexicon_format.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace relay32;
+
+namespace {
+
+std::shared_ptr<const Lexicon> open(const char* name) {
+    QString error;
+    auto lex = Lexicon::open(QStringLiteral(LARK_TEST_LEXICONS "/") + QLatin1String(name), &error);
+    EXPECT_TRUE(lex) << qPrintable(error);
+    return lex;
+}
+
+// Whether the words occur in text in the given order, as whole words.
+bool inOrder(const QString& text, const std::vector<const char*>& words, QString* why) {
+    qsizetype from = 0;
+    for (const char* w : words) {
+        const QString word = QString::fromUtf8(w);
+        const bool letters = word.at(0).isLetter();
+        const QRegularExpression re((letters ? QStringLiteral("(?<![\\w<>/])") : QString()) +
+                                    QRegularExpression::escape(word) +
+                                    (letters ? QStringLiteral("(?![\\w])") : QString()));
+        const QRegularExpressionMatch m = re.match(text, from);
+        if (!m.hasMatch()) {
+            *why = QStringLiteral("\"%1\" missing after position %2")
+                       .arg(QString::fromUtf8(w))
+                       .arg(from);
+            return false;
+        }
+        from = m.capturedEnd();
+    }
+    return true;
+}
+
+struct Case {
+    const char* source;
+    std::vector<const char*> order; // words of the translation, in this order
+    std::vector<const char*> absent = {};
+};
+
+void check(const Engine& engine, const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        const Analysis a = engine.analyse(QString::fromUtf8(c.source), {}, {}, {});
+        const QString out = engine.render(a, 0);
+        QString why;
+        EXPECT_TRUE(inOrder(out, c.order, &why))
+            << c.source << " -> " << out.toStdString() << ": " << why.toStdString();
+        for (const char* w : c.absent)
+            EXPECT_FALSE(out.contains(QString::fromUtf8(w)))
+                << c.source << " -> " << out.toStdString() << " has " << w;
+    }
+}
+
+} // namespace
+
+TEST(Relay32Reorder, GermanClausesComeOutInEnglishOrder) {
+    const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
+    check(engine,
+          {
+              // The participle closing the bracket follows the finite verb.
+              {"Unser Manager hat den Vertrag unterschrieben.",
+               {"Our", "manager", "has", "signed", "the", "contract", "."}},
+              // Negation between them; a German adjective-like participle too.
+              {"Der Kunde hat die Rechnung nicht bezahlt.",
+               {"The", "customer", "has", "not", "paid", "the", "invoice"}},
+              // Inversion after a fronted adverb is undone.
+              {"Morgen senden wir den Brief.", {"Tomorrow", "we", "send", "the", "letter"}},
+              // The separated prefix rejoins its verb, which then agrees.
+              {"Die Sitzung fängt morgen an.",
+               {"The", "meeting", "begins", "tomorrow", "."},
+               {"catch", "trap", " at", " on"}},
+              // The polite "Sie" of a command is no subject in English.
+              {"Bitte senden Sie uns die Rechnung.",
+               {"Please", "send", "us", "the", "invoice"},
+               {"you"}},
+              // "do" in a negation and a question; the verb stays bare.
+              {"Ich kenne den Kunden nicht.", {"I", "do", "not", "know", "the", "customer"}},
+              {"Kennen Sie den Kunden?", {"Do", "you", "know", "the", "customer", "?"}, {"Know"}},
+              // A verb-final clause becomes subject-verb-object, without the
+              // German comma before "that".
+              {"Wir wissen, dass der Kunde die Rechnung bezahlt hat.",
+               {"that", "the", "customer", "has", "paid", "the", "invoice"},
+               {", that"}},
+              // Counted nouns are plural in English; a counted "Uhr" is the time.
+              {"Der Kunde hat drei Briefe.", {"has", "three", "letters"}},
+              {"Die Sitzung fängt um 10 Uhr an.", {"begins", "10", "o'clock"}, {" clock"}},
+              // A clause after a fronted "wenn" clause: subject before verb.
+              {"Wenn der Kunde die Rechnung bezahlt, senden wir den Brief.",
+               {"If", "the", "customer", "pays", "the", "invoice", ",", "we", "send", "the",
+                "letter"}},
+          });
+}
+
+TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
+    const Engine en(open("syntax-en-de.lex"), QStringLiteral("en"), QStringLiteral("de"));
+    check(en,
+          {
+              // Verb second after a fronted adverb; the infinitive at the end.
+              {"Tomorrow we will send the invoice.",
+               {"Morgen", "werden", "wir", "die", "Rechnung", "senden", "."}},
+              // The perfect: a German participle at the end.
+              {"We have paid the invoice.", {"Wir", "haben", "die", "Rechnung", "bezahlt", "."}},
+              // A subordinate clause: comma, verb-final, finite verb last.
+              {"I know that the customer has paid the invoice.",
+               {"Ich", ",", "dass", "der", "Kunde", "die", "Rechnung", "bezahlt", "hat", "."}},
+              // "do" only carries the negation; "nicht" goes to the end.
+              {"The customer does not have the invoice.",
+               {"Der", "Kunde", "hat", "die", "Rechnung", "nicht", "."},
+               {"tun", "tut"}},
+              // The finite verb takes the subject's person; the article the
+              // noun's gender.
+              {"He sends the offer.", {"Er", "sendet", "das", "Angebot"}},
+              // A question opened by "do": the verb itself opens it.
+              {"Do you know the customer?",
+               {"Sie", "den", "Kunde", "?"},
+               {"Tun", "tun", "Sie kennen", "Sie wissen"}},
+          });
+    const Engine fr(open("syntax-fr-de.lex"), QStringLiteral("fr"), QStringLiteral("de"));
+    check(fr,
+          {
+              {"Nous avons payé la facture.", {"Wir", "haben", "die", "Rechnung", "bezahlt", "."}},
+              {"Je sais que le client a payé la facture.",
+               {",", "dass", "der", "Kunde", "die", "Rechnung", "bezahlt", "hat", "."}},
+          });
+}
+
+TEST(Relay32Reorder, TagsUnknownWordsUserChoicesAndGroupsSurviveTheReordering) {
+    const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
+    // Formatting tags travel with the words they stand against.
+    {
+        const Analysis a = engine.analyse(
+            QStringLiteral("Unser Manager hat den <hp1>Vertrag</hp1> <hp2>unterschrieben</hp2>."),
+            {}, {}, {});
+        const QString out = engine.render(a, 0);
+        EXPECT_TRUE(out.contains(QStringLiteral("has <hp2>signed</hp2> the <hp1>contract</hp1>.")))
+            << out.toStdString();
+    }
+    // An unknown word is still listed and written as it stands, wherever it goes.
+    {
+        const Analysis a =
+            engine.analyse(QStringLiteral("Der Kunde hat den Blorpf unterschrieben."), {}, {}, {});
+        EXPECT_EQ(a.unknown, QStringList{QStringLiteral("Blorpf")});
+        QString why;
+        const QString out = engine.render(a, 0);
+        EXPECT_TRUE(inOrder(out, {"has", "signed", "the", "Blorpf"}, &why)) << out.toStdString();
+    }
+    // The user's wording wins, and is still put into the form the place needs.
+    {
+        EngineSettings s;
+        s.preferred.insert(QStringLiteral("bezahlen"), QStringLiteral("settle"));
+        const Analysis a =
+            engine.analyse(QStringLiteral("Der Kunde hat die Rechnung nicht bezahlt."), s, {}, {});
+        const QString out = engine.render(a, 0);
+        EXPECT_TRUE(out.contains(QStringLiteral("has not settled the invoice")))
+            << out.toStdString();
+    }
+    // Word-alternative groups come out whole, after their word, in the order
+    // of the words; taking them out leaves the plain translation.
+    {
+        const Analysis a = engine.analyse(
+            QStringLiteral("Wir wissen, dass der Kunde die Rechnung bezahlt hat."), {}, {}, {});
+        int groups = 0;
+        QString grouped = engine.render(a, kAllPos, 32, -1, &groups);
+        EXPECT_EQ(groups, int(grouped.count(u'{')));
+        EXPECT_EQ(grouped.count(u'{'), grouped.count(u'}'));
+        EXPECT_TRUE(grouped.contains(QStringLiteral("invoice {invoice|bill}")))
+            << grouped.toStdString();
+        grouped.remove(QRegularExpression(QStringLiteral(" \\{[^{}]*\\}")));
+        EXPECT_EQ(grouped, engine.render(a, 0));
+        // Each word's range still covers its own tokens, in output order.
+        int last = -1;
+        for (const WordChoice& w : a.words) {
+            EXPECT_GT(w.firstToken, last);
+            EXPECT_LE(w.firstToken, w.lastToken);
+            last = w.lastToken;
+        }
+    }
+}
