@@ -134,8 +134,10 @@ Engine::Engine(std::shared_ptr<const Lexicon> lexicon, QString source, QString t
 EntryView Engine::findExact(const QString& key,
                             const std::vector<std::shared_ptr<const Lexicon>>& extra) const {
     for (const auto& lex : extra)
-        if (EntryView e = lex->find(key); e.valid())
+        if (EntryView e = lex->find(key); e.valid()) {
+            e.extra = true;
             return e;
+        }
     return m_lexicon->find(key);
 }
 
@@ -603,6 +605,7 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         for (QString& s : senses)
             s = caseFor(s, tok.text, initial);
         wc.senses = senses;
+        wc.asWritten = entry.extra;
         wc.subjects = subjects;
         wc.senseFlags.assign(flags.begin(), flags.end());
         wc.entryPos = entry.pos;

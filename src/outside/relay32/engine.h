@@ -48,8 +48,9 @@ struct WordChoice {
     // The lexfmt::SenseFlag bits of each reading, parallel to senses (may be
     // shorter: readings without flags).
     std::vector<uint8_t> senseFlags;
-    bool initial = false; // it opens the sentence (and took its capital there)
-    bool subject = false; // part of its clause's subject, as the clause rules found it
+    bool initial = false;   // it opens the sentence (and took its capital there)
+    bool subject = false;   // part of its clause's subject, as the clause rules found it
+    bool asWritten = false; // the user's own reading: no rule inflects it
     // lexfmt::Gender of each reading, parallel to senses (0 where the
     // dictionaries give none), and of the source word itself.
     std::vector<uint8_t> genders;

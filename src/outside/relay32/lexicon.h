@@ -24,6 +24,9 @@ struct EntryView {
     uint8_t flags = 0;
     uint8_t gender = 0; // lexfmt::Gender of the headword
     std::vector<SenseView> senses;
+    // Found in an additional or the user's own dictionary, whose readings
+    // stand as the user wrote them.
+    bool extra = false;
     bool valid() const { return !senses.empty(); }
 };
 

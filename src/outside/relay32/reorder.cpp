@@ -105,7 +105,7 @@ private:
     // Inflects the reading shown; the alternatives stay as the dictionary
     // gives them.
     void setReadings(Unit& u, const std::function<QString(const QString&)>& f) {
-        if (WordChoice* w = word(u); w && !w->unknown && !w->senses.isEmpty()) {
+        if (WordChoice* w = word(u); w && !w->unknown && !w->asWritten && !w->senses.isEmpty()) {
             const QString inflected = f(w->senses.front());
             for (int k = int(w->senses.size()) - 1; k > 0; --k)
                 if (w->senses[k] == inflected) {
@@ -214,6 +214,23 @@ void Rules::build() {
             ++i;
             continue;
         }
+        // "40 °C", "5 kg": a number and the unit symbol after it move as one.
+        int unitSymbol = -1;
+        if (wordAt[size_t(j)] < 0 && m_a.tokens[size_t(j)].kind == Token::Number) {
+            int k = j + 1;
+            if (k < n && m_a.tokens[size_t(k)].kind == Token::Space &&
+                !m_a.tokens[size_t(k)].text.contains(u'\n'))
+                ++k;
+            if (k < n && m_a.tokens[size_t(k)].text == u"\u00b0")
+                ++k;
+            if (k > j + 1 && k < n && m_a.tokens[size_t(k)].kind == Token::Word &&
+                m_a.tokens[size_t(k)].exempt) {
+                if (wordAt[size_t(k)] >= 0)
+                    j = k; // a listed word: the number leads it like an opening tag
+                else
+                    unitSymbol = k; // kept as written: it belongs to the number
+            }
+        }
         Unit u;
         for (int k = i; k < j; ++k)
             u.tokens.push_back(m_a.tokens[size_t(k)]);
@@ -227,6 +244,8 @@ void Rules::build() {
                    m_a.tokens[size_t(j + 3)].kind == Token::Word) {
             end = j + 1; // "3. Mai": the ordinal's point goes with it
         }
+        if (unitSymbol >= 0)
+            end = unitSymbol;
         for (int k = j; k <= end; ++k)
             u.tokens.push_back(m_a.tokens[size_t(k)]);
         u.own = end - j + 1;

@@ -42,7 +42,7 @@ protected:
 } // namespace
 
 TEST_F(UserEntriesInTheEngine, AnEntryChangesTheNextTranslationAndItsRemovalUndoesIt) {
-    EXPECT_EQ(Translate("Der Kunde zahlt."), "The customer pay.");
+    EXPECT_EQ(Translate("Der Kunde zahlt."), "The customer pays.");
     UserEntry kunde = Entry(0, "Kunde", "patron", lexwright::kPosNoun);
     ASSERT_TRUE(editor.Add(kunde));
     UserEntry zahlt = Entry(0, "zahlt", "pays", lexwright::kPosVerb);
