@@ -546,7 +546,9 @@ public:
     // the whole text.
     void AutoCheckUnknownWords(int start, int end);
     // Opening or dropping a source text checks the whole new text.
-    void AutoUnknownWordCheck() override { AutoCheckUnknownWords(-1, -1); }
+    void AutoUnknownWordCheck() override {
+        AutoCheckUnknownWords(-1, -1);
+    }
     // The user word list file: loaded for a project (from the options' file
     // or the project's folder), saved with the user settings into the
     // project's folder, or beside the program when UsrPrefs.cfg asks so.
@@ -790,6 +792,21 @@ public:
     int m_nDictCandCommands = RegisterDictCandCommands();
     int RegisterDictCandCommands();
 #endif
+
+    // ---- the dictionary program and the editor at a word (dict_program.cpp) --
+    // Look Up / Edit Word: the target view's word and sentence to the
+    // dictionary program, the source view's word to lexwright's editor.
+    void OnEditLex();
+    // A single word to the dictionary program: 0 sent or started, -1 not
+    // sent, -2 the program could not be started, -3 no program path, -4 an
+    // empty word.
+    int DoReverseLookupByTovak(const QString& word);
+    // The edition's dictionary program in the program folder.
+    QString UtilityGetTV3Path();
+    // How long OnEditLex waits for a program it started (1,000 ms).
+    static void SetTovakStartWait(int milliseconds);
+    int m_nDictProgramCommands = RegisterDictProgramCommands();
+    int RegisterDictProgramCommands();
 
     // ---- looks, toolbar sizes and interface language (look_commands.cpp) ----
     static constexpr int ID_VIEW_TOOLBAR_SMALL = 33070;

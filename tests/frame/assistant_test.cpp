@@ -251,8 +251,8 @@ TEST_F(Assistant, EveryLinkReachesItsCommand) {
     SetText(source, kText);
     frame->AssiCreatestate(1, true, false);
     // The commands this program does not have yet: the scenario manager and
-    // the dictionary program's dialogs.
-    const std::set<int> absent = {32854, 32798, 32799};
+    // the dictionary settings.
+    const std::set<int> absent = {32854, 32798};
     for (const auto& row : AssiDialog::LinkTable()) {
         if (row.command == AssiDialog::kMinimise || row.command == 61435)
             continue;

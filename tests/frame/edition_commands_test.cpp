@@ -147,9 +147,8 @@ TEST_F(EditionCommands, EachEditionShowsExactlyItsCommands) {
 // Commands the menus show whose handlers are still to be built; no other
 // shown command may lack one.
 constexpr int kHandlersToCome[] = {
-    // dictionary program, online dictionary, scenarios
+    // dictionary settings, online dictionary, scenarios
     32798,
-    32799,
     34039,
     32854,
     // dictionary candidates of the full and middle editions

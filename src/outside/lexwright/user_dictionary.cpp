@@ -269,6 +269,35 @@ bool UserDictionary::Add(UserEntry& entry, QString* error) {
     return true;
 }
 
+bool UserDictionary::AddAll(QList<UserEntry>& entries, QString* error) {
+    if (!Writable(error))
+        return false;
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Fail(QStringLiteral("The user dictionary is busy: %1.")
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+                    error);
+    const qint64 changes = m_localChanges;
+    QList<UserEntry> stored = entries;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        QString why;
+        if (!Add(stored[i], &why)) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_localChanges = changes;
+            return Fail(
+                QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(entries[i].word, why),
+                error);
+        }
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_localChanges = changes;
+        return Fail(QStringLiteral("The entries could not be stored: %1.").arg(why), error);
+    }
+    entries = stored;
+    return true;
+}
+
 bool UserDictionary::Update(const UserEntry& entry, QString* error) {
     if (!Writable(error))
         return false;
