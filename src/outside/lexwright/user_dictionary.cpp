@@ -226,13 +226,14 @@ bool UserDictionary::Check(UserEntry& entry, QString* error) const {
         return Fail(QStringLiteral("The language pair %1 is not valid.").arg(entry.languagePair),
                     error);
     Stmt same(m_db, "SELECT id FROM entries WHERE pair = ?1 AND word = ?2 AND reading = ?3 "
-                    "AND pos = ?4 AND subject = ?5 AND id <> ?6");
+                    "AND pos = ?4 AND subject = ?5 AND id <> ?6 AND word_key = ?7");
     same.bind(1, entry.languagePair);
     same.bind(2, entry.word);
     same.bind(3, entry.reading);
     same.bind(4, entry.partOfSpeech);
     same.bind(5, entry.subjectArea);
     same.bind(6, entry.id);
+    same.bind(7, Key(entry.word)); // through the index, not over every entry
     const int rc = same.step();
     if (rc == SQLITE_ROW)
         return Fail(QStringLiteral("The entry \"%1\" - \"%2\" is already in the user dictionary.")
