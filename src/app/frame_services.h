@@ -182,8 +182,8 @@ public:
     }
 };
 
-// Requests of the sentence-information pane and of the dictionary window
-// that the word-alternative and dictionary parts of the frame answer.
+// Requests of the sentence-information pane that the word-alternative part
+// of the frame answers.
 class IPaneRequests {
 public:
     virtual ~IPaneRequests() = default;
@@ -192,8 +192,6 @@ public:
         (void)record;
         (void)alternative;
     }
-    // Look a (lower-case) word up in the dictionary program.
-    virtual void ReverseLookup(const QString& word) { (void)word; }
 };
 
 // The unknown-word search's answer (the dispatcher's word lists of a text

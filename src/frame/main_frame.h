@@ -835,6 +835,21 @@ public:
     int m_nDictCommands = RegisterDictCommands();
     int RegisterDictCommands();
 
+    // ---- the dictionary program and the editor at a word (dict_program.cpp) --
+    // Look Up / Edit Word: the target view's word and sentence to the
+    // dictionary program, the source view's word to lexwright's editor.
+    void OnEditLex();
+    // A single word to the dictionary program: 0 sent or started, -1 not
+    // sent, -2 the program could not be started, -3 no program path, -4 an
+    // empty word.
+    int DoReverseLookupByTovak(const QString& word);
+    // The edition's dictionary program in the program folder.
+    QString UtilityGetTV3Path();
+    // How long OnEditLex waits for a program it started (1,000 ms).
+    static void SetTovakStartWait(int milliseconds);
+    int m_nDictProgramCommands = RegisterDictProgramCommands();
+    int RegisterDictProgramCommands();
+
     // ---- looks, toolbar sizes and interface language (look_commands.cpp) ----
     static constexpr int ID_VIEW_TOOLBAR_SMALL = 33070;
     static constexpr int ID_VIEW_TOOLBAR_NORMAL = 33071;

@@ -801,8 +801,7 @@ bool CMainFrame::OnPaneCopyData(QObject* sender, const PaneRecord& record) {
     case PaneReverseLookup:
         if (record.text.isEmpty() || record.text.size() > kTextBufferChars - 1)
             return false;
-        if (m_services.paneRequests)
-            m_services.paneRequests->ReverseLookup(record.text.toLower());
+        DoReverseLookupByTovak(record.text.toLower());
         return true;
     default:
         return false;

@@ -250,8 +250,6 @@ TEST_F(Assistant, EveryLinkReachesItsCommand) {
         boxes.Answer(IDNO);
     SetText(source, kText);
     frame->AssiCreatestate(1, true, false);
-    // The command this program does not have yet: the dictionary program.
-    const std::set<int> absent = {32799};
     for (const auto& row : AssiDialog::LinkTable()) {
         if (row.command == AssiDialog::kMinimise || row.command == 61435)
             continue;
@@ -259,7 +257,7 @@ TEST_F(Assistant, EveryLinkReachesItsCommand) {
         pane->OnLink(QStringLiteral("cmd:") + QLatin1String(row.word));
         WaitForRun();
         const bool ran = std::find(executed.begin(), executed.end(), row.command) != executed.end();
-        EXPECT_EQ(ran, !absent.count(row.command)) << row.word;
+        EXPECT_TRUE(ran) << row.word;
     }
     EXPECT_EQ(beeps, 0);
     // The last row closes the program without asking, whatever changed.

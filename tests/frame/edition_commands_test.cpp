@@ -21,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace lark;
 
@@ -153,9 +154,7 @@ TEST_F(EditionCommands, EachEditionShowsExactlyItsCommands) {
 
 // Commands the menus show whose handlers are still to be built; no other
 // shown command may lack one.
-constexpr int kHandlersToCome[] = {
-    // dictionary program
-    32799,
+const std::vector<int> kHandlersToCome = {
 #if LARK_EDITION != 0
     // HTML files are translated in the full edition only
     32983,

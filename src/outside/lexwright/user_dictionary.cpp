@@ -226,13 +226,14 @@ bool UserDictionary::Check(UserEntry& entry, QString* error) const {
         return Fail(QStringLiteral("The language pair %1 is not valid.").arg(entry.languagePair),
                     error);
     Stmt same(m_db, "SELECT id FROM entries WHERE pair = ?1 AND word = ?2 AND reading = ?3 "
-                    "AND pos = ?4 AND subject = ?5 AND id <> ?6");
+                    "AND pos = ?4 AND subject = ?5 AND id <> ?6 AND word_key = ?7");
     same.bind(1, entry.languagePair);
     same.bind(2, entry.word);
     same.bind(3, entry.reading);
     same.bind(4, entry.partOfSpeech);
     same.bind(5, entry.subjectArea);
     same.bind(6, entry.id);
+    same.bind(7, Key(entry.word)); // through the index, not over every entry
     const int rc = same.step();
     if (rc == SQLITE_ROW)
         return Fail(QStringLiteral("The entry \"%1\" - \"%2\" is already in the user dictionary.")
@@ -266,6 +267,35 @@ bool UserDictionary::Add(UserEntry& entry, QString* error) {
     e.id = sqlite3_last_insert_rowid(m_db);
     entry = e;
     ++m_localChanges;
+    return true;
+}
+
+bool UserDictionary::AddAll(QList<UserEntry>& entries, QString* error) {
+    if (!Writable(error))
+        return false;
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Fail(QStringLiteral("The user dictionary is busy: %1.")
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+                    error);
+    const qint64 changes = m_localChanges;
+    QList<UserEntry> stored = entries;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        QString why;
+        if (!Add(stored[i], &why)) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_localChanges = changes;
+            return Fail(
+                QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(entries[i].word, why),
+                error);
+        }
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_localChanges = changes;
+        return Fail(QStringLiteral("The entries could not be stored: %1.").arg(why), error);
+    }
+    entries = stored;
     return true;
 }
 

@@ -74,6 +74,9 @@ public:
     // or tab, or be longer than kMaxText; an entry equal to one the pair has
     // (same word, reading, part of speech and subject) is refused.
     bool Add(UserEntry& entry, QString* error = nullptr);
+    // Adds many entries in one transaction: all of them or, when one is
+    // refused, none (error names the entry). Sets each entry's id.
+    bool AddAll(QList<UserEntry>& entries, QString* error = nullptr);
     // Changes the entry with entry.id; the same checks as Add.
     bool Update(const UserEntry& entry, QString* error = nullptr);
     bool Remove(qint64 id, QString* error = nullptr);

@@ -483,6 +483,11 @@ int GetLemma(int handle, const QString& word, QString& result, int) {
     return Ok;
 }
 
+int GetTranslatorDirection(int handle) {
+    const auto t = find(handle);
+    return t ? t->direction : -1;
+}
+
 int GetSegment(int handle, const QString& text, int cursor, int eoleos, int istarget, int* lb,
                int* rb) {
     auto t = find(handle);

@@ -73,6 +73,8 @@ int DictReSetSGList(int handle);
 int CloseAllDict(int handle);
 // 0 when the base form of word was written to result.
 int GetLemma(int handle, const QString& word, QString& result, int flags);
+// The direction of a translator, -1 for a bad handle.
+int GetTranslatorDirection(int handle);
 
 // Segmentation -------------------------------------------------------------
 // Bounds of the sentence around cursor in text: lb its first character, rb

@@ -212,3 +212,20 @@ TEST(UserDictionaryFiles, WordSideFollowsThePairsFirstDirection) {
     for (const auto& c : cases)
         EXPECT_EQ(UserDictionary::WordIsSource(c.direction), c.wordIsSource) << c.direction;
 }
+
+TEST_F(UserDictionaryTest, ManyEntriesAreStoredAllOrNone) {
+    QList<UserEntry> batch{Entry(0, "Tisch", "table"), Entry(0, "Stuhl", "chair")};
+    ASSERT_TRUE(dict.AddAll(batch));
+    EXPECT_GT(batch[0].id, 0);
+    EXPECT_GT(batch[1].id, batch[0].id);
+    QList<UserEntry> bad{Entry(0, "Lampe", "lamp"), Entry(0, "Bett", ""), Entry(0, "Sofa", "sofa")};
+    QString error;
+    EXPECT_FALSE(dict.AddAll(bad, &error));
+    EXPECT_TRUE(error.contains("Entry 2")) << error.toStdString();
+    EXPECT_EQ(bad[0].id, 0);
+    EXPECT_TRUE(dict.Lookup(0, "Lampe").isEmpty());
+    EXPECT_EQ(dict.Count(0), 2);
+    // The dictionary stays usable after the rollback.
+    UserEntry e = Entry(0, "Lampe", "lamp");
+    EXPECT_TRUE(dict.Add(e));
+}
