@@ -123,23 +123,6 @@ int CMainFrame::OnGetDictCands(unsigned id) {
     return 1;
 }
 
-void CMainFrame::OnUpdateGetDictCands(CCmdUI& ui) {
-    const bool units = m_internalTM.numTranslationUnits() > 0;
-    const bool current = units && m_internalTM.getCurrentTranslationUnit() != nullptr;
-    switch (ui.m_nID) {
-    case ID_DICTCANDS_SENTENCE:
-        ui.Enable(current);
-        break;
-    case ID_DICTCANDS_FROMCARET:
-        ui.Enable(current && m_internalTM.getCurrentTranslationUnitIndex() !=
-                                 m_internalTM.findLastTranslationUnit());
-        break;
-    default:
-        ui.Enable(units);
-        break;
-    }
-}
-
 int CMainFrame::RegisterDictCandCommands() {
     for (int id : {ID_DICTCANDS_SENTENCE, ID_DICTCANDS_FROMCARET, ID_DICTCANDS_WHOLETEXT})
         OnCommand(id, [this, id] { OnGetDictCands(unsigned(id)); });

@@ -1,6 +1,6 @@
-// The basic edition's stand-ins for the dictionary candidates: the members
-// keep the frame's shape, no menu, key or link reaches them, and the three
-// commands' states follow the unit list as in the other editions.
+// The basic edition's stand-ins for the dictionary candidates (the members
+// keep the frame's shape, no menu, key or link reaches them), and the three
+// commands' states, which follow the unit list in every edition.
 #include "frame/main_frame.h"
 
 namespace lark {
@@ -15,6 +15,15 @@ int CMainFrame::OnGetDictCands(unsigned) {
     return 1;
 }
 
+int CMainFrame::RegisterDictCandCommands() {
+    OnUpdateCommandUIRange(ID_DICTCANDS_SENTENCE, ID_DICTCANDS_WHOLETEXT,
+                           [this](CCmdUI& ui) { OnUpdateGetDictCands(ui); });
+    return 1;
+}
+
+#endif
+
+// Every edition: the states follow the unit list.
 void CMainFrame::OnUpdateGetDictCands(CCmdUI& ui) {
     const bool units = m_internalTM.numTranslationUnits() > 0;
     const bool current = units && m_internalTM.getCurrentTranslationUnit() != nullptr;
@@ -31,13 +40,5 @@ void CMainFrame::OnUpdateGetDictCands(CCmdUI& ui) {
         break;
     }
 }
-
-int CMainFrame::RegisterDictCandCommands() {
-    OnUpdateCommandUIRange(ID_DICTCANDS_SENTENCE, ID_DICTCANDS_WHOLETEXT,
-                           [this](CCmdUI& ui) { OnUpdateGetDictCands(ui); });
-    return 1;
-}
-
-#endif
 
 } // namespace lark
