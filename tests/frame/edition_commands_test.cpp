@@ -154,12 +154,7 @@ TEST_F(EditionCommands, EachEditionShowsExactlyItsCommands) {
 
 // Commands the menus show whose handlers are still to be built; no other
 // shown command may lack one.
-const std::vector<int> kHandlersToCome = {
-#if LARK_EDITION != 0
-    // HTML files are translated in the full edition only
-    32983,
-#endif
-};
+const std::vector<int> kHandlersToCome = {};
 
 TEST_F(EditionCommands, EveryVisibleCommandHasAHandler) {
     const QSet<int> visible = VisibleCommands(m_frame);

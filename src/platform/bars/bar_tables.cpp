@@ -136,22 +136,22 @@ QList<int> ToolbarCommands(const QString& listId, int edition) {
     return ids;
 }
 
-QList<QKeySequence> Accelerators(int commandId, ResLanguage language) {
+QList<QKeySequence> Accelerators(int commandId, ResLanguage language, int edition) {
     QList<QKeySequence> keys;
     const QString id = QString::number(commandId);
     for (const QStringList& row :
          tableRows(QStringLiteral(":/lark/accelerators/%1.tsv").arg(languageCode(language))))
-        if (row.size() >= 2 && row[0] == id)
+        if (row.size() >= 2 && row[0] == id && inEdition(row, 2, edition))
             keys.append(QKeySequence(row[1], QKeySequence::PortableText));
     return keys;
 }
 
-QList<int> AcceleratorCommands(ResLanguage language) {
+QList<int> AcceleratorCommands(ResLanguage language, int edition) {
     QList<int> ids;
     for (const QStringList& row :
          tableRows(QStringLiteral(":/lark/accelerators/%1.tsv").arg(languageCode(language)))) {
         const int id = row.value(0).toInt();
-        if (id > 0 && !ids.contains(id))
+        if (id > 0 && !ids.contains(id) && inEdition(row, 2, edition))
             ids.append(id);
     }
     return ids;

@@ -40,9 +40,9 @@ QList<ToolbarEntry> ToolbarList(const QString& listId, int edition);
 QList<int> ToolbarCommands(const QString& listId, int edition);
 
 // The keys of a command in a language's key table.
-QList<QKeySequence> Accelerators(int commandId, ResLanguage language);
+QList<QKeySequence> Accelerators(int commandId, ResLanguage language, int edition);
 // Every command id that has a key in the table.
-QList<int> AcceleratorCommands(ResLanguage language);
+QList<int> AcceleratorCommands(ResLanguage language, int edition);
 
 // Our own icon for a command id or a name ("frame"): a glyph on a light tile,
 // drawn at 10, 16 and 24 pixels.

@@ -83,7 +83,7 @@ void CommandBars::WrapToolBars() {
 void CommandBars::DefineCommand(int id, const QString& menuText) {
     CommandInfo info;
     info.text = menuText;
-    info.shortcuts = bars::Accelerators(id, m_language);
+    info.shortcuts = bars::Accelerators(id, m_language, m_edition);
     if (hasOwnPrompt(id) && HasResString(id)) {
         const QString prompt = ResString(id);
         const int nl = prompt.indexOf(QLatin1Char('\n'));
@@ -277,7 +277,7 @@ bool CommandBars::LoadMenuBar(int menuId, const QString& title) {
     m_frame->setMenuBar(bar);
     m_menuBar = bar;
     // The keys of commands without a menu entry work too.
-    for (int id : bars::AcceleratorCommands(m_language))
+    for (int id : bars::AcceleratorCommands(m_language, m_edition))
         if (!m_commands->IsDefined(id))
             DefineCommand(id, QString());
     return true;
