@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
 
 using namespace lark;
 
@@ -442,7 +444,7 @@ TEST_F(Window, TheSessionEndSavesAndClosesOnlyWhenItReallyEnds) {
     CLKDoc doc;
     auto f = start(&doc);
     auto* assistant = new FakeAssistant;
-    f->m_pAssistant = assistant;
+    delete std::exchange(f->m_pAssistant, assistant); // the frame owns its pane
     EXPECT_TRUE(f->OnQueryEndSession());
     EXPECT_EQ(f->m_bCloseDirect, 1);
     EXPECT_EQ(assistant->states.back(), 11);
@@ -583,7 +585,7 @@ TEST_F(Window, PaneColoursReachThePaneWindows) {
     CLKDoc doc;
     auto f = make(&doc);
     FakeAssistant assistant;
-    f->m_pAssistant = &assistant;
+    std::unique_ptr<IAssistantPane> own(std::exchange(f->m_pAssistant, &assistant));
     f->GUISetHoppColor(QColor(0xE7, 0xE7, 0xE7), QColor(0xF8, 0xF7, 0xF7), 0);
     EXPECT_EQ(assistant.window->palette().color(QPalette::Window), QColor(0xE7, 0xE7, 0xE7));
     EXPECT_TRUE(assistant.window->autoFillBackground());
@@ -620,7 +622,7 @@ TEST_F(Window, NoWaitAsksTheSaveQuestionAtOnce) {
         auto f = start(&doc);
         f->m_strDesignDir = design.path() + "/";
         FakeAssistant assistant;
-        f->m_pAssistant = &assistant;
+        std::unique_ptr<IAssistantPane> own(std::exchange(f->m_pAssistant, &assistant));
         auto* source = dynamic_cast<PlaceholderTextView*>(f->GetInputView());
         ASSERT_NE(source, nullptr);
         source->Editor()->document()->setModified(true);

@@ -17,7 +17,7 @@ namespace relay32 {
 struct Token {
     // Tag: a formatting mark "<hpN>" or "</hpN>" of the tagged sentence form;
     // copied where it stands, never translated, never an unknown word.
-    enum Kind { Word, Number, Space, Punct, Tag } kind;
+    enum Kind { Word, Number, Space, Punct, Tag } kind = Word;
     QString text;
     int start = 0;
     bool exempt = false; // between ":t." and ":et.": stays as written
