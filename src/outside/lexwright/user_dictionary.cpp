@@ -74,6 +74,18 @@ UserEntry Row(const Stmt& s) {
 
 constexpr const char* kColumns = "id, pair, word, reading, pos, subject";
 
+// The entry's fields and search keys, as parameters 1 to 7 of an insert or
+// an update.
+void BindFields(Stmt& statement, const UserEntry& e) {
+    statement.bind(1, e.languagePair);
+    statement.bind(2, e.word);
+    statement.bind(3, e.reading);
+    statement.bind(4, e.partOfSpeech);
+    statement.bind(5, e.subjectArea);
+    statement.bind(6, Key(e.word));
+    statement.bind(7, Key(e.reading));
+}
+
 } // namespace
 
 UserDictionary::~UserDictionary() {
@@ -253,13 +265,7 @@ bool UserDictionary::Add(UserEntry& entry, QString* error) {
         return false;
     Stmt insert(m_db, "INSERT INTO entries(pair, word, reading, pos, subject, word_key, "
                       "reading_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    insert.bind(1, e.languagePair);
-    insert.bind(2, e.word);
-    insert.bind(3, e.reading);
-    insert.bind(4, e.partOfSpeech);
-    insert.bind(5, e.subjectArea);
-    insert.bind(6, Key(e.word));
-    insert.bind(7, Key(e.reading));
+    BindFields(insert, e);
     if (insert.step() != SQLITE_DONE)
         return Fail(QStringLiteral("The entry could not be stored: %1.")
                         .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
@@ -307,13 +313,7 @@ bool UserDictionary::Update(const UserEntry& entry, QString* error) {
         return false;
     Stmt update(m_db, "UPDATE entries SET pair = ?1, word = ?2, reading = ?3, pos = ?4, "
                       "subject = ?5, word_key = ?6, reading_key = ?7 WHERE id = ?8");
-    update.bind(1, e.languagePair);
-    update.bind(2, e.word);
-    update.bind(3, e.reading);
-    update.bind(4, e.partOfSpeech);
-    update.bind(5, e.subjectArea);
-    update.bind(6, Key(e.word));
-    update.bind(7, Key(e.reading));
+    BindFields(update, e);
     update.bind(8, e.id);
     if (update.step() != SQLITE_DONE)
         return Fail(QStringLiteral("The entry could not be changed: %1.")
