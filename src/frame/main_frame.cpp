@@ -1,6 +1,7 @@
 // The frame as an object: construction and destruction, the splitter with
 // the two views, sizing and activation, the view getters.
 #include "frame/main_frame.h"
+#include "frame/unit_alternatives.h"
 
 #include "app/lk_app.h"
 #include "app/lk_doc.h"
@@ -66,6 +67,8 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     if (servicesSetup())
         servicesSetup()(m_services);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Whatever the loop hangs on a unit goes with the unit, however it goes.
+    m_internalTM.setUnitRelease(&ReleaseUnitAttributes);
     // The members that are windows.
     m_wndSplitter = new CLKSplitterWnd(this);
     m_wndToolBar = new QToolBar(this);
@@ -140,17 +143,8 @@ CMainFrame::~CMainFrame() {
     m_ppSentInfo.clear();
     delete m_boundaryCache;
     m_boundaryCache = nullptr;
-    // The units do not own their attributes: they go here, the word
-    // alternatives with the lists they point to.
+    // The presets go here; the units' attributes go with the units.
     ClearWordAlternatives();
-    for (int i = 0; i <= m_internalTM.findLastTranslationUnit(); ++i) {
-        CInternalTranslationUnit* unit = m_internalTM.getTranslationUnitAt(i);
-        if (!unit)
-            continue;
-        unit->startUserAttrWalk();
-        while (memorylink::attribute* attr = unit->getAllUserAttrNext())
-            delete attr;
-    }
     // A pending interface language takes effect at the next start.
     if (lksettings::COptionen* opt = lksettings::GetPOptionen())
         if (m_nNextGuiLang != -1) {

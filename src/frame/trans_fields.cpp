@@ -6,6 +6,7 @@
 // formatting carried from the source to the target, the hidden control "HC"
 // and the clearing of translations and word alternatives.
 #include "frame/main_frame.h"
+#include "frame/unit_alternatives.h"
 #include "frame/view_access.h"
 #include "model/internal_translation_unit.h"
 #include "model/tu_binary_attribute.h"
@@ -125,24 +126,8 @@ void CMainFrame::ClearWordAlternatives() {
     for (basekit::CAlternatives* preset : m_presetAlternatives)
         delete preset;
     m_presetAlternatives.clear();
-    for (int i = 0; i <= m_internalTM.findLastTranslationUnit(); ++i) {
-        CInternalTranslationUnit* unit = m_internalTM.getTranslationUnitAt(i);
-        if (!unit)
-            continue;
-        auto* attr = dynamic_cast<CTUBinaryAttribute*>(unit->getUserAttr(kWordAlternativesAttr));
-        if (!attr)
-            continue;
-        // Whoever removes the attribute unregisters the alternatives, frees
-        // their list, then takes the attribute off the unit and frees it.
-        if (auto* list =
-                static_cast<std::vector<basekit::CAlternatives>*>(attr->getPointerValue())) {
-            for (basekit::CAlternatives& alternative : *list)
-                unit->removeTUChangeListener(&alternative);
-            delete list;
-        }
-        unit->deleteUserAttr(kWordAlternativesAttr);
-        delete attr;
-    }
+    for (int i = 0; i <= m_internalTM.findLastTranslationUnit(); ++i)
+        DropAlternatives(m_internalTM.getTranslationUnitAt(i));
 }
 
 void CMainFrame::RemoveAllTranslationUnits() {

@@ -6,6 +6,7 @@
 // posted. A sentence found in memory skips the dispatcher.
 #include "controls/make_program_path.h"
 #include "frame/main_frame.h"
+#include "frame/unit_alternatives.h"
 #include "frame/view_access.h"
 #include "frame/view_modes.h"
 #include "model/boundary_error.h"
@@ -32,8 +33,6 @@
 namespace lark {
 
 namespace {
-
-using AlternativesList = std::vector<basekit::CAlternatives>;
 
 constexpr int kLoopBufferChars = 5120; // InSentence, m_szLead, m_szResult
 constexpr int kStatisticsIntervalMs = 250;
@@ -79,26 +78,6 @@ int CountWords(const QString& text) {
         inWord = !space;
     }
     return words;
-}
-
-// The unit's list of word alternatives, held by its attribute.
-AlternativesList* AlternativesOf(CInternalTranslationUnit* unit) {
-    if (!unit)
-        return nullptr;
-    auto* attr = dynamic_cast<CTUBinaryAttribute*>(unit->getUserAttr(kWordAlternativesAttr));
-    return attr ? static_cast<AlternativesList*>(attr->getPointerValue()) : nullptr;
-}
-
-// Takes the list off the unit: listeners, list and attribute go.
-void DropAlternatives(CInternalTranslationUnit* unit) {
-    AlternativesList* list = AlternativesOf(unit);
-    if (list) {
-        for (auto& alternative : *list)
-            unit->removeTUChangeListener(&alternative);
-        delete list;
-    }
-    if (unit && unit->hasUserAttr(kWordAlternativesAttr))
-        unit->deleteUserAttr(kWordAlternativesAttr);
 }
 
 // The record of a result keeps its promises: at most 32 blocks, and the
@@ -969,12 +948,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                 (*list)[size_t(i)].setSelectableWA(wa, record->translations);
                 (*list)[size_t(i)].selectAlternative(1);
             }
-            auto* attr = new CTUBinaryAttribute(kWordAlternativesAttr);
-            attr->setPointerValue(list.get());
-            unit->setUserAttr(attr);
-            for (auto& alternative : *list)
-                unit->addTUChangeListener(&alternative);
-            list.release();
+            AttachAlternatives(unit, list.release());
         }
     }
 

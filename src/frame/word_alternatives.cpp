@@ -4,6 +4,7 @@
 // translation of the sentence (or, for "always", of every sentence) hands
 // the choice to the engine.
 #include "frame/main_frame.h"
+#include "frame/unit_alternatives.h"
 #include "frame/view_access.h"
 #include "model/internal_translation_unit.h"
 #include "model/tu_binary_attribute.h"
@@ -23,28 +24,6 @@
 namespace lark {
 
 namespace {
-
-using AlternativesList = std::vector<basekit::CAlternatives>;
-
-AlternativesList* ListOf(CInternalTranslationUnit* unit) {
-    if (!unit)
-        return nullptr;
-    auto* attr = dynamic_cast<CTUBinaryAttribute*>(unit->getUserAttr(kWordAlternativesAttr));
-    return attr ? static_cast<AlternativesList*>(attr->getPointerValue()) : nullptr;
-}
-
-// Takes the list off the unit: listeners, list and attribute go.
-void DropList(CInternalTranslationUnit* unit) {
-    if (!unit)
-        return;
-    if (AlternativesList* list = ListOf(unit)) {
-        for (auto& alternative : *list)
-            unit->removeTUChangeListener(&alternative);
-        delete list;
-    }
-    if (unit->hasUserAttr(kWordAlternativesAttr))
-        unit->deleteUserAttr(kWordAlternativesAttr);
-}
 
 constexpr int kStrRemoveAlternativesQuestion = 61476;
 constexpr int kLongestGroup = 510;
@@ -185,7 +164,7 @@ void CMainFrame::OnEditRemoveAlternatives() {
                 if (!control->ReplaceSelection(QString()))
                     break;
                 text.remove(lo, removed);
-                DropList(unit);
+                DropAlternatives(unit);
                 m_internalTM.modifyTarget(lo, -removed, -1, -1);
                 from = lo;
             }

@@ -43,9 +43,15 @@ CInternalTM::CInternalTM()
 
 CInternalTM::~CInternalTM() {
     for (Unit*& u : m_slots) {
-        delete u;
+        destroy(u);
         u = nullptr;
     }
+}
+
+void CInternalTM::destroy(Unit* unit) {
+    if (unit && m_release)
+        m_release(unit);
+    delete unit;
 }
 
 bool CInternalTM::growTo(int slots) {
@@ -183,7 +189,7 @@ bool CInternalTM::deleteTranslationUnitAt(int index) {
     --m_count;
     if (index == m_lastIndex)
         m_lastIndex = highestNonEmptyBelow(index);
-    delete unit;
+    destroy(unit);
     return true;
 }
 
@@ -195,7 +201,7 @@ void CInternalTM::removeFrom(int index) {
             Unit* unit = slot;
             slot = nullptr;
             --m_count;
-            delete unit;
+            destroy(unit);
         }
     }
     m_lastIndex = highestNonEmptyBelow(index);

@@ -105,6 +105,11 @@ public:
     int capacity() const { return static_cast<int>(m_slots.size()); }
     CInternalTranslationUnit* getTranslationUnitAt(int index) const;
     bool deleteTranslationUnitAt(int index);
+    // Called with every unit just before the list deletes it: units do not
+    // own their attributes, so whoever hangs things on them frees them here.
+    void setUnitRelease(std::function<void(CInternalTranslationUnit*)> release) {
+        m_release = std::move(release);
+    }
 
     // The new unit (its source span [start, end]) takes the place of every
     // unit that the span touches; units reaching out of the span keep their
@@ -159,6 +164,7 @@ private:
     bool moveIn(Which w, int fromIndex, int distance);
     int modify(Which w, int editStart, int delta, int markStart, int markEnd);
     void losePairing(const char* origin, const char* reason);
+    void destroy(CInternalTranslationUnit* unit);
 
     CTMSourceChangeListener m_sourceListener;
     CTMTargetChangeListener m_targetListener;
@@ -174,6 +180,7 @@ private:
     TUIterator m_begin;
     bool m_pairingLost = false;
     std::function<void()> m_pairingLostHandler;
+    std::function<void(CInternalTranslationUnit*)> m_release;
 };
 
 } // namespace lark

@@ -207,7 +207,7 @@ struct CountedAttribute : memorylink::attribute {
 };
 int CountedAttribute::alive = 0;
 
-TEST_F(Frame, DestructionDeletesTheAttributesOfEveryUnit) {
+TEST_F(Frame, UnitsTakeTheirAttributesWithThemWhenDeletedOrAtTheEnd) {
     {
         CMainFrame f(&doc);
         f.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -220,6 +220,10 @@ TEST_F(Frame, DestructionDeletesTheAttributesOfEveryUnit) {
             ASSERT_TRUE(f.m_internalTM.addTranslationUnit(unit));
         }
         EXPECT_EQ(CountedAttribute::alive, 6);
+        // A unit that goes while the frame lives (an edit, a sentence
+        // translated again) takes its attributes with it.
+        ASSERT_TRUE(f.m_internalTM.deleteTranslationUnitAt(1));
+        EXPECT_EQ(CountedAttribute::alive, 4);
     }
     EXPECT_EQ(CountedAttribute::alive, 0);
 }

@@ -138,6 +138,28 @@ TEST(UnitList, DeletingAndRemovingFrom) {
     EXPECT_EQ(tm.numTranslationUnits(), 1);
 }
 
+// Every road by which the list deletes units hands each unit to the owner's
+// release first, once, while the unit is still whole.
+TEST(UnitList, EveryDeletedUnitIsHandedToTheReleaseFirst) {
+    std::vector<std::pair<int, int>> released;
+    {
+        CInternalTM tm;
+        tm.setUnitRelease([&](CInternalTranslationUnit* u) {
+            released.emplace_back(u->getSourceLBoundary(), u->getSourceRBoundary());
+        });
+        fill(tm, 6);
+        ASSERT_TRUE(tm.deleteTranslationUnitAt(1));
+        EXPECT_EQ(released, (Spans{{10, 19}}));
+        int index = -1;
+        ASSERT_TRUE(tm.replaceTranslationUnitsInSourceSpan(20, 29, makeUnit(20, 29), &index));
+        EXPECT_EQ(released, (Spans{{10, 19}, {20, 29}}));
+        tm.removeFrom(4);
+        EXPECT_EQ(released, (Spans{{10, 19}, {20, 29}, {40, 49}, {50, 59}}));
+        released.clear();
+    } // the list's own end
+    EXPECT_EQ(released, (Spans{{0, 9}, {20, 29}, {30, 39}}));
+}
+
 TEST(UnitList, OrderedInsert) {
     CInternalTM tm;
     tm.addTranslationUnit(makeUnit(0, 9, 0, 9));
