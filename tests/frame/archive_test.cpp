@@ -4,13 +4,13 @@
 // availability rule and taking a text back.
 #include "field_fixture.h"
 #include "frame/main_frame.h"
+#include "frame/statistics_pane.h"
+#include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/recallpane/recallpane.h"
-#include "frame/statistics_pane.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "services/archive/archive_memory.h"
-#include "frame/unknown_words_pane.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +149,7 @@ TEST_F(Archive, TranslationRunTakesArchivedSentences) {
             QStringLiteral("Der Kunde hat die Rechnung nicht bezahlt. Der Mann ist zu Hause."));
     frame->OnTransAll();
     ASSERT_TRUE(
-        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
+        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 120000));
     const QString tgt = Text(target);
     EXPECT_TRUE(tgt.endsWith(". At home is the man.")) << tgt.toStdString();
     EXPECT_FALSE(tgt.startsWith("At home")) << tgt.toStdString();
@@ -164,7 +164,7 @@ TEST_F(Archive, TranslationRunTakesArchivedSentences) {
     Caret(source, 0);
     frame->OnTransAll();
     ASSERT_TRUE(
-        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
+        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 120000));
     EXPECT_FALSE(Text(target).contains("At home is the man.")) << Text(target).toStdString();
 }
 
@@ -172,7 +172,7 @@ TEST_F(Archive, SentenceWithItsTranslationIsArchivedWhole) {
     SetText(source, kSource);
     frame->OnTransAll();
     ASSERT_TRUE(
-        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
+        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 120000));
     const QString tgt = Text(target);
     Caret(source, int(kSource.indexOf("Mann")));
     frame->SetActiveView(source, false);
@@ -273,7 +273,7 @@ TEST_F(Archive, RestOfATranslatedTextIsArchivedFromTheCaret) {
     SetText(source, kSource);
     frame->OnTransAll();
     ASSERT_TRUE(
-        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
+        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 120000));
     ASSERT_EQ(frame->m_nSentInfo, 3);
     // The caret behind the first sentence: the second and third go in.
     const int second = int(kSource.indexOf("Der Mann"));

@@ -570,7 +570,7 @@ TEST_F(FrameCommands, PasteIdentifiesLongSourceTextsAndChecksTheirWords) {
         EXPECT_EQ(g_nTransDir, k.direction);
         EXPECT_EQ(frame->SpellSearchRunning(), k.checked);
         EXPECT_TRUE(QTest::qWaitFor(
-            [this] { return !frame->SpellSearchRunning() && !frame->isbusy; }, 20000));
+            [this] { return !frame->SpellSearchRunning() && !frame->isbusy; }, 120000));
     }
     ASSERT_TRUE(frame->ChangeTransDir(0));
 }

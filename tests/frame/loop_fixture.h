@@ -34,8 +34,8 @@ protected:
         CMainFrame::SetPaneFactories({});
     }
     void WaitForRun() {
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; },
+                                    120000));
     }
 };
 

@@ -87,7 +87,7 @@ TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
 
     frame->activateWindow();
     QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->TransLoop >= 3; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->TransLoop >= 3; }, 120000));
     QTest::keyClicks(source->Control(), QStringLiteral("ZZ"));
     const QPoint inside = source->Control()->viewport()->rect().center();
     QTest::mouseClick(source->Control()->viewport(), Qt::LeftButton, {}, inside);

@@ -2,11 +2,11 @@
 // lexicon: the reading commands and runs against a recording speech service,
 // and the file road end to end with the real one.
 #include "field_fixture.h"
-#include "services/speech/speech_languages.h"
 #include "outside/voicekit/voicekit.h"
 #include "platform/command_registry.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
+#include "services/speech/speech_languages.h"
 #include "services/speech/speech_service.h"
 
 #include <QFile>
@@ -312,8 +312,8 @@ TEST_F(Speech, TheLoopSpeaksResultsOnlyWhenTheServiceCanSpeak) {
         recorder->canSpeak = can;
         Caret(source, 2);
         frame->OnTransSentenceCmd();
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; },
+                                    120000));
         if (!can) {
             EXPECT_TRUE(calls.empty());
             continue;

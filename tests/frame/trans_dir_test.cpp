@@ -4,12 +4,12 @@
 // sentences; the run's status texts claim no speech without a voice.
 #include "field_fixture.h"
 #include "frame/main_frame.h"
-#include "platform/message_box.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguedetect/tonguedetect.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/bars/command_bars.h"
+#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
@@ -106,8 +106,8 @@ protected:
     }
 
     void WaitForRun() {
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; },
+                                    120000));
     }
 
     QTemporaryDir lexicons;

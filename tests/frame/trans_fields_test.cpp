@@ -1,7 +1,7 @@
 // Target fields made and released around a run, clearing translations and
 // word alternatives, and the formatting carried from source to target.
-#include "field_fixture.h"
 #include "app/frame_services.h"
+#include "field_fixture.h"
 #include "model/internal_translation_unit.h"
 #include "model/tu_binary_attribute.h"
 #include "outside/basekit/alternatives.h"

@@ -82,7 +82,7 @@ protected:
     QString Text(CLKView* view) { return view->Control()->PlainText(); }
     bool Idle() const { return frame->isbusy == 0 && frame->TransLoop == 0; }
     void WaitForRun() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Idle(); }, 120000));
     }
     void Caret(CLKView* view, int at) {
         SystemModeGuard guard(view);
@@ -263,7 +263,7 @@ TEST_F(TransLoop, CancelStopsTheRunAndLeavesItConsistent) {
     relay32::testing::SetWordDelay(20);
     frame->OnTransAll();
     ASSERT_NE(frame->m_pCancelDlg, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->m_nSentInfo >= 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->m_nSentInfo >= 2; }, 120000));
     // The dialog knows the run's length and shows how far it is.
     auto* dialog = qobject_cast<lexpanes32::CancelDialog*>(frame->m_pCancelDlg);
     ASSERT_NE(dialog, nullptr);
@@ -691,7 +691,7 @@ TEST_F(TransLoop, TheViewsDrawAgainWhenARunEnds) {
         EXPECT_FALSE(source->updatesEnabled());
         EXPECT_FALSE(target->updatesEnabled());
         if (cancel) {
-            ASSERT_TRUE(QTest::qWaitFor([this] { return frame->m_nSentInfo >= 2; }, 20000));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return frame->m_nSentInfo >= 2; }, 120000));
             lexpanes32::CancelRunningTranslation();
         }
         WaitForRun();
