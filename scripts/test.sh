@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, then run the tests; the output of a failing test is shown.
-# This is what CI runs (.ci/run). With LARK_SANITIZER_RUNS=1 it runs three
-# builds (the default is 0, the normal build alone, until the sanitizer runs
-# are clean: a leak of the loop and the ThreadSanitizer reports of the
-# dispatcher's worker are still open):
+# This is what CI runs (.ci/run). It runs three builds (LARK_SANITIZER_RUNS=0
+# runs the normal build alone):
 #   build       the normal build, every test;
 #   build-asan  AddressSanitizer + UndefinedBehaviorSanitizer, the tests of
 #               the model, the text control, the frame (full edition) and the
@@ -16,7 +14,6 @@
 #                              every test, in BUILD_DIR (default build-asan);
 #   LARK_SANITIZE=thread       runs the ThreadSanitizer build alone, in
 #                              BUILD_DIR (default build-tsan);
-#   LARK_SANITIZER_RUNS=0      runs the normal build alone.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
@@ -41,7 +38,7 @@ case "${LARK_SANITIZE:-0}" in
   thread) run "${BUILD_DIR:-build-tsan}" thread lark_tests_worker -L worker ;;
   *)
     run "${BUILD_DIR:-build}" 0 ""
-    if [ "${LARK_SANITIZER_RUNS:-0}" != "0" ]; then
+    if [ "${LARK_SANITIZER_RUNS:-1}" != "0" ]; then
       run build-asan 1 "lark_tests_core lark_tests_worker" -L 'core|worker'
       run build-tsan thread lark_tests_worker -L worker
     fi
