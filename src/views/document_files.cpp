@@ -506,6 +506,17 @@ private:
     bool m_saved = false;
 };
 
+// The text read is laid out under the same progress dialog (the page count
+// in the status bar needs all of it): Cancel still works then, and the
+// previous text comes back.
+int LayOut(TextControl* control, BusyNotice& busy) {
+    try {
+        return control->LayOutText(busy.Progress()) ? 0 : kLoadCancelled;
+    } catch (const std::bad_alloc&) {
+        return kStrNoMemory;
+    }
+}
+
 // Reads a file into the emptied control; 0, the message id, or
 // kLoadCancelled. `format` becomes the one used (ANSI text found to be DOS
 // text is read as such).
@@ -557,7 +568,7 @@ int ReadAfterEmptying(TextControl* control, const QString& name, int& format, QS
         }
         if (format == 6 && control->PlainText().trimmed().isEmpty())
             return kStrPdfNoText; // pictures of pages only
-        return 0;
+        return LayOut(control, busy);
     }
     QString text;
     try {
@@ -583,7 +594,7 @@ int ReadAfterEmptying(TextControl* control, const QString& name, int& format, QS
     // laying the paragraph out again.
     if (!control->SetText(text))
         return kStrAsciiImport;
-    return 0;
+    return LayOut(control, busy);
 }
 
 // Reads the file into the control; a failed load leaves the previous text.
@@ -594,6 +605,28 @@ int ReadIntoControl(TextControl* control, const QString& name, int& format, QStr
     if (error)
         before.Restore();
     return error;
+}
+
+// A cancelled load is no fault, so no message box; the status bar says
+// that the text stayed as it was.
+void TellLoadCancelled(QWidget* owner, TextControl* control) {
+    QWidget* top = owner ? owner->window() : control->window();
+    auto* bar = top ? top->findChild<QStatusBar*>() : nullptr;
+    if (!bar)
+        return;
+    QString text;
+    switch (ResourceLanguage()) {
+    case ResLanguage::German:
+        text = QStringLiteral("Das \u00d6ffnen wurde abgebrochen; der Text ist unver\u00e4ndert.");
+        break;
+    case ResLanguage::French:
+        text = QStringLiteral("Ouverture annul\u00e9e\u00a0; le texte est inchang\u00e9.");
+        break;
+    default:
+        text = QStringLiteral("Opening was cancelled; the text is as it was.");
+        break;
+    }
+    bar->showMessage(text, 10000);
 }
 
 } // namespace
@@ -634,6 +667,7 @@ int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format
     if (error == kLoadCancelled) {
         if (cancelled)
             *cancelled = true;
+        TellLoadCancelled(owner, control);
         return -1;
     }
     if (error) {
@@ -655,6 +689,8 @@ int LoadTextFileDirect(QWidget* owner, TextControl* control, const QString& name
     if (error) {
         if (error != kLoadCancelled)
             ShowLoadError(owner, error, detail);
+        else
+            TellLoadCancelled(owner, control);
         return -1;
     }
     control->SetSelection({0, 0});

@@ -20,7 +20,9 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -1009,6 +1011,56 @@ TEST(DocumentCommands, BigLoadShowsProgressAndCancelKeepsTheView) {
         EXPECT_GT(v.control->TextLength(), 1024 * 1024);
         EXPECT_TRUE(boxes.Boxes().empty());
     }
+    WorkProgress::SetShowDelayForTest(-1);
+}
+
+// The text read is laid out under the same dialog. Cancel then (the
+// control already holds the new text) also brings the previous text back,
+// and the status bar says that it stayed; the next load lays it out whole.
+TEST(DocumentCommands, CancelWhileTheTextIsLaidOutKeepsTheTextAndSaysSo) {
+    QTemporaryDir dir;
+    const QByteArray sample = ReadAll(Sample("long-de.rtf"));
+    const qsizetype bodyStart = sample.indexOf("\\pard");
+    const QByteArray body = sample.mid(bodyStart, sample.lastIndexOf('}') - bodyStart);
+    QByteArray rtf = sample.left(bodyStart);
+    while (rtf.size() < 2 * 1024 * 1024)
+        rtf += body + "\\par\n";
+    rtf += "}";
+    const QString path = dir.filePath(QStringLiteral("big.rtf"));
+    ASSERT_TRUE(WriteFile(path, rtf));
+
+    WorkProgress::SetShowDelayForTest(0);
+    FakeView v;
+    auto* bar = new QStatusBar(v.owner.get());
+    v.path = QStringLiteral("/x/old.txt");
+    v.control->SetText(QStringLiteral("as it was"));
+    bool laidOut = false, cancelledInLayout = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        QProgressDialog* d = WorkProgress::CurrentDialog();
+        if (!d || v.control->TextLength() < 1024 * 1024)
+            return; // still reading
+        const QTextDocument* doc = v.control->document();
+        laidOut = doc->lastBlock().layout()->lineCount() > 0;
+        cancelledInLayout = true;
+        d->findChild<QPushButton*>()->click();
+    });
+    cancel.start(0);
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, path), 0);
+    cancel.stop();
+    EXPECT_TRUE(cancelledInLayout);
+    EXPECT_FALSE(laidOut); // it was cancelled before the end of the layout
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(v.control->PlainText(), QStringLiteral("as it was"));
+    EXPECT_EQ(v.path, QStringLiteral("/x/old.txt"));
+    EXPECT_EQ(bar->currentMessage(),
+              QStringLiteral("Opening was cancelled; the text is as it was."));
+
+    EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, path), 1);
+    const QTextDocument* doc = v.control->document();
+    EXPECT_GT(doc->lastBlock().layout()->lineCount(), 0);
+    EXPECT_GT(v.control->TextLength(), 1024 * 1024);
     WorkProgress::SetShowDelayForTest(-1);
 }
 

@@ -15,11 +15,22 @@
 #include <QUrl>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace lark {
 namespace {
+
+// A control word where it stands in the file. Names are compared by length
+// first: a word is checked against a long list of names, most of them of
+// another length.
+struct RtfWord {
+    QByteArrayView text;
+    template <std::size_t N> bool operator==(const char (&name)[N]) const {
+        return text.size() == qsizetype(N - 1) && std::memcmp(text.data(), name, N - 1) == 0;
+    }
+};
 
 bool LooksLikeRtf(const QByteArray& data) {
     int i = 0;
@@ -273,7 +284,7 @@ private:
             ++pos_;
         while (pos_ < n && IsAlpha(data_[pos_]))
             ++pos_; // over-long words are cut, not trusted
-        const QByteArray word = data_.mid(start, std::min(pos_ - start, 32));
+        const RtfWord word{QByteArrayView(data_.constData() + start, std::min(pos_ - start, 32))};
         bool hasParam = false;
         bool negative = false;
         long long param = 0;
@@ -334,7 +345,7 @@ private:
         }
         case '\r':
         case '\n':
-            Word("par", false, 0);
+            Word(RtfWord{"par"}, false, 0);
             break;
         default:
             break;
@@ -509,7 +520,7 @@ private:
     }
 
     // ---- control words --------------------------------------------------------
-    void Word(const QByteArray& w, bool hasParam, int p) {
+    void Word(const RtfWord& w, bool hasParam, int p) {
         const bool ignorable = ignorableNext_;
         ignorableNext_ = false;
         const bool atGroupStart = groupStart_;
@@ -584,7 +595,7 @@ private:
             return;
         if (state_.dest == Dest::Picture) {
             if (w == "pngblip" || w == "jpegblip")
-                pictKind_ = w;
+                pictKind_ = w.text.toByteArray();
             else if (w == "picwgoal" && hasParam)
                 pictWidthTwips_ = p;
             else if (w == "pichgoal" && hasParam)
@@ -806,7 +817,7 @@ private:
 
     static int ClampTwips(int v) { return std::clamp(v, -31680, 31680 * 2); }
 
-    static bool IsSkippedDestination(const QByteArray& w) {
+    static bool IsSkippedDestination(const RtfWord& w) {
         static const char* const kSkip[] = {
             "info",         "stylesheet", "header",     "headerl",    "headerr",
             "headerf",      "footer",     "footerl",    "footerr",    "footerf",
@@ -818,7 +829,7 @@ private:
             "ftnsepc",      "aftnsep",    "aftnsepc",   "annotation", "atnid",
             "atnauthor"};
         for (const char* s : kSkip)
-            if (w == s)
+            if (w.text == QByteArrayView(s))
                 return true;
         return false;
     }

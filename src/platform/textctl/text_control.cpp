@@ -106,6 +106,18 @@ TextControl::TextControl(QWidget* parent) : QGraphicsView(parent) {
     scene_->addItem(item_);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setBackgroundBrush(QColor(0x80, 0x80, 0x80));
+    ConnectDocument();
+    docSize_ = doc_->size();
+    Relayout();
+    doc_->clearUndoRedoStacks(); // setting the control up is nothing to undo
+    item_->setFocus();
+}
+
+TextControl::~TextControl() = default;
+
+void TextControl::ConnectDocument() {
+    if (item_->document() != doc_)
+        item_->setDocument(doc_);
     connect(doc_, &QTextDocument::contentsChange, this, &TextControl::OnContentsChange);
     connect(doc_, &QTextDocument::undoCommandAdded, this, [this] {
         // the document announces a step before the change it holds
@@ -113,13 +125,11 @@ TextControl::TextControl(QWidget* parent) : QGraphicsView(parent) {
         undoKindOpen_ = true;
     });
     connect(doc_->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { Relayout(); });
-    Relayout();
-    doc_->clearUndoRedoStacks(); // setting the control up is nothing to undo
-    item_->setFocus();
+            [this](const QSizeF& size) {
+                docSize_ = size;
+                Relayout();
+            });
 }
-
-TextControl::~TextControl() = default;
 
 void TextControl::SetItemCursor(const QTextCursor& cursor) {
     item_->setTextCursor(cursor);
@@ -356,9 +366,15 @@ bool TextControl::SetText(const QString& text) {
         Internal in(internalDepth_);
         const bool undo = doc_->isUndoRedoEnabled();
         doc_->setUndoRedoEnabled(false); // a new text is nothing to undo
+        // Without a page the document is not laid out while the text goes
+        // in and the caret returns to the start; with the page back it is
+        // laid out from the start in steps, as far as something is shown
+        // or asked for.
+        const QSizeF page = doc_->pageSize();
+        doc_->setPageSize(QSizeF(0, 0));
         doc_->clear();
         QTextCursor c(doc_);
-        c.beginEditBlock(); // laid out once, at the end
+        c.beginEditBlock();
         c.insertText(text);
         if (text.size() > kLongParagraph) {
             for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
@@ -366,8 +382,9 @@ bool TextControl::SetText(const QString& text) {
                     b.layout()->setCacheEnabled(true);
         }
         c.endEditBlock();
-        doc_->setUndoRedoEnabled(undo);
         item_->setTextCursor(QTextCursor(doc_));
+        doc_->setPageSize(page);
+        doc_->setUndoRedoEnabled(undo);
     }
     Flush();
     return true;
@@ -1167,6 +1184,27 @@ void TextControl::SetViewOptions(quint32 options) {
     item_->update();
 }
 
+bool TextControl::LayOutText(const ProgressFunction& progress) {
+    // Qt lays a paragraph out whole, so a slice ends at a paragraph end:
+    // the first one after so many characters.
+    constexpr int kSlice = 64 * 1024;
+    auto* layout = doc_->documentLayout();
+    const qint64 total = doc_->characterCount();
+    int next = 0;
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        const int end = b.position() + b.length();
+        if (end < next && b.next().isValid())
+            continue;
+        layout->blockBoundingRect(b); // lays the text out up to here
+        next = end + kSlice;
+        if (progress && !progress(end, total))
+            return false;
+    }
+    docSize_ = layout->documentSize();
+    Relayout();
+    return true;
+}
+
 void TextControl::SetScreenUpdates(bool on) {
     screenUpdates_ = on;
     viewport()->setUpdatesEnabled(on);
@@ -1218,13 +1256,16 @@ void TextControl::Relayout() {
     } else if (doc_->pageSize() != QSizeF(width, -1)) {
         doc_->setPageSize(QSizeF(width, -1));
     }
-    const QSizeF size = doc_->size();
+    // The size the layout has reached: a long text is laid out in steps
+    // from the event loop, and asking for the final size here would lay it
+    // all out at once.
+    const QSizeF size = docSize_;
     scene_->setSceneRect(QRectF(-20, -20, size.width() + 40, size.height() + 40));
 }
 
 void TextControl::drawBackground(QPainter* painter, const QRectF& rect) {
     painter->fillRect(rect, backgroundBrush());
-    const QSizeF size = doc_->size();
+    const QSizeF size = docSize_;
     if (!IsPageView()) {
         painter->fillRect(
             QRectF(QPointF(0, 0), QSizeF(size.width(), std::max(size.height(), rect.bottom()))),
@@ -1232,7 +1273,7 @@ void TextControl::drawBackground(QPainter* painter, const QRectF& rect) {
         return;
     }
     const qreal h = doc_->pageSize().height();
-    const int pages = doc_->pageCount();
+    const int pages = h > 0 ? std::max(1, int(std::ceil(size.height() / h))) : 1;
     for (int p = 0; p < pages; ++p) {
         QRectF sheet(0, p * h, size.width(), h - 6);
         painter->fillRect(sheet.translated(3, 3), QColor(0x40, 0x40, 0x40));

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QGraphicsView>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTextCursor>
@@ -226,6 +227,11 @@ public:
     void SetViewOptions(quint32 options);
     quint32 ModeWord() const { return modeWord_; }
     void SetModeWord(quint32 mode) { modeWord_ = mode; }
+    // Lays the whole text out now, from the start in slices, telling
+    // `progress` how many characters are done; false when it cancelled (the
+    // rest is then laid out later, as it is shown). A text that was set is
+    // otherwise laid out in steps from the event loop, as far as it is shown.
+    bool LayOutText(const ProgressFunction& progress);
     void SetScreenUpdates(bool on);
     bool ScreenUpdates() const { return screenUpdates_; }
     void SetPageExtent(int widthTwips, int heightTwips); // height -1: normal view
@@ -325,9 +331,10 @@ private:
     void Flush();
     void FixFieldEdges();
     // Whole-document loads are read into a document of the same defaults
-    // aside, then take the control's content in one change.
-    void PrepareStaging(QTextDocument& staged) const;
-    void AdoptContent(QTextDocument& staged);
+    // aside, which then takes the place of the control's document.
+    std::unique_ptr<QTextDocument> NewStaging() const;
+    void AdoptContent(std::unique_ptr<QTextDocument> staged);
+    void ConnectDocument(); // shows doc_ and hears its changes
     void Relayout();
     void SetItemCursor(const QTextCursor& cursor);
     QTextCursor RangeCursor(int start, int end) const;
@@ -353,6 +360,7 @@ private:
     std::map<int, quint32> fieldNumbers_;
     std::map<int, QString> fieldLinks_;
     QColor paper_ = Qt::white;
+    QSizeF docSize_; // as far as the layout has got
     Selection lastSel_{};
     bool caretPending_ = false;
     bool textPending_ = false;

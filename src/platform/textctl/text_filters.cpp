@@ -145,43 +145,42 @@ QString DecodeHtml(const QByteArray& data) {
 
 } // namespace
 
-void TextControl::PrepareStaging(QTextDocument& staged) const {
-    staged.setUndoRedoEnabled(false);
-    staged.setDefaultFont(doc_->defaultFont());
-    staged.setIndentWidth(doc_->indentWidth());
-    staged.setDefaultTextOption(doc_->defaultTextOption());
+std::unique_ptr<QTextDocument> TextControl::NewStaging() const {
+    auto staged = std::make_unique<QTextDocument>();
+    staged->setUndoRedoEnabled(false);
+    staged->setDefaultFont(doc_->defaultFont());
+    staged->setIndentWidth(doc_->indentWidth());
+    staged->setDefaultTextOption(doc_->defaultTextOption());
+    staged->setDocumentMargin(doc_->documentMargin());
+    // no page: nothing lays it out while it is filled
+    staged->setPageSize(QSizeF(0, 0));
+    return staged;
 }
 
-void TextControl::AdoptContent(QTextDocument& staged) {
-    const bool undo = doc_->isUndoRedoEnabled();
-    doc_->setUndoRedoEnabled(false); // a loaded text is nothing to undo
-    doc_->clear();
-    QTextCursor c(doc_);
-    c.beginEditBlock(); // laid out once, at the end
-    // the first paragraph's own format; its list, if any, comes with the
-    // fragment (an object of the other document is no object here)
-    QTextBlockFormat first = staged.begin().blockFormat();
-    first.clearProperty(QTextFormat::ObjectIndex);
-    c.setBlockFormat(first);
-    c.setBlockCharFormat(staged.begin().charFormat());
-    c.insertFragment(QTextDocumentFragment(&staged));
-    // Pictures are resources of the document that holds them, and long
-    // paragraphs keep their glyphs (see SetText).
-    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+// The read document becomes the control's own: no copy of a long text, and
+// until this point the previous text was never touched.
+void TextControl::AdoptContent(std::unique_ptr<QTextDocument> staged) {
+    // Long paragraphs keep their glyphs (see SetText).
+    for (QTextBlock b = staged->begin(); b.isValid(); b = b.next())
         if (b.length() > kLongParagraph)
             b.layout()->setCacheEnabled(true);
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (!f.isImageFormat())
-                continue;
-            const QUrl name(f.toImageFormat().name());
-            const QVariant image = staged.resource(QTextDocument::ImageResource, name);
-            if (image.isValid())
-                doc_->addResource(QTextDocument::ImageResource, name, image);
-        }
-    }
-    c.endEditBlock();
-    doc_->setUndoRedoEnabled(undo);
+    const bool undo = doc_->isUndoRedoEnabled();
+    const QSizeF page = doc_->pageSize();
+    QTextDocument* old = doc_;
+    old->disconnect(this);
+    old->documentLayout()->disconnect(this);
+    staged->setParent(this);
+    doc_ = staged.release();
+    ConnectDocument();
+    undoKinds_.clear();
+    undoKindOpen_ = false;
+    insertions_.clear();
+    SetItemCursor(QTextCursor(doc_));
+    doc_->setPageSize(page);        // laid out from here on, in steps (see SetText)
+    doc_->setUndoRedoEnabled(undo); // a loaded text is nothing to undo
+    delete old;
+    textPending_ = true;
+    NoteCaret(true);
 }
 
 bool TextControl::Save(TextTransfer& t) const {
@@ -361,11 +360,10 @@ bool TextControl::Load(TextTransfer& t) {
             } else {
                 // Read aside, where nothing lays the text out or paints it
                 // while progress lets events through; moved in when complete.
-                QTextDocument staged;
-                PrepareStaging(staged);
-                r = RtfReader::ReadDocument(data, &staged, t.progress);
+                auto staged = NewStaging();
+                r = RtfReader::ReadDocument(data, staged.get(), t.progress);
                 if (r.ok)
-                    AdoptContent(staged);
+                    AdoptContent(std::move(staged));
             }
             ok = r.ok;
             t.cancelled = r.cancelled;
@@ -380,10 +378,9 @@ bool TextControl::Load(TextTransfer& t) {
             if (insert) {
                 c.insertFragment(QTextDocumentFragment::fromHtml(html));
             } else {
-                QTextDocument staged;
-                PrepareStaging(staged);
-                staged.setHtml(html);
-                AdoptContent(staged);
+                auto staged = NewStaging();
+                staged->setHtml(html);
+                AdoptContent(std::move(staged));
             }
             break;
         }
@@ -391,7 +388,7 @@ bool TextControl::Load(TextTransfer& t) {
             if (insert)
                 c.insertText(pdfText);
             else
-                doc_->setPlainText(pdfText);
+                SetText(pdfText);
             break;
         case TextTransfer::Ansi:
         case TextTransfer::Dos: {
@@ -400,7 +397,7 @@ bool TextControl::Load(TextTransfer& t) {
             if (insert)
                 c.insertText(text);
             else
-                doc_->setPlainText(text);
+                SetText(text);
             break;
         }
         }
