@@ -6,9 +6,12 @@
 //
 // --show prints every translation with its reference and sentence score;
 // --apertium also scores the apertium eng-spa pair on the en->es sentences
-// when it is installed.
+// when it is installed. en->es is scored twice: through the engine as the
+// workbench runs it (the installed pair when there is one) and through the
+// own engine alone; its speed is measured on the English manual sample.
 #include "chrf.h"
 
+#include "outside/relay32/apertium_road.h"
 #include "outside/relay32/engine.h"
 #include "outside/relay32/segmenter.h"
 
@@ -94,6 +97,36 @@ void show(const Pair& p, const QString& hyp) {
                 qPrintable(p.reference));
 }
 
+// Sentences per second of en->es as the workbench runs it, over the English
+// manual sample cycled until two seconds have passed.
+void speedEnEs() {
+    QFile f(QStringLiteral(LARK_SAMPLES "/manual-en-ansi.txt"));
+    const auto lex = openLexicon(QStringLiteral("en"), QStringLiteral("es"));
+    if (!f.open(QIODevice::ReadOnly) || !lex) {
+        std::printf(
+            "speed en-es: not measured (manual-en-ansi.txt or the en-es lexicon missing)\n");
+        return;
+    }
+    const QString text = QString::fromLatin1(f.readAll());
+    QStringList sentences;
+    for (const auto& [s, e] : relay32::SplitSentences(QStringLiteral("en"), text, true))
+        if (const QString t = text.mid(s, e - s).trimmed(); !t.isEmpty())
+            sentences << t;
+    const relay32::Engine engine(lex, QStringLiteral("en"), QStringLiteral("es"));
+    const bool pair = relay32::apertium::Available(QStringLiteral("en"), QStringLiteral("es"));
+    QElapsedTimer timer;
+    timer.start();
+    long long done = 0;
+    while (timer.elapsed() < 2000 && !sentences.isEmpty())
+        for (const QString& s : sentences) {
+            translate(engine, s);
+            ++done;
+        }
+    const double secs = double(timer.nsecsElapsed()) / 1e9;
+    std::printf("speed en-es (%s) on manual-en: %.0f sentences/s (%lld sentences in %.2f s)\n",
+                pair ? "apertium pair" : "own engine", double(done) / secs, done, secs);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +167,15 @@ int main(int argc, char** argv) {
                 show(p, hyp);
         }
         std::printf("%s: %5.1f  (%zu sentences)\n", qPrintable(name), score.score(), set.size());
+        if (name == u"en-es" && relay32::apertium::Available(from, to)) {
+            // The same sentences through the own engine alone: the pair hidden.
+            relay32::apertium::SetDataFolder(QStringLiteral("/nonexistent"));
+            quality::ChrF own;
+            for (const Pair& p : set)
+                own.add(translate(engine, p.source), p.reference);
+            relay32::apertium::SetDataFolder({});
+            std::printf("en-es own engine: %5.1f\n", own.score());
+        }
         if (withApertium && name == u"en-es") {
             QStringList sources;
             for (const Pair& p : set)
@@ -152,6 +194,8 @@ int main(int argc, char** argv) {
             }
         }
     }
+
+    speedEnEs();
 
     // Speed: the long German sample, de->en, until two seconds have passed.
     QFile f(QStringLiteral(LARK_SAMPLES "/long-de.txt"));
