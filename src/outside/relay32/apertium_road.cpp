@@ -103,7 +103,8 @@ QStringList splitCommand(const QString& text) {
 struct Road {
     std::mutex mutex;
     std::unique_ptr<Pipeline> pipeline;
-    bool missing = false; // looked for and not usable: the own engine translates
+    bool missing = false;  // looked for and not usable: the own engine translates
+    bool answered = false; // it answered a sentence once: a later failure is the sentence's
     QString reason;
 };
 
@@ -384,7 +385,7 @@ void Pipeline::stop() {
         ::close(m_out);
     m_in = m_out = -1;
     for (pid_t pid : m_pids)
-        ::kill(pid, SIGTERM);
+        ::kill(pid, SIGKILL); // nothing of theirs needs saving; a hung one must go too
     for (pid_t pid : m_pids)
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
@@ -439,6 +440,8 @@ std::optional<QByteArray> Pipeline::run(const QByteArray& stream, int timeoutMs)
 
 QByteArray StreamFor(const Analysis& a) {
     QString s;
+    // A NUL ends a sentence in the stream: one inside the text is a blank.
+    const auto clean = [](QString text) { return escaped(text.replace(QChar(0), u' ')); };
     const auto& tokens = a.tokens;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
@@ -455,10 +458,10 @@ QByteArray StreamFor(const Analysis& a) {
             break; // put back beside its word afterwards
         case Token::Word:
         case Token::Number:
-            s += QStringLiteral("[[t:%1]]").arg(i) + escaped(t.text) + QStringLiteral("[[/]]");
+            s += QStringLiteral("[[t:%1]]").arg(i) + clean(t.text) + QStringLiteral("[[/]]");
             break;
         default:
-            s += escaped(t.text);
+            s += clean(t.text);
             break;
         }
     }
@@ -832,7 +835,6 @@ void Reset() {
 
 void RetranslateThroughPair(const QString& source, const QString& target, const QString& sentence,
                             const EngineSettings& settings, Analysis& a) {
-    (void)sentence;
     const QString mode = apertium::modeFor(source, target);
     if (mode.isEmpty() || a.status != 0 || a.words.empty())
         return;
@@ -843,19 +845,35 @@ void RetranslateThroughPair(const QString& source, const QString& target, const 
     const QByteArray stream = apertium::StreamFor(a);
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!road->pipeline || !road->pipeline->running()) {
-            if (road->missing || !apertium::startRoad(*road, mode))
-                break;
+            if (road->missing)
+                return;
+            if (!apertium::startRoad(*road, mode)) {
+                // It ran before and no longer starts: the own engine
+                // translates from here on.
+                road->missing = true;
+                road->pipeline.reset();
+                apertium::noticeMissing(mode, road->reason);
+                return;
+            }
         }
         if (const auto answer = road->pipeline->run(stream)) {
+            road->answered = true;
             a = apertium::AnalysisFromAnswer(a, *answer, settings);
             return;
         }
-        road->reason = QStringLiteral("The pipeline stopped answering.");
+        if (!road->answered) {
+            // Never one answer: the pair's data or programs are broken.
+            road->missing = true;
+            road->pipeline.reset();
+            apertium::noticeMissing(mode, QStringLiteral("The pair's programs end without an "
+                                                         "answer: its data may be damaged."));
+            return;
+        }
     }
-    // Twice no answer: the own engine translates from here on.
-    road->missing = true;
-    road->pipeline.reset();
-    apertium::noticeMissing(mode, road->reason);
+    // A sentence the pipeline dies on twice keeps the own translation; the
+    // next sentence starts the pipeline again.
+    lark::Trace("relay32: the apertium pipeline gave no answer to a sentence of %d characters",
+                int(sentence.size()));
 }
 
 } // namespace relay32

@@ -62,7 +62,7 @@ public:
     bool start(QString* error);
     // The answer to one stream (without its NUL); nothing when a program
     // died or gave no answer within timeoutMs (the pipeline is stopped then).
-    std::optional<QByteArray> run(const QByteArray& stream, int timeoutMs = 20000);
+    std::optional<QByteArray> run(const QByteArray& stream, int timeoutMs = 5000);
     bool running() const { return !m_pids.empty(); }
     void stop();
 

@@ -350,24 +350,53 @@ TEST_F(ApertiumTranslator, ChosenAlternativesAndUserEntriesWin) {
     EXPECT_EQ(r.unknownWords, QStringLiteral("0"));
 }
 
-TEST_F(ApertiumTranslator, AMissingPairLeavesTheOwnEngineWithOneNotice) {
-    QTemporaryDir empty;
-    ASSERT_TRUE(empty.isValid());
-    ap::testing::Reset();
-    ap::SetDataFolder(empty.path());
-    lark::MessageBoxRecorder boxes;
-    const SentenceRecord first = translate(QStringLiteral("The big house is red."));
-    const SentenceRecord second = translate(QStringLiteral("The dog is red."));
-    WaitFor([&] { return !boxes.Boxes().empty(); });
-    WaitFor([] { return false; }, 100);
-    // The own engine's translation: its words in the English order.
-    EXPECT_EQ(first.status, StatusOk);
-    EXPECT_TRUE(first.target.contains(QStringLiteral("grande casa"))) << qPrintable(first.target);
-    EXPECT_EQ(second.status, StatusOk);
-    EXPECT_TRUE(second.target.contains(QStringLiteral("perro"))) << qPrintable(second.target);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(ap::MissingNotice()));
-    EXPECT_TRUE(boxes.Boxes()[0].text.contains(empty.path())) << qPrintable(boxes.Boxes()[0].text);
+TEST_F(ApertiumTranslator, AMissingOrBrokenPairLeavesTheOwnEngineWithOneNotice) {
+    // The pair hidden (an empty data folder), and a pair whose data files
+    // are damaged: its programs start and end without an answer.
+    QTemporaryDir empty, broken;
+    ASSERT_TRUE(empty.isValid() && broken.isValid());
+    ASSERT_TRUE(QDir(broken.path()).mkpath(QStringLiteral("modes")));
+    for (const char* name : {"a.bin", "b.bin"}) {
+        QFile f(broken.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a transducer");
+    }
+    {
+        QFile mode(broken.filePath(QStringLiteral("modes/eng-spa.mode")));
+        ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
+        mode.write(QStringLiteral("lt-proc '%1/a.bin' | lt-proc $1 '%1/b.bin'")
+                       .arg(broken.path())
+                       .toUtf8());
+    }
+    const bool programs =
+        !QStandardPaths::findExecutable(QStringLiteral("lt-proc")).isEmpty() &&
+        !QStandardPaths::findExecutable(QStringLiteral("apertium-wblank-attach")).isEmpty();
+    struct Case {
+        QString folder;
+        const char* says;
+    };
+    std::vector<Case> cases = {{empty.path(), "eng-spa.mode"}};
+    if (programs)
+        cases.push_back({broken.path(), "damaged"});
+    for (const Case& c : cases) {
+        ap::testing::Reset();
+        ap::SetDataFolder(c.folder);
+        lark::MessageBoxRecorder boxes;
+        const SentenceRecord first = translate(QStringLiteral("The big house is red."));
+        const SentenceRecord second = translate(QStringLiteral("The dog is red."));
+        WaitFor([&] { return !boxes.Boxes().empty(); });
+        WaitFor([] { return false; }, 100);
+        // The own engine's translation: its words in the English order.
+        EXPECT_EQ(first.status, StatusOk);
+        EXPECT_TRUE(first.target.contains(QStringLiteral("grande casa")))
+            << qPrintable(first.target);
+        EXPECT_EQ(second.status, StatusOk);
+        EXPECT_TRUE(second.target.contains(QStringLiteral("perro"))) << qPrintable(second.target);
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << c.says;
+        EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(ap::MissingNotice()));
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(QLatin1String(c.says)))
+            << qPrintable(boxes.Boxes()[0].text);
+    }
     // Back on the installed pair, the road opens again.
     ap::SetDataFolder({});
     ap::testing::Reset();
