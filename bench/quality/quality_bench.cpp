@@ -6,9 +6,10 @@
 //
 // --show prints every translation with its reference and sentence score;
 // --apertium also scores the apertium eng-spa pair on the en->es sentences
-// when it is installed. en->es is scored twice: through the engine as the
-// workbench runs it (the installed pair when there is one) and through the
-// own engine alone; its speed is measured on the English manual sample.
+// when it is installed. A direction the installed apertium pairs serve
+// (en->es, en->it and en->fr through Spanish) is scored twice: through the
+// engine as the workbench runs it and through the own engine alone; the
+// speed of en->es is measured on the English manual sample.
 #include "chrf.h"
 
 #include "outside/relay32/apertium_road.h"
@@ -167,14 +168,14 @@ int main(int argc, char** argv) {
                 show(p, hyp);
         }
         std::printf("%s: %5.1f  (%zu sentences)\n", qPrintable(name), score.score(), set.size());
-        if (name == u"en-es" && relay32::apertium::Available(from, to)) {
-            // The same sentences through the own engine alone: the pair hidden.
+        if (relay32::apertium::Available(from, to)) {
+            // The same sentences through the own engine alone: the pairs hidden.
             relay32::apertium::SetDataFolder(QStringLiteral("/nonexistent"));
             quality::ChrF own;
             for (const Pair& p : set)
                 own.add(translate(engine, p.source), p.reference);
             relay32::apertium::SetDataFolder({});
-            std::printf("en-es own engine: %5.1f\n", own.score());
+            std::printf("%s own engine: %5.1f\n", qPrintable(name), own.score());
         }
         if (withApertium && name == u"en-es") {
             QStringList sources;

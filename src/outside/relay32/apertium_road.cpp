@@ -30,10 +30,17 @@ namespace relay32 {
 namespace apertium {
 namespace {
 
-// The pair that serves a direction (its mode's name), empty when none does.
+// The pairs that serve a direction, one after the other ("eng-spa+spa-ita"
+// goes through Spanish), empty when none does.
 QString modeFor(const QString& source, const QString& target) {
-    if (source == u"en" && target == u"es")
+    if (source != u"en")
+        return {};
+    if (target == u"es")
         return QStringLiteral("eng-spa");
+    if (target == u"it")
+        return QStringLiteral("eng-spa+spa-ita");
+    if (target == u"fr")
+        return QStringLiteral("eng-spa+es-fr");
     return {};
 }
 
@@ -131,7 +138,8 @@ std::shared_ptr<Road> roadFor(const QString& mode) {
 
 // Says once per pair that the own engine stands in for it: in the trace, on
 // the error output and in a box on the GUI thread.
-void noticeMissing(const QString& mode, const QString& reason) {
+void noticeMissing(const QString& mode, const QString& reason, const QString& source,
+                   const QString& target) {
     {
         Roads& r = roads();
         std::lock_guard lock(r.mutex);
@@ -139,7 +147,7 @@ void noticeMissing(const QString& mode, const QString& reason) {
             return;
         r.noticed.insert(mode);
     }
-    const QString text = MissingNotice() + QStringLiteral("\n\n") + reason;
+    const QString text = MissingNotice(source, target) + QStringLiteral("\n\n") + reason;
     lark::Trace("relay32: %s", qPrintable(text));
     qWarning("%s", qPrintable(text));
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -149,20 +157,31 @@ void noticeMissing(const QString& mode, const QString& reason) {
         });
 }
 
-// Starts the pipeline of a mode; false with the reason when it cannot run.
-bool startRoad(Road& road, const QString& mode) {
+// Starts the pipeline of a road's modes, the output of one pair going into
+// the next; false with the reason when it cannot run.
+bool startRoad(Road& road, const QString& modes) {
     const QString folder = DataFolder();
-    QFile file(QDir(folder).filePath(QStringLiteral("modes/") + mode + QStringLiteral(".mode")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        road.reason = QStringLiteral("%1 cannot be read.").arg(file.fileName());
-        return false;
+    std::vector<Command> commands;
+    const QStringList names = modes.split(u'+');
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QFile file(
+            QDir(folder).filePath(QStringLiteral("modes/") + names[i] + QStringLiteral(".mode")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            road.reason = QStringLiteral("%1 cannot be read.").arg(file.fileName());
+            return false;
+        }
+        // Only the last pair marks unknown words: a mark would be text to
+        // the pair after it.
+        QString error;
+        auto part = PipelineFromMode(QString::fromUtf8(file.readAll()), folder, &error,
+                                     i + 1 == names.size());
+        if (part.empty()) {
+            road.reason = error;
+            return false;
+        }
+        commands.insert(commands.end(), part.begin(), part.end());
     }
     QString error;
-    auto commands = PipelineFromMode(QString::fromUtf8(file.readAll()), folder, &error);
-    if (commands.empty()) {
-        road.reason = error;
-        return false;
-    }
     auto pipeline = std::make_unique<Pipeline>(std::move(commands));
     if (!pipeline->start(&error)) {
         road.reason = error;
@@ -227,10 +246,16 @@ QString DataFolder() {
     return env.isEmpty() ? QStringLiteral("/usr/share/apertium") : env;
 }
 
-QString MissingNotice() {
-    return QStringLiteral("The Apertium English-Spanish pair (apertium-eng-spa) is not installed "
-                          "or does not start. The workbench's own engine translates from English "
-                          "into Spanish.");
+QString MissingNotice(const QString& source, const QString& target) {
+    const auto name = [](const QString& code) {
+        static const QHash<QString, QString> names = {
+            {"en", "English"}, {"es", "Spanish"}, {"it", "Italian"}, {"fr", "French"}};
+        return names.value(code, code);
+    };
+    const QString pairs = modeFor(source, target).replace(u'+', QStringLiteral(", "));
+    return QStringLiteral("The Apertium pairs for %1 into %2 (%3) are not installed or do not "
+                          "start. The workbench's own engine translates from %1 into %2.")
+        .arg(name(source), name(target), pairs);
 }
 
 bool Available(const QString& source, const QString& target) {
@@ -245,14 +270,14 @@ bool Available(const QString& source, const QString& target) {
         return false;
     if (!startRoad(*road, mode)) {
         road->missing = true;
-        noticeMissing(mode, road->reason);
+        noticeMissing(mode, road->reason, source, target);
         return false;
     }
     return true;
 }
 
 std::vector<Command> PipelineFromMode(const QString& modeText, const QString& dataFolder,
-                                      QString* error) {
+                                      QString* error, bool markUnknown) {
     auto fail = [&](const QString& e) {
         if (error)
             *error = e;
@@ -283,7 +308,7 @@ std::vector<Command> PipelineFromMode(const QString& modeText, const QString& da
             if (w == u"$1") {
                 // The generator: unknown words keep their mark, so that the
                 // sentence record can list them.
-                c.arguments << QStringLiteral("-g");
+                c.arguments << (markUnknown ? QStringLiteral("-g") : QStringLiteral("-n"));
                 generator = int(out.size());
             } else if (w == u"$2" || w == u"-z") {
                 continue;
@@ -653,8 +678,15 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
         for (int a : pieces[size_t(p)].anchors)
             if (a >= 0 && a < tokenCount && wordOf[size_t(a)] >= 0 && !pieces[size_t(p)].exempt)
                 headPiece[size_t(wordOf[size_t(a)])] = p;
+    // A unit that stands for several own words ("La casa") is the head of
+    // the content word among them.
+    const auto content = [&](int k) {
+        return (own.words[size_t(k)].pos &
+                (lexfmt::PosNoun | lexfmt::PosVerb | lexfmt::PosAdj | lexfmt::PosAdv)) != 0;
+    };
     for (int k = 0; k < int(own.words.size()); ++k)
-        if (const int p = headPiece[size_t(k)]; p >= 0 && headOf[size_t(p)] < 0)
+        if (const int p = headPiece[size_t(k)];
+            p >= 0 && (headOf[size_t(p)] < 0 || (!content(headOf[size_t(p)]) && content(k))))
             headOf[size_t(p)] = k;
 
     // The own words whose reading the user decided: an entry of the user's
@@ -707,13 +739,27 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
                 kept += src[size_t(t)].text;
             pushText(kept);
         } else {
-            QString text = piece.text;
-            bool unknown = false;
-            while (!text.isEmpty() &&
-                   (text.at(0) == u'*' || text.at(0) == u'#' || text.at(0) == u'@')) {
-                unknown = unknown || text.at(0) == u'*';
-                text.remove(0, 1);
+            // The marks of unknown words ("*"), failed generation ("#") and
+            // transfer faults ("@") open a word; a unit may hold several.
+            QString text;
+            QStringList marked;
+            for (qsizetype i = 0; i < piece.text.size(); ++i) {
+                const QChar ch = piece.text.at(i);
+                const bool opens = i == 0 || piece.text.at(i - 1).isSpace();
+                if (opens && (ch == u'*' || ch == u'#' || ch == u'@')) {
+                    if (ch == u'*') {
+                        qsizetype end = i + 1;
+                        while (end < piece.text.size() && !piece.text.at(end).isSpace())
+                            ++end;
+                        marked << piece.text.mid(i + 1, end - i - 1);
+                    }
+                    continue;
+                }
+                text += ch;
             }
+            // A unit that is one unknown word as a whole is the own word
+            // unknown; in a longer unit its unknown words are listed.
+            bool unknown = marked.size() == 1 && marked.front() == text;
             const int k = headOf[size_t(p)];
             // A unit of a user's phrase that is not its head goes: the head
             // carries the whole reading.
@@ -731,8 +777,8 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
                     eatSpace = true;
                 }
             } else if (k < 0) {
-                if (unknown)
-                    addUnknown(text);
+                for (const QString& m : marked)
+                    addUnknown(m);
                 pushText(text);
             } else {
                 const WordChoice& w = own.words[size_t(k)];
@@ -762,7 +808,11 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
                 if (userReading(w)) {
                     text = readings.front();
                     unknown = false;
+                    marked.clear();
                 }
+                if (!unknown)
+                    for (const QString& m : marked)
+                        addUnknown(m);
                 if (unknown) {
                     c.unknown = true;
                     c.source = text;
@@ -852,7 +902,7 @@ void RetranslateThroughPair(const QString& source, const QString& target, const 
                 // translates from here on.
                 road->missing = true;
                 road->pipeline.reset();
-                apertium::noticeMissing(mode, road->reason);
+                apertium::noticeMissing(mode, road->reason, source, target);
                 return;
             }
         }
@@ -865,8 +915,10 @@ void RetranslateThroughPair(const QString& source, const QString& target, const 
             // Never one answer: the pair's data or programs are broken.
             road->missing = true;
             road->pipeline.reset();
-            apertium::noticeMissing(mode, QStringLiteral("The pair's programs end without an "
-                                                         "answer: its data may be damaged."));
+            apertium::noticeMissing(mode,
+                                    QStringLiteral("The pair's programs end without an answer: "
+                                                   "its data may be damaged."),
+                                    source, target);
             return;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
-// English into Spanish through the rule-based pair the system installs
+// English into Spanish (and on through Spanish into Italian and French)
+// through the rule-based pairs the system installs
 // (lttoolbox and the apertium programs with their eng-spa data): a pipeline
 // of their programs stays running and takes the sentences one after another.
 // The own engine's analysis of the sentence still supplies what the pair
@@ -32,10 +33,12 @@ namespace apertium {
 // running pipelines: the next sentence looks again.
 void SetDataFolder(const QString& folder);
 QString DataFolder();
-// Whether source -> target goes through the pair (it is installed and starts).
+// Whether source -> target goes through the pairs (installed, and they start).
+// English into Spanish takes eng-spa; into Italian and French it goes on
+// through Spanish (spa-ita, es-fr).
 bool Available(const QString& source, const QString& target);
-// The text shown once when the pair of a direction that uses one is missing.
-QString MissingNotice();
+// The text shown once when the pairs of a direction that uses them are missing.
+QString MissingNotice(const QString& source, const QString& target);
 
 // One command of the pipeline: the program's full path and its arguments.
 struct Command {
@@ -47,9 +50,10 @@ struct Command {
 // made fit for a long-lived run: null-flushing, the word-bound blanks kept
 // through the chunking stages, only known programs found on PATH or in
 // /usr/bin, data files only inside dataFolder. Empty with *error set when
-// the mode asks for anything else.
+// the mode asks for anything else. markUnknown: the generator marks unknown
+// words (the last pair of a road), else it writes them plain.
 std::vector<Command> PipelineFromMode(const QString& modeText, const QString& dataFolder,
-                                      QString* error);
+                                      QString* error, bool markUnknown = true);
 
 // The running programs: one sentence in, one answer out, separated by NUL.
 class Pipeline {

@@ -624,7 +624,7 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
     }
     if (a.status == 0)
         finishSentence(a, settings, extra);
-    // English into Spanish: the installed rule-based pair translates when there is one.
+    // English into Spanish, Italian, French: the installed rule-based pairs translate.
     RetranslateThroughPair(m_source, m_target, sentence, settings, a);
     return a;
 }

@@ -393,7 +393,8 @@ TEST_F(ApertiumTranslator, AMissingOrBrokenPairLeavesTheOwnEngineWithOneNotice) 
         EXPECT_EQ(second.status, StatusOk);
         EXPECT_TRUE(second.target.contains(QStringLiteral("perro"))) << qPrintable(second.target);
         ASSERT_EQ(boxes.Boxes().size(), 1u) << c.says;
-        EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(ap::MissingNotice()));
+        EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(
+            ap::MissingNotice(QStringLiteral("en"), QStringLiteral("es"))));
         EXPECT_TRUE(boxes.Boxes()[0].text.contains(QLatin1String(c.says)))
             << qPrintable(boxes.Boxes()[0].text);
     }
