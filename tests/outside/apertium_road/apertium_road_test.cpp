@@ -138,6 +138,16 @@ TEST(ApertiumAnswer, TagsOfDroppedOrMovedWordsStayBalanced) {
     }
 }
 
+TEST(ApertiumAnswer, AUnitOfSeveralWordsIsTheContentWordsHead) {
+    // Through Spanish into Italian the second pair joins words into one unit.
+    const Analysis own = OwnAnalysis(QStringLiteral("The house of Xyzzy."), kReadings);
+    const Analysis a =
+        ap::AnalysisFromAnswer(own, "[[t:0; t:2]]La casa[[/]] [[t:4; t:6]]di *Xyzzy[[/]].[]", {});
+    EXPECT_EQ(Render(a, lexfmt::PosNoun),
+              QStringLiteral("La casa {La casa|Casa|Hogar|Vivienda} di Xyzzy."));
+    EXPECT_EQ(a.unknown, QStringList{QStringLiteral("Xyzzy")});
+}
+
 TEST(ApertiumAnswer, ExemptTextEscapesAndMarksComeOutAsWritten) {
     const Analysis own = OwnAnalysis(QStringLiteral("Press :t.Ctrl+S:et. now [x]"), kReadings);
     const Analysis a = ap::AnalysisFromAnswer(
@@ -401,4 +411,43 @@ TEST_F(ApertiumTranslator, AMissingOrBrokenPairLeavesTheOwnEngineWithOneNotice) 
     // Back on the installed pair, the road opens again.
     ap::SetDataFolder({});
     ap::testing::Reset();
+}
+
+// Into Italian and French the sentence goes on through Spanish; the records
+// stay the same.
+TEST(ApertiumChain, ItalianAndFrenchGoThroughSpanish) {
+    struct Case {
+        int direction;
+        const char* target;
+        const char* contains;
+    };
+    const Case cases[] = {{2, "it", "<hp1>grande</hp1>"}, {4, "fr", "<hp1>grande</hp1>"}};
+    SetLexiconFolder(QStringLiteral(LARK_REAL_LEXICONS));
+    for (const Case& c : cases) {
+        {
+            lark::MessageBoxRecorder boxes;
+            const bool available = ap::Available(QStringLiteral("en"), QLatin1String(c.target));
+            QCoreApplication::processEvents();
+            if (!available)
+                continue; // that pair is not installed
+        }
+        int handle = -1;
+        ASSERT_EQ(CreateTranslator(c.direction, 1, 4, 0, 0, tonguekit::GetWorkspace(c.direction),
+                                   "LKMorvane", &handle),
+                  Ok)
+            << qPrintable(LastErrorText());
+        TestReceiver receiver;
+        ASSERT_EQ(StartTranslateSentenceIAW(handle, &receiver, 0,
+                                            QStringLiteral("The <hp1>big</hp1> house of Xyzzy."),
+                                            nullptr, 0),
+                  Ok);
+        ASSERT_TRUE(WaitFor([&] { return !receiver.sentences.empty(); }, 20000));
+        const SentenceRecord& r = receiver.sentences.front();
+        EXPECT_EQ(r.status, StatusOk);
+        EXPECT_TRUE(r.target.contains(QLatin1String(c.contains))) << qPrintable(r.target);
+        EXPECT_FALSE(r.target.contains(u'*')) << qPrintable(r.target);
+        EXPECT_EQ(r.unknownWords, QStringLiteral("Xyzzy\x01")) << c.target;
+        DeleteTranslator(handle);
+    }
+    SetLexiconFolder({});
 }
