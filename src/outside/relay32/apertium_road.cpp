@@ -678,11 +678,12 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
         for (int a : pieces[size_t(p)].anchors)
             if (a >= 0 && a < tokenCount && wordOf[size_t(a)] >= 0 && !pieces[size_t(p)].exempt)
                 headPiece[size_t(wordOf[size_t(a)])] = p;
-    // A unit that stands for several own words ("La casa") is the head of
-    // the content word among them.
+    // A unit that stands for several own words ("La casa", "di Xyzzy") is
+    // the head of the content word or the unknown word among them.
     const auto content = [&](int k) {
-        return (own.words[size_t(k)].pos &
-                (lexfmt::PosNoun | lexfmt::PosVerb | lexfmt::PosAdj | lexfmt::PosAdv)) != 0;
+        const WordChoice& w = own.words[size_t(k)];
+        return w.unknown ||
+               (w.pos & (lexfmt::PosNoun | lexfmt::PosVerb | lexfmt::PosAdj | lexfmt::PosAdv)) != 0;
     };
     for (int k = 0; k < int(own.words.size()); ++k)
         if (const int p = headPiece[size_t(k)];
@@ -782,6 +783,14 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
                 pushText(text);
             } else {
                 const WordChoice& w = own.words[size_t(k)];
+                // A unit of several words ("La casa"): the last is the own
+                // word's, the ones before it go as they stand.
+                if (const qsizetype space = text.lastIndexOf(u' ');
+                    space > 0 && space + 1 < text.size()) {
+                    pushText(text.left(space + 1));
+                    text = text.mid(space + 1);
+                    unknown = marked.size() == 1 && marked.front() == text;
+                }
                 const bool upper = startsUpper(text);
                 WordChoice c;
                 c.source = w.source;
@@ -818,7 +827,7 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
                     c.source = text;
                     c.senses << text;
                     c.subjects.push_back(0);
-                    addUnknown(w.source);
+                    addUnknown(text); // as written: the pair passes it on unchanged
                 } else {
                     c.senses << text;
                     c.subjects.push_back(userReading(w) ? subjects.front() : 0);

@@ -144,7 +144,7 @@ TEST(ApertiumAnswer, AUnitOfSeveralWordsIsTheContentWordsHead) {
     const Analysis a =
         ap::AnalysisFromAnswer(own, "[[t:0; t:2]]La casa[[/]] [[t:4; t:6]]di *Xyzzy[[/]].[]", {});
     EXPECT_EQ(Render(a, lexfmt::PosNoun),
-              QStringLiteral("La casa {La casa|Casa|Hogar|Vivienda} di Xyzzy."));
+              QStringLiteral("La casa {casa|hogar|vivienda} di Xyzzy."));
     EXPECT_EQ(a.unknown, QStringList{QStringLiteral("Xyzzy")});
 }
 
