@@ -253,9 +253,14 @@ QString MissingNotice(const QString& source, const QString& target) {
         return names.value(code, code);
     };
     const QString pairs = modeFor(source, target).replace(u'+', QStringLiteral(", "));
-    return QStringLiteral("The Apertium pairs for %1 into %2 (%3) are not installed or do not "
-                          "start. The workbench's own engine translates from %1 into %2.")
-        .arg(name(source), name(target), pairs);
+    const QString text = pairs.contains(u',')
+                             ? QStringLiteral("The Apertium pairs for %1 into %2 (%3) are not "
+                                              "installed or do not start.")
+                             : QStringLiteral("The Apertium pair for %1 into %2 (%3) is not "
+                                              "installed or does not start.");
+    return text.arg(name(source), name(target), pairs) +
+           QStringLiteral(" The workbench's own engine translates from %1 into %2.")
+               .arg(name(source), name(target));
 }
 
 bool Available(const QString& source, const QString& target) {
