@@ -9,7 +9,7 @@
 // when it is installed. A direction the installed apertium pairs serve
 // (en->es, en->it and en->fr through Spanish) is scored twice: through the
 // engine as the workbench runs it and through the own engine alone; the
-// speed of en->es is measured on the English manual sample.
+// speed of en->es is measured on long-de.txt put into English.
 #include "chrf.h"
 
 #include "outside/relay32/apertium_road.h"
@@ -98,21 +98,39 @@ void show(const Pair& p, const QString& hyp) {
                 qPrintable(p.reference));
 }
 
-// Sentences per second of en->es as the workbench runs it, over the English
-// manual sample cycled until two seconds have passed.
+// Sentences per second of en->es as the workbench runs it, one sentence at a
+// time, over a long English text: long-de.txt put into English by the own
+// engine (varied sentences of every length), else the English manual sample
+// cycled until two seconds have passed.
 void speedEnEs() {
-    QFile f(QStringLiteral(LARK_SAMPLES "/manual-en-ansi.txt"));
     const auto lex = openLexicon(QStringLiteral("en"), QStringLiteral("es"));
-    if (!f.open(QIODevice::ReadOnly) || !lex) {
-        std::printf(
-            "speed en-es: not measured (manual-en-ansi.txt or the en-es lexicon missing)\n");
+    if (!lex) {
+        std::printf("speed en-es: not measured (the en-es lexicon is missing)\n");
         return;
     }
-    const QString text = QString::fromLatin1(f.readAll());
     QStringList sentences;
-    for (const auto& [s, e] : relay32::SplitSentences(QStringLiteral("en"), text, true))
-        if (const QString t = text.mid(s, e - s).trimmed(); !t.isEmpty())
-            sentences << t;
+    QString from;
+    QFile de(QStringLiteral(LARK_SAMPLES "/long-de.txt"));
+    if (const auto deEn = openLexicon(QStringLiteral("de"), QStringLiteral("en"));
+        deEn && de.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(de.readAll());
+        const relay32::Engine toEnglish(deEn, QStringLiteral("de"), QStringLiteral("en"));
+        for (const auto& [s, e] : relay32::SplitSentences(QStringLiteral("de"), text, true))
+            if (const QString t = text.mid(s, e - s).trimmed(); !t.isEmpty())
+                sentences << translate(toEnglish, t);
+        from = QStringLiteral("long-de.txt in English");
+    } else {
+        QFile f(QStringLiteral(LARK_SAMPLES "/manual-en-ansi.txt"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::printf("speed en-es: not measured (no English text)\n");
+            return;
+        }
+        const QString text = QString::fromLatin1(f.readAll());
+        for (const auto& [s, e] : relay32::SplitSentences(QStringLiteral("en"), text, true))
+            if (const QString t = text.mid(s, e - s).trimmed(); !t.isEmpty())
+                sentences << t;
+        from = QStringLiteral("manual-en");
+    }
     const relay32::Engine engine(lex, QStringLiteral("en"), QStringLiteral("es"));
     const bool pair = relay32::apertium::Available(QStringLiteral("en"), QStringLiteral("es"));
     QElapsedTimer timer;
@@ -122,10 +140,13 @@ void speedEnEs() {
         for (const QString& s : sentences) {
             translate(engine, s);
             ++done;
+            if (timer.elapsed() > 10000)
+                break;
         }
     const double secs = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("speed en-es (%s) on manual-en: %.0f sentences/s (%lld sentences in %.2f s)\n",
-                pair ? "apertium pair" : "own engine", double(done) / secs, done, secs);
+    std::printf("speed en-es (%s) on %s (%lld sentences): %.0f sentences/s (%lld in %.2f s)\n",
+                pair ? "apertium pair" : "own engine", qPrintable(from),
+                (long long)sentences.size(), double(done) / secs, done, secs);
 }
 
 } // namespace
