@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -318,10 +319,9 @@ std::vector<Command> PipelineFromMode(const QString& modeText, const QString& da
             } else if (w == u"$2" || w == u"-z") {
                 continue;
             } else if (w.startsWith(u'-')) {
-                for (qsizetype k = 1; k < w.size(); ++k)
-                    if (!w.at(k).isLetter() || w.size() < 2)
-                        return fail(
-                            QStringLiteral("The mode has an option %1 not understood.").arg(w));
+                if (w.size() < 2 ||
+                    !std::all_of(w.begin() + 1, w.end(), [](QChar ch) { return ch.isLetter(); }))
+                    return fail(QStringLiteral("The mode has an option %1 not understood.").arg(w));
                 c.arguments << w;
             } else {
                 const QFileInfo data(w);
@@ -788,10 +788,16 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
                 pushText(text);
             } else {
                 const WordChoice& w = own.words[size_t(k)];
-                // A unit of several words ("La casa"): the last is the own
-                // word's, the ones before it go as they stand.
+                // A unit the pair made of several own words ("La casa"): the
+                // last word is the head's, the ones before it go as they
+                // stand. A unit of one own phrase stays whole.
+                bool severalWords = false;
+                for (int a : piece.anchors)
+                    if (a >= 0 && a < tokenCount && wordOf[size_t(a)] >= 0 &&
+                        wordOf[size_t(a)] != k)
+                        severalWords = true;
                 if (const qsizetype space = text.lastIndexOf(u' ');
-                    space > 0 && space + 1 < text.size()) {
+                    severalWords && space > 0 && space + 1 < text.size()) {
                     pushText(text.left(space + 1));
                     text = text.mid(space + 1);
                     unknown = marked.size() == 1 && marked.front() == text;

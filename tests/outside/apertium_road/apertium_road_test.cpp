@@ -182,6 +182,10 @@ TEST(ApertiumAnswer, TheUsersReadingsWin) {
             own, "[[t:2]]*York[[/]] [[t:0]]Nuevo[[/]] [[t:4]]es[[/]] [[t:6]]grande[[/]].[]", {});
         EXPECT_EQ(Render(a), QStringLiteral("Nueva York es grande."));
         EXPECT_TRUE(a.unknown.isEmpty());
+        // The pair kept the phrase as one unit: it is replaced whole.
+        const Analysis b = ap::AnalysisFromAnswer(
+            own, "[[t:0; t:2]]New York[[/]] [[t:4]]es[[/]] [[t:6]]grande[[/]].[]", {});
+        EXPECT_EQ(Render(b), QStringLiteral("Nueva York es grande."));
     }
     // The capital the own engine gave for the start of the sentence goes
     // where the pair put the word inside it.
@@ -207,6 +211,8 @@ TEST(ApertiumMode, ThePipelineRunsOnlyKnownProgramsWithDataInsideTheFolder) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     const QString d = dir.path();
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/etc/hostname"), dir.filePath(QStringLiteral("out.bin"))));
     QString error;
     const auto commands = ap::PipelineFromMode(
         QStringLiteral(
@@ -226,10 +232,11 @@ TEST(ApertiumMode, ThePipelineRunsOnlyKnownProgramsWithDataInsideTheFolder) {
     const char* refused[] = {
         "rm -rf '%1' | lt-proc $1 '%1/c.bin'",                  // a program of no pair
         "lt-proc /etc/passwd | lt-proc $1 '%1/c.bin'",          // data outside the folder
-        "lt-proc '%1/../x.bin' | lt-proc $1 '%1/c.bin'",        // climbing out of it
+        "lt-proc '%1/out.bin' | lt-proc $1 '%1/c.bin'",         // a link out of it
         "lt-proc '%1/a.bin' | lt-proc '%1/c.bin'",              // no generator
         "lt-proc $(reboot) '%1/a.bin' | lt-proc $1 '%1/c.bin'", // shell text
         "lt-proc -x;id '%1/a.bin' | lt-proc $1 '%1/c.bin'",     // an odd option
+        "lt-proc - '%1/a.bin' | lt-proc $1 '%1/c.bin'",         // a bare dash
         "lt-proc '%1/a.bin' || lt-proc $1 '%1/c.bin'",          // an empty command
     };
     for (const char* mode : refused) {
