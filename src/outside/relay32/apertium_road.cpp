@@ -491,7 +491,12 @@ QByteArray StreamFor(const Analysis& a) {
             s += QStringLiteral("[[t:%1]]").arg(i) + clean(t.text) + QStringLiteral("[[/]]");
             break;
         default:
-            s += clean(t.text);
+            // The pair's stages drop a "~" between words even when escaped;
+            // in a superblank it goes through as it stands.
+            if (t.text.contains(u'~'))
+                s += u'[' + clean(t.text) + u']';
+            else
+                s += clean(t.text);
             break;
         }
     }

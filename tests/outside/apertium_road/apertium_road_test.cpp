@@ -89,6 +89,7 @@ TEST(ApertiumStream, WordsAndNumbersTravelAsUnitsTagsStayOutExemptTextIsOnePlace
         {"Costs: 5 [$] / <b>",
          "[[t:0]]Costs[[/]]: [[t:3]]5[[/]] \\[\\$\\] \\/ \\<[[t:12]]b[[/]]\\>[]"},
         {"Press :t.Ctrl+S:et. now", "[[t:0]]Press[[/]] [[e:5]]Zxqvjk[[/]] [[t:12]]now[[/]][]"},
+        {"5~6 #1", "[[t:0]]5[[/]][\\~][[t:2]]6[[/]] \\#[[t:5]]1[[/]][]"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ap::StreamFor(OwnAnalysis(QString::fromUtf8(c.sentence), kReadings)),
@@ -320,6 +321,8 @@ TEST_F(ApertiumTranslator, SentencesGoThroughThePairWithTheirRecords) {
         {"The <hp1>big</hp1> house.", "casa {casa|hogar|vivienda} <hp1>grande</hp1>", "0"},
         {"The Xyzzy is red.", "Xyzzy", "Xyzzy\x01"},
         {"We paid 3,500 euros on 12 May 2024.", "3,500", "0"},
+        // Characters the pair's stream reserves come out as written.
+        {"The house costs 5~6 <euros> #1 / 2.", "5~6 <euros> #1 / 2.", "0"},
     };
     for (const Case& c : cases) {
         const SentenceRecord r = translate(QString::fromUtf8(c.source));
