@@ -931,7 +931,8 @@ void RetranslateThroughPair(const QString& source, const QString& target, const 
                 return;
             }
         }
-        if (const auto answer = road->pipeline->run(stream)) {
+        // The first answer waits for the pairs to load their data.
+        if (const auto answer = road->pipeline->run(stream, road->answered ? 5000 : 10000)) {
             road->answered = true;
             a = apertium::AnalysisFromAnswer(a, *answer, settings);
             return;
