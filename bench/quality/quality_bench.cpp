@@ -6,9 +6,13 @@
 //
 // --show prints every translation with its reference and sentence score;
 // --apertium also scores the apertium eng-spa pair on the en->es sentences
-// when it is installed.
+// when it is installed. A direction the installed apertium pairs serve
+// (en->es, en->it and en->fr through Spanish) is scored twice: through the
+// engine as the workbench runs it and through the own engine alone; the
+// speed of en->es is measured on long-de.txt put into English.
 #include "chrf.h"
 
+#include "outside/relay32/apertium_road.h"
 #include "outside/relay32/engine.h"
 #include "outside/relay32/segmenter.h"
 
@@ -94,6 +98,57 @@ void show(const Pair& p, const QString& hyp) {
                 qPrintable(p.reference));
 }
 
+// Sentences per second of en->es as the workbench runs it, one sentence at a
+// time, over a long English text: long-de.txt put into English by the own
+// engine (varied sentences of every length), else the English manual sample
+// cycled until two seconds have passed.
+void speedEnEs() {
+    const auto lex = openLexicon(QStringLiteral("en"), QStringLiteral("es"));
+    if (!lex) {
+        std::printf("speed en-es: not measured (the en-es lexicon is missing)\n");
+        return;
+    }
+    QStringList sentences;
+    QString from;
+    QFile de(QStringLiteral(LARK_SAMPLES "/long-de.txt"));
+    if (const auto deEn = openLexicon(QStringLiteral("de"), QStringLiteral("en"));
+        deEn && de.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(de.readAll());
+        const relay32::Engine toEnglish(deEn, QStringLiteral("de"), QStringLiteral("en"));
+        for (const auto& [s, e] : relay32::SplitSentences(QStringLiteral("de"), text, true))
+            if (const QString t = text.mid(s, e - s).trimmed(); !t.isEmpty())
+                sentences << translate(toEnglish, t);
+        from = QStringLiteral("long-de.txt in English");
+    } else {
+        QFile f(QStringLiteral(LARK_SAMPLES "/manual-en-ansi.txt"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::printf("speed en-es: not measured (no English text)\n");
+            return;
+        }
+        const QString text = QString::fromLatin1(f.readAll());
+        for (const auto& [s, e] : relay32::SplitSentences(QStringLiteral("en"), text, true))
+            if (const QString t = text.mid(s, e - s).trimmed(); !t.isEmpty())
+                sentences << t;
+        from = QStringLiteral("manual-en");
+    }
+    const relay32::Engine engine(lex, QStringLiteral("en"), QStringLiteral("es"));
+    const bool pair = relay32::apertium::Available(QStringLiteral("en"), QStringLiteral("es"));
+    QElapsedTimer timer;
+    timer.start();
+    long long done = 0;
+    while (timer.elapsed() < 2000 && !sentences.isEmpty())
+        for (const QString& s : sentences) {
+            translate(engine, s);
+            ++done;
+            if (timer.elapsed() > 10000)
+                break;
+        }
+    const double secs = double(timer.nsecsElapsed()) / 1e9;
+    std::printf("speed en-es (%s) on %s (%lld sentences): %.0f sentences/s (%lld in %.2f s)\n",
+                pair ? "apertium pair" : "own engine", qPrintable(from),
+                (long long)sentences.size(), double(done) / secs, done, secs);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +189,15 @@ int main(int argc, char** argv) {
                 show(p, hyp);
         }
         std::printf("%s: %5.1f  (%zu sentences)\n", qPrintable(name), score.score(), set.size());
+        if (relay32::apertium::Available(from, to)) {
+            // The same sentences through the own engine alone: the pairs hidden.
+            relay32::apertium::SetDataFolder(QStringLiteral("/nonexistent"));
+            quality::ChrF own;
+            for (const Pair& p : set)
+                own.add(translate(engine, p.source), p.reference);
+            relay32::apertium::SetDataFolder({});
+            std::printf("%s own engine: %5.1f\n", qPrintable(name), own.score());
+        }
         if (withApertium && name == u"en-es") {
             QStringList sources;
             for (const Pair& p : set)
@@ -152,6 +216,8 @@ int main(int argc, char** argv) {
             }
         }
     }
+
+    speedEnEs();
 
     // Speed: the long German sample, de->en, until two seconds have passed.
     QFile f(QStringLiteral(LARK_SAMPLES "/long-de.txt"));

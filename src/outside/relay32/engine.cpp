@@ -1,5 +1,6 @@
 #include "outside/relay32/engine.h"
 
+#include "outside/relay32/apertium_road.h"
 #include "outside/relay32/context_choice.h"
 #include "outside/relay32/first_readings.h"
 #include "outside/relay32/morphology.h"
@@ -623,6 +624,8 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
     }
     if (a.status == 0)
         finishSentence(a, settings, extra);
+    // English into Spanish, Italian, French: the installed rule-based pairs translate.
+    RetranslateThroughPair(m_source, m_target, sentence, settings, a);
     return a;
 }
 

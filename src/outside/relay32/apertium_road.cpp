@@ -1,0 +1,957 @@
+#include "outside/relay32/apertium_road.h"
+
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/trace.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace relay32 {
+namespace apertium {
+namespace {
+
+// The pairs that serve a direction, one after the other ("eng-spa+spa-ita"
+// goes through Spanish), empty when none does.
+QString modeFor(const QString& source, const QString& target) {
+    if (source != u"en")
+        return {};
+    if (target == u"es")
+        return QStringLiteral("eng-spa");
+    if (target == u"it")
+        return QStringLiteral("eng-spa+spa-ita");
+    if (target == u"fr")
+        return QStringLiteral("eng-spa+es-fr");
+    return {};
+}
+
+// The programs a mode may run. Anything else in a mode file is refused: the
+// file decides which of these run with which data, nothing more.
+const QSet<QString>& knownPrograms() {
+    static const QSet<QString> programs = {"lt-proc",
+                                           "apertium-tagger",
+                                           "apertium-pretransfer",
+                                           "apertium-transfer",
+                                           "apertium-interchunk",
+                                           "apertium-postchunk",
+                                           "lrx-proc",
+                                           "cg-proc",
+                                           "apertium-posttransfer",
+                                           "apertium-anaphora",
+                                           "apertium-wblank-attach",
+                                           "apertium-wblank-detach"};
+    return programs;
+}
+
+// Programs that flush on NUL only when asked to.
+bool takesNullFlush(const QString& program) {
+    return program != u"apertium-wblank-attach" && program != u"apertium-wblank-detach";
+}
+
+QString findProgram(const QString& name) {
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty()) {
+        const QFileInfo usr(QStringLiteral("/usr/bin/") + name);
+        if (usr.isFile() && usr.isExecutable())
+            path = usr.filePath();
+    }
+    return path;
+}
+
+// Words of one command of a mode line: blanks separate, single or double
+// quotes group.
+QStringList splitCommand(const QString& text) {
+    QStringList out;
+    QString word;
+    bool any = false;
+    QChar quote;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                word += c;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            any = true;
+        } else if (c.isSpace()) {
+            if (any || !word.isEmpty())
+                out << word;
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+        }
+    }
+    if (any || !word.isEmpty())
+        out << word;
+    return out;
+}
+
+struct Road {
+    std::mutex mutex;
+    std::unique_ptr<Pipeline> pipeline;
+    bool missing = false;  // looked for and not usable: the own engine translates
+    bool answered = false; // it answered a sentence once: a later failure is the sentence's
+    QString reason;
+};
+
+struct Roads {
+    std::mutex mutex;
+    QString folder;
+    std::map<QString, std::shared_ptr<Road>> roads;
+    QSet<QString> noticed; // modes whose missing notice was given
+};
+
+Roads& roads() {
+    static Roads r;
+    return r;
+}
+
+std::shared_ptr<Road> roadFor(const QString& mode) {
+    Roads& r = roads();
+    std::lock_guard lock(r.mutex);
+    auto& road = r.roads[mode];
+    if (!road)
+        road = std::make_shared<Road>();
+    return road;
+}
+
+// Says once per pair that the own engine stands in for it: in the trace, on
+// the error output and in a box on the GUI thread.
+void noticeMissing(const QString& mode, const QString& reason, const QString& source,
+                   const QString& target) {
+    {
+        Roads& r = roads();
+        std::lock_guard lock(r.mutex);
+        if (r.noticed.contains(mode))
+            return;
+        r.noticed.insert(mode);
+    }
+    const QString text = MissingNotice(source, target) + QStringLiteral("\n\n") + reason;
+    lark::Trace("relay32: %s", qPrintable(text));
+    qWarning("%s", qPrintable(text));
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        lark::PostCall(app, [text] {
+            lark::MessageBox(text, QStringLiteral("Larkspire"),
+                             lark::MB_OK | lark::MB_ICONINFORMATION);
+        });
+}
+
+// Starts the pipeline of a road's modes, the output of one pair going into
+// the next; false with the reason when it cannot run.
+bool startRoad(Road& road, const QString& modes) {
+    const QString folder = DataFolder();
+    std::vector<Command> commands;
+    const QStringList names = modes.split(u'+');
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QFile file(
+            QDir(folder).filePath(QStringLiteral("modes/") + names[i] + QStringLiteral(".mode")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            road.reason = QStringLiteral("%1 cannot be read.").arg(file.fileName());
+            return false;
+        }
+        // Only the last pair marks unknown words: a mark would be text to
+        // the pair after it.
+        QString error;
+        auto part = PipelineFromMode(QString::fromUtf8(file.readAll()), folder, &error,
+                                     i + 1 == names.size());
+        if (part.empty()) {
+            road.reason = error;
+            return false;
+        }
+        commands.insert(commands.end(), part.begin(), part.end());
+    }
+    QString error;
+    auto pipeline = std::make_unique<Pipeline>(std::move(commands));
+    if (!pipeline->start(&error)) {
+        road.reason = error;
+        return false;
+    }
+    road.pipeline = std::move(pipeline);
+    return true;
+}
+
+// Stream escapes: the characters the pair's stream format reserves.
+QString escaped(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+        case '[':
+        case ']':
+        case '^':
+        case '$':
+        case '@':
+        case '/':
+        case '<':
+        case '>':
+        case '{':
+        case '}':
+        case '*':
+        case '#':
+        case '~':
+        case '|':
+            out += u'\\';
+            break;
+        default:
+            break;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The text an exempt run stands for in the stream: a word the pair does not
+// know, so that it stays a word of its own and keeps its place.
+constexpr const char* kExemptPlaceholder = "Zxqvjk";
+
+} // namespace
+
+void SetDataFolder(const QString& folder) {
+    Roads& r = roads();
+    std::lock_guard lock(r.mutex);
+    r.folder = folder;
+    r.roads.clear();
+}
+
+QString DataFolder() {
+    {
+        Roads& r = roads();
+        std::lock_guard lock(r.mutex);
+        if (!r.folder.isEmpty())
+            return r.folder;
+    }
+    const QString env = qEnvironmentVariable("LARK_APERTIUM_DATA");
+    return env.isEmpty() ? QStringLiteral("/usr/share/apertium") : env;
+}
+
+QString MissingNotice(const QString& source, const QString& target) {
+    const auto name = [](const QString& code) {
+        static const QHash<QString, QString> names = {
+            {"en", "English"}, {"es", "Spanish"}, {"it", "Italian"}, {"fr", "French"}};
+        return names.value(code, code);
+    };
+    const QString pairs = modeFor(source, target).replace(u'+', QStringLiteral(", "));
+    const QString text = pairs.contains(u',')
+                             ? QStringLiteral("The Apertium pairs for %1 into %2 (%3) are not "
+                                              "installed or do not start.")
+                             : QStringLiteral("The Apertium pair for %1 into %2 (%3) is not "
+                                              "installed or does not start.");
+    return text.arg(name(source), name(target), pairs) +
+           QStringLiteral(" The workbench's own engine translates from %1 into %2.")
+               .arg(name(source), name(target));
+}
+
+bool Available(const QString& source, const QString& target) {
+    const QString mode = modeFor(source, target);
+    if (mode.isEmpty())
+        return false;
+    const auto road = roadFor(mode);
+    std::lock_guard lock(road->mutex);
+    if (road->pipeline && road->pipeline->running())
+        return true;
+    if (road->missing)
+        return false;
+    if (!startRoad(*road, mode)) {
+        road->missing = true;
+        noticeMissing(mode, road->reason, source, target);
+        return false;
+    }
+    return true;
+}
+
+std::vector<Command> PipelineFromMode(const QString& modeText, const QString& dataFolder,
+                                      QString* error, bool markUnknown) {
+    auto fail = [&](const QString& e) {
+        if (error)
+            *error = e;
+        return std::vector<Command>{};
+    };
+    const QString root = QFileInfo(dataFolder).canonicalFilePath();
+    if (root.isEmpty())
+        return fail(QStringLiteral("The folder %1 does not exist.").arg(dataFolder));
+    std::vector<Command> out;
+    int generator = -1;
+    const QStringList parts = modeText.trimmed().split(u'|');
+    for (const QString& part : parts) {
+        const QStringList words = splitCommand(part);
+        if (words.isEmpty())
+            return fail(QStringLiteral("The mode has an empty command."));
+        const QString& name = words.front();
+        if (!knownPrograms().contains(name))
+            return fail(QStringLiteral("The mode runs %1, which is not one of the pair's programs.")
+                            .arg(name));
+        Command c;
+        c.program = findProgram(name);
+        if (c.program.isEmpty())
+            return fail(QStringLiteral("The program %1 is not installed.").arg(name));
+        if (takesNullFlush(name))
+            c.arguments << QStringLiteral("-z");
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            const QString& w = words[i];
+            if (w == u"$1") {
+                // The generator: unknown words keep their mark, so that the
+                // sentence record can list them.
+                c.arguments << (markUnknown ? QStringLiteral("-g") : QStringLiteral("-n"));
+                generator = int(out.size());
+            } else if (w == u"$2" || w == u"-z") {
+                continue;
+            } else if (w.startsWith(u'-')) {
+                if (w.size() < 2 ||
+                    !std::all_of(w.begin() + 1, w.end(), [](QChar ch) { return ch.isLetter(); }))
+                    return fail(QStringLiteral("The mode has an option %1 not understood.").arg(w));
+                c.arguments << w;
+            } else {
+                const QFileInfo data(w);
+                const QString path = data.canonicalFilePath();
+                if (!data.isAbsolute() || path.isEmpty() || !data.isFile() ||
+                    !path.startsWith(root + u'/'))
+                    return fail(QStringLiteral("The mode's data file %1 is missing or lies "
+                                               "outside %2.")
+                                    .arg(w, dataFolder));
+                c.arguments << path;
+            }
+        }
+        out.push_back(std::move(c));
+    }
+    if (out.size() < 2 || generator < 1)
+        return fail(QStringLiteral("The mode has no generator."));
+    // The word-bound blanks (which carry the words' places) go through the
+    // chunking stages only when attached after the analyser and detached
+    // before the generator.
+    for (const char* name : {"apertium-wblank-attach", "apertium-wblank-detach"})
+        if (findProgram(QString::fromLatin1(name)).isEmpty())
+            return fail(
+                QStringLiteral("The program %1 is not installed.").arg(QLatin1String(name)));
+    out.insert(out.begin() + generator,
+               Command{findProgram(QStringLiteral("apertium-wblank-detach")), {}});
+    out.insert(out.begin() + 1, Command{findProgram(QStringLiteral("apertium-wblank-attach")), {}});
+    return out;
+}
+
+Pipeline::~Pipeline() {
+    stop();
+}
+
+bool Pipeline::start(QString* error) {
+    stop();
+    auto fail = [&](const QString& e) {
+        if (error)
+            *error = e;
+        stop();
+        return false;
+    };
+    // A socket for our end of the input: a write to a dead pipeline then
+    // gives an error instead of a SIGPIPE that would end the program.
+    int sv[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+        return fail(QStringLiteral("No socket for the pipeline: %1").arg(qt_error_string(errno)));
+    m_in = sv[0];
+    int childIn = sv[1];
+    for (const Command& c : m_commands) {
+        int p[2];
+        if (::pipe2(p, O_CLOEXEC) != 0) {
+            ::close(childIn);
+            return fail(QStringLiteral("No pipe for the pipeline: %1").arg(qt_error_string(errno)));
+        }
+        std::vector<QByteArray> args;
+        args.push_back(QFile::encodeName(c.program));
+        for (const QString& a : c.arguments)
+            args.push_back(QFile::encodeName(a));
+        std::vector<char*> argv;
+        for (QByteArray& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, childIn, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, p[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int rc =
+            ::posix_spawn(&pid, args.front().constData(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(childIn);
+        ::close(p[1]);
+        childIn = p[0];
+        if (rc != 0) {
+            ::close(childIn);
+            return fail(
+                QStringLiteral("%1 does not start: %2").arg(c.program, qt_error_string(rc)));
+        }
+        m_pids.push_back(pid);
+    }
+    m_out = childIn;
+    m_pending.clear();
+    return true;
+}
+
+void Pipeline::stop() {
+    if (m_in >= 0)
+        ::close(m_in);
+    if (m_out >= 0)
+        ::close(m_out);
+    m_in = m_out = -1;
+    for (pid_t pid : m_pids)
+        ::kill(pid, SIGKILL); // nothing of theirs needs saving; a hung one must go too
+    for (pid_t pid : m_pids)
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    m_pids.clear();
+    m_pending.clear();
+}
+
+std::optional<QByteArray> Pipeline::run(const QByteArray& stream, int timeoutMs) {
+    if (!running())
+        return std::nullopt;
+    QByteArray data = stream;
+    data.append('\0');
+    qsizetype written = 0;
+    QElapsedTimer clock;
+    clock.start();
+    // Reads while it writes: a long answer never blocks the input.
+    for (;;) {
+        if (const qsizetype end = m_pending.indexOf('\0'); end >= 0 && written == data.size()) {
+            QByteArray answer = m_pending.left(end);
+            m_pending.remove(0, end + 1);
+            return answer;
+        }
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0)
+            break;
+        pollfd fds[2] = {{m_out, POLLIN, 0}, {m_in, POLLOUT, 0}};
+        const int n = ::poll(fds, written < data.size() ? 2 : 1, int(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        if (written < data.size() && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t w = ::send(m_in, data.constData() + written,
+                                     size_t(data.size() - written), MSG_NOSIGNAL);
+            if (w < 0 && errno != EINTR && errno != EAGAIN)
+                break;
+            if (w > 0)
+                written += w;
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char buffer[16384];
+            const ssize_t r = ::read(m_out, buffer, sizeof buffer);
+            if (r == 0 || (r < 0 && errno != EINTR && errno != EAGAIN))
+                break; // the last program ended
+            if (r > 0)
+                m_pending.append(buffer, r);
+        }
+    }
+    stop();
+    return std::nullopt;
+}
+
+QByteArray StreamFor(const Analysis& a) {
+    QString s;
+    // A NUL ends a sentence in the stream: one inside the text is a blank.
+    const auto clean = [](QString text) { return escaped(text.replace(QChar(0), u' ')); };
+    const auto& tokens = a.tokens;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.marker)
+            continue;
+        if (t.exempt) {
+            s += QStringLiteral("[[e:%1]]%2[[/]]").arg(i).arg(QLatin1String(kExemptPlaceholder));
+            while (i + 1 < tokens.size() && tokens[i + 1].exempt && !tokens[i + 1].marker)
+                ++i;
+            continue;
+        }
+        switch (t.kind) {
+        case Token::Tag:
+            break; // put back beside its word afterwards
+        case Token::Word:
+        case Token::Number:
+            s += QStringLiteral("[[t:%1]]").arg(i) + clean(t.text) + QStringLiteral("[[/]]");
+            break;
+        default:
+            // The pair's stages drop a "~" between words even when escaped;
+            // in a superblank it goes through as it stands.
+            if (t.text.contains(u'~'))
+                s += u'[' + clean(t.text) + u']';
+            else
+                s += clean(t.text);
+            break;
+        }
+    }
+    // A closing superblank: the analyser keeps a final full stop only when
+    // something follows it.
+    s += QStringLiteral("[]");
+    return s.toUtf8();
+}
+
+namespace {
+
+// One piece of the answer: text between the units, or a unit with the token
+// indexes of its word-bound blank.
+struct Piece {
+    bool unit = false;
+    QString text;
+    std::vector<int> anchors;
+    bool exempt = false;
+};
+
+std::vector<Piece> parseAnswer(const QString& s) {
+    std::vector<Piece> out;
+    QString plain;
+    auto flush = [&] {
+        if (!plain.isEmpty())
+            out.push_back({false, plain, {}, false});
+        plain.clear();
+    };
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = s.at(i);
+        if (c == u'\\' && i + 1 < n) {
+            plain += s.at(i + 1);
+            i += 2;
+        } else if (c == u'[' && i + 1 < n && s.at(i + 1) == u'[') {
+            const qsizetype close = s.indexOf(QStringLiteral("]]"), i + 2);
+            if (close < 0) {
+                plain += s.mid(i);
+                break;
+            }
+            const QString inside = s.mid(i + 2, close - i - 2);
+            i = close + 2;
+            if (inside == u"/")
+                continue; // a stray end mark
+            Piece p;
+            p.unit = true;
+            for (QString item : inside.split(u';')) {
+                item = item.trimmed();
+                if (item.size() > 2 && (item.startsWith(u"t:") || item.startsWith(u"e:"))) {
+                    bool ok = false;
+                    const int index = item.mid(2).toInt(&ok);
+                    if (ok) {
+                        p.anchors.push_back(index);
+                        p.exempt = p.exempt || item.at(0) == u'e';
+                    }
+                }
+            }
+            // The unit's text runs to its end mark.
+            while (i < n) {
+                if (s.at(i) == u'\\' && i + 1 < n) {
+                    p.text += s.at(i + 1);
+                    i += 2;
+                } else if (s.mid(i, 5) == u"[[/]]") {
+                    i += 5;
+                    break;
+                } else if (s.mid(i, 2) == u"[[") {
+                    break; // the next unit begins: this one had no end mark
+                } else {
+                    p.text += s.at(i++);
+                }
+            }
+            flush();
+            if (p.anchors.empty())
+                plain += p.text;
+            else
+                out.push_back(std::move(p));
+        } else if (c == u'[') {
+            // A superblank: its text goes as it stands.
+            ++i;
+            while (i < n && s.at(i) != u']') {
+                if (s.at(i) == u'\\' && i + 1 < n)
+                    ++i;
+                plain += s.at(i++);
+            }
+            ++i;
+        } else {
+            plain += c;
+            ++i;
+        }
+    }
+    flush();
+    return out;
+}
+
+QString withFirstCase(const QString& text, bool upper) {
+    if (text.isEmpty())
+        return text;
+    return (upper ? text.left(1).toUpper() : text.left(1).toLower()) + text.mid(1);
+}
+
+bool startsUpper(const QString& text) {
+    for (const QChar c : text)
+        if (c.isLetter())
+            return c.isUpper();
+    return false;
+}
+
+bool allUpper(const QString& text) {
+    int letters = 0;
+    for (const QChar c : text)
+        if (c.isLetter()) {
+            if (!c.isUpper())
+                return false;
+            ++letters;
+        }
+    return letters > 1;
+}
+
+} // namespace
+
+Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
+                            const EngineSettings& settings) {
+    const std::vector<Piece> pieces = parseAnswer(QString::fromUtf8(answer));
+    const auto& src = own.tokens;
+    const int tokenCount = int(src.size());
+
+    // The own word of each source token, and which tokens anchor units.
+    std::vector<int> wordOf(size_t(tokenCount), -1);
+    for (int k = 0; k < int(own.words.size()); ++k)
+        for (int t = own.words[size_t(k)].firstToken;
+             t <= own.words[size_t(k)].lastToken && t < tokenCount; ++t)
+            wordOf[size_t(t)] = k;
+    std::vector<bool> anchor(size_t(tokenCount), false);
+    for (int i = 0; i < tokenCount; ++i) {
+        const Token& t = src[size_t(i)];
+        if (t.marker)
+            continue;
+        if (t.exempt)
+            anchor[size_t(i)] = i == 0 || !src[size_t(i) - 1].exempt || src[size_t(i) - 1].marker;
+        else
+            anchor[size_t(i)] = t.kind == Token::Word || t.kind == Token::Number;
+    }
+    // The first and last piece of each anchor in the answer.
+    std::map<int, std::pair<int, int>> seen;
+    for (int p = 0; p < int(pieces.size()); ++p)
+        for (int a : pieces[size_t(p)].anchors)
+            if (a >= 0 && a < tokenCount) {
+                auto [it, fresh] = seen.try_emplace(a, p, p);
+                if (!fresh)
+                    it->second.second = p;
+            }
+
+    // Formatting tags go with their words: an opening tag before the word
+    // after it, a closing tag after the word before it; a word the pair
+    // dropped hands its tags to the next word that came through.
+    std::map<int, QStringList> before, after; // piece index -> tags
+    QStringList leading, trailing;
+    for (int i = 0; i < tokenCount; ++i) {
+        const Token& t = src[size_t(i)];
+        if (t.kind != Token::Tag || t.exempt || t.marker)
+            continue;
+        const bool opening = !t.text.startsWith(QStringLiteral("</"));
+        int placed = -1;
+        if (opening) {
+            for (int j = i + 1; j < tokenCount && placed < 0; ++j)
+                if (anchor[size_t(j)] && seen.count(j))
+                    placed = seen[j].first;
+            if (placed < 0)
+                trailing << t.text;
+            else
+                before[placed] << t.text;
+        } else {
+            for (int j = i - 1; j >= 0 && placed < 0; --j)
+                if (anchor[size_t(j)] && seen.count(j))
+                    placed = seen[j].second;
+            if (placed < 0)
+                leading.prepend(t.text);
+            else
+                after[placed] << t.text;
+        }
+    }
+
+    // Each own word is rendered by the last unit that came from it (its
+    // head: the noun after the article the pair put in, the participle
+    // after its auxiliary).
+    std::vector<int> headOf(pieces.size(), -1);
+    std::vector<int> headPiece(own.words.size(), -1);
+    for (int p = 0; p < int(pieces.size()); ++p)
+        for (int a : pieces[size_t(p)].anchors)
+            if (a >= 0 && a < tokenCount && wordOf[size_t(a)] >= 0 && !pieces[size_t(p)].exempt)
+                headPiece[size_t(wordOf[size_t(a)])] = p;
+    // A unit that stands for several own words ("La casa", "di Xyzzy") is
+    // the head of the content word or the unknown word among them.
+    const auto content = [&](int k) {
+        const WordChoice& w = own.words[size_t(k)];
+        return w.unknown ||
+               (w.pos & (lexfmt::PosNoun | lexfmt::PosVerb | lexfmt::PosAdj | lexfmt::PosAdv)) != 0;
+    };
+    for (int k = 0; k < int(own.words.size()); ++k)
+        if (const int p = headPiece[size_t(k)];
+            p >= 0 && (headOf[size_t(p)] < 0 || (!content(headOf[size_t(p)]) && content(k))))
+            headOf[size_t(p)] = k;
+
+    // The own words whose reading the user decided: an entry of the user's
+    // dictionaries, or the alternative chosen for the sentence.
+    auto userReading = [&](const WordChoice& w) {
+        return !w.unknown && !w.senses.isEmpty() &&
+               (w.asWritten || settings.preferred.contains(w.base));
+    };
+
+    Analysis out;
+    out.status = own.status;
+    out.compounds = own.compounds;
+    int offset = 0;
+    auto push = [&](Token t) {
+        t.start = offset;
+        offset += int(t.text.size());
+        out.tokens.push_back(std::move(t));
+    };
+    auto pushText = [&](const QString& text) {
+        for (Token t : Tokenise(text))
+            push(std::move(t));
+    };
+    auto addUnknown = [&](const QString& w) {
+        if (!w.isEmpty() && !out.unknown.contains(w))
+            out.unknown << w;
+    };
+    for (const QString& tag : leading)
+        push({Token::Tag, tag});
+    bool atStart = true;   // no word written yet: the sentence begins here
+    bool eatSpace = false; // a dropped unit opened the sentence: no blank before the next
+    for (int p = 0; p < int(pieces.size()); ++p) {
+        const Piece& piece = pieces[size_t(p)];
+        if (!piece.unit) {
+            QString text = piece.text;
+            while (eatSpace && !text.isEmpty() && text.at(0) == u' ')
+                text.remove(0, 1);
+            eatSpace = false;
+            pushText(text);
+            continue;
+        }
+        eatSpace = false;
+        for (const QString& tag : before[p])
+            push({Token::Tag, tag});
+        if (piece.exempt) {
+            // The text the user kept from translation, as written.
+            const int first = piece.anchors.front();
+            QString kept;
+            for (int t = first; t < tokenCount && src[size_t(t)].exempt && !src[size_t(t)].marker;
+                 ++t)
+                kept += src[size_t(t)].text;
+            pushText(kept);
+        } else {
+            // The marks of unknown words ("*"), failed generation ("#") and
+            // transfer faults ("@") open a word; a unit may hold several.
+            QString text;
+            QStringList marked;
+            for (qsizetype i = 0; i < piece.text.size(); ++i) {
+                const QChar ch = piece.text.at(i);
+                const bool opens = i == 0 || piece.text.at(i - 1).isSpace();
+                if (opens && (ch == u'*' || ch == u'#' || ch == u'@')) {
+                    if (ch == u'*') {
+                        qsizetype end = i + 1;
+                        while (end < piece.text.size() && !piece.text.at(end).isSpace())
+                            ++end;
+                        marked << piece.text.mid(i + 1, end - i - 1);
+                    }
+                    continue;
+                }
+                text += ch;
+            }
+            // A unit that is one unknown word as a whole is the own word
+            // unknown; in a longer unit its unknown words are listed.
+            bool unknown = marked.size() == 1 && marked.front() == text;
+            const int k = headOf[size_t(p)];
+            // A unit of a user's phrase that is not its head goes: the head
+            // carries the whole reading.
+            bool dropped = false;
+            for (int a : piece.anchors)
+                if (k < 0 && a >= 0 && a < tokenCount && wordOf[size_t(a)] >= 0) {
+                    const WordChoice& w = own.words[size_t(wordOf[size_t(a)])];
+                    dropped = userReading(w) && w.lastToken > w.firstToken;
+                }
+            if (dropped) {
+                if (!out.tokens.empty() && out.tokens.back().kind == Token::Space) {
+                    offset -= int(out.tokens.back().text.size());
+                    out.tokens.pop_back();
+                } else {
+                    eatSpace = true;
+                }
+            } else if (k < 0) {
+                for (const QString& m : marked)
+                    addUnknown(m);
+                pushText(text);
+            } else {
+                const WordChoice& w = own.words[size_t(k)];
+                // A unit the pair made of several own words ("La casa"): the
+                // last word is the head's, the ones before it go as they
+                // stand. A unit of one own phrase stays whole.
+                bool severalWords = false;
+                for (int a : piece.anchors)
+                    if (a >= 0 && a < tokenCount && wordOf[size_t(a)] >= 0 &&
+                        wordOf[size_t(a)] != k)
+                        severalWords = true;
+                if (const qsizetype space = text.lastIndexOf(u' ');
+                    severalWords && space > 0 && space + 1 < text.size()) {
+                    pushText(text.left(space + 1));
+                    text = text.mid(space + 1);
+                    unknown = marked.size() == 1 && marked.front() == text;
+                }
+                const bool upper = startsUpper(text);
+                WordChoice c;
+                c.source = w.source;
+                c.base = w.base;
+                c.pos = w.pos;
+                c.entryPos = w.entryPos;
+                c.initial = atStart;
+                c.asWritten = w.asWritten;
+                // The own readings, in the case of this place: a capital the
+                // own engine gave only for the start of the sentence goes.
+                QStringList readings;
+                std::vector<int> subjects;
+                const bool shout = allUpper(w.source);
+                for (qsizetype i = 0; i < w.senses.size(); ++i) {
+                    QString r = w.senses[i];
+                    if (w.initial && !shout && !upper)
+                        r = withFirstCase(r, false);
+                    else if (upper && !shout)
+                        r = withFirstCase(r, true);
+                    readings << r;
+                    subjects.push_back(i < qsizetype(w.subjects.size()) ? w.subjects[size_t(i)]
+                                                                        : 0);
+                }
+                if (userReading(w)) {
+                    text = readings.front();
+                    unknown = false;
+                    marked.clear();
+                }
+                if (!unknown)
+                    for (const QString& m : marked)
+                        addUnknown(m);
+                if (unknown) {
+                    c.unknown = true;
+                    c.source = text;
+                    c.senses << text;
+                    c.subjects.push_back(0);
+                    addUnknown(text); // as written: the pair passes it on unchanged
+                } else {
+                    c.senses << text;
+                    c.subjects.push_back(userReading(w) ? subjects.front() : 0);
+                    // The other readings of a content word, for its group; an
+                    // inflected form of the pair's own word is no other
+                    // reading, and articles and the like agree as the pair
+                    // made them.
+                    const bool content = w.pos & (lexfmt::PosNoun | lexfmt::PosVerb |
+                                                  lexfmt::PosAdj | lexfmt::PosAdv);
+                    for (qsizetype i = 0; i < readings.size() && !w.unknown && content; ++i) {
+                        const QString& r = readings[i];
+                        const bool same = r.compare(text, Qt::CaseInsensitive) == 0 ||
+                                          (text.startsWith(r, Qt::CaseInsensitive) &&
+                                           text.size() - r.size() <= 2 && r.size() >= 3);
+                        if (!same && !c.senses.contains(r, Qt::CaseInsensitive)) {
+                            c.senses << r;
+                            c.subjects.push_back(subjects[size_t(i)]);
+                        }
+                    }
+                }
+                c.firstToken = int(out.tokens.size());
+                pushText(text);
+                c.lastToken = int(out.tokens.size()) - 1;
+                if (c.lastToken >= c.firstToken)
+                    out.words.push_back(std::move(c));
+            }
+            atStart = atStart && text.trimmed().isEmpty();
+        }
+        for (const QString& tag : after[p])
+            push({Token::Tag, tag});
+    }
+    for (const QString& tag : trailing)
+        push({Token::Tag, tag});
+
+    // A pair of tags the reordering turned round ("</hp1> ... <hp1>") is
+    // put the right way again.
+    QHash<QString, int> openAt;
+    for (int i = 0; i < int(out.tokens.size()); ++i) {
+        Token& t = out.tokens[size_t(i)];
+        if (t.kind == Token::Tag && !t.text.startsWith(QStringLiteral("</")))
+            openAt.insert(t.text.mid(1), i);
+    }
+    for (int i = 0; i < int(out.tokens.size()); ++i) {
+        Token& t = out.tokens[size_t(i)];
+        if (t.kind != Token::Tag || !t.text.startsWith(QStringLiteral("</")))
+            continue;
+        const auto it = openAt.find(t.text.mid(2));
+        if (it != openAt.end() && it.value() > i)
+            std::swap(t.text, out.tokens[size_t(it.value())].text);
+    }
+    return out;
+}
+
+namespace testing {
+void Reset() {
+    Roads& r = roads();
+    std::lock_guard lock(r.mutex);
+    r.roads.clear();
+    r.noticed.clear();
+}
+} // namespace testing
+
+} // namespace apertium
+
+void RetranslateThroughPair(const QString& source, const QString& target, const QString& sentence,
+                            const EngineSettings& settings, Analysis& a) {
+    const QString mode = apertium::modeFor(source, target);
+    if (mode.isEmpty() || a.status != 0 || a.words.empty())
+        return;
+    if (!apertium::Available(source, target))
+        return;
+    const auto road = apertium::roadFor(mode);
+    std::lock_guard lock(road->mutex);
+    const QByteArray stream = apertium::StreamFor(a);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!road->pipeline || !road->pipeline->running()) {
+            if (road->missing)
+                return;
+            if (!apertium::startRoad(*road, mode)) {
+                // It ran before and no longer starts: the own engine
+                // translates from here on.
+                road->missing = true;
+                road->pipeline.reset();
+                apertium::noticeMissing(mode, road->reason, source, target);
+                return;
+            }
+        }
+        // The first answer waits for the pairs to load their data.
+        if (const auto answer = road->pipeline->run(stream, road->answered ? 5000 : 10000)) {
+            road->answered = true;
+            a = apertium::AnalysisFromAnswer(a, *answer, settings);
+            return;
+        }
+        if (!road->answered) {
+            // Never one answer: the pair's data or programs are broken.
+            road->missing = true;
+            road->pipeline.reset();
+            apertium::noticeMissing(mode,
+                                    QStringLiteral("The pair's programs end without an answer: "
+                                                   "its data may be damaged."),
+                                    source, target);
+            return;
+        }
+    }
+    // A sentence the pipeline dies on twice keeps the own translation; the
+    // next sentence starts the pipeline again.
+    lark::Trace("relay32: the apertium pipeline gave no answer to a sentence of %d characters",
+                int(sentence.size()));
+}
+
+} // namespace relay32

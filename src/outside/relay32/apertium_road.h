@@ -1,0 +1,97 @@
+#pragma once
+// English into Spanish (and on through Spanish into Italian and French)
+// through the rule-based pairs the system installs
+// (lttoolbox and the apertium programs with their eng-spa data): a pipeline
+// of their programs stays running and takes the sentences one after another.
+// The own engine's analysis of the sentence still supplies what the pair
+// knows nothing of: the user's entries and chosen readings, the readings of
+// the word groups, exempt text and the formatting tags, which travel with
+// their words through the pair's reordering.
+#include "outside/relay32/engine.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+namespace relay32 {
+
+// Replaces the own engine's analysis `a` of `sentence` by the pair's
+// translation when the direction has an installed pair; leaves it alone for
+// every other direction, for a stopped sentence, and when the pair is
+// missing or fails (the own translation stands).
+void RetranslateThroughPair(const QString& source, const QString& target, const QString& sentence,
+                            const EngineSettings& settings, Analysis& a);
+
+namespace apertium {
+
+// Folder holding the pairs' "modes" and data; empty = the environment
+// variable LARK_APERTIUM_DATA, else /usr/share/apertium. A change drops the
+// running pipelines: the next sentence looks again.
+void SetDataFolder(const QString& folder);
+QString DataFolder();
+// Whether source -> target goes through the pairs (installed, and they start).
+// English into Spanish takes eng-spa; into Italian and French it goes on
+// through Spanish (spa-ita, es-fr).
+bool Available(const QString& source, const QString& target);
+// The text shown once when the pairs of a direction that uses them are missing.
+QString MissingNotice(const QString& source, const QString& target);
+
+// One command of the pipeline: the program's full path and its arguments.
+struct Command {
+    QString program;
+    QStringList arguments;
+};
+
+// The pipeline of a mode file ("lt-proc 'x.bin' | apertium-tagger -g $2 ..."),
+// made fit for a long-lived run: null-flushing, the word-bound blanks kept
+// through the chunking stages, only known programs found on PATH or in
+// /usr/bin, data files only inside dataFolder. Empty with *error set when
+// the mode asks for anything else. markUnknown: the generator marks unknown
+// words (the last pair of a road), else it writes them plain.
+std::vector<Command> PipelineFromMode(const QString& modeText, const QString& dataFolder,
+                                      QString* error, bool markUnknown = true);
+
+// The running programs: one sentence in, one answer out, separated by NUL.
+class Pipeline {
+public:
+    explicit Pipeline(std::vector<Command> commands) : m_commands(std::move(commands)) {}
+    ~Pipeline();
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    bool start(QString* error);
+    // The answer to one stream (without its NUL); nothing when a program
+    // died or gave no answer within timeoutMs (the pipeline is stopped then).
+    std::optional<QByteArray> run(const QByteArray& stream, int timeoutMs = 5000);
+    bool running() const { return !m_pids.empty(); }
+    void stop();
+
+private:
+    std::vector<Command> m_commands;
+    std::vector<pid_t> m_pids;
+    int m_in = -1;  // our end of the first program's input
+    int m_out = -1; // our end of the last program's output
+    QByteArray m_pending;
+};
+
+// The pair's stream form of the own analysis, and back: exposed for the tests.
+// Every word and number of the sentence travels as a word-bound unit
+// "[[t:N]]word[[/]]" (N its token index), exempt text as a placeholder unit
+// "[[e:N]]...".
+QByteArray StreamFor(const Analysis& a);
+// The analysis of the answer: the target's tokens with the tags put back
+// beside their words, its words mapped onto the own words they translate.
+Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
+                            const EngineSettings& settings);
+
+namespace testing {
+// Drops the running pipelines and the "missing" state (the notice shows again).
+void Reset();
+} // namespace testing
+
+} // namespace apertium
+} // namespace relay32

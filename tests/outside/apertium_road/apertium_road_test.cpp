@@ -1,0 +1,463 @@
+// English into Spanish through the installed rule-based pair: the stream the
+// pair gets, the analysis made of its answer (tags, unknown words, the
+// user's readings, groups), the running pipeline, and the own engine
+// standing in when the pair is missing.
+#include "outside/relay32/apertium_road.h"
+#include "outside/relay32/test_receiver.h"
+#include "outside/relay32/user_entries.h"
+#include "platform/message_box.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace relay32;
+namespace ap = relay32::apertium;
+
+namespace {
+
+// The own engine's analysis of a sentence, made by hand: every word is one
+// own word with the given readings (unknown when it has none).
+Analysis OwnAnalysis(const QString& sentence, const QHash<QString, QStringList>& readings) {
+    Analysis a;
+    a.tokens = Tokenise(sentence);
+    MarkExemptText(a.tokens);
+    for (int i = 0; i < int(a.tokens.size()); ++i) {
+        const Token& t = a.tokens[size_t(i)];
+        if (t.kind != Token::Word || t.exempt || t.marker)
+            continue;
+        WordChoice w;
+        w.firstToken = w.lastToken = i;
+        w.source = t.text;
+        w.base = t.text.toLower();
+        w.senses = readings.value(w.base);
+        w.unknown = w.senses.isEmpty();
+        if (w.unknown)
+            w.senses << t.text;
+        w.subjects.assign(size_t(w.senses.size()), 0);
+        w.pos = w.base == u"the"                      ? lexfmt::PosArticle
+                : w.base == u"of" || w.base == u"not" ? lexfmt::PosFunction
+                                                      : lexfmt::PosNoun;
+        a.words.push_back(std::move(w));
+    }
+    return a;
+}
+
+const QHash<QString, QStringList> kReadings = {
+    {"the", {"el", "la"}},      {"big", {"grande"}}, {"house", {"casa", "hogar", "vivienda"}},
+    {"dogs", {"perro", "can"}}, {"of", {"de"}},      {"press", {"pulsar"}},
+    {"now", {"ahora"}},         {"not", {"no"}},     {"know", {"saber"}},
+};
+
+QString Render(const Analysis& a, uint8_t groupPos = 0) {
+    // Rendering needs no lexicon: the analysis holds every reading.
+    static const Engine engine(nullptr, QStringLiteral("en"), QStringLiteral("es"));
+    return engine.render(a, groupPos);
+}
+
+// Each tag once, the opening one first.
+void ExpectBalancedTags(const QString& text) {
+    for (const char* n : {"1", "2"}) {
+        const QString open = QStringLiteral("<hp%1>").arg(QLatin1String(n));
+        const QString close = QStringLiteral("</hp%1>").arg(QLatin1String(n));
+        EXPECT_EQ(text.count(open), text.count(close)) << qPrintable(text);
+        if (text.contains(open)) {
+            EXPECT_LT(text.indexOf(open), text.indexOf(close)) << qPrintable(text);
+        }
+    }
+}
+
+// Whether the pair is installed and starts; a missing pair's notice is
+// taken here, so that no box stays queued for a later test.
+bool PairInstalled() {
+    lark::MessageBoxRecorder boxes;
+    const bool available = ap::Available(QStringLiteral("en"), QStringLiteral("es"));
+    QCoreApplication::processEvents();
+    return available;
+}
+
+} // namespace
+
+TEST(ApertiumStream, WordsAndNumbersTravelAsUnitsTagsStayOutExemptTextIsOnePlaceholder) {
+    struct Case {
+        const char* sentence;
+        const char* stream;
+    };
+    const Case cases[] = {
+        {"The <hp1>big</hp1> house.", "[[t:0]]The[[/]] [[t:3]]big[[/]] [[t:6]]house[[/]].[]"},
+        {"Costs: 5 [$] / <b>",
+         "[[t:0]]Costs[[/]]: [[t:3]]5[[/]] \\[\\$\\] \\/ \\<[[t:12]]b[[/]]\\>[]"},
+        {"Press :t.Ctrl+S:et. now", "[[t:0]]Press[[/]] [[e:5]]Zxqvjk[[/]] [[t:12]]now[[/]][]"},
+        {"5~6 #1", "[[t:0]]5[[/]][\\~][[t:2]]6[[/]] \\#[[t:5]]1[[/]][]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ap::StreamFor(OwnAnalysis(QString::fromUtf8(c.sentence), kReadings)),
+                  QByteArray(c.stream))
+            << c.sentence;
+}
+
+TEST(ApertiumAnswer, ReorderedWordsKeepTagsUnknownWordsAndGroups) {
+    const Analysis own =
+        OwnAnalysis(QStringLiteral("The <hp1>big</hp1> house of Xyzzy."), kReadings);
+    // What the pair answers: adjective after the noun, the name unknown.
+    const Analysis a = ap::AnalysisFromAnswer(
+        own,
+        "[[t:0]]La[[/]] [[t:6]]casa[[/]] [[t:3]]grande[[/]] [[t:8]]de[[/]] [[t:10]]*Xyzzy[[/]].[]",
+        {});
+    EXPECT_EQ(Render(a), QStringLiteral("La casa <hp1>grande</hp1> de Xyzzy."));
+    EXPECT_EQ(a.unknown, QStringList{QStringLiteral("Xyzzy")});
+    // The group of the noun: the pair's word first, then the own readings.
+    EXPECT_EQ(Render(a, lexfmt::PosNoun),
+              QStringLiteral("La casa {casa|hogar|vivienda} <hp1>grande</hp1> de Xyzzy."));
+    // The next best translation takes the second reading of the noun.
+    static const Engine engine(nullptr, QStringLiteral("en"), QStringLiteral("es"));
+    EXPECT_EQ(engine.render(a, 0, 0, 1), QStringLiteral("La casa <hp1>grande</hp1> de Xyzzy."));
+    EXPECT_TRUE(engine.render(a, 0, 0, 0).contains(QStringLiteral("hogar")));
+}
+
+TEST(ApertiumAnswer, TagsOfDroppedOrMovedWordsStayBalanced) {
+    struct Case {
+        const char* sentence;
+        const char* answer;
+    };
+    const Case cases[] = {
+        // "I" and "do" have no word of their own in Spanish.
+        {"I <hp1>do</hp1> not know.", "[[t:6]]No[[/]] [[t:8]]sé[[/]].[]"},
+        // An element around the first words, which the pair turns round.
+        {"<hp1>The big</hp1> <hp2>house</hp2>.",
+         "[[t:1]]La[[/]] [[t:7]]casa[[/]] [[t:3]]grande[[/]].[]"},
+        // Nothing came through at all.
+        {"<hp1>Xyzzy</hp1>", "[]"},
+    };
+    for (const Case& c : cases) {
+        const Analysis own = OwnAnalysis(QString::fromUtf8(c.sentence), kReadings);
+        const QString out = Render(ap::AnalysisFromAnswer(own, c.answer, {}));
+        ExpectBalancedTags(out);
+        EXPECT_EQ(out.count(QStringLiteral("<hp")), QString::fromUtf8(c.sentence).count("<hp"))
+            << qPrintable(out);
+    }
+}
+
+TEST(ApertiumAnswer, AUnitOfSeveralWordsIsTheContentWordsHead) {
+    // Through Spanish into Italian the second pair joins words into one unit.
+    const Analysis own = OwnAnalysis(QStringLiteral("The house of Xyzzy."), kReadings);
+    const Analysis a =
+        ap::AnalysisFromAnswer(own, "[[t:0; t:2]]La casa[[/]] [[t:4; t:6]]di *Xyzzy[[/]].[]", {});
+    EXPECT_EQ(Render(a, lexfmt::PosNoun),
+              QStringLiteral("La casa {casa|hogar|vivienda} di Xyzzy."));
+    EXPECT_EQ(a.unknown, QStringList{QStringLiteral("Xyzzy")});
+}
+
+TEST(ApertiumAnswer, ExemptTextEscapesAndMarksComeOutAsWritten) {
+    const Analysis own = OwnAnalysis(QStringLiteral("Press :t.Ctrl+S:et. now [x]"), kReadings);
+    const Analysis a = ap::AnalysisFromAnswer(
+        own, "[[t:0]]Pulse[[/]] [[e:5]]*Zxqvjk[[/]] [[t:12]]#ahora[[/]] \\[[[t:15]]x[[/]]\\][]",
+        {});
+    EXPECT_EQ(Render(a), QStringLiteral("Pulse Ctrl+S ahora [x]"));
+    EXPECT_TRUE(a.unknown.isEmpty()) << qPrintable(a.unknown.join(u','));
+}
+
+TEST(ApertiumAnswer, TheUsersReadingsWin) {
+    // A chosen alternative replaces the pair's word; the article it put in stays.
+    {
+        Analysis own = OwnAnalysis(QStringLiteral("The dogs."), kReadings);
+        own.words[1].senses = {QStringLiteral("can"), QStringLiteral("perro")};
+        EngineSettings s;
+        s.preferred.insert(QStringLiteral("dogs"), QStringLiteral("can"));
+        const Analysis a = ap::AnalysisFromAnswer(own, "[[t:2]]Los[[/]] [[t:2]]perros[[/]].[]", s);
+        EXPECT_EQ(Render(a), QStringLiteral("Los can."));
+    }
+    // A user's entry for a phrase: its reading once, where the phrase's last
+    // word came out, the other words of the phrase gone; an unknown mark
+    // goes with them.
+    {
+        Analysis own = OwnAnalysis(QStringLiteral("New York is big."), kReadings);
+        own.words[0].lastToken = 2;
+        own.words[0].source = QStringLiteral("New York");
+        own.words[0].senses = {QStringLiteral("Nueva York")};
+        own.words[0].asWritten = true;
+        own.words[0].unknown = false;
+        own.words.erase(own.words.begin() + 1);
+        const Analysis a = ap::AnalysisFromAnswer(
+            own, "[[t:2]]*York[[/]] [[t:0]]Nuevo[[/]] [[t:4]]es[[/]] [[t:6]]grande[[/]].[]", {});
+        EXPECT_EQ(Render(a), QStringLiteral("Nueva York es grande."));
+        EXPECT_TRUE(a.unknown.isEmpty());
+        // The pair kept the phrase as one unit: it is replaced whole.
+        const Analysis b = ap::AnalysisFromAnswer(
+            own, "[[t:0; t:2]]New York[[/]] [[t:4]]es[[/]] [[t:6]]grande[[/]].[]", {});
+        EXPECT_EQ(Render(b), QStringLiteral("Nueva York es grande."));
+    }
+    // The capital the own engine gave for the start of the sentence goes
+    // where the pair put the word inside it.
+    {
+        Analysis own = OwnAnalysis(QStringLiteral("Dogs bark."), kReadings);
+        own.words[0].senses = {QStringLiteral("Canes")};
+        own.words[0].initial = true;
+        own.words[0].asWritten = true;
+        const Analysis a = ap::AnalysisFromAnswer(
+            own, "[[t:0]]Los[[/]] [[t:0]]perros[[/]] [[t:2]]ladran[[/]].[]", {});
+        EXPECT_EQ(Render(a), QStringLiteral("Los canes ladran."));
+    }
+}
+
+TEST(ApertiumMode, ThePipelineRunsOnlyKnownProgramsWithDataInsideTheFolder) {
+    if (QStandardPaths::findExecutable(QStringLiteral("lt-proc")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("apertium-wblank-attach")).isEmpty())
+        GTEST_SKIP() << "the pair's programs are not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString d = dir.path();
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/etc/hostname"), dir.filePath(QStringLiteral("out.bin"))));
+    QString error;
+    const auto commands = ap::PipelineFromMode(
+        QStringLiteral(
+            "lt-proc '%1/a.bin' | apertium-tagger -g $2 '%1/b.bin' | lt-proc $1 '%1/c.bin'")
+            .arg(d),
+        d, &error);
+    ASSERT_EQ(commands.size(), 5u) << qPrintable(error);
+    QStringList programs;
+    for (const auto& c : commands)
+        programs << QFileInfo(c.program).fileName();
+    EXPECT_EQ(programs, (QStringList{"lt-proc", "apertium-wblank-attach", "apertium-tagger",
+                                     "apertium-wblank-detach", "lt-proc"}));
+    EXPECT_TRUE(QFileInfo(commands[0].program).isAbsolute());
+    EXPECT_EQ(commands[0].arguments, (QStringList{"-z", QDir(d).canonicalPath() + "/a.bin"}));
+    EXPECT_EQ(commands[4].arguments, (QStringList{"-z", "-g", QDir(d).canonicalPath() + "/c.bin"}));
+
+    const char* refused[] = {
+        "rm -rf '%1' | lt-proc $1 '%1/c.bin'",                  // a program of no pair
+        "lt-proc /etc/passwd | lt-proc $1 '%1/c.bin'",          // data outside the folder
+        "lt-proc '%1/out.bin' | lt-proc $1 '%1/c.bin'",         // a link out of it
+        "lt-proc '%1/a.bin' | lt-proc '%1/c.bin'",              // no generator
+        "lt-proc $(reboot) '%1/a.bin' | lt-proc $1 '%1/c.bin'", // shell text
+        "lt-proc -x;id '%1/a.bin' | lt-proc $1 '%1/c.bin'",     // an odd option
+        "lt-proc - '%1/a.bin' | lt-proc $1 '%1/c.bin'",         // a bare dash
+        "lt-proc '%1/a.bin' || lt-proc $1 '%1/c.bin'",          // an empty command
+    };
+    for (const char* mode : refused) {
+        error.clear();
+        EXPECT_TRUE(ap::PipelineFromMode(QString::fromLatin1(mode).arg(d), d, &error).empty())
+            << mode;
+        EXPECT_FALSE(error.isEmpty()) << mode;
+    }
+}
+
+TEST(ApertiumPipeline, AnswersInOrderAndADeadProgramIsAFailureNotACrash) {
+    const QString cat = QStandardPaths::findExecutable(QStringLiteral("cat"));
+    const QString truth = QStandardPaths::findExecutable(QStringLiteral("true"));
+    ASSERT_FALSE(cat.isEmpty());
+    ap::Pipeline echo({{cat, {}}, {cat, {}}});
+    QString error;
+    ASSERT_TRUE(echo.start(&error)) << qPrintable(error);
+    EXPECT_EQ(echo.run("first"), QByteArray("first"));
+    EXPECT_EQ(echo.run(QByteArray(200000, 'x')), QByteArray(200000, 'x')); // beyond a pipe's buffer
+    EXPECT_EQ(echo.run("third"), QByteArray("third"));
+
+    ap::Pipeline dead({{truth, {}}});
+    ASSERT_TRUE(dead.start(&error));
+    EXPECT_FALSE(dead.run("anything", 2000).has_value());
+    EXPECT_FALSE(dead.running());
+
+    ap::Pipeline missing({{QStringLiteral("/nonexistent/lt-proc"), {}}});
+    EXPECT_FALSE(missing.start(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent/lt-proc"))) << qPrintable(error);
+}
+
+// A translator of English into Spanish on the small test lexicon.
+class ApertiumTranslator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetLexiconFolder(QStringLiteral(LARK_ROAD_LEXICONS));
+        ASSERT_EQ(CreateTranslator(3, 1, 4, 0, 0, tonguekit::GetWorkspace(3), "LKMorvane", &handle),
+                  Ok)
+            << qPrintable(LastErrorText());
+    }
+    void TearDown() override {
+        SetUserEntrySource(nullptr);
+        DeleteTranslator(handle);
+        SetLexiconFolder({});
+        ap::SetDataFolder({});
+    }
+    void setAlternatives(int level) {
+        OPTION o;
+        ASSERT_EQ(GetOptions(handle, o), Ok);
+        o.flags = OptWordAlternatives;
+        o.alternativesLevel = level;
+        ASSERT_EQ(SetOptions(handle, o), Ok);
+    }
+    SentenceRecord translate(const QString& text,
+                             const basekit::IAW_SelectedWA_t* records = nullptr, int count = 0,
+                             const basekit::IAW_Translation_t* tr = nullptr, int trCount = 0) {
+        const size_t before = receiver.sentences.size();
+        EXPECT_EQ(
+            StartTranslateSentenceIAW(handle, &receiver, 0, text, records, count, tr, trCount), Ok);
+        EXPECT_TRUE(WaitFor([&] { return receiver.sentences.size() > before; }, 20000));
+        return receiver.sentences.empty() ? SentenceRecord{} : receiver.sentences.back();
+    }
+
+    int handle = -1;
+    TestReceiver receiver;
+};
+
+TEST_F(ApertiumTranslator, SentencesGoThroughThePairWithTheirRecords) {
+    if (!PairInstalled())
+        GTEST_SKIP() << "apertium-eng-spa is not installed";
+    setAlternatives(10);
+    struct Case {
+        const char* source;
+        const char* contains; // in the target
+        const char* unknown;  // the record's unknown words
+    };
+    const Case cases[] = {
+        // The pair's word order: the adjective after the noun, which the
+        // own engine alone never writes; the noun with its group.
+        {"The big house is red.", "casa {casa|hogar|vivienda} grande", "0"},
+        {"The <hp1>big</hp1> house.", "casa {casa|hogar|vivienda} <hp1>grande</hp1>", "0"},
+        {"The Xyzzy is red.", "Xyzzy", "Xyzzy\x01"},
+        {"We paid 3,500 euros on 12 May 2024.", "3,500", "0"},
+        // Characters the pair's stream reserves come out as written.
+        {"The house costs 5~6 <euros> #1 / 2.", "5~6 <euros> #1 / 2.", "0"},
+    };
+    for (const Case& c : cases) {
+        const SentenceRecord r = translate(QString::fromUtf8(c.source));
+        EXPECT_EQ(r.status, StatusOk) << c.source;
+        EXPECT_TRUE(r.target.contains(QString::fromUtf8(c.contains))) << qPrintable(r.target);
+        EXPECT_FALSE(r.target.contains(u'*')) << qPrintable(r.target);
+        EXPECT_EQ(r.unknownWords, QString::fromUtf8(c.unknown)) << c.source;
+    }
+    // The group's record names the own word and its readings.
+    const SentenceRecord r = translate(QStringLiteral("The big house is red."));
+    ASSERT_EQ(r.selectableCount, 1);
+    EXPECT_EQ(r.selectable[0].base, QStringLiteral("house"));
+    ASSERT_EQ(r.selectable[0].count, 3);
+    EXPECT_EQ(r.translations[1].text, QStringLiteral("hogar"));
+}
+
+TEST_F(ApertiumTranslator, ChosenAlternativesAndUserEntriesWin) {
+    if (!PairInstalled())
+        GTEST_SKIP() << "apertium-eng-spa is not installed";
+    setAlternatives(0); // the plain text: no group repeats the readings
+    basekit::IAW_SelectedWA_t chosen;
+    chosen.base = QStringLiteral("house");
+    chosen.count = 3;
+    chosen.selected = 2;
+    const basekit::IAW_Translation_t readings[] = {{QStringLiteral("casa"), 0, 'y'},
+                                                   {QStringLiteral("hogar"), 0, 'u'},
+                                                   {QStringLiteral("vivienda"), 0, 'y'}};
+    SentenceRecord r = translate(QStringLiteral("The big house is red."), &chosen, 1, readings, 3);
+    EXPECT_TRUE(r.target.contains(QStringLiteral("hogar"))) << qPrintable(r.target);
+    EXPECT_FALSE(r.target.contains(QStringLiteral("casa"))) << qPrintable(r.target);
+
+    class Source : public UserEntrySource {
+    public:
+        std::shared_ptr<const Lexicon> UserLexicon(int) override {
+            return MakeUserLexicon({{QStringLiteral("house"), QStringLiteral("chalet")},
+                                    {QStringLiteral("Xyzzy"), QStringLiteral("Plugh")}},
+                                   QStringLiteral("en"), QStringLiteral("es"));
+        }
+    };
+    SetUserEntrySource(std::make_shared<Source>());
+    r = translate(QStringLiteral("The Xyzzy saw the big house."));
+    EXPECT_TRUE(r.target.contains(QStringLiteral("chalet"))) << qPrintable(r.target);
+    EXPECT_TRUE(r.target.contains(QStringLiteral("Plugh"))) << qPrintable(r.target);
+    EXPECT_FALSE(r.target.contains(QStringLiteral("casa"))) << qPrintable(r.target);
+    EXPECT_EQ(r.unknownWords, QStringLiteral("0"));
+}
+
+TEST_F(ApertiumTranslator, AMissingOrBrokenPairLeavesTheOwnEngineWithOneNotice) {
+    // The pair hidden (an empty data folder), and a pair whose data files
+    // are damaged: its programs start and end without an answer.
+    QTemporaryDir empty, broken;
+    ASSERT_TRUE(empty.isValid() && broken.isValid());
+    ASSERT_TRUE(QDir(broken.path()).mkpath(QStringLiteral("modes")));
+    for (const char* name : {"a.bin", "b.bin"}) {
+        QFile f(broken.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a transducer");
+    }
+    {
+        QFile mode(broken.filePath(QStringLiteral("modes/eng-spa.mode")));
+        ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
+        mode.write(QStringLiteral("lt-proc '%1/a.bin' | lt-proc $1 '%1/b.bin'")
+                       .arg(broken.path())
+                       .toUtf8());
+    }
+    const bool programs =
+        !QStandardPaths::findExecutable(QStringLiteral("lt-proc")).isEmpty() &&
+        !QStandardPaths::findExecutable(QStringLiteral("apertium-wblank-attach")).isEmpty();
+    struct Case {
+        QString folder;
+        const char* says;
+    };
+    std::vector<Case> cases = {{empty.path(), "eng-spa.mode"}};
+    if (programs)
+        cases.push_back({broken.path(), "damaged"});
+    for (const Case& c : cases) {
+        ap::testing::Reset();
+        ap::SetDataFolder(c.folder);
+        lark::MessageBoxRecorder boxes;
+        const SentenceRecord first = translate(QStringLiteral("The big house is red."));
+        const SentenceRecord second = translate(QStringLiteral("The dog is red."));
+        WaitFor([&] { return !boxes.Boxes().empty(); });
+        WaitFor([] { return false; }, 100);
+        // The own engine's translation: its words in the English order.
+        EXPECT_EQ(first.status, StatusOk);
+        EXPECT_TRUE(first.target.contains(QStringLiteral("grande casa")))
+            << qPrintable(first.target);
+        EXPECT_EQ(second.status, StatusOk);
+        EXPECT_TRUE(second.target.contains(QStringLiteral("perro"))) << qPrintable(second.target);
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << c.says;
+        EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(
+            ap::MissingNotice(QStringLiteral("en"), QStringLiteral("es"))));
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(QLatin1String(c.says)))
+            << qPrintable(boxes.Boxes()[0].text);
+    }
+    // Back on the installed pair, the road opens again.
+    ap::SetDataFolder({});
+    ap::testing::Reset();
+}
+
+// Into Italian and French the sentence goes on through Spanish; the records
+// stay the same.
+TEST(ApertiumChain, ItalianAndFrenchGoThroughSpanish) {
+    struct Case {
+        int direction;
+        const char* target;
+        const char* contains;
+    };
+    const Case cases[] = {{2, "it", "<hp1>grande</hp1>"}, {4, "fr", "<hp1>grande</hp1>"}};
+    SetLexiconFolder(QStringLiteral(LARK_REAL_LEXICONS));
+    for (const Case& c : cases) {
+        {
+            lark::MessageBoxRecorder boxes;
+            const bool available = ap::Available(QStringLiteral("en"), QLatin1String(c.target));
+            QCoreApplication::processEvents();
+            if (!available)
+                continue; // that pair is not installed
+        }
+        int handle = -1;
+        ASSERT_EQ(CreateTranslator(c.direction, 1, 4, 0, 0, tonguekit::GetWorkspace(c.direction),
+                                   "LKMorvane", &handle),
+                  Ok)
+            << qPrintable(LastErrorText());
+        TestReceiver receiver;
+        ASSERT_EQ(StartTranslateSentenceIAW(handle, &receiver, 0,
+                                            QStringLiteral("The <hp1>big</hp1> house of Xyzzy."),
+                                            nullptr, 0),
+                  Ok);
+        ASSERT_TRUE(WaitFor([&] { return !receiver.sentences.empty(); }, 20000));
+        const SentenceRecord& r = receiver.sentences.front();
+        EXPECT_EQ(r.status, StatusOk);
+        EXPECT_TRUE(r.target.contains(QLatin1String(c.contains))) << qPrintable(r.target);
+        EXPECT_FALSE(r.target.contains(u'*')) << qPrintable(r.target);
+        EXPECT_EQ(r.unknownWords, QStringLiteral("Xyzzy\x01")) << c.target;
+        DeleteTranslator(handle);
+    }
+    SetLexiconFolder({});
+}
