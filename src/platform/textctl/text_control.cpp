@@ -416,23 +416,25 @@ QString TextControl::TextRange(int start, int count) const {
     // not cost the whole document. Same mapping as PlainText.
     if (count > 4096)
         return PlainText().mid(start, count);
-    QString out(count, Qt::Uninitialized);
-    for (int i = 0; i < count; ++i) {
-        QChar c = doc_->characterAt(start + i);
-        switch (c.unicode()) {
-        case 0xFDD0: // beginning of a frame (a table)
-        case 0xFDD1: // its end
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-            c = u'\n';
-            break;
-        case QChar::Nbsp:
-            c = u' ';
-            break;
-        default:
-            break;
+    // Paragraph by paragraph: a character looked up by its position costs a
+    // search of the whole text each time.
+    QString out;
+    out.reserve(count);
+    const int end = start + count;
+    for (QTextBlock b = doc_->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+        const int from = std::max(start, b.position());
+        const int mark = b.position() + b.length() - 1; // the paragraph's (cell's, table's) end
+        const QString text = b.text();
+        for (int p = from; p < std::min(mark, end); ++p) {
+            QChar c = text.at(p - b.position());
+            if (c == QChar::LineSeparator)
+                c = u'\n';
+            else if (c == QChar::Nbsp)
+                c = u' ';
+            out += c;
         }
-        out[i] = c;
+        if (mark >= from && mark < end)
+            out += u'\n';
     }
     return out;
 }
