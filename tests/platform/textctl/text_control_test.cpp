@@ -718,8 +718,8 @@ TEST_F(TextControlTest, FieldsMarkedLaterAnswerAsFieldsMarkedAtOnce) {
         int from, to;
         const char* text;
     } edits[] = {
-        {"before", 0, 0, "> "},   {"start edge", 8, 8, "AB"}, {"inside", 12, 12, "x"},
-        {"end edge", 15, 15, "CD"}, {"over start", 16, 19, "!"}, {"over end", 28, 33, "?"},
+        {"before", 0, 0, "> "},       {"start edge", 8, 8, "AB"},  {"inside", 12, 12, "x"},
+        {"end edge", 15, 15, "CD"},   {"over start", 16, 19, "!"}, {"over end", 28, 33, "?"},
         {"whole field", 40, 46, "-"},
     };
     for (const auto& e : edits) {
@@ -761,4 +761,25 @@ TEST_F(TextControlTest, TypingAtAFieldMarkedLaterSeesItsEdges) {
     QTest::keyClicks(ctl.viewport(), QStringLiteral("z"));
     EXPECT_EQ(ctl.PlainText(), QStringLiteral("Hello wozrldXY end"));
     EXPECT_EQ(ctl.FieldText(id), QStringLiteral("wozrld"));
+}
+
+// A short range reads as the same stretch of the whole plain text: line
+// breaks, no-break spaces, pictures, paragraph, cell and table ends.
+TEST_F(TextControlTest, ShortRangesReadAsTheWholeTextDoes) {
+    ctl.SetText(QStringLiteral("First\u00a0line\u2028broken.\n\nSecond paragraph.\nLast."));
+    ctl.SetSelection({6, 6});
+    QTextCursor c = ctl.Cursor();
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    c.insertImage(image);
+    ctl.SetSelection({29, 29});
+    ASSERT_TRUE(ctl.InsertTableRow(2));
+    ctl.ReplaceSelection(QStringLiteral("cell"));
+    const QString whole = ctl.PlainText();
+    const int length = ctl.TextLength();
+    ASSERT_EQ(whole.size(), length);
+    for (int start = 0; start <= length; ++start)
+        for (int count : {0, 1, 2, 7, 30, length})
+            ASSERT_EQ(ctl.TextRange(start, count), whole.mid(start, count))
+                << start << " + " << count;
 }
