@@ -440,6 +440,7 @@ QString TextControl::TextRange(int start, int count) const {
 }
 
 bool TextControl::ReplaceSelection(const QString& text) {
+    ApplyPendingFields();
     {
         Internal in(internalDepth_);
         QTextCursor c = item_->textCursor();
@@ -456,6 +457,7 @@ bool TextControl::ReplaceSelection(const QString& text) {
 }
 
 bool TextControl::InsertRuns(const std::vector<std::pair<QString, QTextCharFormat>>& runs) {
+    ApplyPendingFields();
     {
         Internal in(internalDepth_);
         QTextCursor c = item_->textCursor();
@@ -500,6 +502,7 @@ void TextControl::Copy() const {
 }
 
 void TextControl::Paste() {
+    ApplyPendingFields();
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     if (!mime)
         return;
@@ -521,6 +524,7 @@ void TextControl::Paste() {
 }
 
 void TextControl::Clear() {
+    ApplyPendingFields();
     {
         Internal in(internalDepth_);
         QTextCursor c = item_->textCursor();
@@ -588,6 +592,7 @@ QByteArray TextControl::SelectionBlock() const {
 }
 
 bool TextControl::InsertBlock(const QByteArray& block, bool atEnd) {
+    ApplyPendingFields();
     if (block.isEmpty())
         return false;
     RtfReadResult r;
@@ -1497,6 +1502,8 @@ void TextControl::SettleFields() const {
         const_cast<TextControl*>(this)->ApplyPendingFields();
 }
 
+// Every change of the text through the control puts the waiting marks on
+// first, so that it meets them as it would have met marks put on at once.
 void TextControl::ApplyPendingFields() {
     if (pendingFields_.empty())
         return;
@@ -1920,6 +1927,7 @@ bool TextControl::GetCellRange(int id, int row, int column, CellRange* range) co
 }
 
 bool TextControl::InsertRow() {
+    ApplyPendingFields();
     QTextTable* t = item_->textCursor().currentTable();
     if (!t)
         return false;
@@ -1934,6 +1942,7 @@ bool TextControl::InsertRow() {
 }
 
 bool TextControl::InsertTableRow(int columns) {
+    ApplyPendingFields();
     if (columns < 1)
         return false;
     {

@@ -723,16 +723,24 @@ TEST_F(TextControlTest, FieldsMarkedLaterAnswerAsFieldsMarkedAtOnce) {
         {"whole field", 40, 46, "-"},
     };
     for (const auto& e : edits) {
+        // A load into the selection: the one change that does not put the
+        // marks on first.
         for (TextControl* c : {static_cast<TextControl*>(&ctl), &later}) {
             c->SetSelection({e.from, e.to});
-            c->ReplaceSelection(QString::fromUtf8(e.text));
+            TextTransfer t;
+            t.kind = TextTransfer::Ansi;
+            t.data = QByteArray(e.text);
+            ASSERT_TRUE(c->Load(t)) << qPrintable(t.error);
         }
         same(e.step);
     }
     EXPECT_FALSE(anyMark(later)) << "no mark on the text yet";
 
-    // Once on the text, the marks are where those made at once are.
-    later.ApplyPendingFields();
+    // Once on the text, the marks are where those made at once are; an
+    // edit through the control puts them on first.
+    later.SetSelection({0, 0});
+    ctl.SetSelection({0, 0});
+    later.ReplaceSelection(QString());
     EXPECT_TRUE(anyMark(later));
     same("marked");
     std::map<int, FieldRange> expected;
