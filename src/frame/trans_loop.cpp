@@ -828,10 +828,17 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         FinishTranslation(src, tgt);
         return kLoopFailed;
     }
+    // Mostly the runs go straight in; the rest takes the road through a
+    // control of their own and a formatted transfer.
+    std::vector<std::pair<QString, QTextCharFormat>> runs;
+    const bool direct = lkmarkup::LKMLToRuns(saved, TextBuffer4, SentTab, &runs);
     TextTransfer converted;
-    const int formatted = lkmarkup::ConvertLKML2Text(
-        saved, TextBuffer4, SentTab,
-        [this, &converted](TextControl* control) { return OnLKMLTransfer(control, converted); });
+    const int formatted =
+        direct ? 1
+               : lkmarkup::ConvertLKML2Text(saved, TextBuffer4, SentTab,
+                                            [this, &converted](TextControl* control) {
+                                                return OnLKMLTransfer(control, converted);
+                                            });
 
     // Into the target. A translation that replaces an earlier one
     // leaves its paragraphs formatted as they were.
@@ -843,7 +850,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         converted.selectionOnly = true;
         const bool forward = s1.b >= s1.a;
         const int p = s1.lo();
-        if (!tc->Load(converted)) {
+        if (direct ? !tc->InsertRuns(runs) : !tc->Load(converted)) {
             FinishTranslation(src, tgt);
             return kLoopFailed;
         }
@@ -871,7 +878,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         info = m_ppSentInfo[size_t(m_nRedoSentInfo)];
     } else {
         const int index = m_nSentInfo;
-        const int field = sc->InsertField(quint32(index + 1));
+        // The source is long and the field lies in front of most of it: its
+        // mark waits for those of the next sentences (or the run's end).
+        const int field = sc->InsertField(quint32(index + 1), true);
         if (field > 0) {
             if (m_nSentInfo >= m_nSentInfoAlloc) {
                 m_nSentInfoAlloc += kSentInfoBlock;
@@ -1172,6 +1181,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             m_pAssistant->CreateState(9, false, false);
         m_pCancelDlg = nullptr;
         InsertTargetFields();
+        sc->ApplyPendingFields();
         RemoveSentenceMarks();
         sc->SetModeWord(0x8002);
         tc->SetModeWord(0x8002);
@@ -1210,8 +1220,13 @@ int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
     if (!target)
         target = GetOutputView();
     for (ILKTextView* view : {source, target})
-        if (TextControl* control = ControlOf(LKView(view)))
+        if (TextControl* control = ControlOf(LKView(view))) {
+            {
+                SystemModeGuard quiet(view);
+                control->ApplyPendingFields();
+            }
             control->SetModeWord(0x8002);
+        }
     if (m_bCollectStatistics == 1 && m_pStatDlg && m_pStatDlg->Recording()) {
         m_pStatDlg->UpdateElapsedTime();
         m_pStatDlg->StopTiming(m_nRunMode);

@@ -204,17 +204,14 @@ void OutSentClearTags(QString& result) {
     result.remove(TagPattern());
 }
 
-int ConvertLKML2Text(const lark::TextTransfer& saved, const QString& lkml, int sentTab,
-                     std::function<int(lark::TextControl*)> transfer) {
-    (void)sentTab;
-    if (!transfer)
-        return 0;
-    const Source s = ReadSource(saved);
-    if (!s.ok)
-        return 0;
+namespace {
 
-    // The text in pieces of one format each.
-    std::vector<std::pair<QString, QTextCharFormat>> pieces;
+using Pieces = std::vector<std::pair<QString, QTextCharFormat>>;
+
+// The translation in pieces of one format each: tags select the format of
+// the source run of their number.
+Pieces PiecesOf(const Source& s, const QString& lkml) {
+    Pieces pieces;
     std::vector<int> open; // numbers of the open tags, innermost last
     auto current = [&]() -> QTextCharFormat {
         if (open.empty())
@@ -259,6 +256,96 @@ int ConvertLKML2Text(const lark::TextTransfer& saved, const QString& lkml, int s
         ++i;
     }
     flush();
+    return pieces;
+}
+
+// A font name a formatted transfer carries as it is.
+bool PlainFontName(const QString& name) {
+    return name == name.trimmed() && std::all_of(name.begin(), name.end(), [](QChar c) {
+               return c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u';' && c != u'{' &&
+                      c != u'}' && c != u'\\';
+           });
+}
+
+// The format a character comes back with from a formatted transfer (saved
+// to memory and loaded again): face, size, weight, slant, lines, colours
+// and raised or lowered text, the face and size of the transfer's defaults
+// where the format has none.
+bool CarriedFormat(const QTextCharFormat& f, const QString& defaultFamily, QTextCharFormat* out) {
+    QTextCharFormat c;
+    const QStringList families = f.fontFamilies().toStringList();
+    const QString family = families.isEmpty() ? defaultFamily : families.first();
+    if (!PlainFontName(family))
+        return false;
+    if (!family.isEmpty())
+        c.setFontFamilies(QStringList{family});
+    const int halfPoints =
+        f.hasProperty(QTextFormat::FontPointSize) ? qRound(f.fontPointSize() * 2) : 24;
+    c.setFontPointSize(std::clamp(halfPoints, 2, 3276) / 2.0);
+    if (f.fontWeight() >= QFont::DemiBold)
+        c.setFontWeight(QFont::Bold);
+    if (f.fontItalic())
+        c.setFontItalic(true);
+    if (f.fontUnderline())
+        c.setFontUnderline(true);
+    if (f.fontStrikeOut())
+        c.setFontStrikeOut(true);
+    const auto opaque = [](const QColor& color) {
+        return QColor(color.red(), color.green(), color.blue());
+    };
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+        c.setForeground(opaque(f.foreground().color()));
+    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+        c.setBackground(opaque(f.background().color()));
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        c.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        c.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    *out = c;
+    return true;
+}
+
+} // namespace
+
+bool LKMLToRuns(const lark::TextTransfer& saved, const QString& lkml, int sentTab,
+                std::vector<std::pair<QString, QTextCharFormat>>* runs) {
+    (void)sentTab;
+    if (!runs)
+        return false;
+    runs->clear();
+    const Source s = ReadSource(saved);
+    if (!s.ok)
+        return false;
+    const QString defaultFamily = lark::TextControl::DefaultFont().family();
+    for (const auto& [text, format] : PiecesOf(s, lkml)) {
+        // Paragraph ends, control characters and halves of pairs take the
+        // transfer's longer road.
+        for (QChar ch : text)
+            if ((ch.unicode() < 0x20 && ch != u'\t') || ch.isSurrogate() ||
+                ch == QChar::ParagraphSeparator || ch == QChar::ObjectReplacementCharacter ||
+                ch.unicode() == 0xFDD0 || ch.unicode() == 0xFDD1) {
+                runs->clear();
+                return false;
+            }
+        QTextCharFormat carried;
+        if (!CarriedFormat(format, defaultFamily, &carried)) {
+            runs->clear();
+            return false;
+        }
+        runs->emplace_back(text, carried);
+    }
+    return !runs->empty();
+}
+
+int ConvertLKML2Text(const lark::TextTransfer& saved, const QString& lkml, int sentTab,
+                     std::function<int(lark::TextControl*)> transfer) {
+    (void)sentTab;
+    if (!transfer)
+        return 0;
+    const Source s = ReadSource(saved);
+    if (!s.ok)
+        return 0;
+    const Pieces pieces = PiecesOf(s, lkml);
 
     lark::TextControl control;
     control.document()->setUndoRedoEnabled(false);

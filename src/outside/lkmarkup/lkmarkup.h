@@ -10,7 +10,9 @@
 #include "platform/textctl/text_control.h"
 
 #include <QString>
+#include <QTextCharFormat>
 #include <functional>
+#include <vector>
 
 namespace lkmarkup {
 
@@ -43,5 +45,14 @@ void OutSentClearTags(QString& result);
 // sentence holds no paragraph end (white space around it aside).
 int ConvertLKML2Text(const lark::TextTransfer& saved, const QString& lkml, int sentTab,
                      std::function<int(lark::TextControl*)> transfer);
+
+// The text ConvertLKML2Text renders, as runs of one format each in the
+// formats a formatted save and load of that rendering gives them: inserted
+// into a control, they give the text that loading the save would give,
+// without the control and the transfer. False (runs empty) where that road
+// does not hold: paragraph ends or control characters in the text, a font
+// name a transfer changes, no text; and where ConvertLKML2Text fails.
+bool LKMLToRuns(const lark::TextTransfer& saved, const QString& lkml, int sentTab,
+                std::vector<std::pair<QString, QTextCharFormat>>* runs);
 
 } // namespace lkmarkup

@@ -31,6 +31,10 @@
 
 namespace lark {
 
+namespace {
+constexpr size_t kPendingFieldBatch = 128;
+}
+
 // The editable text on the scene; it tells the control after every event
 // so that the control can report what the event changed, in its order.
 class TextItem : public QGraphicsTextItem {
@@ -41,6 +45,19 @@ public:
 protected:
     bool sceneEvent(QEvent* event) override {
         const QEvent::Type type = event->type();
+        // What the user types, drops or pastes meets the fields' marks.
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::GraphicsSceneMousePress:
+        case QEvent::GraphicsSceneMouseDoubleClick:
+        case QEvent::GraphicsSceneDrop:
+        case QEvent::GraphicsSceneContextMenu:
+            owner_->ApplyPendingFields();
+            break;
+        default:
+            break;
+        }
         const bool handled = QGraphicsTextItem::sceneEvent(event);
         owner_->AfterUserEvent(type);
         return handled;
@@ -98,7 +115,7 @@ TextControl::TextControl(QWidget* parent) : QGraphicsView(parent) {
     setScene(scene_);
     item_ = new TextItem(this);
     doc_ = new QTextDocument(this);
-    doc_->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    doc_->setDefaultFont(DefaultFont());
     doc_->setDocumentMargin(TwipsToUnits(120));
     doc_->setUndoRedoEnabled(true);
     item_->setDocument(doc_);
@@ -131,6 +148,10 @@ void TextControl::ConnectDocument() {
             });
 }
 
+QFont TextControl::DefaultFont() {
+    return QFont(QStringLiteral("Arial"), 10);
+}
+
 void TextControl::SetItemCursor(const QTextCursor& cursor) {
     item_->setTextCursor(cursor);
 }
@@ -141,6 +162,8 @@ void TextControl::SetItemCursor(const QTextCursor& cursor) {
 void TextControl::OnContentsChange(int position, int removed, int added) {
     if (fixing_)
         return;
+    if (added != removed && !pendingFields_.empty())
+        ShiftPendingFields(position, removed, added);
     if (added != removed || doc_->characterAt(position) != QChar()) {
         if (added > removed)
             lastEdit_ = UndoKind::Insertion;
@@ -373,6 +396,7 @@ bool TextControl::SetText(const QString& text) {
         const QSizeF page = doc_->pageSize();
         doc_->setPageSize(QSizeF(0, 0));
         doc_->clear();
+        pendingFields_.clear(); // a new text has no marks
         QTextCursor c(doc_);
         c.beginEditBlock();
         c.insertText(text);
@@ -409,28 +433,31 @@ QString TextControl::TextRange(int start, int count) const {
     // not cost the whole document. Same mapping as PlainText.
     if (count > 4096)
         return PlainText().mid(start, count);
-    QString out(count, Qt::Uninitialized);
-    for (int i = 0; i < count; ++i) {
-        QChar c = doc_->characterAt(start + i);
-        switch (c.unicode()) {
-        case 0xFDD0: // beginning of a frame (a table)
-        case 0xFDD1: // its end
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-            c = u'\n';
-            break;
-        case QChar::Nbsp:
-            c = u' ';
-            break;
-        default:
-            break;
+    // Paragraph by paragraph: a character looked up by its position costs a
+    // search of the whole text each time.
+    QString out;
+    out.reserve(count);
+    const int end = start + count;
+    for (QTextBlock b = doc_->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+        const int from = std::max(start, b.position());
+        const int mark = b.position() + b.length() - 1; // the paragraph's (cell's, table's) end
+        const QString text = b.text();
+        for (int p = from; p < std::min(mark, end); ++p) {
+            QChar c = text.at(p - b.position());
+            if (c == QChar::LineSeparator)
+                c = u'\n';
+            else if (c == QChar::Nbsp)
+                c = u' ';
+            out += c;
         }
-        out[i] = c;
+        if (mark >= from && mark < end)
+            out += u'\n';
     }
     return out;
 }
 
 bool TextControl::ReplaceSelection(const QString& text) {
+    ApplyPendingFields();
     {
         Internal in(internalDepth_);
         QTextCursor c = item_->textCursor();
@@ -446,11 +473,29 @@ bool TextControl::ReplaceSelection(const QString& text) {
     return true;
 }
 
+bool TextControl::InsertRuns(const std::vector<std::pair<QString, QTextCharFormat>>& runs) {
+    ApplyPendingFields();
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = item_->textCursor();
+        c.beginEditBlock();
+        if (c.hasSelection())
+            c.removeSelectedText();
+        for (const auto& [text, format] : runs)
+            c.insertText(text, format);
+        c.endEditBlock();
+        item_->setTextCursor(c);
+    }
+    Flush();
+    return true;
+}
+
 void TextControl::Empty() {
     {
         Internal in(internalDepth_);
         doc_->clear();
         fieldNumbers_.clear();
+        pendingFields_.clear();
         currentField_ = 0;
         item_->setTextCursor(QTextCursor(doc_));
     }
@@ -474,6 +519,7 @@ void TextControl::Copy() const {
 }
 
 void TextControl::Paste() {
+    ApplyPendingFields();
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     if (!mime)
         return;
@@ -495,6 +541,7 @@ void TextControl::Paste() {
 }
 
 void TextControl::Clear() {
+    ApplyPendingFields();
     {
         Internal in(internalDepth_);
         QTextCursor c = item_->textCursor();
@@ -562,6 +609,7 @@ QByteArray TextControl::SelectionBlock() const {
 }
 
 bool TextControl::InsertBlock(const QByteArray& block, bool atEnd) {
+    ApplyPendingFields();
     if (block.isEmpty())
         return false;
     RtfReadResult r;
@@ -1417,6 +1465,7 @@ UndoKind TextControl::GetUndoKind() const {
 }
 
 bool TextControl::Undo() {
+    ApplyPendingFields(); // a mark goes on before the step that comes back
     if (!doc_->isUndoAvailable())
         return false;
     {
@@ -1435,6 +1484,7 @@ bool TextControl::CanRedo() const {
 }
 
 bool TextControl::Redo() {
+    ApplyPendingFields();
     if (!doc_->isRedoAvailable())
         return false;
     {
@@ -1474,10 +1524,54 @@ void ClearFieldMark(QTextCursor range, int from, int to) {
 
 } // namespace
 
+// Text taken out of a field's range leaves it; text put in strictly inside
+// it joins it, text put in at either edge stays outside, as with the marks.
+void TextControl::ShiftPendingFields(int position, int removed, int added) {
+    const int delta = added - removed;
+    const int removedEnd = position + removed;
+    for (PendingField& p : pendingFields_) {
+        p.start = p.start < position      ? p.start
+                  : p.start >= removedEnd ? p.start + delta
+                                          : position + added;
+        p.end = p.end <= position ? p.end : p.end > removedEnd ? p.end + delta : position;
+    }
+    std::erase_if(pendingFields_, [](const PendingField& p) { return p.end <= p.start; });
+}
+
+void TextControl::SettleFields() const {
+    if (!pendingFields_.empty())
+        const_cast<TextControl*>(this)->ApplyPendingFields();
+}
+
+// Every change of the text through the control puts the waiting marks on
+// first, so that it meets them as it would have met marks put on at once.
+void TextControl::ApplyPendingFields() {
+    if (pendingFields_.empty())
+        return;
+    const std::vector<PendingField> pending = std::move(pendingFields_);
+    pendingFields_.clear();
+    FormatOnly formatOnly(formatDepth_);
+    {
+        Internal in(internalDepth_);
+        QTextCursor c(doc_);
+        c.beginEditBlock(); // laid out once, from the first field to the last
+        for (const PendingField& p : pending) {
+            QTextCharFormat f;
+            f.setProperty(kFieldIdProperty, p.id);
+            RangeCursor(p.start, p.end).mergeCharFormat(f);
+        }
+        c.endEditBlock();
+    }
+    Flush();
+}
+
 std::pair<int, int> TextControl::FieldSpan(int id) const {
     int start = -1, end = -1;
     if (id <= 0)
         return {start, end};
+    for (const PendingField& p : pendingFields_)
+        if (p.id == id)
+            return {p.start, p.end};
     for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
@@ -1490,12 +1584,15 @@ std::pair<int, int> TextControl::FieldSpan(int id) const {
     return {start, end};
 }
 
-int TextControl::InsertField(quint32 number) {
+int TextControl::InsertField(quint32 number, bool later) {
     FormatOnly formatOnly(formatDepth_);
     QTextCursor c = item_->textCursor();
     if (!c.hasSelection())
         return 0;
     const int s = c.selectionStart(), e = c.selectionEnd();
+    for (const PendingField& p : pendingFields_)
+        if (p.start < e && s < p.end)
+            return 0;
     // Fields do not overlap: the fragments of the range are looked at, not
     // each position (paragraph separators belong to no field).
     for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next())
@@ -1507,13 +1604,20 @@ int TextControl::InsertField(quint32 number) {
                 return 0;
         }
     const int id = nextFieldId_++;
+    fieldNumbers_[id] = number;
+    if (later) {
+        pendingFields_.push_back({id, s, e});
+        // A bounded batch: a long run's marks do not all wait for its end.
+        if (pendingFields_.size() >= kPendingFieldBatch)
+            ApplyPendingFields();
+        return id;
+    }
     {
         Internal in(internalDepth_);
         QTextCharFormat f;
         f.setProperty(kFieldIdProperty, id);
         c.mergeCharFormat(f);
     }
-    fieldNumbers_[id] = number;
     Flush();
     return id;
 }
@@ -1525,6 +1629,9 @@ int TextControl::FieldAtPosition(int position) const {
     // counts it), even when it carries a field's mark.
     if (doc_->characterAt(position) == QChar::ParagraphSeparator)
         return 0;
+    for (const PendingField& p : pendingFields_)
+        if (position >= p.start && position < p.end)
+            return p.id;
     return RangeCursor(position, position + 1).charFormat().intProperty(kFieldIdProperty);
 }
 
@@ -1566,6 +1673,7 @@ bool TextControl::GetFieldRange(int id, FieldRange* range) const {
 }
 
 QString TextControl::FieldText(int id) const {
+    SettleFields();
     const auto [s, e] = FieldSpan(id);
     if (s < 0)
         return {};
@@ -1573,6 +1681,7 @@ QString TextControl::FieldText(int id) const {
 }
 
 bool TextControl::DeleteField(int id) {
+    SettleFields();
     FormatOnly formatOnly(formatDepth_);
     const auto [s, e] = FieldSpan(id);
     fieldNumbers_.erase(id);
@@ -1610,6 +1719,7 @@ bool TextControl::DeleteField(int id) {
 }
 
 std::map<int, FieldRange> TextControl::FieldRanges() const {
+    SettleFields();
     std::map<int, FieldRange> ranges;
     for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -1628,6 +1738,7 @@ int TextControl::DeleteAllFields() {
 }
 
 int TextControl::DeleteFields(const std::set<int>& ids) {
+    SettleFields();
     FormatOnly formatOnly(formatDepth_);
     const auto chosen = [&ids](int id) { return id != 0 && (ids.empty() || ids.count(id)); };
     // Every stretch that carries a chosen field's mark, found in one pass and
@@ -1682,6 +1793,7 @@ int TextControl::DeleteFields(const std::set<int>& ids) {
 }
 
 int TextControl::FirstField() const {
+    SettleFields();
     for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (int id = it.fragment().charFormat().intProperty(kFieldIdProperty))
@@ -1690,6 +1802,7 @@ int TextControl::FirstField() const {
 }
 
 int TextControl::NextField(int id) const {
+    SettleFields();
     const auto [s, e] = FieldSpan(id);
     if (s < 0)
         return 0;
@@ -1855,6 +1968,7 @@ bool TextControl::GetCellRange(int id, int row, int column, CellRange* range) co
 }
 
 bool TextControl::InsertRow() {
+    ApplyPendingFields();
     QTextTable* t = item_->textCursor().currentTable();
     if (!t)
         return false;
@@ -1869,6 +1983,7 @@ bool TextControl::InsertRow() {
 }
 
 bool TextControl::InsertTableRow(int columns) {
+    ApplyPendingFields();
     if (columns < 1)
         return false;
     {

@@ -7,11 +7,13 @@
 #include <QByteArray>
 #include <QColor>
 #include <QEvent>
+#include <QFont>
 #include <QGraphicsView>
 #include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <map>
 #include <memory>
@@ -162,6 +164,8 @@ public:
     ~TextControl() override;
 
     QTextDocument* document() const { return doc_; }
+    // The font of text that has none of its own.
+    static QFont DefaultFont();
     void SetListener(TextControlListener* listener) { listener_ = listener; }
 
     // --- text ---
@@ -171,6 +175,9 @@ public:
     QString PlainText() const; // one character per position; paragraph ends are '\n'
     QString TextRange(int start, int count) const;
     bool ReplaceSelection(const QString& text);
+    // The selection replaced by runs of text of their own formats, in one
+    // change; the caret goes behind them.
+    bool InsertRuns(const std::vector<std::pair<QString, QTextCharFormat>>& runs);
     void Empty();
     void Cut();
     void Copy() const;
@@ -261,7 +268,14 @@ public:
     bool Redo();
 
     // --- fields ---
-    int InsertField(quint32 number);
+    // Makes the selection a field numbered `number`; 0 when there is none or
+    // it overlaps a field. `later`: the field exists at once for every field
+    // function, but its mark goes on the text with those of other fields in
+    // one change (see ApplyPendingFields): each change of a long text lays
+    // out everything behind it again.
+    int InsertField(quint32 number, bool later = false);
+    // Puts the marks of the fields made `later` on the text, in one change.
+    void ApplyPendingFields();
     int FieldAtSelection() const;
     bool FieldNumber(int id, quint32* number) const;
     bool SetFieldNumber(int id, quint32 number);
@@ -344,6 +358,8 @@ private:
     QTextTable* TableById(int id) const;
     QList<QTextTable*> Tables() const;
     std::pair<int, int> FieldSpan(int id) const;
+    void SettleFields() const;
+    void ShiftPendingFields(int position, int removed, int added);
 
     QTextDocument* doc_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
@@ -359,6 +375,13 @@ private:
     int currentField_ = 0;
     std::map<int, quint32> fieldNumbers_;
     std::map<int, QString> fieldLinks_;
+    // Fields whose mark is not on the text yet: [start, end) kept up to date
+    // with every change of the text.
+    struct PendingField {
+        int id = 0;
+        int start = 0, end = 0;
+    };
+    std::vector<PendingField> pendingFields_;
     QColor paper_ = Qt::white;
     QSizeF docSize_; // as far as the layout has got
     Selection lastSel_{};

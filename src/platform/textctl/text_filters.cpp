@@ -179,6 +179,7 @@ void TextControl::AdoptContent(std::unique_ptr<QTextDocument> staged) {
     doc_->setPageSize(page);        // laid out from here on, in steps (see SetText)
     doc_->setUndoRedoEnabled(undo); // a loaded text is nothing to undo
     delete old;
+    pendingFields_.clear(); // marks waiting for the old text go with it
     textPending_ = true;
     NoteCaret(true);
 }

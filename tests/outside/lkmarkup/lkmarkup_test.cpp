@@ -294,3 +294,87 @@ TEST(Lkmarkup, RenderingFailsCleanly) {
               0);
     EXPECT_EQ(lkmarkup::ConvertLKML2Text(saved, QStringLiteral("The house."), 0, nullptr), 0);
 }
+
+// The runs put straight into a target give the very text the rendering
+// gives through its control and a formatted load, the loop's other road:
+// same characters, same formats, same saved file, same caret.
+TEST(Lkmarkup, RunsGiveWhatTheRenderingsTransferGives) {
+    const auto sized = [](TextControl& c) {
+        c.SetFont(QStringLiteral("DejaVu Sans"), 9);
+        c.ChangeCharAttributes(lark::kUnderlineOn);
+    };
+    const auto marked = [](TextControl& c) { c.ChangeCharAttributes(lark::kUnknownWordOn); };
+    const auto coloured = [](TextControl& c) {
+        c.SetRangeColors(4, 9, QColor(10, 120, 30, 100), QColor(250, 250, 0));
+        c.ChangeCharAttributes(lark::kItalicOn);
+    };
+    const auto foreign = [](TextControl& c) { c.SetFont(QStringLiteral("Sch\u00f6n"), 11); };
+    const auto plain = [](const QString& text, int from, int to,
+                          const std::function<void(TextControl&)>& change) {
+        TextControl c;
+        c.SetText(text);
+        if (change) {
+            c.SetSelection({from, to});
+            change(c);
+        }
+        return SaveAll(c);
+    };
+    const QString sentence = QStringLiteral("Der Kunde zahlt die Rechnung.");
+    const struct {
+        const char* name;
+        TextTransfer saved;
+        QString lkml;
+        bool direct;
+    } cases[] = {
+        {"face, size, colour, bold", SourceSentence(sentence, 4, 9, MakeBold),
+         QStringLiteral("The <hp1>customer</hp1> pays."), true},
+        {"defaults, swapped runs", plain(sentence, 4, 9, MakeBold),
+         QStringLiteral("<hp7>x</hp7> <hp1>Kunde</hp1> \u00a0tab\there \u2013 Gr\u00f6\u00dfe"), true},
+        {"own size and underline", plain(sentence, 4, 9, sized),
+         QStringLiteral("The <hp1>customer</hp1> pays."), true},
+        {"unknown-word mark", plain(sentence, 4, 9, marked),
+         QStringLiteral("The <hp1>Kunde</hp1> pays."), true},
+        {"colours with alpha", plain(sentence, 4, 9, coloured),
+         QStringLiteral("The <hp1>customer</hp1> pays."), true},
+        {"line break", plain(QStringLiteral("Der Kunde\u2028zahlt."), 4, 9, MakeBold),
+         QStringLiteral("The <hp1>customer</hp1>\npays."), true},
+        {"paragraph end", plain(QStringLiteral("Der Kunde\nzahlt."), 4, 9, MakeBold),
+         QStringLiteral("The <hp1>customer</hp1>\npays."), false},
+        {"control character", plain(sentence, 4, 9, MakeBold),
+         QStringLiteral("The \x01<hp1>customer</hp1>"), false},
+        {"face a transfer changes", plain(sentence, 0, 29, foreign),
+         QStringLiteral("The customer pays."), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<QString, QTextCharFormat>> runs;
+        ASSERT_EQ(lkmarkup::LKMLToRuns(c.saved, c.lkml, 0, &runs), c.direct);
+        if (!c.direct) {
+            EXPECT_TRUE(runs.empty());
+            continue;
+        }
+        // Two targets with text around the sentence's place, one per road.
+        TextControl straight, loaded;
+        for (TextControl* t : {&straight, &loaded}) {
+            t->SetText(QStringLiteral("Vorher. XXX Nachher."));
+            t->SetSelection({8, 11});
+        }
+        ASSERT_TRUE(straight.InsertRuns(runs));
+        TextTransfer converted;
+        ASSERT_NE(lkmarkup::ConvertLKML2Text(c.saved, c.lkml, 0,
+                                             [&converted](TextControl* control) {
+                                                 control->SelectAll();
+                                                 converted.kind = TextTransfer::Own;
+                                                 converted.selectionOnly = true;
+                                                 return control->Save(converted) ? 1 : 0;
+                                             }),
+                  0);
+        ASSERT_TRUE(loaded.Load(converted));
+        ASSERT_EQ(straight.PlainText(), loaded.PlainText());
+        EXPECT_EQ(straight.GetSelection(), loaded.GetSelection());
+        for (int p = 0; p < loaded.TextLength(); ++p)
+            EXPECT_EQ(FormatAt(straight.document(), p), FormatAt(loaded.document(), p))
+                << "at " << p;
+        EXPECT_EQ(SaveAll(straight).data, SaveAll(loaded).data);
+    }
+}

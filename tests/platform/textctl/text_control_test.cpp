@@ -1,6 +1,7 @@
 #include "platform/textctl/text_control.h"
 
 #include "platform/textctl/paragraph_dialog.h"
+#include "platform/textctl/text_format.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -664,4 +665,129 @@ TEST_F(TextControlTest, FocusIsReported) {
     ctl.clearFocus();
     QApplication::processEvents();
     EXPECT_TRUE(rec.events.contains(QStringLiteral("blur")));
+}
+
+// A field made `later` answers every field question as one made at once,
+// through edits before its mark is on the text, and its mark, put on, is
+// the same.
+TEST_F(TextControlTest, FieldsMarkedLaterAnswerAsFieldsMarkedAtOnce) {
+    TextControl later;
+    const QString text = QStringLiteral("Alpha beta gamma.\nDelta epsilon zeta.\nEta theta.");
+    ctl.SetText(text);
+    later.SetText(text);
+    const std::pair<int, int> spans[] = {{6, 10}, {11, 25}, {40, 43}};
+    std::vector<int> ids, laterIds;
+    for (auto [from, to] : spans) {
+        ctl.SetSelection({from, to});
+        later.SetSelection({from, to});
+        ids.push_back(ctl.InsertField(quint32(from)));
+        laterIds.push_back(later.InsertField(quint32(from), true));
+        ASSERT_GT(laterIds.back(), 0);
+    }
+    later.SetSelection({7, 30});
+    EXPECT_EQ(later.InsertField(9, true), 0) << "fields do not overlap, marked or not";
+
+    const auto anyMark = [](const TextControl& c) {
+        const QList<QTextFormat> formats = c.document()->allFormats();
+        return std::any_of(formats.begin(), formats.end(),
+                           [](const QTextFormat& f) { return f.hasProperty(kFieldIdProperty); });
+    };
+    const auto same = [&](const char* step) {
+        ASSERT_EQ(later.PlainText(), ctl.PlainText()) << step;
+        for (int p = 0; p < ctl.TextLength(); ++p) {
+            const int id = ctl.FieldAtPosition(p);
+            const int other = later.FieldAtPosition(p);
+            const auto at = std::find(ids.begin(), ids.end(), id);
+            EXPECT_EQ(other, id ? laterIds[size_t(at - ids.begin())] : 0) << step << " at " << p;
+        }
+        for (size_t i = 0; i < ids.size(); ++i) {
+            FieldRange a, b;
+            const bool has = ctl.GetFieldRange(ids[i], &a);
+            EXPECT_EQ(later.GetFieldRange(laterIds[i], &b), has) << step << " field " << i;
+            if (has)
+                EXPECT_TRUE(a.start == b.start && a.end == b.end) << step << " field " << i;
+            quint32 n = 0, m = 0;
+            EXPECT_EQ(later.FieldNumber(laterIds[i], &m), ctl.FieldNumber(ids[i], &n));
+            EXPECT_EQ(m, n);
+        }
+    };
+    // Each edit on both: put in before, at the start edge, inside, at the
+    // end edge, over a field's start, over a field's end, over a whole field.
+    const struct {
+        const char* step;
+        int from, to;
+        const char* text;
+    } edits[] = {
+        {"before", 0, 0, "> "},       {"start edge", 8, 8, "AB"},  {"inside", 12, 12, "x"},
+        {"end edge", 15, 15, "CD"},   {"over start", 16, 19, "!"}, {"over end", 28, 33, "?"},
+        {"whole field", 40, 46, "-"},
+    };
+    for (const auto& e : edits) {
+        // A load into the selection: the one change that does not put the
+        // marks on first.
+        for (TextControl* c : {static_cast<TextControl*>(&ctl), &later}) {
+            c->SetSelection({e.from, e.to});
+            TextTransfer t;
+            t.kind = TextTransfer::Ansi;
+            t.data = QByteArray(e.text);
+            ASSERT_TRUE(c->Load(t)) << qPrintable(t.error);
+        }
+        same(e.step);
+    }
+    EXPECT_FALSE(anyMark(later)) << "no mark on the text yet";
+
+    // Once on the text, the marks are where those made at once are; an
+    // edit through the control puts them on first.
+    later.SetSelection({0, 0});
+    ctl.SetSelection({0, 0});
+    later.ReplaceSelection(QString());
+    EXPECT_TRUE(anyMark(later));
+    same("marked");
+    std::map<int, FieldRange> expected;
+    for (const auto& [id, range] : ctl.FieldRanges())
+        expected[laterIds[size_t(std::find(ids.begin(), ids.end(), id) - ids.begin())]] = range;
+    const std::map<int, FieldRange> got = later.FieldRanges();
+    ASSERT_EQ(got.size(), expected.size());
+    for (const auto& [id, range] : expected) {
+        ASSERT_TRUE(got.count(id));
+        EXPECT_EQ(got.at(id).start, range.start);
+        EXPECT_EQ(got.at(id).end, range.end);
+    }
+}
+
+// Keys meet the marks: text typed at a field's edge stays outside it even
+// while the mark waits.
+TEST_F(TextControlTest, TypingAtAFieldMarkedLaterSeesItsEdges) {
+    Show();
+    ctl.SetText(QStringLiteral("Hello world end"));
+    ctl.SetSelection({6, 11});
+    const int id = ctl.InsertField(7, true);
+    ASSERT_GT(id, 0);
+    ctl.SetSelection({11, 11});
+    QTest::keyClicks(ctl.viewport(), QStringLiteral("XY"));
+    ctl.SetSelection({8, 8});
+    QTest::keyClicks(ctl.viewport(), QStringLiteral("z"));
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("Hello wozrldXY end"));
+    EXPECT_EQ(ctl.FieldText(id), QStringLiteral("wozrld"));
+}
+
+// A short range reads as the same stretch of the whole plain text: line
+// breaks, no-break spaces, pictures, paragraph, cell and table ends.
+TEST_F(TextControlTest, ShortRangesReadAsTheWholeTextDoes) {
+    ctl.SetText(QStringLiteral("First\u00a0line\u2028broken.\n\nSecond paragraph.\nLast."));
+    ctl.SetSelection({6, 6});
+    QTextCursor c = ctl.Cursor();
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    c.insertImage(image);
+    ctl.SetSelection({29, 29});
+    ASSERT_TRUE(ctl.InsertTableRow(2));
+    ctl.ReplaceSelection(QStringLiteral("cell"));
+    const QString whole = ctl.PlainText();
+    const int length = ctl.TextLength();
+    ASSERT_EQ(whole.size(), length);
+    for (int start = 0; start <= length; ++start)
+        for (int count : {0, 1, 2, 7, 30, length})
+            ASSERT_EQ(ctl.TextRange(start, count), whole.mid(start, count))
+                << start << " + " << count;
 }
