@@ -728,10 +728,34 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
         push({Token::Tag, tag});
     bool atStart = true;   // no word written yet: the sentence begins here
     bool eatSpace = false; // a dropped unit opened the sentence: no blank before the next
+    // A word the pair leaves out (the subject pronoun of a Spanish verb)
+    // leaves both its blanks behind: unless the sentence itself has such
+    // blanks, a run of them is one blank, and none opens the sentence.
+    bool doubleBlanks = false, leadingBlank = false;
+    for (int i = 0; i < tokenCount; ++i) {
+        const Token& t = src[size_t(i)];
+        if (t.kind == Token::Space && t.text.contains(QStringLiteral("  ")))
+            doubleBlanks = true;
+        if (t.kind == Token::Space && i > 0 && src[size_t(i) - 1].kind == Token::Space)
+            doubleBlanks = true;
+    }
+    for (int i = 0; i < tokenCount && src[size_t(i)].kind != Token::Word &&
+                    src[size_t(i)].kind != Token::Number;
+         ++i)
+        if (src[size_t(i)].kind == Token::Space)
+            leadingBlank = true;
     for (int p = 0; p < int(pieces.size()); ++p) {
         const Piece& piece = pieces[size_t(p)];
         if (!piece.unit) {
             QString text = piece.text;
+            if (!doubleBlanks) {
+                while (text.contains(QStringLiteral("  ")))
+                    text.replace(QStringLiteral("  "), QStringLiteral(" "));
+                const bool blankBefore =
+                    !out.tokens.empty() && out.tokens.back().kind == Token::Space;
+                while ((blankBefore || (atStart && !leadingBlank)) && text.startsWith(u' '))
+                    text.remove(0, 1);
+            }
             while (eatSpace && !text.isEmpty() && text.at(0) == u' ')
                 text.remove(0, 1);
             eatSpace = false;

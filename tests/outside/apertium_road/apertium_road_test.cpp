@@ -139,6 +139,27 @@ TEST(ApertiumAnswer, TagsOfDroppedOrMovedWordsStayBalanced) {
     }
 }
 
+TEST(ApertiumAnswer, AWordThePairLeavesOutLeavesNoDoubleBlank) {
+    struct Case {
+        const char* sentence;
+        const char* answer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The subject pronoun goes at the start and in the middle.
+        {"I know the house.", " [[t:2]]sé[[/]] [[t:4]]la[[/]] [[t:6]]casa[[/]].[]", "sé la casa."},
+        {"The house I know.", "[[t:0]]La[[/]] [[t:2]]casa[[/]]  [[t:6]]sé[[/]].[]", "La casa sé."},
+        // Blanks the writer put in themselves stay.
+        {"The house  I know.", "[[t:0]]La[[/]] [[t:2]]casa[[/]]   [[t:6]]sé[[/]].[]",
+         "La casa   sé."},
+    };
+    for (const Case& c : cases) {
+        const Analysis own = OwnAnalysis(QString::fromUtf8(c.sentence), kReadings);
+        EXPECT_EQ(Render(ap::AnalysisFromAnswer(own, c.answer, {})), QString::fromUtf8(c.expected))
+            << c.sentence;
+    }
+}
+
 TEST(ApertiumAnswer, AUnitOfSeveralWordsIsTheContentWordsHead) {
     // Through Spanish into Italian the second pair joins words into one unit.
     const Analysis own = OwnAnalysis(QStringLiteral("The house of Xyzzy."), kReadings);
