@@ -1,5 +1,6 @@
 #include "outside/relay32/engine.h"
 
+#include "outside/relay32/agreement.h"
 #include "outside/relay32/context_choice.h"
 #include "outside/relay32/first_readings.h"
 #include "outside/relay32/morphology.h"
@@ -305,7 +306,16 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         const int ti = wordIdx[wi];
         const Token& tok = a.tokens[size_t(ti)];
         const bool initial = wi == 0 && !settings.continuesSentence;
-        const bool nextIsWord = wi + 1 < wordIdx.size();
+        // A name kept as written after it counts as a word too: "in der
+        // Hauptstraße 12" has an article.
+        bool nextIsWord = wi + 1 < wordIdx.size();
+        for (size_t k = size_t(ti) + 1; !nextIsWord && k < a.tokens.size(); ++k) {
+            const Token& t = a.tokens[k];
+            if (t.kind == Token::Space || t.kind == Token::Tag)
+                continue;
+            nextIsWord = t.kind == Token::Word && t.exempt && !t.marker;
+            break;
+        }
         WordChoice wc;
         wc.firstToken = wc.lastToken = ti;
         wc.source = tok.text;
@@ -338,7 +348,8 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         const QString lower = tok.text.toLower();
         // A curated two-word phrase ("noch nicht" -> "not yet") of words the
         // lexicon knows, where the lexicon has no phrase of its own.
-        if (!entry.valid() && nextIsWord && StartsCuratedPhrase(m_source, m_target, lower)) {
+        if (!entry.valid() && wi + 1 < wordIdx.size() &&
+            StartsCuratedPhrase(m_source, m_target, lower)) {
             const int next = wordIdx[wi + 1];
             const Token& gap = a.tokens[size_t(ti) + 1];
             const QString nextLower = a.tokens[size_t(next)].text.toLower();
@@ -589,10 +600,14 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 }
             }
         }
-        // Cheap agreement: a bare "have" or "be" after a singular subject.
+        // Cheap agreement: a bare "have", "be" or "do" right after a singular
+        // subject, unless the German verb itself is plural ("die Kinder
+        // haben", where the dictionary lists the plural as a headword).
         if (m_target == u"en" && !a.words.empty() && !senses.isEmpty()) {
-            if (const QString third = ThirdPersonSingular(senses.front());
-                !third.isEmpty() && singularSubject(a.words.back())) {
+            static const QSet<QString> auxiliaries = {"have", "be", "do"};
+            if (auxiliaries.contains(senses.front()) && singularSubject(a.words.back()) &&
+                !(m_source == u"de" && isPluralVerb(lower, verbForm))) {
+                const QString third = EnglishThirdSingular(senses.front());
                 dropLater(third);
                 senses.front() = third;
             }

@@ -1098,14 +1098,4 @@ bool StartsCuratedPhrase(const QString& source, const QString& target, const QSt
     return t && t->phraseStarts.contains(lower);
 }
 
-QString ThirdPersonSingular(const QString& reading) {
-    if (reading == u"have")
-        return QStringLiteral("has");
-    if (reading == u"be")
-        return QStringLiteral("is");
-    if (reading == u"do")
-        return QStringLiteral("does");
-    return {};
-}
-
 } // namespace relay32

@@ -91,6 +91,11 @@ private:
         return w && !w->unknown ? w->pos : 0;
     }
     bool isWord(const Unit& u) const { return u.word != -1; }
+    // A name or other word kept as written ("Dr. Weber", "Müller & Söhne").
+    bool isName(const Unit& u) const {
+        return u.word == -1 && u.own > 0 && u.tokens[size_t(u.lead)].kind == Token::Word &&
+               capital(u);
+    }
     Unit insert(const QString& reading, uint8_t p = 0) const {
         Unit u;
         u.word = -2;
@@ -101,6 +106,16 @@ private:
         u.inserted.subjects.push_back(0);
         u.inserted.pos = p;
         return u;
+    }
+    // English third person singular of a finite verb. A German finite form
+    // the dictionaries list under itself ("liefert" -> "delivers") has
+    // readings in that person already.
+    void thirdSingular(Unit& u) {
+        const WordChoice* w = word(u);
+        if (w && !w->unknown && w->base == low(u) && !low(u).endsWith(QLatin1String("en")) &&
+            !low(u).endsWith(u'n'))
+            return;
+        setReadings(u, EnglishThirdSingular);
     }
     // Inflects the reading shown; the alternatives stay as the dictionary
     // gives them.
@@ -196,14 +211,29 @@ void Rules::build() {
     for (int w = 0; w < int(m_a.words.size()); ++w)
         wordAt[size_t(m_a.words[size_t(w)].firstToken)] = w;
     const int n = int(m_a.tokens.size());
+    // Words kept as written (names, unit symbols, exempt text) move like
+    // numbers: whole, never translated.
     auto startsUnit = [&](int i) {
-        return i < n && (wordAt[size_t(i)] >= 0 || m_a.tokens[size_t(i)].kind == Token::Number);
+        if (i >= n)
+            return false;
+        const Token& t = m_a.tokens[size_t(i)];
+        return wordAt[size_t(i)] >= 0 || t.kind == Token::Number ||
+               (t.kind == Token::Word && t.exempt && !t.marker);
     };
     auto opening = [&](int i) {
         return i < n && m_a.tokens[size_t(i)].kind == Token::Tag &&
                !m_a.tokens[size_t(i)].text.startsWith(QLatin1String("</"));
     };
     for (int i = 0; i < n;) {
+        // A left-out word ("Frau" before "Dr.") is not written; it must not
+        // split a clause either. Left-out punctuation (the German comma
+        // before "dass") still marks where the clause ends.
+        const Token& t = m_a.tokens[size_t(i)];
+        if (t.marker && wordAt[size_t(i)] < 0 &&
+            (t.kind == Token::Word || t.kind == Token::Space)) {
+            ++i;
+            continue;
+        }
         int j = i;
         while (opening(j))
             ++j;
@@ -667,6 +697,15 @@ bool Rules::deVerbish(const Unit& u, bool copula) const {
 // up to its noun (or a run of capitalised names); -1 when none starts there.
 int Rules::deSubjectEnd(const Clause& c, int s) const {
     const int n = int(c.units.size());
+    if (s >= 0 && s < n && isName(c.units[size_t(s)])) {
+        int k = s;
+        while (k + 1 < n &&
+               (isName(c.units[size_t(k + 1)]) ||
+                (isWord(c.units[size_t(k + 1)]) && word(c.units[size_t(k + 1)])->unknown &&
+                 capital(c.units[size_t(k + 1)]))))
+            ++k;
+        return k;
+    }
     if (s < 0 || s >= n || !isWord(c.units[size_t(s)]))
         return -1;
     if (deSubjectPronoun(c.units[size_t(s)]) || low(c.units[size_t(s)]) == u"sie")
@@ -692,7 +731,7 @@ int Rules::deSubjectEnd(const Clause& c, int s) const {
 // singular ("hat", "sendet", "ist"), so that English adds its "-s".
 bool Rules::deThirdSingular(const Unit& finite, const Clause& c) const {
     const QString l = low(finite);
-    if (l == u"ist" || l == u"hat")
+    if (l == u"ist" || l == u"hat" || l == u"weiß" || l == u"tut")
         return true;
     if (!l.endsWith(u't') || l.endsWith(QLatin1String("st")) || l.endsWith(QLatin1String("te")))
         return false;
@@ -728,6 +767,10 @@ void Rules::joinSeparable(Clause& c, int finite) {
     if (!found)
         return;
     v->senses = joined.senses;
+    if (v->initial) // "Schalten Sie ... aus": the joined verb opens the sentence
+        for (QString& r : v->senses)
+            if (!r.isEmpty())
+                r[0] = r.at(0).toUpper();
     v->subjects = joined.subjects;
     v->senseFlags = joined.senseFlags;
     v->genders = joined.genders;
@@ -752,7 +795,12 @@ void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
     if (!w || w->unknown)
         return;
     const QString l = low(v);
-    const bool participleShape = l != w->base && !l.endsWith(QLatin1String("en")) &&
+    // A participle the dictionaries list under itself ("installiert") still
+    // has the shape of one.
+    const bool listedParticiple = l.endsWith(QLatin1String("iert")) ||
+                                  (l.startsWith(QLatin1String("ge")) && l.endsWith(u't'));
+    const bool participleShape = (l != w->base || listedParticiple) &&
+                                 !l.endsWith(QLatin1String("en")) &&
                                  (l.endsWith(u't') || l.startsWith(QLatin1String("ge")));
     const bool baseReadings = (!w->senseFlags.empty() && (w->senseFlags[0] & lexfmt::SenseVerb)) ||
                               (l != w->base && !w->base.isEmpty());
@@ -914,7 +962,7 @@ void Rules::germanSub(Clause& c) {
         out.push_back(cluster.front());
     } else {
         if (third)
-            setReadings(cluster.front(), EnglishThirdSingular);
+            thirdSingular(cluster.front());
         out.push_back(cluster.front());
         if (negation)
             out.push_back(*negation);
@@ -954,7 +1002,10 @@ void Rules::germanMain(Clause& c, int index) {
 
     // Subject behind the finite verb (inversion) or before it.
     int s = -1, e = -1;
-    const bool question = m_final == u'?' && index == int(m_clauses.size()) - 1;
+    // "Können Sie mir sagen, wo ...?": a verb-first clause opening a
+    // question is the question, whatever clauses follow it.
+    const bool question =
+        m_final == u'?' && (index == int(m_clauses.size()) - 1 || (index == 0 && f == 0));
     if (f + 1 < n) {
         const Unit& next = c.units[size_t(f + 1)];
         const bool pronoun = deSubjectPronoun(next) || (low(next) == u"sie");
@@ -964,17 +1015,31 @@ void Rules::germanMain(Clause& c, int index) {
             (f > 0 && index == 0 && !deDeterminers().contains(pre) &&
              (pos(c.units[0]) & (lexfmt::PosAdv | lexfmt::PosFunction)));
         const bool subjectFirst =
-            f > 0 && (deSubjectPronoun(c.units[0]) || text(c.units[0]) == u"Sie");
+            f > 0 && (deSubjectPronoun(c.units[0]) || text(c.units[0]) == u"Sie" ||
+                      (isName(c.units[0]) && deSubjectEnd(c, 0) == f - 1));
         if (pronoun && !subjectFirst) {
             s = e = f + 1;
-        } else if (nounGroupAllowed && deDeterminers().contains(low(next))) {
+        } else if (nounGroupAllowed && (deDeterminers().contains(low(next)) || isName(next))) {
             e = deSubjectEnd(c, f + 1);
             s = e >= 0 ? f + 1 : -1;
         }
     }
     const bool polite = s >= 0 && s == e && text(c.units[size_t(s)]) == u"Sie" && !question;
     const bool please = f == 0 || (f == 1 && low(c.units[0]) == u"bitte");
-    const bool imperative = polite && please && (f == 0 || low(c.units[0]) == u"bitte");
+    // After a fronted clause the verb comes first by inversion ("Wenn ...,
+    // dürfen Sie ..."), and a modal with "Sie" asks or states, never orders.
+    static const QSet<QString> modals =
+        set({"können", "müssen", "dürfen", "sollen", "wollen", "möchten", "mögen", "werden"});
+    const bool imperative = polite && please && (f == 0 || low(c.units[0]) == u"bitte") &&
+                            !c.fronted && !modals.contains(low(finite));
+    // "Sie hat", "sie ist": with a verb in the third person singular the
+    // pronoun is "she".
+    const int sie = s >= 0 && s == e ? s : f == 1 ? 0 : -1;
+    if (sie >= 0 && low(c.units[size_t(sie)]) == u"sie" && third)
+        setReadings(c.units[size_t(sie)], [](const QString& r) {
+            return !r.isEmpty() && r.at(0).isUpper() ? QStringLiteral("She")
+                                                     : QStringLiteral("she");
+        });
     if (f == 0 && s < 0 && !imperative)
         return; // no subject found after a verb-first clause: leave it
 
@@ -1041,7 +1106,7 @@ void Rules::germanMain(Clause& c, int index) {
             out.push_back(fin);
         } else {
             if (third)
-                setReadings(fin, EnglishThirdSingular);
+                thirdSingular(fin);
             out.push_back(fin);
             out.insert(out.end(), subject.begin(), subject.end());
             if (negation)
@@ -1056,7 +1121,7 @@ void Rules::germanMain(Clause& c, int index) {
             out.push_back(fin);
         } else {
             if (third)
-                setReadings(fin, EnglishThirdSingular);
+                thirdSingular(fin);
             out.push_back(fin);
             if (negation)
                 out.push_back(*negation);

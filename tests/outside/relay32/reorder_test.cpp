@@ -98,6 +98,42 @@ TEST(Relay32Reorder, GermanClausesComeOutInEnglishOrder) {
           });
 }
 
+TEST(Relay32Reorder, NamesPersonsAndModalsInGermanClauses) {
+    const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
+    check(engine,
+          {
+              // Names stay as written and still make up the subject; the
+              // form of address before an academic title goes.
+              {"Frau Dr. Weber hat den Vertrag unterschrieben.",
+               {"Dr.", "Weber", "has", "signed", "the", "contract"},
+               {"weaver", "Mrs", "woman"}},
+              {"Morgen hat Frau Dr. Weber den Vertrag unterschrieben.",
+               {"Tomorrow", "Dr.", "Weber", "has", "signed", "the", "contract"}},
+              {"Die Firma Müller & Söhne liefert die Rechnung.",
+               {"company", "Müller & Söhne", "delivers", "the", "invoice"},
+               {"miller", "sons", "deliverses"}},
+              {"Unser Büro ist in der Hauptstraße 12.",
+               {"Our", "office", "is", "in", "the", "Hauptstraße 12"},
+               {"high street", "that"}},
+              // A fronted clause inverts; the modal takes no "do" and "Sie"
+              // stays the subject.
+              {"Wenn der Kunde die Rechnung bezahlt, dürfen Sie den Vertrag nicht unterschreiben.",
+               {",", "you", "may", "not", "sign", "the", "contract"},
+               {"do not"}},
+              // A question opened by a modal keeps its subject even when a
+              // clause follows.
+              {"Können Sie mir sagen, wo der Bahnhof ist?", {"Can", "you", "tell", "me", "where"}},
+              // "Sie" with a singular verb is "she"; a plural verb after a
+              // plural noun takes no "-s".
+              {"Sie hat den Vertrag unterschrieben.", {"She", "has", "signed"}, {"You"}},
+              {"Die Kinder haben den Vertrag.", {"The", "children", "have"}, {"has"}},
+              {"Er weiß nicht, dass der Kunde die Rechnung bezahlt hat.",
+               {"He", "does", "not", "know"}},
+              // A passive with a participle the dictionary lists by itself.
+              {"Die Software wird morgen installiert.", {"software", "is", "installed"}},
+          });
+}
+
 TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
     const Engine en(open("syntax-en-de.lex"), QStringLiteral("en"), QStringLiteral("de"));
     check(en,
