@@ -129,6 +129,29 @@ static bool isPluralVerb(const QString& lower, bool verbForm) {
     return forms.contains(lower) || (verbForm && lower.endsWith(QLatin1String("en")));
 }
 
+// Whether a German phrase of the dictionaries may be read as such here.
+// Phrases of function words are idioms that rarely fit a sentence: "nicht
+// geöffnet" (botany), "mit dem" before a noun ("mit dem Hund" is no
+// "whereby"), "im großen" before a noun ("im großen Saal").
+static bool literalPhrase(const std::vector<Token>& tokens, const std::vector<int>& wordIdx,
+                          size_t wi, size_t k, const QString& key) {
+    static const QSet<QString> articles = {"der", "die",  "das",   "dem",   "den",   "des",
+                                           "ein", "eine", "einem", "einen", "einer", "eines"};
+    static const QSet<QString> contracted = {"im", "am", "zum", "zur", "beim", "vom", "ins"};
+    if (key.startsWith(QLatin1String("nicht ")) || key.startsWith(QLatin1String("kein")))
+        return false;
+    if (wi + k >= wordIdx.size())
+        return true;
+    const Token& after = tokens[size_t(wordIdx[wi + k])];
+    if (after.text.isEmpty() || !after.text.at(0).isUpper())
+        return true;
+    const QStringList words = key.split(u' ');
+    const Token& last = tokens[size_t(wordIdx[wi + k - 1])];
+    if (articles.contains(words.back()))
+        return false;
+    return !(k == 2 && contracted.contains(words.front()) && last.text.at(0).isLower());
+}
+
 Engine::Engine(std::shared_ptr<const Lexicon> lexicon, QString source, QString target)
     : m_lexicon(std::move(lexicon)), m_source(std::move(source)), m_target(std::move(target)) {}
 
@@ -335,6 +358,8 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 key += u' ' + a.tokens[size_t(cur)].text.toLower();
             }
             if (!ok)
+                continue;
+            if (m_source == u"de" && !literalPhrase(a.tokens, wordIdx, wi, size_t(k), key))
                 continue;
             if (EntryView e = findExact(key, extra); e.valid()) {
                 entry = std::move(e);

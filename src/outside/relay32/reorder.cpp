@@ -142,6 +142,7 @@ private:
     void fixSentenceCase();
     void agreeArticles();
     void countedNouns();
+    void timesAndDates();
 
     void germanToEnglish();
     void germanClauses();
@@ -200,8 +201,10 @@ void Rules::run() {
     writeBack();
     fixSentenceCase();
     agreeArticles();
-    if (deEn)
+    if (deEn) {
         countedNouns();
+        timesAndDates();
+    }
 }
 
 // Cuts the tokens into pieces: words and numbers (with their tags) that can
@@ -593,6 +596,85 @@ void Rules::countedNouns() {
             word.senses.front() = EnglishPlural(word.senses.front());
         }
         countedFrom = -1;
+    }
+}
+
+// English writes times and dates without the article German contracts
+// into its prepositions: "am Montag" -> "on Monday", "im Mai" -> "in May",
+// "vom 4. Juni" -> "of 4 June", "um acht Uhr" -> "at eight o'clock"; and
+// a genitive "des" after a noun is "of the" ("Ende des Monats").
+void Rules::timesAndDates() {
+    static const QSet<QString> weekdays =
+        set({"montag", "dienstag", "mittwoch", "donnerstag", "freitag", "samstag", "sonnabend",
+             "sonntag", "wochenende"});
+    static const QSet<QString> clock = set({"ein", "eins", "zwei", "drei", "vier", "fünf", "sechs",
+                                            "sieben", "acht", "neun", "zehn", "elf", "zwölf"});
+    static const QHash<QString, QString> contracted = {{"am", "on"}, {"im", "in"}, {"vom", "of"}};
+    // The token after i that is no blank or tag; -1 at the end.
+    auto nextToken = [&](int i) {
+        for (int k = i + 1; k < int(m_a.tokens.size()); ++k)
+            if (m_a.tokens[size_t(k)].kind != Token::Space &&
+                m_a.tokens[size_t(k)].kind != Token::Tag)
+                return k;
+        return -1;
+    };
+    auto wordAt = [&](int token) -> WordChoice* {
+        for (WordChoice& w : m_a.words)
+            if (w.firstToken == token)
+                return &w;
+        return nullptr;
+    };
+    auto setFront = [](WordChoice& w, const QString& reading) {
+        if (w.unknown || w.asWritten || w.senses.isEmpty())
+            return;
+        QString r = reading;
+        if (w.senses.front().at(0).isUpper())
+            r[0] = r.at(0).toUpper();
+        w.senses.removeAll(r);
+        w.senses.prepend(r);
+        w.subjects.insert(w.subjects.begin(), 0);
+        w.senseFlags.clear();
+        w.genders.clear();
+    };
+    for (size_t wi = 0; wi < m_a.words.size(); ++wi) {
+        WordChoice& w = m_a.words[wi];
+        const QString l = w.source.toLower();
+        const int next = nextToken(w.lastToken);
+        if (next < 0)
+            continue;
+        const Token& nt = m_a.tokens[size_t(next)];
+        if (contracted.contains(l)) {
+            const QString nl = nt.text.toLower();
+            const bool date =
+                nt.kind == Token::Number ||
+                (nt.kind == Token::Word &&
+                 (weekdays.contains(nl) || !MonthName(m_source, m_target, nt.text).isEmpty() ||
+                  !MonthName(m_target, m_target, nt.text).isEmpty()));
+            // "vom 10. bis 14. März" is a range: "from 10 until 14 March".
+            bool range = false;
+            for (int k = next, steps = 0; k >= 0 && steps < 4 && !range; k = nextToken(k), ++steps)
+                range = m_a.tokens[size_t(k)].text == u"bis";
+            if (date && (l != u"vom" || nt.kind == Token::Number))
+                setFront(w, l == u"vom" && range ? QStringLiteral("from") : contracted.value(l));
+            continue;
+        }
+        if (l == u"um") {
+            const int after = nextToken(next);
+            const bool clockNumber = nt.kind == Token::Number ||
+                                     (nt.kind == Token::Word && clock.contains(nt.text.toLower()));
+            if (clockNumber && after >= 0 && m_a.tokens[size_t(after)].text == u"Uhr") {
+                setFront(w, QStringLiteral("at"));
+                if (WordChoice* uhr = wordAt(after))
+                    setFront(*uhr, QStringLiteral("o'clock"));
+            }
+            continue;
+        }
+        if (w.source == u"des" && wi > 0) {
+            const WordChoice& before = m_a.words[wi - 1];
+            if (!before.source.isEmpty() && before.source.at(0).isUpper() && !before.initial &&
+                nextToken(before.lastToken) == w.firstToken)
+                setFront(w, QStringLiteral("of the"));
+        }
     }
 }
 

@@ -66,8 +66,8 @@ TEST_F(Relay32ReadingChoice, KeyWordsOfTheSampleLetterTakeTheirEverydayReading) 
          {{"Wir", "We"}, {"uns", "us"}, {"wieder", "again"}, {"Ihnen", "you"}, {"zu", "to"}}},
         {"Sie erreichen", {{"Sie", "You"}, {"mich", "me"}, {"unter", "under"}, {"der", "the"}}},
         {"vielen Dank",
-         {{"vielen Dank", "many thanks"}, {"für", "for"}, {"Ihre", "your"}, {"vom", "from the"}}},
-        {"Hinweis:", {{"Unsere", "our"}, {"sind", "are"}, {"vom", "from the"}, {"bis", "until"}}},
+         {{"vielen Dank", "many thanks"}, {"für", "for"}, {"Ihre", "your"}, {"vom", "of"}}},
+        {"Hinweis:", {{"Unsere", "our"}, {"sind", "are"}, {"vom", "from"}, {"bis", "until"}}},
         {"Die Lieferung",
          {{"Die", "The"}, {"innerhalb von", "within"}, {"nach", "after"}, {"Ihrer", "your"}}},
     };

@@ -134,6 +134,23 @@ TEST(Relay32Reorder, NamesPersonsAndModalsInGermanClauses) {
           });
 }
 
+TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
+    const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
+    check(engine,
+          {
+              // A dictionary phrase of function words is not read into a
+              // noun group, and none swallows the negation.
+              {"Der Kunde hat den Vertrag mit dem Hund.", {"with", "the", "dog"}, {"whereby"}},
+              {"Das Museum ist nicht geöffnet.", {"museum", "is", "not", "open"}, {"indehiscent"}},
+              // Times and dates take no article; a genitive "des" is "of the".
+              {"Die Sitzung fängt am Montag an.", {"begins", "on", "Monday"}, {"on the"}},
+              {"Die Sitzung fängt um acht Uhr an.",
+               {"begins", "at", "eight", "o'clock"},
+               {"around", "clock "}},
+              {"Der Kunde bezahlt am Ende des Monats.", {"pays", "the", "end", "of the", "month"}},
+          });
+}
+
 TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
     const Engine en(open("syntax-en-de.lex"), QStringLiteral("en"), QStringLiteral("de"));
     check(en,
