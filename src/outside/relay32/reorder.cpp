@@ -170,6 +170,9 @@ private:
     bool xxSubjectPronoun(const Unit& u) const;
     bool xxDeterminer(const Unit& u) const;
     bool xxVerb(const Unit& u) const;
+    bool enBaseVerb(const Unit& u) const;
+    void preferVerbReading(Unit& u);
+    bool englishCommand(Clause& c, int index);
     Person xxPerson(const Clause& c, int subjectStart, int subjectEnd) const;
 
     Analysis& m_a;
@@ -1302,6 +1305,126 @@ Person Rules::xxPerson(const Clause& c, int s, int e) const {
     return Person::Third;
 }
 
+// An English word in its base form that can be a verb ("visit", "switch").
+bool Rules::enBaseVerb(const Unit& u) const {
+    const WordChoice* w = word(u);
+    constexpr uint8_t function = lexfmt::PosArticle | lexfmt::PosPronoun | lexfmt::PosFunction;
+    return w && !w->unknown && !u.added && (w->entryPos & lexfmt::PosVerb) &&
+           !(w->entryPos & function) && !(w->pos & function) && low(u) == w->base &&
+           !xxDeterminer(u) && !xxSubjectPronoun(u) && !xxAux(u);
+}
+
+// Puts a verb reading first where the dictionary lists a noun first: after
+// "will", "can" or in a command, "visit" is "besuchen", not "Besuch".
+void Rules::preferVerbReading(Unit& u) {
+    WordChoice* w = word(u);
+    if (!w || w->unknown || w->asWritten || w->senses.isEmpty())
+        return;
+    auto verbLike = [&](int i) {
+        // German verbs are written in small letters; a capital is a noun,
+        // unless a verb closes the reading ("Bescheid geben").
+        const QString& r = w->senses[i];
+        const QString last = r.section(u' ', -1);
+        if (last.isEmpty() || !last.at(0).isLower())
+            return false;
+        if (i < int(w->senseFlags.size()) && (w->senseFlags[size_t(i)] & lexfmt::SenseVerb))
+            return true;
+        return r.endsWith(QLatin1String("en")) || r.endsWith(QLatin1String("ern")) ||
+               r.endsWith(QLatin1String("eln"));
+    };
+    if (verbLike(0))
+        return;
+    for (int i = 1; i < int(w->senses.size()); ++i)
+        if (verbLike(i)) {
+            w->senses.move(i, 0);
+            if (i < int(w->subjects.size()))
+                std::rotate(w->subjects.begin(), w->subjects.begin() + i,
+                            w->subjects.begin() + i + 1);
+            if (i < int(w->senseFlags.size()))
+                std::rotate(w->senseFlags.begin(), w->senseFlags.begin() + i,
+                            w->senseFlags.begin() + i + 1);
+            if (i < int(w->genders.size()))
+                std::rotate(w->genders.begin(), w->genders.begin() + i, w->genders.begin() + i + 1);
+            w->pos = lexfmt::PosVerb;
+            return;
+        }
+}
+
+// An English command ("Switch off the device.", "Please send us ...", "Do
+// not touch ...") is the German polite imperative: the verb first, then
+// "Sie", a separable prefix at the end ("Schalten Sie das Gerät aus").
+bool Rules::englishCommand(Clause& c, int index) {
+    const int n = int(c.units.size());
+    if (m_source != u"en" || c.sub || m_final == u'?' || n < 2)
+        return false;
+    const bool opens = index == 0 || c.fronted ||
+                       (index > 0 && m_clauses[size_t(index - 1)].sub && c.before == u",");
+    if (!opens)
+        return false;
+    int p = 0;
+    const bool please = low(c.units[0]) == u"please";
+    if (please)
+        p = 1;
+    bool negated = false;
+    if (p + 1 < n && low(c.units[size_t(p)]) == u"do not") {
+        negated = true;
+        p += 1;
+    } else if (p + 2 < n &&
+               (low(c.units[size_t(p)]) == u"do" || low(c.units[size_t(p)]) == u"don't")) {
+        const bool dont = low(c.units[size_t(p)]) == u"don't";
+        if (!dont && low(c.units[size_t(p + 1)]) != u"not")
+            return false;
+        negated = true;
+        p += dont ? 1 : 2;
+    }
+    if (p >= n || !enBaseVerb(c.units[size_t(p)]))
+        return false;
+    // "Please" before a verb and a verb opening the sentence: a subject
+    // pronoun or noun would stand before it otherwise.
+    if (p == 0 && !(word(c.units[0]) && word(c.units[0])->initial) && !c.fronted &&
+        !(index > 0 && m_clauses[size_t(index - 1)].sub))
+        return false;
+    Unit verb = c.units[size_t(p)];
+    preferVerbReading(verb);
+    WordChoice* w = word(verb);
+    if (!w || w->senses.isEmpty())
+        return false;
+    // A separable prefix goes to the end: "abschalten" -> "schalten ... ab".
+    static const QStringList particles = {"zurück", "zusammen", "herunter", "heraus", "hinaus",
+                                          "weiter", "fest",     "statt",    "weg",    "auf",
+                                          "aus",    "ein",      "mit",      "nach",   "vor",
+                                          "ab",     "an",       "zu",       "los"};
+    QString reading = w->senses.front();
+    QString particle;
+    if (!reading.contains(u' '))
+        for (const QString& pre : particles)
+            if (reading.startsWith(pre, Qt::CaseInsensitive) && reading.size() - pre.size() >= 4 &&
+                reading.endsWith(u'n')) {
+                particle = pre;
+                reading = reading.mid(pre.size());
+                break;
+            }
+    const WordChoice* head = word(c.units[0]);
+    const bool capital = head && head->initial && !please;
+    if (capital && !reading.isEmpty())
+        reading[0] = reading.at(0).toUpper();
+    else if (!reading.isEmpty())
+        reading[0] = reading.at(0).toLower();
+    w->senses.front() = reading;
+    std::vector<Unit> out;
+    if (please)
+        out.push_back(c.units[0]);
+    out.push_back(verb);
+    out.push_back(insert(QStringLiteral("Sie"), lexfmt::PosPronoun));
+    out.insert(out.end(), c.units.begin() + p + 1, c.units.end());
+    if (negated)
+        out.push_back(insert(QStringLiteral("nicht"), lexfmt::PosAdv));
+    if (!particle.isEmpty())
+        out.push_back(insert(particle.toLower(), lexfmt::PosAdv));
+    c.units = std::move(out);
+    return true;
+}
+
 void Rules::toGerman() {
     static const QSet<QString> enSub =
         set({"because", "if", "when", "although", "though", "whether", "while", "before", "after",
@@ -1350,6 +1473,8 @@ void Rules::toGerman() {
 }
 
 void Rules::toGermanClause(Clause& c, int index) {
+    if (englishCommand(c, index))
+        return;
     const int n = int(c.units.size());
     const bool en = m_source == u"en";
     // The finite verb: the first auxiliary, or the first verb after a subject.
@@ -1392,7 +1517,8 @@ void Rules::toGermanClause(Clause& c, int index) {
                     break;
                 }
                 if (!(pos(c.units[size_t(k)]) & (lexfmt::PosNoun | lexfmt::PosAdj)) &&
-                    !(isWord(c.units[size_t(k)]) && capital(c.units[size_t(k)]))) {
+                    !(isWord(c.units[size_t(k)]) && capital(c.units[size_t(k)])) &&
+                    !isName(c.units[size_t(k)])) {
                     if (k < e)
                         s = k + 1;
                     break;
@@ -1494,16 +1620,65 @@ void Rules::toGermanClause(Clause& c, int index) {
                 l.endsWith(QLatin1String("int")) || l.endsWith(QLatin1String("er")) ||
                 l.endsWith(QLatin1String("ir")) || l.endsWith(QLatin1String("re")));
     };
+    static const QSet<QString> enModals =
+        set({"will", "would", "can", "could", "must", "shall", "should", "may", "might", "cannot"});
     while (k < n &&
            (xxVerb(c.units[size_t(k)]) || xxAux(c.units[size_t(k)]) ||
+            (en && verbs.empty() &&
+             (enModals.contains(low(finite)) || low(finite) == u"to" || low(finite) == u"do" ||
+              low(finite) == u"does" || low(finite) == u"did") &&
+             enBaseVerb(c.units[size_t(k)])) ||
             (verbs.empty() && frAux().contains(low(finite)) && frParticiple(c.units[size_t(k)]))) &&
            verbs.size() < 3) {
         verbs.push_back(c.units[size_t(k)]);
+        if (en && verbs.size() == 1 && enModals.contains(low(finite)))
+            preferVerbReading(verbs.back());
         ++k;
+    }
+    // "are playing": German has no progressive; the verb itself is finite.
+    if (en && !verbs.empty() && low(verbs.front()).endsWith(QLatin1String("ing")) &&
+        (low(finite) == u"is" || low(finite) == u"are" || low(finite) == u"am" ||
+         low(finite) == u"was" || low(finite) == u"were")) {
+        finite = verbs.front();
+        verbs.erase(verbs.begin());
+        preferVerbReading(finite);
     }
     if (doAux && !verbs.empty()) {
         finite = verbs.front(); // the verb itself becomes finite
         verbs.erase(verbs.begin());
+        preferVerbReading(finite);
+    }
+    // An English simple past ("bought", "did not eat") is the German
+    // perfect: "haben" (or "sein" with verbs of motion and change) and the
+    // participle at the end.
+    bool simplePast = false;
+    if (en && verbs.empty() && !xxAux(finite)) {
+        const WordChoice* fw = word(finite);
+        const QString src = low(finite);
+        bool irregularVerb = false;
+        const bool irregularPast = fw && !fw->unknown && src != fw->base &&
+                                   !IrregularLemma(m_source, src, &irregularVerb).isEmpty() &&
+                                   irregularVerb && !src.endsWith(u's') &&
+                                   !src.endsWith(QLatin1String("ing"));
+        simplePast = fw && !fw->unknown && !fw->asWritten &&
+                     ((fl == u"did" && doAux) ||
+                      (src != fw->base && src.endsWith(QLatin1String("ed"))) || irregularPast);
+    }
+    if (simplePast) {
+        WordChoice* fw = word(finite);
+        const QString infinitive = fw->senses.isEmpty() ? QString() : fw->senses.front();
+        static const QStringList withSein = {"gehen",     "kommen",    "fahren",  "fliegen",
+                                             "laufen",    "bleiben",   "fallen",  "steigen",
+                                             "reisen",    "sterben",   "werden",  "sein",
+                                             "passieren", "geschehen", "wachsen", "treffen"};
+        bool sein = false;
+        for (const QString& v : withSein)
+            sein = sein || (infinitive.endsWith(v) && !infinitive.contains(u' ') &&
+                            !(v == u"treffen" && !infinitive.startsWith(QLatin1String("ein"))));
+        Unit participle = finite;
+        setReadings(participle, GermanParticiple);
+        verbs.push_back(participle);
+        finite = insert(sein ? QStringLiteral("sein") : QStringLiteral("haben"), lexfmt::PosVerb);
     }
     const bool perfect =
         en ? (fl == u"have" || fl == u"has" || fl == u"had")
@@ -1528,7 +1703,24 @@ void Rules::toGermanClause(Clause& c, int index) {
         if (participle && infinitiveReadings && !(en && vl.endsWith(QLatin1String("ing"))))
             setReadings(verbs[v], GermanParticiple);
     }
-    setReadings(finite, [&](const QString& r) { return GermanPresent(r, person); });
+    // "was founded": a past passive is "wurde gegründet".
+    if (passive && (fl == u"was" || fl == u"were") && !verbs.empty() &&
+        low(verbs.front()).endsWith(QLatin1String("ed")))
+        setReadings(finite, [&](const QString&) {
+            return person == Person::ThirdPlural || person == Person::FirstPlural
+                       ? QStringLiteral("wurden")
+                       : QStringLiteral("wurde");
+        });
+    else
+        setReadings(finite, [&](const QString& r) {
+            QString form = GermanPresent(r, person);
+            // A verb takes its reading in small letters ("Wir benötigen"),
+            // even where the dictionary lists the noun first.
+            if (const WordChoice* fw = word(finite);
+                fw && !fw->initial && !form.isEmpty() && !form.contains(u' ') && form != u"Sie")
+                form[0] = form.at(0).toLower();
+            return form;
+        });
 
     std::vector<Unit> rest(c.units.begin() + k, c.units.end());
     std::vector<Unit> prefield(c.units.begin(), c.units.begin() + (s >= 0 ? s : std::min(f, from)));

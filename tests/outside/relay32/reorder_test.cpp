@@ -175,6 +175,29 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
                {"Sie", "den", "Kunde", "?"},
                {"Tun", "tun", "Sie kennen", "Sie wissen"}},
           });
+    check(en,
+          {
+              // A command is the polite imperative, its separable prefix last.
+              {"Switch off the device.",
+               {"Schalten", "Sie", "das", "Gerät", "ab", "."},
+               {"Abschalten", "abschalten"}},
+              {"Please send the invoice.", {"Bitte", "senden", "Sie", "die", "Rechnung"}},
+              {"Do not touch the device.",
+               {"Berühren", "Sie", "das", "Gerät", "nicht", "."},
+               {"tun", "Tun"}},
+              // After "will" the verb reading, at the end.
+              {"He will visit the factory.",
+               {"Er", "wird", "die", "Fabrik", "besuchen", "."},
+               {"Besuch "}},
+              // The simple past is the perfect; "did" only carries the tense.
+              {"We bought the device.", {"Wir", "haben", "das", "Gerät", "gekauft", "."}},
+              {"The customer did not pay the invoice.",
+               {"Der", "Kunde", "hat", "die", "Rechnung", "nicht", "bezahlt", "."},
+               {"tun", "tat"}},
+              // No progressive in German; a past passive takes "wurde".
+              {"We are playing.", {"Wir", "spielen", "."}, {"sind"}},
+              {"The company was founded.", {"Die", "Firma", "wurde", "gegründet", "."}, {"war"}},
+          });
     const Engine fr(open("syntax-fr-de.lex"), QStringLiteral("fr"), QStringLiteral("de"));
     check(fr,
           {
