@@ -142,6 +142,34 @@ private:
     void fixSentenceCase();
     void agreeArticles();
     void countedNouns();
+    void germanPlural(WordChoice& art, const std::vector<size_t>& adjectives, bool dative);
+    static QString germanPluralAdjective(const QString& r, bool weak);
+    void bareAdjectives();
+    // Whether a German finite reading is the infinitive's own form, which the
+    // plural persons share ("ankommen" after "wir", "sie", "Sie").
+    static bool isInfinitiveForm(const QString&, Person person) {
+        return person == Person::FirstPlural || person == Person::ThirdPlural;
+    }
+    // A noun, or a word the dictionaries give no part of speech whose German
+    // reading is written with a capital (a plural headword, "products").
+    bool nounReading(const WordChoice& w) const {
+        if (w.pos & lexfmt::PosNoun)
+            return true;
+        return m_target == u"de" && w.pos == 0 && w.entryPos == 0 && !w.initial &&
+               !w.senses.isEmpty() && !w.senses.front().isEmpty() &&
+               w.senses.front().at(0).isUpper() && w.senses.front() != u"Sie";
+    }
+    // An English plural noun ("products"), also where the dictionaries list
+    // the plural as a headword of its own.
+    static bool enPlural(const WordChoice& noun) {
+        const QString l = noun.source.toLower();
+        if (!l.endsWith(u's') || l.contains(u' ') || l.size() < 4)
+            return false;
+        if (noun.base != l && !noun.base.isEmpty())
+            return true;
+        return !l.endsWith(QLatin1String("ss")) && !l.endsWith(QLatin1String("us")) &&
+               !l.endsWith(QLatin1String("is")) && !l.endsWith(QLatin1String("ics"));
+    }
     void timesAndDates();
 
     void germanToEnglish();
@@ -204,6 +232,8 @@ void Rules::run() {
     writeBack();
     fixSentenceCase();
     agreeArticles();
+    if (toDe && m_source == u"en")
+        bareAdjectives();
     if (deEn) {
         countedNouns();
         timesAndDates();
@@ -503,7 +533,7 @@ void Rules::agreeArticles() {
             const WordChoice& w = m_a.words[k];
             if (w.unknown)
                 break;
-            if (w.pos & lexfmt::PosNoun)
+            if (nounReading(w))
                 noun = &w;
             else if (w.pos & lexfmt::PosAdj)
                 adjectives.push_back(k);
@@ -512,14 +542,23 @@ void Rules::agreeArticles() {
         }
         if (!noun)
             continue;
+        if (german) {
+            if (m_source == u"en" && enPlural(*noun)) {
+                // A plural: "die"/"den" and the weak ending after it.
+                const QString prev = i > 0 && !m_a.words[i - 1].senses.isEmpty()
+                                         ? m_a.words[i - 1].senses.front().toLower()
+                                         : QString();
+                const bool dative = !art.subject && dativePrepositions.contains(prev);
+                germanPlural(art, adjectives, dative);
+                continue;
+            }
+        }
         const int g = nounGender(*noun);
         if (g < 1 || g > 3)
             continue;
         const char gender = g == 1 ? 'm' : g == 2 ? 'f' : 'n';
         if (german) {
-            if (m_source == u"en" && noun->source.endsWith(u's') &&
-                noun->base != noun->source.toLower())
-                continue; // a plural: no gender to show
+
             // The subject the clause rules found is in the nominative, a
             // group after a preposition in the case it governs, any other
             // (an object) in the accusative.
@@ -543,6 +582,84 @@ void Rules::agreeArticles() {
         } else if (m_target == u"fr" || m_target == u"es" || m_target == u"it") {
             art.senses.front() = RomanceArticle(m_target, art.senses.front(), gender);
         }
+    }
+}
+
+// A German plural group: the article ("die", "den", "unsere") and the
+// adjectives between it and the noun ("die neuen Produkte"; without an
+// article "neue Produkte").
+void Rules::germanPlural(WordChoice& art, const std::vector<size_t>& adjectives, bool dative) {
+    static const QSet<QString> definite = set({"der", "die", "das", "den", "dem", "des"});
+    static const QSet<QString> einWords =
+        set({"mein", "dein", "sein", "ihr", "unser", "euer", "kein"});
+    QString& a = art.senses.front();
+    const QString lower = a.toLower();
+    bool weak = false;
+    if (definite.contains(lower)) {
+        const QString form = dative ? QStringLiteral("den") : QStringLiteral("die");
+        a = a.at(0).isUpper() ? form.left(1).toUpper() + form.mid(1) : form;
+        weak = true;
+    } else {
+        for (const QString& e : einWords)
+            if (lower == e || lower == e + u'e' || lower == e + QStringLiteral("en") ||
+                lower == e + QStringLiteral("er") || lower == e + QStringLiteral("em") ||
+                lower == e + u's') {
+                a = a.left(e.size()) + (dative ? QStringLiteral("en") : QStringLiteral("e"));
+                weak = true;
+                break;
+            }
+    }
+    for (size_t k : adjectives)
+        m_a.words[k].senses.front() =
+            germanPluralAdjective(m_a.words[k].senses.front(), weak || dative);
+}
+
+QString Rules::germanPluralAdjective(const QString& r, bool weak) {
+    if (r.isEmpty() || r.contains(u' ') || !r.at(0).isLower() || r.endsWith(QLatin1String("en")) ||
+        r.endsWith(QLatin1String("er")) || r.endsWith(QLatin1String("es")))
+        return r;
+    const QString stem = r.endsWith(u'e') ? r.chopped(1) : r;
+    return stem + (weak ? QStringLiteral("en") : QStringLiteral("e"));
+}
+
+// Adjectives with no article before them take the strong ending of their
+// noun: "neuer Kunde", "interessante Produkte", "mit warmem Wasser".
+void Rules::bareAdjectives() {
+    static const QSet<QString> dativePrepositions =
+        set({"mit", "von", "zu", "bei", "nach", "aus", "seit", "gegenüber", "in", "an", "auf",
+             "vor", "unter", "über", "neben", "zwischen", "hinter"});
+    for (size_t i = 0; i < m_a.words.size(); ++i) {
+        if (!(m_a.words[i].pos & lexfmt::PosAdj) || m_a.words[i].unknown)
+            continue;
+        // Words of quantity leave the strong ending: "viele neue Produkte".
+        static const QSet<QString> quantities =
+            set({"viele", "einige", "mehrere", "wenige", "manche", "zwei", "drei", "vier"});
+        if (i > 0) {
+            const WordChoice& before = m_a.words[i - 1];
+            const bool quantity =
+                !before.senses.isEmpty() && quantities.contains(before.senses.front().toLower());
+            if (!quantity && (before.pos & (lexfmt::PosArticle | lexfmt::PosPronoun |
+                                            lexfmt::PosAdj | lexfmt::PosNumber)))
+                continue; // the article rule (or a number) decides
+        }
+        std::vector<size_t> adjectives{i};
+        size_t k = i + 1;
+        while (k < m_a.words.size() && k <= i + 2 && (m_a.words[k].pos & lexfmt::PosAdj) &&
+               !m_a.words[k].unknown)
+            adjectives.push_back(k++);
+        if (k >= m_a.words.size() || !nounReading(m_a.words[k]) || m_a.words[k].unknown)
+            continue;
+        const WordChoice& noun = m_a.words[k];
+        const QString prev = i > 0 && !m_a.words[i - 1].senses.isEmpty()
+                                 ? m_a.words[i - 1].senses.front().toLower()
+                                 : QString();
+        const bool dative = dativePrepositions.contains(prev);
+        if (enPlural(noun)) {
+            for (size_t a : adjectives)
+                m_a.words[a].senses.front() =
+                    germanPluralAdjective(m_a.words[a].senses.front(), dative);
+        }
+        i = k;
     }
 }
 
@@ -1295,7 +1412,7 @@ Person Rules::xxPerson(const Clause& c, int s, int e) const {
     const Unit& head = c.units[size_t(e)];
     if (const WordChoice* w = word(head)) {
         const QString src = w->source.toLower();
-        if (m_source == u"en" && src.endsWith(u's') && w->base != src && !w->base.isEmpty())
+        if (m_source == u"en" && enPlural(*w) && (w->base != src || nounReading(*w)))
             return Person::ThirdPlural;
         if (m_source == u"fr" && s < e &&
             (low(c.units[size_t(s)]) == u"les" || low(c.units[size_t(s)]) == u"des" ||
@@ -1489,6 +1606,7 @@ void Rules::toGermanClause(Clause& c, int index) {
         else if (i > from && xxVerb(u) &&
                  (xxSubjectPronoun(c.units[size_t(i - 1)]) ||
                   (pos(c.units[size_t(i - 1)]) & lexfmt::PosNoun) ||
+                  (word(c.units[size_t(i - 1)]) && nounReading(*word(c.units[size_t(i - 1)]))) ||
                   (!en && low(c.units[size_t(i - 1)]) == u"ne")))
             f = i;
     }
@@ -1516,7 +1634,9 @@ void Rules::toGermanClause(Clause& c, int index) {
                     s = k;
                     break;
                 }
+                const WordChoice* kw = word(c.units[size_t(k)]);
                 if (!(pos(c.units[size_t(k)]) & (lexfmt::PosNoun | lexfmt::PosAdj)) &&
+                    !(kw && !kw->unknown && nounReading(*kw)) &&
                     !(isWord(c.units[size_t(k)]) && capital(c.units[size_t(k)])) &&
                     !isName(c.units[size_t(k)])) {
                     if (k < e)
@@ -1722,7 +1842,38 @@ void Rules::toGermanClause(Clause& c, int index) {
             return form;
         });
 
+    // A separable verb as the finite verb: the prefix closes a main clause
+    // ("kommt ... an"), and is joined to the verb at the end of a
+    // subordinate one ("ankommt").
+    std::optional<Unit> particle;
+    if (WordChoice* fw = word(finite);
+        fw && !fw->unknown && !fw->asWritten && !fw->senses.isEmpty() && m_target == u"de") {
+        static const QStringList particles = {
+            "zurück", "zusammen", "weiter", "statt", "fest", "weg", "auf", "aus",
+            "ein",    "mit",      "nach",   "vor",   "ab",   "an",  "zu",  "los"};
+        QString& r = fw->senses.front();
+        const QStringList parts = r.split(u' ');
+        QString prefix, verb;
+        if (parts.size() == 2 && particles.contains(parts[1]))
+            prefix = parts[1], verb = parts[0];
+        else if (parts.size() == 1 && verbs.empty())
+            for (const QString& pre : particles)
+                if (r.startsWith(pre) && r.size() - pre.size() >= 5 && r.endsWith(u'n') &&
+                    r.at(pre.size()).isLower()) {
+                    prefix = pre;
+                    verb = r.mid(pre.size());
+                    break;
+                }
+        if (!prefix.isEmpty() && c.sub) {
+            r = prefix + verb;
+        } else if (!prefix.isEmpty() && (parts.size() == 2 || isInfinitiveForm(r, person))) {
+            r = verb;
+            particle = insert(prefix, lexfmt::PosAdv);
+        }
+    }
     std::vector<Unit> rest(c.units.begin() + k, c.units.end());
+    if (particle)
+        rest.push_back(*particle);
     std::vector<Unit> prefield(c.units.begin(), c.units.begin() + (s >= 0 ? s : std::min(f, from)));
     std::vector<Unit> subject;
     if (s >= 0)

@@ -197,6 +197,14 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
               // No progressive in German; a past passive takes "wurde".
               {"We are playing.", {"Wir", "spielen", "."}, {"sind"}},
               {"The company was founded.", {"Die", "Firma", "wurde", "gegründet", "."}, {"war"}},
+              // Plurals, also those listed as headwords without a part of
+              // speech: article, adjective ending and the verb's person.
+              {"The new products arrive tomorrow.",
+               {"Die", "neuen", "Produkte", "kommen", "morgen", "an", "."},
+               {"ankommen", "kommt"}},
+              {"We send new products.", {"Wir", "senden", "neue", "Produkte"}},
+              {"We send our new products.", {"unsere", "neuen", "Produkte"}},
+              {"We pay with new products.", {"mit", "neuen", "Produkte"}},
           });
     const Engine fr(open("syntax-fr-de.lex"), QStringLiteral("fr"), QStringLiteral("de"));
     check(fr,
