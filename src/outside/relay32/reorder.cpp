@@ -789,6 +789,30 @@ void Rules::timesAndDates() {
             }
             continue;
         }
+        // "seit drei Jahren" is a span, "for three years"; "seit 2019" a
+        // point, "since 2019".
+        if (l == u"seit") {
+            static const QSet<QString> spans =
+                set({"jahren", "monaten", "wochen", "tagen", "stunden", "minuten", "jahr", "monat",
+                     "woche", "tag", "stunde"});
+            const int after = nextToken(next);
+            if (after >= 0 && spans.contains(m_a.tokens[size_t(after)].text.toLower()))
+                setFront(w, QStringLiteral("for"));
+            continue;
+        }
+        // "von" after a noun belongs to it: "ein Rabatt von zehn Prozent",
+        // "die Reichweite von Kindern"; "von 9 bis 17 Uhr" stays a range.
+        if (l == u"von" && wi > 0) {
+            const WordChoice& before = m_a.words[wi - 1];
+            bool range = false;
+            for (int k = next, steps = 0; k >= 0 && steps < 4 && !range; k = nextToken(k), ++steps)
+                range = m_a.tokens[size_t(k)].text == u"bis";
+            if (!range && !before.source.isEmpty() && before.source.at(0).isUpper() &&
+                !before.initial && (before.pos & lexfmt::PosNoun) &&
+                nextToken(before.lastToken) == w.firstToken)
+                setFront(w, QStringLiteral("of"));
+            continue;
+        }
         if (w.source == u"des" && wi > 0) {
             const WordChoice& before = m_a.words[wi - 1];
             if (!before.source.isEmpty() && before.source.at(0).isUpper() && !before.initial &&
@@ -1065,6 +1089,16 @@ void Rules::germanToEnglish() {
 }
 
 void Rules::germanClauses() {
+    // The reflexive "sich" has no English word in most verbs ("befindet
+    // sich" -> "is", "schaltet sich ab" -> "switches off").
+    for (Clause& c : m_clauses) {
+        std::vector<Unit> kept;
+        for (const Unit& u : c.units)
+            if (!(isWord(u) && low(u) == u"sich" && c.units.size() > 2 && word(u) &&
+                  !word(u)->unknown)) // an unknown word stays in sight
+                kept.push_back(u);
+        c.units = std::move(kept);
+    }
     for (int i = 0; i < int(m_clauses.size()); ++i) {
         Clause& c = m_clauses[size_t(i)];
         const QString first = low(c.units[0]);

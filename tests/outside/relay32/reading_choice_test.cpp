@@ -61,7 +61,7 @@ TEST_F(Relay32ReadingChoice, KeyWordsOfTheSampleLetterTakeTheirEverydayReading) 
         {"2. Die Zahlung",
          {{"ist", "is"}, {"innerhalb von", "within"}, {"Tagen", "days"}, {"fällig", "due"}}},
         {"3. Bei Abnahme",
-         {{"Bei", "At"}, {"von", "from"}, {"mehr als", "more than"}, {"wir", "we"}}},
+         {{"Bei", "At"}, {"von", "of"}, {"mehr als", "more than"}, {"wir", "we"}}},
         {"Wir würden",
          {{"Wir", "We"}, {"uns", "us"}, {"wieder", "again"}, {"Ihnen", "you"}, {"zu", "to"}}},
         {"Sie erreichen", {{"Sie", "You"}, {"mich", "me"}, {"unter", "under"}, {"der", "the"}}},

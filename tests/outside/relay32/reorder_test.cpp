@@ -147,6 +147,11 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
               {"Die Sitzung fängt um acht Uhr an.",
                {"begins", "at", "eight", "o'clock"},
                {"around", "clock "}},
+              // No English reflexive; "von" after a noun and "seit" before a
+              // span of time.
+              {"Der Kunde befindet sich in Berlin.", {"customer", "is", "in"}, {"oneself"}},
+              {"Der Kunde hat einen Rabatt von zehn Prozent.", {"discount", "of", "ten"}, {"from"}},
+              {"Der Kunde wohnt seit drei Jahren in Berlin.", {"lives", "for", "three"}, {"since"}},
               {"Der Kunde bezahlt am Ende des Monats.", {"pays", "the", "end", "of the", "month"}},
           });
 }
