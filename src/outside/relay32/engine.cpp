@@ -328,7 +328,11 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         }
         const int ti = wordIdx[wi];
         const Token& tok = a.tokens[size_t(ti)];
-        const bool initial = wi == 0 && !settings.continuesSentence;
+        // A name kept as written ("Herr Schneider ruft") may open the
+        // sentence; the word after it does not.
+        bool initial = wi == 0 && !settings.continuesSentence;
+        for (int k = 0; initial && k < ti; ++k)
+            initial = a.tokens[size_t(k)].kind != Token::Word || a.tokens[size_t(k)].marker;
         // A name kept as written after it counts as a word too: "in der
         // Hauptstraße 12" has an article.
         bool nextIsWord = wi + 1 < wordIdx.size();

@@ -239,6 +239,24 @@ const Table& germanEnglish() {
             {"mag", "likes"},
             {"möchte", "would like"},
             {"möchten", "would like"},
+            // Separable verbs of letters and manuals, found again when the
+            // clause rules join "ruft ... an"; dictionaries list a rare
+            // sense of them first ("invoke", "uncouple").
+            {"anrufen", "call"},
+            {"einhalten", "keep"},
+            {"ausfüllen", "fill in"},
+            {"ausschalten", "switch off"},
+            {"einschalten", "switch on"},
+            {"abschalten", "switch off"},
+            {"aufbewahren", "keep"},
+            {"annehmen", "accept"},
+            {"ankommen", "arrive"},
+            {"abfahren", "leave"},
+            {"anbieten", "offer"},
+            {"zurücksenden", "send back"},
+            {"zurückrufen", "call back"},
+            {"anmelden", "register"},
+            {"abholen", "collect"},
             // Negation and common adverbs.
             {"nicht", "not"},
             {"nie", "never"},

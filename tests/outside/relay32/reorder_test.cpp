@@ -107,6 +107,9 @@ TEST(Relay32Reorder, NamesPersonsAndModalsInGermanClauses) {
               {"Frau Dr. Weber hat den Vertrag unterschrieben.",
                {"Dr.", "Weber", "has", "signed", "the", "contract"},
                {"weaver", "Mrs", "woman"}},
+              // The verb after a name is no sentence start, even when its
+              // prefix joins it.
+              {"Frau Dr. Weber fängt morgen an.", {"Dr.", "Weber", "begins"}, {"Begins"}},
               {"Morgen hat Frau Dr. Weber den Vertrag unterschrieben.",
                {"Tomorrow", "Dr.", "Weber", "has", "signed", "the", "contract"}},
               {"Die Firma Müller & Söhne liefert die Rechnung.",
