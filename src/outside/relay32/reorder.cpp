@@ -145,6 +145,7 @@ private:
     void germanPlural(WordChoice& art, const std::vector<size_t>& adjectives, bool dative);
     static QString germanPluralAdjective(const QString& r, bool weak);
     void bareAdjectives();
+    void englishTimes();
     // Whether a German finite reading is the infinitive's own form, which the
     // plural persons share ("ankommen" after "wir", "sie", "Sie").
     static bool isInfinitiveForm(const QString&, Person person) {
@@ -232,8 +233,10 @@ void Rules::run() {
     writeBack();
     fixSentenceCase();
     agreeArticles();
-    if (toDe && m_source == u"en")
+    if (toDe && m_source == u"en") {
         bareAdjectives();
+        englishTimes();
+    }
     if (deEn) {
         countedNouns();
         timesAndDates();
@@ -660,6 +663,75 @@ void Rules::bareAdjectives() {
                     germanPluralAdjective(m_a.words[a].senses.front(), dative);
         }
         i = k;
+    }
+}
+
+// Days, clock times and years in German form: "on Tuesday" -> "am
+// Dienstag", "at nine o'clock" -> "um neun
+// Uhr", "in 1985" -> "im Jahr 1985".
+void Rules::englishTimes() {
+    static const QSet<QString> days = set(
+        {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday", "weekend"});
+    static const QSet<QString> clock = set({"one", "two", "three", "four", "five", "six", "seven",
+                                            "eight", "nine", "ten", "eleven", "twelve"});
+    auto nextToken = [&](int i) {
+        for (int k = i + 1; k < int(m_a.tokens.size()); ++k)
+            if (m_a.tokens[size_t(k)].kind != Token::Space &&
+                m_a.tokens[size_t(k)].kind != Token::Tag)
+                return k;
+        return -1;
+    };
+    auto setFront = [](WordChoice& w, const QString& reading) {
+        if (w.unknown || w.asWritten || w.senses.isEmpty())
+            return;
+        QString r = reading;
+        if (!w.senses.front().isEmpty() && w.senses.front().at(0).isUpper())
+            r[0] = r.at(0).toUpper();
+        w.senses.removeAll(r);
+        w.senses.prepend(r);
+        w.subjects.insert(w.subjects.begin(), 0);
+        w.senseFlags.clear();
+        w.genders.clear();
+    };
+    for (size_t wi = 0; wi < m_a.words.size(); ++wi) {
+        WordChoice& w = m_a.words[wi];
+        const QString l = w.source.toLower();
+        const int next = nextToken(w.lastToken);
+        if (next < 0)
+            continue;
+        const Token& nt = m_a.tokens[size_t(next)];
+        const QString nl = nt.text.toLower();
+        if (l == u"on" && nt.kind == Token::Word) {
+            if (days.contains(nl)) {
+                setFront(w, QStringLiteral("am"));
+            }
+            continue;
+        }
+        if (l == u"at") {
+            const bool number = nt.kind == Token::Number || clock.contains(nl);
+            const int after = number ? nextToken(next) : -1;
+            const bool oclock =
+                after >= 0 && m_a.tokens[size_t(after)].text.toLower() == QStringLiteral("o'clock");
+            if (number && (oclock || nt.kind == Token::Word)) {
+                setFront(w, QStringLiteral("um"));
+                if (oclock)
+                    for (WordChoice& o : m_a.words)
+                        if (o.firstToken == after) {
+                            if (o.unknown) {
+                                o.unknown = false;
+                                m_a.unknown.removeAll(o.source);
+                                o.senses = QStringList{QStringLiteral("Uhr")};
+                                o.subjects = {0};
+                            } else {
+                                setFront(o, QStringLiteral("Uhr"));
+                            }
+                        }
+            }
+            continue;
+        }
+        if (l == u"in" && nt.kind == Token::Number && nt.text.size() == 4 &&
+            (nt.text.startsWith(QLatin1String("19")) || nt.text.startsWith(QLatin1String("20"))))
+            setFront(w, QStringLiteral("im Jahr"));
     }
 }
 
