@@ -129,6 +129,17 @@ static bool isPluralVerb(const QString& lower, bool verbForm) {
     return forms.contains(lower) || (verbForm && lower.endsWith(QLatin1String("en")));
 }
 
+// An article or a word declined like one ("einen", "unserem", "diese").
+static bool isGermanDeterminer(const QString& lower) {
+    static const QStringList stems = {"der",   "die",  "das",  "dem",  "den",  "des",
+                                      "ein",   "kein", "mein", "dein", "sein", "ihr",
+                                      "unser", "euer", "dies", "jed"};
+    for (const QString& s : stems)
+        if (lower.startsWith(s) && lower.size() <= s.size() + 2)
+            return true;
+    return false;
+}
+
 // Whether a German phrase of the dictionaries may be read as such here.
 // Phrases of function words are idioms that rarely fit a sentence: "nicht
 // geöffnet" (botany), "mit dem" before a noun ("mit dem Hund" is no
@@ -421,6 +432,18 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 for (const QString& c : LemmaCandidates(m_source, lower))
                     if (EntryView e = findExact(c, extra);
                         e.valid() && (e.flags & lexfmt::EntryCapitalised)) {
+                        f = {std::move(e), c};
+                        break;
+                    }
+            }
+            // Between an article and a noun a small word is an adjective:
+            // "einen langen Brief" is a form of "lang", not the verb "langen".
+            if (f.entry.valid() && m_source == u"de" && tok.text.at(0).isLower() &&
+                !(f.entry.pos & lexfmt::PosAdj) && wi > 0 && wi + 1 < wordIdx.size() &&
+                a.tokens[size_t(wordIdx[wi + 1])].text.at(0).isUpper() &&
+                isGermanDeterminer(a.tokens[size_t(wordIdx[wi - 1])].text.toLower())) {
+                for (const QString& c : LemmaCandidates(m_source, lower))
+                    if (EntryView e = findExact(c, extra); e.valid() && (e.pos & lexfmt::PosAdj)) {
                         f = {std::move(e), c};
                         break;
                     }

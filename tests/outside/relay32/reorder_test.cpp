@@ -145,6 +145,8 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
               // noun group, and none swallows the negation.
               {"Der Kunde hat den Vertrag mit dem Hund.", {"with", "the", "dog"}, {"whereby"}},
               {"Das Museum ist nicht geöffnet.", {"museum", "is", "not", "open"}, {"indehiscent"}},
+              // Between an article and a noun a word is read as an adjective.
+              {"Der Kunde hat einen langen Brief.", {"a", "long", "letter"}, {"suffice"}},
               // Times and dates take no article; a genitive "des" is "of the".
               {"Die Sitzung fängt am Montag an.", {"begins", "on", "Monday"}, {"on the"}},
               {"Die Sitzung fängt um acht Uhr an.",
