@@ -885,6 +885,15 @@ void Rules::timesAndDates() {
                 setFront(w, QStringLiteral("of"));
             continue;
         }
+        // "Das ist ...": before a verb "das" is a pronoun, no article.
+        if (l == u"das" && nt.kind == Token::Word) {
+            static const QSet<QString> verbs =
+                set({"ist", "war", "wäre", "wird", "wurde", "hat", "hatte", "kann", "muss",
+                     "stimmt", "geht", "klingt", "bedeutet", "heißt"});
+            if (verbs.contains(nt.text.toLower()))
+                setFront(w, QStringLiteral("that"));
+            continue;
+        }
         if (w.source == u"des" && wi > 0) {
             const WordChoice& before = m_a.words[wi - 1];
             if (!before.source.isEmpty() && before.source.at(0).isUpper() && !before.initial &&

@@ -145,6 +145,7 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
               // noun group, and none swallows the negation.
               {"Der Kunde hat den Vertrag mit dem Hund.", {"with", "the", "dog"}, {"whereby"}},
               {"Das Museum ist nicht geöffnet.", {"museum", "is", "not", "open"}, {"indehiscent"}},
+              {"Das ist der Vertrag.", {"That", "is", "the", "contract"}, {"The is"}},
               // Between an article and a noun a word is read as an adjective.
               {"Der Kunde hat einen langen Brief.", {"a", "long", "letter"}, {"suffice"}},
               // Times and dates take no article; a genitive "des" is "of the".
