@@ -3,7 +3,12 @@
 // long-de.txt.
 //
 //   quality_bench [--show] [--only xx-yy] [--apertium] [--lexicons <folder>]
+//                 [--set <folder>]
 //
+// --translate xx-yy prints the translation of every line of the standard
+// input and nothing else.
+// --set scores another set of sentences in the same layout (the development
+// sentences in bench/quality/dev, for instance) in place of the held-out ones.
 // --show prints every translation with its reference and sentence score;
 // --apertium also scores the apertium eng-spa pair on the en->es sentences
 // when it is installed. A direction the installed apertium pairs serve
@@ -37,8 +42,10 @@ const std::map<QString, QString> kIso3 = {{"de", "deu"}, {"en", "eng"}, {"fr", "
                                           {"it", "ita"}, {"es", "spa"}, {"nl", "nld"}};
 
 // Blocks of "xx: sentence" lines; the first line of a block is the source.
+QString setFolder = QStringLiteral(LARK_HELDOUT);
+
 std::vector<Pair> readSet(const QString& from, const QString& to) {
-    QFile f(QStringLiteral(LARK_HELDOUT "/") + from + QStringLiteral(".txt"));
+    QFile f(setFolder + u'/' + from + QStringLiteral(".txt"));
     std::vector<Pair> out;
     if (!f.open(QIODevice::ReadOnly))
         return out;
@@ -153,7 +160,7 @@ void speedEnEs() {
 
 int main(int argc, char** argv) {
     bool showAll = false, withApertium = false;
-    QString only;
+    QString only, translateOnly;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == u"--show")
@@ -164,11 +171,32 @@ int main(int argc, char** argv) {
             only = QString::fromLocal8Bit(argv[++i]);
         else if (a == u"--lexicons" && i + 1 < argc)
             lexiconFolder = QString::fromLocal8Bit(argv[++i]);
+        else if (a == u"--translate" && i + 1 < argc)
+            translateOnly = QString::fromLocal8Bit(argv[++i]);
+        else if (a == u"--set" && i + 1 < argc)
+            setFolder = QString::fromLocal8Bit(argv[++i]);
+    }
+    if (translateOnly.size() == 5) {
+        const QString from = translateOnly.left(2), to = translateOnly.right(2);
+        if (!kIso3.count(from) || !kIso3.count(to))
+            return 1;
+        const auto lex = openLexicon(from, to);
+        if (!lex)
+            return 1;
+        const relay32::Engine engine(lex, from, to);
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            return 1;
+        while (!in.atEnd()) {
+            const QString line = QString::fromUtf8(in.readLine()).trimmed();
+            std::printf("%s\n", translate(engine, line).toUtf8().constData());
+        }
+        return 0;
     }
     const std::vector<std::pair<QString, QString>> directions = {
         {"de", "en"}, {"en", "de"}, {"fr", "de"}, {"en", "es"},
         {"en", "it"}, {"en", "fr"}, {"de", "fr"}, {"en", "nl"}};
-    std::printf("chrF (character 6-grams, beta 2) on held-out sentences\n");
+    std::printf("chrF (character 6-grams, beta 2) on %s\n", qPrintable(setFolder));
     for (const auto& [from, to] : directions) {
         const QString name = from + u'-' + to;
         if (!only.isEmpty() && only != name)

@@ -258,6 +258,10 @@ QString EnglishThirdSingular(const QString& reading) {
                                        "need",   "dare", "am",    "not"};
     if (first.isEmpty() || keep.contains(lower) || !first.at(first.size() - 1).isLetter())
         return reading;
+    // A past form ("contained") takes no "-s"; "need", "exceed" do.
+    if (lower.endsWith(QLatin1String("ed")) && !lower.endsWith(QLatin1String("eed")) &&
+        lower.size() > 4)
+        return reading;
     static const QHash<QString, QString> irregular = {
         {"be", "is"}, {"have", "has"}, {"do", "does"}, {"go", "goes"}};
     QString inflected;

@@ -1,5 +1,6 @@
 #include "outside/relay32/engine.h"
 
+#include "outside/relay32/agreement.h"
 #include "outside/relay32/apertium_road.h"
 #include "outside/relay32/context_choice.h"
 #include "outside/relay32/first_readings.h"
@@ -127,6 +128,40 @@ bool Engine::singularSubject(const WordChoice& w) const {
 static bool isPluralVerb(const QString& lower, bool verbForm) {
     static const QSet<QString> forms = {"sind", "waren", "haben", "hatten", "werden", "wurden"};
     return forms.contains(lower) || (verbForm && lower.endsWith(QLatin1String("en")));
+}
+
+// An article or a word declined like one ("einen", "unserem", "diese").
+static bool isGermanDeterminer(const QString& lower) {
+    static const QStringList stems = {"der",   "die",  "das",  "dem",  "den",  "des",
+                                      "ein",   "kein", "mein", "dein", "sein", "ihr",
+                                      "unser", "euer", "dies", "jed"};
+    for (const QString& s : stems)
+        if (lower.startsWith(s) && lower.size() <= s.size() + 2)
+            return true;
+    return false;
+}
+
+// Whether a German phrase of the dictionaries may be read as such here.
+// Phrases of function words are idioms that rarely fit a sentence: "nicht
+// geöffnet" (botany), "mit dem" before a noun ("mit dem Hund" is no
+// "whereby"), "im großen" before a noun ("im großen Saal").
+static bool literalPhrase(const std::vector<Token>& tokens, const std::vector<int>& wordIdx,
+                          size_t wi, size_t k, const QString& key) {
+    static const QSet<QString> articles = {"der", "die",  "das",   "dem",   "den",   "des",
+                                           "ein", "eine", "einem", "einen", "einer", "eines"};
+    static const QSet<QString> contracted = {"im", "am", "zum", "zur", "beim", "vom", "ins"};
+    if (key.startsWith(QLatin1String("nicht ")) || key.startsWith(QLatin1String("kein")))
+        return false;
+    if (wi + k >= wordIdx.size())
+        return true;
+    const Token& after = tokens[size_t(wordIdx[wi + k])];
+    if (after.text.isEmpty() || !after.text.at(0).isUpper())
+        return true;
+    const QStringList words = key.split(u' ');
+    const Token& last = tokens[size_t(wordIdx[wi + k - 1])];
+    if (articles.contains(words.back()))
+        return false;
+    return !(k == 2 && contracted.contains(words.front()) && last.text.at(0).isLower());
 }
 
 Engine::Engine(std::shared_ptr<const Lexicon> lexicon, QString source, QString target)
@@ -305,8 +340,21 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         }
         const int ti = wordIdx[wi];
         const Token& tok = a.tokens[size_t(ti)];
-        const bool initial = wi == 0 && !settings.continuesSentence;
-        const bool nextIsWord = wi + 1 < wordIdx.size();
+        // A name kept as written ("Herr Schneider ruft") may open the
+        // sentence; the word after it does not.
+        bool initial = wi == 0 && !settings.continuesSentence;
+        for (int k = 0; initial && k < ti; ++k)
+            initial = a.tokens[size_t(k)].kind != Token::Word || a.tokens[size_t(k)].marker;
+        // A name kept as written after it counts as a word too: "in der
+        // Hauptstraße 12" has an article.
+        bool nextIsWord = wi + 1 < wordIdx.size();
+        for (size_t k = size_t(ti) + 1; !nextIsWord && k < a.tokens.size(); ++k) {
+            const Token& t = a.tokens[k];
+            if (t.kind == Token::Space || t.kind == Token::Tag)
+                continue;
+            nextIsWord = t.kind == Token::Word && t.exempt && !t.marker;
+            break;
+        }
         WordChoice wc;
         wc.firstToken = wc.lastToken = ti;
         wc.source = tok.text;
@@ -327,6 +375,8 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
             }
             if (!ok)
                 continue;
+            if (m_source == u"de" && !literalPhrase(a.tokens, wordIdx, wi, size_t(k), key))
+                continue;
             if (EntryView e = findExact(key, extra); e.valid()) {
                 entry = std::move(e);
                 wc.base = key;
@@ -339,7 +389,8 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
         const QString lower = tok.text.toLower();
         // A curated two-word phrase ("noch nicht" -> "not yet") of words the
         // lexicon knows, where the lexicon has no phrase of its own.
-        if (!entry.valid() && nextIsWord && StartsCuratedPhrase(m_source, m_target, lower)) {
+        if (!entry.valid() && wi + 1 < wordIdx.size() &&
+            StartsCuratedPhrase(m_source, m_target, lower)) {
             const int next = wordIdx[wi + 1];
             const Token& gap = a.tokens[size_t(ti) + 1];
             const QString nextLower = a.tokens[size_t(next)].text.toLower();
@@ -382,6 +433,18 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 for (const QString& c : LemmaCandidates(m_source, lower))
                     if (EntryView e = findExact(c, extra);
                         e.valid() && (e.flags & lexfmt::EntryCapitalised)) {
+                        f = {std::move(e), c};
+                        break;
+                    }
+            }
+            // Between an article and a noun a small word is an adjective:
+            // "einen langen Brief" is a form of "lang", not the verb "langen".
+            if (f.entry.valid() && m_source == u"de" && tok.text.at(0).isLower() &&
+                !(f.entry.pos & lexfmt::PosAdj) && wi > 0 && wi + 1 < wordIdx.size() &&
+                a.tokens[size_t(wordIdx[wi + 1])].text.at(0).isUpper() &&
+                isGermanDeterminer(a.tokens[size_t(wordIdx[wi - 1])].text.toLower())) {
+                for (const QString& c : LemmaCandidates(m_source, lower))
+                    if (EntryView e = findExact(c, extra); e.valid() && (e.pos & lexfmt::PosAdj)) {
                         f = {std::move(e), c};
                         break;
                     }
@@ -590,10 +653,14 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 }
             }
         }
-        // Cheap agreement: a bare "have" or "be" after a singular subject.
+        // Cheap agreement: a bare "have", "be" or "do" right after a singular
+        // subject, unless the German verb itself is plural ("die Kinder
+        // haben", where the dictionary lists the plural as a headword).
         if (m_target == u"en" && !a.words.empty() && !senses.isEmpty()) {
-            if (const QString third = ThirdPersonSingular(senses.front());
-                !third.isEmpty() && singularSubject(a.words.back())) {
+            static const QSet<QString> auxiliaries = {"have", "be", "do"};
+            if (auxiliaries.contains(senses.front()) && singularSubject(a.words.back()) &&
+                !(m_source == u"de" && isPluralVerb(lower, verbForm))) {
+                const QString third = EnglishThirdSingular(senses.front());
                 dropLater(third);
                 senses.front() = third;
             }

@@ -239,6 +239,24 @@ const Table& germanEnglish() {
             {"mag", "likes"},
             {"möchte", "would like"},
             {"möchten", "would like"},
+            // Separable verbs of letters and manuals, found again when the
+            // clause rules join "ruft ... an"; dictionaries list a rare
+            // sense of them first ("invoke", "uncouple").
+            {"anrufen", "call"},
+            {"einhalten", "keep"},
+            {"ausfüllen", "fill in"},
+            {"ausschalten", "switch off"},
+            {"einschalten", "switch on"},
+            {"abschalten", "switch off"},
+            {"aufbewahren", "keep"},
+            {"annehmen", "accept"},
+            {"ankommen", "arrive"},
+            {"abfahren", "leave"},
+            {"anbieten", "offer"},
+            {"zurücksenden", "send back"},
+            {"zurückrufen", "call back"},
+            {"anmelden", "register"},
+            {"abholen", "collect"},
             // Negation and common adverbs.
             {"nicht", "not"},
             {"nie", "never"},
@@ -1096,16 +1114,6 @@ FirstReading CuratedReading(const QString& source, const QString& target, const 
 bool StartsCuratedPhrase(const QString& source, const QString& target, const QString& lower) {
     const Table* t = tableFor(source, target);
     return t && t->phraseStarts.contains(lower);
-}
-
-QString ThirdPersonSingular(const QString& reading) {
-    if (reading == u"have")
-        return QStringLiteral("has");
-    if (reading == u"be")
-        return QStringLiteral("is");
-    if (reading == u"do")
-        return QStringLiteral("does");
-    return {};
 }
 
 } // namespace relay32

@@ -24,8 +24,4 @@ FirstReading CuratedReading(const QString& source, const QString& target, const 
 // True when a curated two-word phrase starts with this lower-case word.
 bool StartsCuratedPhrase(const QString& source, const QString& target, const QString& lower);
 
-// English third person singular of a bare "have", "be" or "do"; empty for any
-// other reading.
-QString ThirdPersonSingular(const QString& reading);
-
 } // namespace relay32

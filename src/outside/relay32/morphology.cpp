@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cstring>
+
 namespace relay32 {
 namespace {
 
@@ -777,6 +779,19 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
     static const QSet<QString> units = {
         "C", "F", "K", "kg", "g",  "mg",  "t",   "km",  "m", "cm",  "mm", "l",  "ml",  "cl", "kW",
         "W", "V", "A", "mA", "Hz", "kHz", "MHz", "kWh", "h", "min", "s",  "ms", "bar", "dB"};
+    static const QSet<QString> academicTitles = {"Dr", "Prof"};
+    static const QSet<QString> legalForms = {"GmbH", "AG",   "KG", "OHG", "Ltd", "Inc", "PLC",
+                                             "LLC",  "SARL", "SA", "SAS", "SpA", "BV",  "NV"};
+    // The polite German pronouns are capitalised too and belong to no name.
+    static const QSet<QString> polite = {"Sie",   "Ihr",   "Ihre",  "Ihnen", "Ihren",
+                                         "Ihrem", "Ihrer", "Ihres", "I"};
+    // The word after "<word>. ", for "Dr. Weber"; -1 when none.
+    auto afterPeriod = [&](int i) {
+        if (i + 3 < n && tokens[size_t(i) + 1].text == u"." &&
+            tokens[size_t(i) + 2].kind == Token::Space && word(i + 3))
+            return i + 3;
+        return -1;
+    };
     static const QSet<QString> negations = {"pas",   "jamais", "plus",   "rien", "personne",
                                             "guère", "aucun",  "aucune", "ni"};
 
@@ -790,15 +805,67 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
             // Schneider".
             if (titles.contains(t.text) ||
                 (t.text == u"M" && i + 1 < n && tokens[size_t(i) + 1].text == u".")) {
-                const int name = nextWord(t.text == u"M" ? i + 1 : i);
+                int name = nextWord(t.text == u"M" ? i + 1 : i);
+                // An academic title between the form of address and the
+                // name ("Frau Dr. Weber"): English and French write the
+                // title alone, "Dr Weber".
+                const int academic = name;
+                const bool degree = academic >= 0 &&
+                                    academicTitles.contains(tokens[size_t(academic)].text) &&
+                                    afterPeriod(academic) >= 0;
+                if (degree) {
+                    force(academic);
+                    name = afterPeriod(academic);
+                }
                 for (int j = name; j >= 0 && isCapitalised(tokens[size_t(j)]); j = nextWord(j))
                     keep(j);
-                if (name >= 0 && isCapitalised(tokens[size_t(name)]))
-                    if (const QString title = TitleFor(target, t.text); !title.isEmpty()) {
+                if (name >= 0 && isCapitalised(tokens[size_t(name)])) {
+                    if (degree && academicTitles.contains(t.text)) {
+                        // "Prof. Dr. Weber": both stay as written.
+                    } else if (degree && (target == u"en" || target == u"fr")) {
+                        t.marker = true;
+                        if (i + 1 < n && tokens[size_t(i) + 1].kind == Token::Space)
+                            tokens[size_t(i) + 1].marker = true;
+                        // The capital of a title that opens the sentence passes on.
+                        if (t.text.at(0).isUpper())
+                            tokens[size_t(academic)].text[0] =
+                                tokens[size_t(academic)].text.at(0).toUpper();
+                    } else if (const QString title = TitleFor(target, t.text); !title.isEmpty()) {
                         t.text = title;
                         force(i);
                     }
+                }
                 continue;
+            }
+            // A firm: the capitalised words on both sides of "&" ("Müller &
+            // Söhne"), and the word before a legal form ("Weber GmbH").
+            if (isCapitalised(t) && !polite.contains(t.text)) {
+                const int after =
+                    i + 2 < n && tokens[size_t(i) + 1].kind == Token::Space ? i + 2 : i + 1;
+                bool ampersand = after + 2 < n && tokens[size_t(after)].text == u"&" &&
+                                 tokens[size_t(after) + 1].kind == Token::Space &&
+                                 word(after + 2) && isCapitalised(tokens[size_t(after) + 2]);
+                const int next = nextWord(i);
+                // "Forschung & Entwicklung" is no firm: one side must be a
+                // word of firm names or no word of the language.
+                static const QSet<QString> firmWords = {"Söhne",   "Sohn", "Co",   "Cie",
+                                                        "Partner", "Sons", "Fils", "Figli",
+                                                        "Hijos",   "Zonen"};
+                if (ampersand && !firmWords.contains(tokens[size_t(after) + 2].text) &&
+                    known(t.text.toLower()) && known(tokens[size_t(after) + 2].text.toLower()))
+                    ampersand = false;
+                if (ampersand) {
+                    force(i);
+                    for (int j = after + 2; j >= 0 && isCapitalised(tokens[size_t(j)]);
+                         j = nextWord(j))
+                        force(j);
+                    continue;
+                }
+                if (next >= 0 && legalForms.contains(tokens[size_t(next)].text)) {
+                    force(i);
+                    force(next);
+                    continue;
+                }
             }
             // A French street name stays whole: "rue de la Paix".
             if (source == u"fr" && streets.contains(t.text.toLower())) {
@@ -813,22 +880,29 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
                             keep(k);
                 continue;
             }
-            // A German street name the lexicon does not list: "Goethestraße".
-            if (source == u"de" && isCapitalised(t) && !known(t.text.toLower())) {
+            // A German street name: "Goethestraße" when the lexicon does not
+            // list it, and any "-straße", "-weg" or "-platz" with a house
+            // number after it ("Hauptstraße 12").
+            if (source == u"de" && isCapitalised(t)) {
                 const QString lower = t.text.toLower();
+                const bool numbered = i + 2 < n && tokens[size_t(i) + 1].kind == Token::Space &&
+                                      tokens[size_t(i) + 2].kind == Token::Number;
+                const bool unlisted = !known(lower);
                 for (const QString& end : streetEnds)
-                    if (lower.endsWith(end) && lower.size() > end.size() + 2) {
-                        keep(i);
+                    if (lower.endsWith(end) && lower.size() > end.size() + 2 &&
+                        (unlisted || numbered)) {
+                        force(i);
                         break;
                     }
+                for (const char* end : {"weg", "platz", "ring", "damm"})
+                    if (numbered && lower.endsWith(QLatin1String(end)) &&
+                        lower.size() > qsizetype(strlen(end)) + 2)
+                        force(i);
                 if (t.exempt)
                     continue;
             }
             // Capitalised words beside a capitalised word the lexicon does
-            // not know make up a name ("Hans Müller"). The polite German
-            // pronouns are capitalised too and belong to no name.
-            static const QSet<QString> polite = {"Sie",   "Ihr",   "Ihre",  "Ihnen", "Ihren",
-                                                 "Ihrem", "Ihrer", "Ihres", "I"};
+            // not know make up a name ("Hans Müller").
             auto namePart = [&](int j) {
                 return j >= 0 && isCapitalised(tokens[size_t(j)]) &&
                        !polite.contains(tokens[size_t(j)].text);

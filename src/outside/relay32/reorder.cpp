@@ -91,6 +91,11 @@ private:
         return w && !w->unknown ? w->pos : 0;
     }
     bool isWord(const Unit& u) const { return u.word != -1; }
+    // A name or other word kept as written ("Dr. Weber", "Müller & Söhne").
+    bool isName(const Unit& u) const {
+        return u.word == -1 && u.own > 0 && u.tokens[size_t(u.lead)].kind == Token::Word &&
+               capital(u);
+    }
     Unit insert(const QString& reading, uint8_t p = 0) const {
         Unit u;
         u.word = -2;
@@ -101,6 +106,16 @@ private:
         u.inserted.subjects.push_back(0);
         u.inserted.pos = p;
         return u;
+    }
+    // English third person singular of a finite verb. A German finite form
+    // the dictionaries list under itself ("liefert" -> "delivers") has
+    // readings in that person already.
+    void thirdSingular(Unit& u) {
+        const WordChoice* w = word(u);
+        if (w && !w->unknown && w->base == low(u) && !low(u).endsWith(QLatin1String("en")) &&
+            !low(u).endsWith(u'n'))
+            return;
+        setReadings(u, EnglishThirdSingular);
     }
     // Inflects the reading shown; the alternatives stay as the dictionary
     // gives them.
@@ -127,6 +142,36 @@ private:
     void fixSentenceCase();
     void agreeArticles();
     void countedNouns();
+    void germanPlural(WordChoice& art, const std::vector<size_t>& adjectives, bool dative);
+    static QString germanPluralAdjective(const QString& r, bool weak);
+    void bareAdjectives();
+    void englishTimes();
+    // Whether a German finite reading is the infinitive's own form, which the
+    // plural persons share ("ankommen" after "wir", "sie", "Sie").
+    static bool isInfinitiveForm(const QString&, Person person) {
+        return person == Person::FirstPlural || person == Person::ThirdPlural;
+    }
+    // A noun, or a word the dictionaries give no part of speech whose German
+    // reading is written with a capital (a plural headword, "products").
+    bool nounReading(const WordChoice& w) const {
+        if (w.pos & lexfmt::PosNoun)
+            return true;
+        return m_target == u"de" && w.pos == 0 && w.entryPos == 0 && !w.initial &&
+               !w.senses.isEmpty() && !w.senses.front().isEmpty() &&
+               w.senses.front().at(0).isUpper() && w.senses.front() != u"Sie";
+    }
+    // An English plural noun ("products"), also where the dictionaries list
+    // the plural as a headword of its own.
+    static bool enPlural(const WordChoice& noun) {
+        const QString l = noun.source.toLower();
+        if (!l.endsWith(u's') || l.contains(u' ') || l.size() < 4)
+            return false;
+        if (noun.base != l && !noun.base.isEmpty())
+            return true;
+        return !l.endsWith(QLatin1String("ss")) && !l.endsWith(QLatin1String("us")) &&
+               !l.endsWith(QLatin1String("is")) && !l.endsWith(QLatin1String("ics"));
+    }
+    void timesAndDates();
 
     void germanToEnglish();
     void germanClauses();
@@ -154,6 +199,9 @@ private:
     bool xxSubjectPronoun(const Unit& u) const;
     bool xxDeterminer(const Unit& u) const;
     bool xxVerb(const Unit& u) const;
+    bool enBaseVerb(const Unit& u) const;
+    void preferVerbReading(Unit& u);
+    bool englishCommand(Clause& c, int index);
     Person xxPerson(const Clause& c, int subjectStart, int subjectEnd) const;
 
     Analysis& m_a;
@@ -185,8 +233,14 @@ void Rules::run() {
     writeBack();
     fixSentenceCase();
     agreeArticles();
-    if (deEn)
+    if (toDe && m_source == u"en") {
+        bareAdjectives();
+        englishTimes();
+    }
+    if (deEn) {
         countedNouns();
+        timesAndDates();
+    }
 }
 
 // Cuts the tokens into pieces: words and numbers (with their tags) that can
@@ -196,14 +250,29 @@ void Rules::build() {
     for (int w = 0; w < int(m_a.words.size()); ++w)
         wordAt[size_t(m_a.words[size_t(w)].firstToken)] = w;
     const int n = int(m_a.tokens.size());
+    // Words kept as written (names, unit symbols, exempt text) move like
+    // numbers: whole, never translated.
     auto startsUnit = [&](int i) {
-        return i < n && (wordAt[size_t(i)] >= 0 || m_a.tokens[size_t(i)].kind == Token::Number);
+        if (i >= n)
+            return false;
+        const Token& t = m_a.tokens[size_t(i)];
+        return wordAt[size_t(i)] >= 0 || t.kind == Token::Number ||
+               (t.kind == Token::Word && t.exempt && !t.marker);
     };
     auto opening = [&](int i) {
         return i < n && m_a.tokens[size_t(i)].kind == Token::Tag &&
                !m_a.tokens[size_t(i)].text.startsWith(QLatin1String("</"));
     };
     for (int i = 0; i < n;) {
+        // A left-out word ("Frau" before "Dr.") is not written; it must not
+        // split a clause either. Left-out punctuation (the German comma
+        // before "dass") still marks where the clause ends.
+        const Token& t = m_a.tokens[size_t(i)];
+        if (t.marker && wordAt[size_t(i)] < 0 &&
+            (t.kind == Token::Word || t.kind == Token::Space)) {
+            ++i;
+            continue;
+        }
         int j = i;
         while (opening(j))
             ++j;
@@ -467,7 +536,7 @@ void Rules::agreeArticles() {
             const WordChoice& w = m_a.words[k];
             if (w.unknown)
                 break;
-            if (w.pos & lexfmt::PosNoun)
+            if (nounReading(w))
                 noun = &w;
             else if (w.pos & lexfmt::PosAdj)
                 adjectives.push_back(k);
@@ -476,14 +545,23 @@ void Rules::agreeArticles() {
         }
         if (!noun)
             continue;
+        if (german) {
+            if (m_source == u"en" && enPlural(*noun)) {
+                // A plural: "die"/"den" and the weak ending after it.
+                const QString prev = i > 0 && !m_a.words[i - 1].senses.isEmpty()
+                                         ? m_a.words[i - 1].senses.front().toLower()
+                                         : QString();
+                const bool dative = !art.subject && dativePrepositions.contains(prev);
+                germanPlural(art, adjectives, dative);
+                continue;
+            }
+        }
         const int g = nounGender(*noun);
         if (g < 1 || g > 3)
             continue;
         const char gender = g == 1 ? 'm' : g == 2 ? 'f' : 'n';
         if (german) {
-            if (m_source == u"en" && noun->source.endsWith(u's') &&
-                noun->base != noun->source.toLower())
-                continue; // a plural: no gender to show
+
             // The subject the clause rules found is in the nominative, a
             // group after a preposition in the case it governs, any other
             // (an object) in the accusative.
@@ -507,6 +585,153 @@ void Rules::agreeArticles() {
         } else if (m_target == u"fr" || m_target == u"es" || m_target == u"it") {
             art.senses.front() = RomanceArticle(m_target, art.senses.front(), gender);
         }
+    }
+}
+
+// A German plural group: the article ("die", "den", "unsere") and the
+// adjectives between it and the noun ("die neuen Produkte"; without an
+// article "neue Produkte").
+void Rules::germanPlural(WordChoice& art, const std::vector<size_t>& adjectives, bool dative) {
+    static const QSet<QString> definite = set({"der", "die", "das", "den", "dem", "des"});
+    static const QSet<QString> einWords =
+        set({"mein", "dein", "sein", "ihr", "unser", "euer", "kein"});
+    QString& a = art.senses.front();
+    const QString lower = a.toLower();
+    bool weak = false;
+    if (definite.contains(lower)) {
+        const QString form = dative ? QStringLiteral("den") : QStringLiteral("die");
+        a = a.at(0).isUpper() ? form.left(1).toUpper() + form.mid(1) : form;
+        weak = true;
+    } else {
+        for (const QString& e : einWords)
+            if (lower == e || lower == e + u'e' || lower == e + QStringLiteral("en") ||
+                lower == e + QStringLiteral("er") || lower == e + QStringLiteral("em") ||
+                lower == e + u's') {
+                a = a.left(e.size()) + (dative ? QStringLiteral("en") : QStringLiteral("e"));
+                weak = true;
+                break;
+            }
+    }
+    for (size_t k : adjectives)
+        m_a.words[k].senses.front() =
+            germanPluralAdjective(m_a.words[k].senses.front(), weak || dative);
+}
+
+QString Rules::germanPluralAdjective(const QString& r, bool weak) {
+    if (r.isEmpty() || r.contains(u' ') || !r.at(0).isLower() || r.endsWith(QLatin1String("en")) ||
+        r.endsWith(QLatin1String("er")) || r.endsWith(QLatin1String("es")))
+        return r;
+    const QString stem = r.endsWith(u'e') ? r.chopped(1) : r;
+    return stem + (weak ? QStringLiteral("en") : QStringLiteral("e"));
+}
+
+// Adjectives with no article before them take the strong ending of their
+// noun: "neuer Kunde", "interessante Produkte", "mit warmem Wasser".
+void Rules::bareAdjectives() {
+    static const QSet<QString> dativePrepositions =
+        set({"mit", "von", "zu", "bei", "nach", "aus", "seit", "gegenüber", "in", "an", "auf",
+             "vor", "unter", "über", "neben", "zwischen", "hinter"});
+    for (size_t i = 0; i < m_a.words.size(); ++i) {
+        if (!(m_a.words[i].pos & lexfmt::PosAdj) || m_a.words[i].unknown)
+            continue;
+        // Words of quantity leave the strong ending: "viele neue Produkte".
+        static const QSet<QString> quantities =
+            set({"viele", "einige", "mehrere", "wenige", "manche", "zwei", "drei", "vier"});
+        if (i > 0) {
+            const WordChoice& before = m_a.words[i - 1];
+            const bool quantity =
+                !before.senses.isEmpty() && quantities.contains(before.senses.front().toLower());
+            if (!quantity && (before.pos & (lexfmt::PosArticle | lexfmt::PosPronoun |
+                                            lexfmt::PosAdj | lexfmt::PosNumber)))
+                continue; // the article rule (or a number) decides
+        }
+        std::vector<size_t> adjectives{i};
+        size_t k = i + 1;
+        while (k < m_a.words.size() && k <= i + 2 && (m_a.words[k].pos & lexfmt::PosAdj) &&
+               !m_a.words[k].unknown)
+            adjectives.push_back(k++);
+        if (k >= m_a.words.size() || !nounReading(m_a.words[k]) || m_a.words[k].unknown)
+            continue;
+        const WordChoice& noun = m_a.words[k];
+        const QString prev = i > 0 && !m_a.words[i - 1].senses.isEmpty()
+                                 ? m_a.words[i - 1].senses.front().toLower()
+                                 : QString();
+        const bool dative = dativePrepositions.contains(prev);
+        if (enPlural(noun)) {
+            for (size_t a : adjectives)
+                m_a.words[a].senses.front() =
+                    germanPluralAdjective(m_a.words[a].senses.front(), dative);
+        }
+        i = k;
+    }
+}
+
+// Days, clock times and years in German form: "on Tuesday" -> "am
+// Dienstag", "at nine o'clock" -> "um neun
+// Uhr", "in 1985" -> "im Jahr 1985".
+void Rules::englishTimes() {
+    static const QSet<QString> days = set(
+        {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday", "weekend"});
+    static const QSet<QString> clock = set({"one", "two", "three", "four", "five", "six", "seven",
+                                            "eight", "nine", "ten", "eleven", "twelve"});
+    auto nextToken = [&](int i) {
+        for (int k = i + 1; k < int(m_a.tokens.size()); ++k)
+            if (m_a.tokens[size_t(k)].kind != Token::Space &&
+                m_a.tokens[size_t(k)].kind != Token::Tag)
+                return k;
+        return -1;
+    };
+    auto setFront = [](WordChoice& w, const QString& reading) {
+        if (w.unknown || w.asWritten || w.senses.isEmpty())
+            return;
+        QString r = reading;
+        if (!w.senses.front().isEmpty() && w.senses.front().at(0).isUpper())
+            r[0] = r.at(0).toUpper();
+        w.senses.removeAll(r);
+        w.senses.prepend(r);
+        w.subjects.insert(w.subjects.begin(), 0);
+        w.senseFlags.clear();
+        w.genders.clear();
+    };
+    for (size_t wi = 0; wi < m_a.words.size(); ++wi) {
+        WordChoice& w = m_a.words[wi];
+        const QString l = w.source.toLower();
+        const int next = nextToken(w.lastToken);
+        if (next < 0)
+            continue;
+        const Token& nt = m_a.tokens[size_t(next)];
+        const QString nl = nt.text.toLower();
+        if (l == u"on" && nt.kind == Token::Word) {
+            if (days.contains(nl)) {
+                setFront(w, QStringLiteral("am"));
+            }
+            continue;
+        }
+        if (l == u"at") {
+            const bool number = nt.kind == Token::Number || clock.contains(nl);
+            const int after = number ? nextToken(next) : -1;
+            const bool oclock =
+                after >= 0 && m_a.tokens[size_t(after)].text.toLower() == QStringLiteral("o'clock");
+            if (number && (oclock || nt.kind == Token::Word)) {
+                setFront(w, QStringLiteral("um"));
+                if (oclock)
+                    for (WordChoice& o : m_a.words)
+                        if (o.firstToken == after) {
+                            if (o.unknown) {
+                                o.unknown = false;
+                                m_a.unknown.removeAll(o.source);
+                                o.senses = QStringList{QStringLiteral("Uhr")};
+                                o.subjects = {0};
+                            } else {
+                                setFront(o, QStringLiteral("Uhr"));
+                            }
+                        }
+            }
+            continue;
+        }
+        if (l == u"in" && nt.kind == Token::Number && nt.text.size() == 4 &&
+            (nt.text.startsWith(QLatin1String("19")) || nt.text.startsWith(QLatin1String("20"))))
+            setFront(w, QStringLiteral("im Jahr"));
     }
 }
 
@@ -563,6 +788,118 @@ void Rules::countedNouns() {
             word.senses.front() = EnglishPlural(word.senses.front());
         }
         countedFrom = -1;
+    }
+}
+
+// English writes times and dates without the article German contracts
+// into its prepositions: "am Montag" -> "on Monday", "im Mai" -> "in May",
+// "vom 4. Juni" -> "of 4 June", "um acht Uhr" -> "at eight o'clock"; and
+// a genitive "des" after a noun is "of the" ("Ende des Monats").
+void Rules::timesAndDates() {
+    static const QSet<QString> weekdays =
+        set({"montag", "dienstag", "mittwoch", "donnerstag", "freitag", "samstag", "sonnabend",
+             "sonntag", "wochenende"});
+    static const QSet<QString> clock = set({"ein", "eins", "zwei", "drei", "vier", "fünf", "sechs",
+                                            "sieben", "acht", "neun", "zehn", "elf", "zwölf"});
+    static const QHash<QString, QString> contracted = {{"am", "on"}, {"im", "in"}, {"vom", "of"}};
+    // The token after i that is no blank or tag; -1 at the end.
+    auto nextToken = [&](int i) {
+        for (int k = i + 1; k < int(m_a.tokens.size()); ++k)
+            if (m_a.tokens[size_t(k)].kind != Token::Space &&
+                m_a.tokens[size_t(k)].kind != Token::Tag)
+                return k;
+        return -1;
+    };
+    auto wordAt = [&](int token) -> WordChoice* {
+        for (WordChoice& w : m_a.words)
+            if (w.firstToken == token)
+                return &w;
+        return nullptr;
+    };
+    auto setFront = [](WordChoice& w, const QString& reading) {
+        if (w.unknown || w.asWritten || w.senses.isEmpty())
+            return;
+        QString r = reading;
+        if (w.senses.front().at(0).isUpper())
+            r[0] = r.at(0).toUpper();
+        w.senses.removeAll(r);
+        w.senses.prepend(r);
+        w.subjects.insert(w.subjects.begin(), 0);
+        w.senseFlags.clear();
+        w.genders.clear();
+    };
+    for (size_t wi = 0; wi < m_a.words.size(); ++wi) {
+        WordChoice& w = m_a.words[wi];
+        const QString l = w.source.toLower();
+        const int next = nextToken(w.lastToken);
+        if (next < 0)
+            continue;
+        const Token& nt = m_a.tokens[size_t(next)];
+        if (contracted.contains(l)) {
+            const QString nl = nt.text.toLower();
+            const bool date =
+                nt.kind == Token::Number ||
+                (nt.kind == Token::Word &&
+                 (weekdays.contains(nl) || !MonthName(m_source, m_target, nt.text).isEmpty() ||
+                  !MonthName(m_target, m_target, nt.text).isEmpty()));
+            // "vom 10. bis 14. März" is a range: "from 10 until 14 March".
+            bool range = false;
+            for (int k = next, steps = 0; k >= 0 && steps < 4 && !range; k = nextToken(k), ++steps)
+                range = m_a.tokens[size_t(k)].text == u"bis";
+            if (date && (l != u"vom" || nt.kind == Token::Number))
+                setFront(w, l == u"vom" && range ? QStringLiteral("from") : contracted.value(l));
+            continue;
+        }
+        if (l == u"um") {
+            const int after = nextToken(next);
+            const bool clockNumber = nt.kind == Token::Number ||
+                                     (nt.kind == Token::Word && clock.contains(nt.text.toLower()));
+            if (clockNumber && after >= 0 && m_a.tokens[size_t(after)].text == u"Uhr") {
+                setFront(w, QStringLiteral("at"));
+                if (WordChoice* uhr = wordAt(after))
+                    setFront(*uhr, QStringLiteral("o'clock"));
+            }
+            continue;
+        }
+        // "seit drei Jahren" is a span, "for three years"; "seit 2019" a
+        // point, "since 2019".
+        if (l == u"seit") {
+            static const QSet<QString> spans =
+                set({"jahren", "monaten", "wochen", "tagen", "stunden", "minuten", "jahr", "monat",
+                     "woche", "tag", "stunde"});
+            const int after = nextToken(next);
+            if (after >= 0 && spans.contains(m_a.tokens[size_t(after)].text.toLower()))
+                setFront(w, QStringLiteral("for"));
+            continue;
+        }
+        // "von" after a noun belongs to it: "ein Rabatt von zehn Prozent",
+        // "die Reichweite von Kindern"; "von 9 bis 17 Uhr" stays a range.
+        if (l == u"von" && wi > 0) {
+            const WordChoice& before = m_a.words[wi - 1];
+            bool range = false;
+            for (int k = next, steps = 0; k >= 0 && steps < 4 && !range; k = nextToken(k), ++steps)
+                range = m_a.tokens[size_t(k)].text == u"bis";
+            if (!range && !before.source.isEmpty() && before.source.at(0).isUpper() &&
+                !before.initial && (before.pos & lexfmt::PosNoun) &&
+                nextToken(before.lastToken) == w.firstToken)
+                setFront(w, QStringLiteral("of"));
+            continue;
+        }
+        // "Das ist ...": before a verb "das" is a pronoun, no article.
+        if (l == u"das" && nt.kind == Token::Word) {
+            static const QSet<QString> verbs =
+                set({"ist", "war", "wäre", "wird", "wurde", "hat", "hatte", "kann", "muss",
+                     "stimmt", "geht", "klingt", "bedeutet", "heißt"});
+            if (verbs.contains(nt.text.toLower()))
+                setFront(w, QStringLiteral("that"));
+            continue;
+        }
+        if (w.source == u"des" && wi > 0) {
+            const WordChoice& before = m_a.words[wi - 1];
+            if (!before.source.isEmpty() && before.source.at(0).isUpper() && !before.initial &&
+                nextToken(before.lastToken) == w.firstToken)
+                setFront(w, QStringLiteral("of the"));
+        }
     }
 }
 
@@ -667,6 +1004,15 @@ bool Rules::deVerbish(const Unit& u, bool copula) const {
 // up to its noun (or a run of capitalised names); -1 when none starts there.
 int Rules::deSubjectEnd(const Clause& c, int s) const {
     const int n = int(c.units.size());
+    if (s >= 0 && s < n && isName(c.units[size_t(s)])) {
+        int k = s;
+        while (k + 1 < n &&
+               (isName(c.units[size_t(k + 1)]) ||
+                (isWord(c.units[size_t(k + 1)]) && word(c.units[size_t(k + 1)])->unknown &&
+                 capital(c.units[size_t(k + 1)]))))
+            ++k;
+        return k;
+    }
     if (s < 0 || s >= n || !isWord(c.units[size_t(s)]))
         return -1;
     if (deSubjectPronoun(c.units[size_t(s)]) || low(c.units[size_t(s)]) == u"sie")
@@ -692,7 +1038,7 @@ int Rules::deSubjectEnd(const Clause& c, int s) const {
 // singular ("hat", "sendet", "ist"), so that English adds its "-s".
 bool Rules::deThirdSingular(const Unit& finite, const Clause& c) const {
     const QString l = low(finite);
-    if (l == u"ist" || l == u"hat")
+    if (l == u"ist" || l == u"hat" || l == u"weiß" || l == u"tut")
         return true;
     if (!l.endsWith(u't') || l.endsWith(QLatin1String("st")) || l.endsWith(QLatin1String("te")))
         return false;
@@ -728,6 +1074,10 @@ void Rules::joinSeparable(Clause& c, int finite) {
     if (!found)
         return;
     v->senses = joined.senses;
+    if (v->initial) // "Schalten Sie ... aus": the joined verb opens the sentence
+        for (QString& r : v->senses)
+            if (!r.isEmpty())
+                r[0] = r.at(0).toUpper();
     v->subjects = joined.subjects;
     v->senseFlags = joined.senseFlags;
     v->genders = joined.genders;
@@ -752,7 +1102,12 @@ void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
     if (!w || w->unknown)
         return;
     const QString l = low(v);
-    const bool participleShape = l != w->base && !l.endsWith(QLatin1String("en")) &&
+    // A participle the dictionaries list under itself ("installiert") still
+    // has the shape of one.
+    const bool listedParticiple = l.endsWith(QLatin1String("iert")) ||
+                                  (l.startsWith(QLatin1String("ge")) && l.endsWith(u't'));
+    const bool participleShape = (l != w->base || listedParticiple) &&
+                                 !l.endsWith(QLatin1String("en")) &&
                                  (l.endsWith(u't') || l.startsWith(QLatin1String("ge")));
     const bool baseReadings = (!w->senseFlags.empty() && (w->senseFlags[0] & lexfmt::SenseVerb)) ||
                               (l != w->base && !w->base.isEmpty());
@@ -815,6 +1170,16 @@ void Rules::germanToEnglish() {
 }
 
 void Rules::germanClauses() {
+    // The reflexive "sich" has no English word in most verbs ("befindet
+    // sich" -> "is", "schaltet sich ab" -> "switches off").
+    for (Clause& c : m_clauses) {
+        std::vector<Unit> kept;
+        for (const Unit& u : c.units)
+            if (!(isWord(u) && low(u) == u"sich" && c.units.size() > 2 && word(u) &&
+                  !word(u)->unknown)) // an unknown word stays in sight
+                kept.push_back(u);
+        c.units = std::move(kept);
+    }
     for (int i = 0; i < int(m_clauses.size()); ++i) {
         Clause& c = m_clauses[size_t(i)];
         const QString first = low(c.units[0]);
@@ -914,7 +1279,7 @@ void Rules::germanSub(Clause& c) {
         out.push_back(cluster.front());
     } else {
         if (third)
-            setReadings(cluster.front(), EnglishThirdSingular);
+            thirdSingular(cluster.front());
         out.push_back(cluster.front());
         if (negation)
             out.push_back(*negation);
@@ -954,7 +1319,10 @@ void Rules::germanMain(Clause& c, int index) {
 
     // Subject behind the finite verb (inversion) or before it.
     int s = -1, e = -1;
-    const bool question = m_final == u'?' && index == int(m_clauses.size()) - 1;
+    // "Können Sie mir sagen, wo ...?": a verb-first clause opening a
+    // question is the question, whatever clauses follow it.
+    const bool question =
+        m_final == u'?' && (index == int(m_clauses.size()) - 1 || (index == 0 && f == 0));
     if (f + 1 < n) {
         const Unit& next = c.units[size_t(f + 1)];
         const bool pronoun = deSubjectPronoun(next) || (low(next) == u"sie");
@@ -964,17 +1332,31 @@ void Rules::germanMain(Clause& c, int index) {
             (f > 0 && index == 0 && !deDeterminers().contains(pre) &&
              (pos(c.units[0]) & (lexfmt::PosAdv | lexfmt::PosFunction)));
         const bool subjectFirst =
-            f > 0 && (deSubjectPronoun(c.units[0]) || text(c.units[0]) == u"Sie");
+            f > 0 && (deSubjectPronoun(c.units[0]) || text(c.units[0]) == u"Sie" ||
+                      (isName(c.units[0]) && deSubjectEnd(c, 0) == f - 1));
         if (pronoun && !subjectFirst) {
             s = e = f + 1;
-        } else if (nounGroupAllowed && deDeterminers().contains(low(next))) {
+        } else if (nounGroupAllowed && (deDeterminers().contains(low(next)) || isName(next))) {
             e = deSubjectEnd(c, f + 1);
             s = e >= 0 ? f + 1 : -1;
         }
     }
     const bool polite = s >= 0 && s == e && text(c.units[size_t(s)]) == u"Sie" && !question;
     const bool please = f == 0 || (f == 1 && low(c.units[0]) == u"bitte");
-    const bool imperative = polite && please && (f == 0 || low(c.units[0]) == u"bitte");
+    // After a fronted clause the verb comes first by inversion ("Wenn ...,
+    // dürfen Sie ..."), and a modal with "Sie" asks or states, never orders.
+    static const QSet<QString> modals =
+        set({"können", "müssen", "dürfen", "sollen", "wollen", "möchten", "mögen", "werden"});
+    const bool imperative = polite && please && (f == 0 || low(c.units[0]) == u"bitte") &&
+                            !c.fronted && !modals.contains(low(finite));
+    // "Sie hat", "sie ist": with a verb in the third person singular the
+    // pronoun is "she".
+    const int sie = s >= 0 && s == e ? s : f == 1 ? 0 : -1;
+    if (sie >= 0 && low(c.units[size_t(sie)]) == u"sie" && third)
+        setReadings(c.units[size_t(sie)], [](const QString& r) {
+            return !r.isEmpty() && r.at(0).isUpper() ? QStringLiteral("She")
+                                                     : QStringLiteral("she");
+        });
     if (f == 0 && s < 0 && !imperative)
         return; // no subject found after a verb-first clause: leave it
 
@@ -1041,7 +1423,7 @@ void Rules::germanMain(Clause& c, int index) {
             out.push_back(fin);
         } else {
             if (third)
-                setReadings(fin, EnglishThirdSingular);
+                thirdSingular(fin);
             out.push_back(fin);
             out.insert(out.end(), subject.begin(), subject.end());
             if (negation)
@@ -1056,7 +1438,7 @@ void Rules::germanMain(Clause& c, int index) {
             out.push_back(fin);
         } else {
             if (third)
-                setReadings(fin, EnglishThirdSingular);
+                thirdSingular(fin);
             out.push_back(fin);
             if (negation)
                 out.push_back(*negation);
@@ -1145,7 +1527,7 @@ Person Rules::xxPerson(const Clause& c, int s, int e) const {
     const Unit& head = c.units[size_t(e)];
     if (const WordChoice* w = word(head)) {
         const QString src = w->source.toLower();
-        if (m_source == u"en" && src.endsWith(u's') && w->base != src && !w->base.isEmpty())
+        if (m_source == u"en" && enPlural(*w) && (w->base != src || nounReading(*w)))
             return Person::ThirdPlural;
         if (m_source == u"fr" && s < e &&
             (low(c.units[size_t(s)]) == u"les" || low(c.units[size_t(s)]) == u"des" ||
@@ -1153,6 +1535,126 @@ Person Rules::xxPerson(const Clause& c, int s, int e) const {
             return Person::ThirdPlural;
     }
     return Person::Third;
+}
+
+// An English word in its base form that can be a verb ("visit", "switch").
+bool Rules::enBaseVerb(const Unit& u) const {
+    const WordChoice* w = word(u);
+    constexpr uint8_t function = lexfmt::PosArticle | lexfmt::PosPronoun | lexfmt::PosFunction;
+    return w && !w->unknown && !u.added && (w->entryPos & lexfmt::PosVerb) &&
+           !(w->entryPos & function) && !(w->pos & function) && low(u) == w->base &&
+           !xxDeterminer(u) && !xxSubjectPronoun(u) && !xxAux(u);
+}
+
+// Puts a verb reading first where the dictionary lists a noun first: after
+// "will", "can" or in a command, "visit" is "besuchen", not "Besuch".
+void Rules::preferVerbReading(Unit& u) {
+    WordChoice* w = word(u);
+    if (!w || w->unknown || w->asWritten || w->senses.isEmpty())
+        return;
+    auto verbLike = [&](int i) {
+        // German verbs are written in small letters; a capital is a noun,
+        // unless a verb closes the reading ("Bescheid geben").
+        const QString& r = w->senses[i];
+        const QString last = r.section(u' ', -1);
+        if (last.isEmpty() || !last.at(0).isLower())
+            return false;
+        if (i < int(w->senseFlags.size()) && (w->senseFlags[size_t(i)] & lexfmt::SenseVerb))
+            return true;
+        return r.endsWith(QLatin1String("en")) || r.endsWith(QLatin1String("ern")) ||
+               r.endsWith(QLatin1String("eln"));
+    };
+    if (verbLike(0))
+        return;
+    for (int i = 1; i < int(w->senses.size()); ++i)
+        if (verbLike(i)) {
+            w->senses.move(i, 0);
+            if (i < int(w->subjects.size()))
+                std::rotate(w->subjects.begin(), w->subjects.begin() + i,
+                            w->subjects.begin() + i + 1);
+            if (i < int(w->senseFlags.size()))
+                std::rotate(w->senseFlags.begin(), w->senseFlags.begin() + i,
+                            w->senseFlags.begin() + i + 1);
+            if (i < int(w->genders.size()))
+                std::rotate(w->genders.begin(), w->genders.begin() + i, w->genders.begin() + i + 1);
+            w->pos = lexfmt::PosVerb;
+            return;
+        }
+}
+
+// An English command ("Switch off the device.", "Please send us ...", "Do
+// not touch ...") is the German polite imperative: the verb first, then
+// "Sie", a separable prefix at the end ("Schalten Sie das Gerät aus").
+bool Rules::englishCommand(Clause& c, int index) {
+    const int n = int(c.units.size());
+    if (m_source != u"en" || c.sub || m_final == u'?' || n < 2)
+        return false;
+    const bool opens = index == 0 || c.fronted ||
+                       (index > 0 && m_clauses[size_t(index - 1)].sub && c.before == u",");
+    if (!opens)
+        return false;
+    int p = 0;
+    const bool please = low(c.units[0]) == u"please";
+    if (please)
+        p = 1;
+    bool negated = false;
+    if (p + 1 < n && low(c.units[size_t(p)]) == u"do not") {
+        negated = true;
+        p += 1;
+    } else if (p + 2 < n &&
+               (low(c.units[size_t(p)]) == u"do" || low(c.units[size_t(p)]) == u"don't")) {
+        const bool dont = low(c.units[size_t(p)]) == u"don't";
+        if (!dont && low(c.units[size_t(p + 1)]) != u"not")
+            return false;
+        negated = true;
+        p += dont ? 1 : 2;
+    }
+    if (p >= n || !enBaseVerb(c.units[size_t(p)]))
+        return false;
+    // "Please" before a verb and a verb opening the sentence: a subject
+    // pronoun or noun would stand before it otherwise.
+    if (p == 0 && !(word(c.units[0]) && word(c.units[0])->initial) && !c.fronted &&
+        !(index > 0 && m_clauses[size_t(index - 1)].sub))
+        return false;
+    Unit verb = c.units[size_t(p)];
+    preferVerbReading(verb);
+    WordChoice* w = word(verb);
+    if (!w || w->senses.isEmpty())
+        return false;
+    // A separable prefix goes to the end: "abschalten" -> "schalten ... ab".
+    static const QStringList particles = {"zurück", "zusammen", "herunter", "heraus", "hinaus",
+                                          "weiter", "fest",     "statt",    "weg",    "auf",
+                                          "aus",    "ein",      "mit",      "nach",   "vor",
+                                          "ab",     "an",       "zu",       "los"};
+    QString reading = w->senses.front();
+    QString particle;
+    if (!reading.contains(u' '))
+        for (const QString& pre : particles)
+            if (reading.startsWith(pre, Qt::CaseInsensitive) && reading.size() - pre.size() >= 4 &&
+                reading.endsWith(u'n')) {
+                particle = pre;
+                reading = reading.mid(pre.size());
+                break;
+            }
+    const WordChoice* head = word(c.units[0]);
+    const bool capital = head && head->initial && !please;
+    if (capital && !reading.isEmpty())
+        reading[0] = reading.at(0).toUpper();
+    else if (!reading.isEmpty())
+        reading[0] = reading.at(0).toLower();
+    w->senses.front() = reading;
+    std::vector<Unit> out;
+    if (please)
+        out.push_back(c.units[0]);
+    out.push_back(verb);
+    out.push_back(insert(QStringLiteral("Sie"), lexfmt::PosPronoun));
+    out.insert(out.end(), c.units.begin() + p + 1, c.units.end());
+    if (negated)
+        out.push_back(insert(QStringLiteral("nicht"), lexfmt::PosAdv));
+    if (!particle.isEmpty())
+        out.push_back(insert(particle.toLower(), lexfmt::PosAdv));
+    c.units = std::move(out);
+    return true;
 }
 
 void Rules::toGerman() {
@@ -1203,6 +1705,8 @@ void Rules::toGerman() {
 }
 
 void Rules::toGermanClause(Clause& c, int index) {
+    if (englishCommand(c, index))
+        return;
     const int n = int(c.units.size());
     const bool en = m_source == u"en";
     // The finite verb: the first auxiliary, or the first verb after a subject.
@@ -1217,6 +1721,7 @@ void Rules::toGermanClause(Clause& c, int index) {
         else if (i > from && xxVerb(u) &&
                  (xxSubjectPronoun(c.units[size_t(i - 1)]) ||
                   (pos(c.units[size_t(i - 1)]) & lexfmt::PosNoun) ||
+                  (word(c.units[size_t(i - 1)]) && nounReading(*word(c.units[size_t(i - 1)]))) ||
                   (!en && low(c.units[size_t(i - 1)]) == u"ne")))
             f = i;
     }
@@ -1244,8 +1749,11 @@ void Rules::toGermanClause(Clause& c, int index) {
                     s = k;
                     break;
                 }
+                const WordChoice* kw = word(c.units[size_t(k)]);
                 if (!(pos(c.units[size_t(k)]) & (lexfmt::PosNoun | lexfmt::PosAdj)) &&
-                    !(isWord(c.units[size_t(k)]) && capital(c.units[size_t(k)]))) {
+                    !(kw && !kw->unknown && nounReading(*kw)) &&
+                    !(isWord(c.units[size_t(k)]) && capital(c.units[size_t(k)])) &&
+                    !isName(c.units[size_t(k)])) {
                     if (k < e)
                         s = k + 1;
                     break;
@@ -1347,16 +1855,65 @@ void Rules::toGermanClause(Clause& c, int index) {
                 l.endsWith(QLatin1String("int")) || l.endsWith(QLatin1String("er")) ||
                 l.endsWith(QLatin1String("ir")) || l.endsWith(QLatin1String("re")));
     };
+    static const QSet<QString> enModals =
+        set({"will", "would", "can", "could", "must", "shall", "should", "may", "might", "cannot"});
     while (k < n &&
            (xxVerb(c.units[size_t(k)]) || xxAux(c.units[size_t(k)]) ||
+            (en && verbs.empty() &&
+             (enModals.contains(low(finite)) || low(finite) == u"to" || low(finite) == u"do" ||
+              low(finite) == u"does" || low(finite) == u"did") &&
+             enBaseVerb(c.units[size_t(k)])) ||
             (verbs.empty() && frAux().contains(low(finite)) && frParticiple(c.units[size_t(k)]))) &&
            verbs.size() < 3) {
         verbs.push_back(c.units[size_t(k)]);
+        if (en && verbs.size() == 1 && enModals.contains(low(finite)))
+            preferVerbReading(verbs.back());
         ++k;
+    }
+    // "are playing": German has no progressive; the verb itself is finite.
+    if (en && !verbs.empty() && low(verbs.front()).endsWith(QLatin1String("ing")) &&
+        (low(finite) == u"is" || low(finite) == u"are" || low(finite) == u"am" ||
+         low(finite) == u"was" || low(finite) == u"were")) {
+        finite = verbs.front();
+        verbs.erase(verbs.begin());
+        preferVerbReading(finite);
     }
     if (doAux && !verbs.empty()) {
         finite = verbs.front(); // the verb itself becomes finite
         verbs.erase(verbs.begin());
+        preferVerbReading(finite);
+    }
+    // An English simple past ("bought", "did not eat") is the German
+    // perfect: "haben" (or "sein" with verbs of motion and change) and the
+    // participle at the end.
+    bool simplePast = false;
+    if (en && verbs.empty() && !xxAux(finite)) {
+        const WordChoice* fw = word(finite);
+        const QString src = low(finite);
+        bool irregularVerb = false;
+        const bool irregularPast = fw && !fw->unknown && src != fw->base &&
+                                   !IrregularLemma(m_source, src, &irregularVerb).isEmpty() &&
+                                   irregularVerb && !src.endsWith(u's') &&
+                                   !src.endsWith(QLatin1String("ing"));
+        simplePast = fw && !fw->unknown && !fw->asWritten &&
+                     ((fl == u"did" && doAux) ||
+                      (src != fw->base && src.endsWith(QLatin1String("ed"))) || irregularPast);
+    }
+    if (simplePast) {
+        WordChoice* fw = word(finite);
+        const QString infinitive = fw->senses.isEmpty() ? QString() : fw->senses.front();
+        static const QStringList withSein = {"gehen",     "kommen",    "fahren",  "fliegen",
+                                             "laufen",    "bleiben",   "fallen",  "steigen",
+                                             "reisen",    "sterben",   "werden",  "sein",
+                                             "passieren", "geschehen", "wachsen", "treffen"};
+        bool sein = false;
+        for (const QString& v : withSein)
+            sein = sein || (infinitive.endsWith(v) && !infinitive.contains(u' ') &&
+                            !(v == u"treffen" && !infinitive.startsWith(QLatin1String("ein"))));
+        Unit participle = finite;
+        setReadings(participle, GermanParticiple);
+        verbs.push_back(participle);
+        finite = insert(sein ? QStringLiteral("sein") : QStringLiteral("haben"), lexfmt::PosVerb);
     }
     const bool perfect =
         en ? (fl == u"have" || fl == u"has" || fl == u"had")
@@ -1381,9 +1938,57 @@ void Rules::toGermanClause(Clause& c, int index) {
         if (participle && infinitiveReadings && !(en && vl.endsWith(QLatin1String("ing"))))
             setReadings(verbs[v], GermanParticiple);
     }
-    setReadings(finite, [&](const QString& r) { return GermanPresent(r, person); });
+    // "was founded": a past passive is "wurde gegründet".
+    if (passive && (fl == u"was" || fl == u"were") && !verbs.empty() &&
+        low(verbs.front()).endsWith(QLatin1String("ed")))
+        setReadings(finite, [&](const QString&) {
+            return person == Person::ThirdPlural || person == Person::FirstPlural
+                       ? QStringLiteral("wurden")
+                       : QStringLiteral("wurde");
+        });
+    else
+        setReadings(finite, [&](const QString& r) {
+            QString form = GermanPresent(r, person);
+            // A verb takes its reading in small letters ("Wir benötigen"),
+            // even where the dictionary lists the noun first.
+            if (const WordChoice* fw = word(finite);
+                fw && !fw->initial && !form.isEmpty() && !form.contains(u' ') && form != u"Sie")
+                form[0] = form.at(0).toLower();
+            return form;
+        });
 
+    // A separable verb as the finite verb: the prefix closes a main clause
+    // ("kommt ... an"), and is joined to the verb at the end of a
+    // subordinate one ("ankommt").
+    std::optional<Unit> particle;
+    if (WordChoice* fw = word(finite);
+        fw && !fw->unknown && !fw->asWritten && !fw->senses.isEmpty() && m_target == u"de") {
+        static const QStringList particles = {
+            "zurück", "zusammen", "weiter", "statt", "fest", "weg", "auf", "aus",
+            "ein",    "mit",      "nach",   "vor",   "ab",   "an",  "zu",  "los"};
+        QString& r = fw->senses.front();
+        const QStringList parts = r.split(u' ');
+        QString prefix, verb;
+        if (parts.size() == 2 && particles.contains(parts[1]))
+            prefix = parts[1], verb = parts[0];
+        else if (parts.size() == 1 && verbs.empty())
+            for (const QString& pre : particles)
+                if (r.startsWith(pre) && r.size() - pre.size() >= 5 && r.endsWith(u'n') &&
+                    r.at(pre.size()).isLower()) {
+                    prefix = pre;
+                    verb = r.mid(pre.size());
+                    break;
+                }
+        if (!prefix.isEmpty() && c.sub) {
+            r = prefix + verb;
+        } else if (!prefix.isEmpty() && (parts.size() == 2 || isInfinitiveForm(r, person))) {
+            r = verb;
+            particle = insert(prefix, lexfmt::PosAdv);
+        }
+    }
     std::vector<Unit> rest(c.units.begin() + k, c.units.end());
+    if (particle)
+        rest.push_back(*particle);
     std::vector<Unit> prefield(c.units.begin(), c.units.begin() + (s >= 0 ? s : std::min(f, from)));
     std::vector<Unit> subject;
     if (s >= 0)

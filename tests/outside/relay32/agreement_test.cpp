@@ -9,9 +9,9 @@ using namespace relay32;
 
 TEST(Relay32Agreement, VerbFormsOfBothTargetLanguages) {
     const std::pair<const char*, const char*> third[] = {
-        {"send", "sends"}, {"pass", "passes"},   {"carry", "carries"},
-        {"have", "has"},   {"go on", "goes on"}, {"to pay", "pays"},
-        {"can", "can"},    {"is", "is"},         {"Stay", "Stays"},
+        {"send", "sends"},    {"pass", "passes"},         {"carry", "carries"},  {"have", "has"},
+        {"go on", "goes on"}, {"to pay", "pays"},         {"can", "can"},        {"is", "is"},
+        {"Stay", "Stays"},    {"contained", "contained"}, {"exceed", "exceeds"}, {"do", "does"},
     };
     for (const auto& [base, form] : third)
         EXPECT_EQ(EnglishThirdSingular(QString::fromUtf8(base)), QString::fromUtf8(form)) << base;

@@ -98,6 +98,70 @@ TEST(Relay32Reorder, GermanClausesComeOutInEnglishOrder) {
           });
 }
 
+TEST(Relay32Reorder, NamesPersonsAndModalsInGermanClauses) {
+    const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
+    check(engine,
+          {
+              // Names stay as written and still make up the subject; the
+              // form of address before an academic title goes.
+              {"Frau Dr. Weber hat den Vertrag unterschrieben.",
+               {"Dr.", "Weber", "has", "signed", "the", "contract"},
+               {"weaver", "Mrs", "woman"}},
+              // The verb after a name is no sentence start, even when its
+              // prefix joins it.
+              {"Frau Dr. Weber fängt morgen an.", {"Dr.", "Weber", "begins"}, {"Begins"}},
+              {"Morgen hat Frau Dr. Weber den Vertrag unterschrieben.",
+               {"Tomorrow", "Dr.", "Weber", "has", "signed", "the", "contract"}},
+              {"Die Firma Müller & Söhne liefert die Rechnung.",
+               {"company", "Müller & Söhne", "delivers", "the", "invoice"},
+               {"miller", "sons", "deliverses"}},
+              {"Unser Büro ist in der Hauptstraße 12.",
+               {"Our", "office", "is", "in", "the", "Hauptstraße 12"},
+               {"high street", "that"}},
+              // A fronted clause inverts; the modal takes no "do" and "Sie"
+              // stays the subject.
+              {"Wenn der Kunde die Rechnung bezahlt, dürfen Sie den Vertrag nicht unterschreiben.",
+               {",", "you", "may", "not", "sign", "the", "contract"},
+               {"do not"}},
+              // A question opened by a modal keeps its subject even when a
+              // clause follows.
+              {"Können Sie mir sagen, wo der Bahnhof ist?", {"Can", "you", "tell", "me", "where"}},
+              // "Sie" with a singular verb is "she"; a plural verb after a
+              // plural noun takes no "-s".
+              {"Sie hat den Vertrag unterschrieben.", {"She", "has", "signed"}, {"You"}},
+              {"Die Kinder haben den Vertrag.", {"The", "children", "have"}, {"has"}},
+              {"Er weiß nicht, dass der Kunde die Rechnung bezahlt hat.",
+               {"He", "does", "not", "know"}},
+              // A passive with a participle the dictionary lists by itself.
+              {"Die Software wird morgen installiert.", {"software", "is", "installed"}},
+          });
+}
+
+TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
+    const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
+    check(engine,
+          {
+              // A dictionary phrase of function words is not read into a
+              // noun group, and none swallows the negation.
+              {"Der Kunde hat den Vertrag mit dem Hund.", {"with", "the", "dog"}, {"whereby"}},
+              {"Das Museum ist nicht geöffnet.", {"museum", "is", "not", "open"}, {"indehiscent"}},
+              {"Das ist der Vertrag.", {"That", "is", "the", "contract"}, {"The is"}},
+              // Between an article and a noun a word is read as an adjective.
+              {"Der Kunde hat einen langen Brief.", {"a", "long", "letter"}, {"suffice"}},
+              // Times and dates take no article; a genitive "des" is "of the".
+              {"Die Sitzung fängt am Montag an.", {"begins", "on", "Monday"}, {"on the"}},
+              {"Die Sitzung fängt um acht Uhr an.",
+               {"begins", "at", "eight", "o'clock"},
+               {"around", "clock "}},
+              // No English reflexive; "von" after a noun and "seit" before a
+              // span of time.
+              {"Der Kunde befindet sich in Berlin.", {"customer", "is", "in"}, {"oneself"}},
+              {"Der Kunde hat einen Rabatt von zehn Prozent.", {"discount", "of", "ten"}, {"from"}},
+              {"Der Kunde wohnt seit drei Jahren in Berlin.", {"lives", "for", "three"}, {"since"}},
+              {"Der Kunde bezahlt am Ende des Monats.", {"pays", "the", "end", "of the", "month"}},
+          });
+}
+
 TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
     const Engine en(open("syntax-en-de.lex"), QStringLiteral("en"), QStringLiteral("de"));
     check(en,
@@ -121,6 +185,41 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
               {"Do you know the customer?",
                {"Sie", "den", "Kunde", "?"},
                {"Tun", "tun", "Sie kennen", "Sie wissen"}},
+          });
+    check(en,
+          {
+              // A command is the polite imperative, its separable prefix last.
+              {"Switch off the device.",
+               {"Schalten", "Sie", "das", "Gerät", "ab", "."},
+               {"Abschalten", "abschalten"}},
+              {"Please send the invoice.", {"Bitte", "senden", "Sie", "die", "Rechnung"}},
+              {"Do not touch the device.",
+               {"Berühren", "Sie", "das", "Gerät", "nicht", "."},
+               {"tun", "Tun"}},
+              // After "will" the verb reading, at the end.
+              {"He will visit the factory.",
+               {"Er", "wird", "die", "Fabrik", "besuchen", "."},
+               {"Besuch "}},
+              // The simple past is the perfect; "did" only carries the tense.
+              {"We bought the device.", {"Wir", "haben", "das", "Gerät", "gekauft", "."}},
+              {"The customer did not pay the invoice.",
+               {"Der", "Kunde", "hat", "die", "Rechnung", "nicht", "bezahlt", "."},
+               {"tun", "tat"}},
+              // No progressive in German; a past passive takes "wurde".
+              {"We are playing.", {"Wir", "spielen", "."}, {"sind"}},
+              {"The company was founded.", {"Die", "Firma", "wurde", "gegründet", "."}, {"war"}},
+              // Plurals, also those listed as headwords without a part of
+              // speech: article, adjective ending and the verb's person.
+              {"The new products arrive tomorrow.",
+               {"Die", "neuen", "Produkte", "kommen", "morgen", "an", "."},
+               {"ankommen", "kommt"}},
+              {"We send new products.", {"Wir", "senden", "neue", "Produkte"}},
+              {"We send our new products.", {"unsere", "neuen", "Produkte"}},
+              {"We pay with new products.", {"mit", "neuen", "Produkte"}},
+              // Days, clock times and years in German form.
+              {"We pay the invoice on Tuesday.", {"am", "Dienstag"}, {"auf"}},
+              {"We pay the invoice at nine o'clock.", {"um", "neun", "Uhr"}, {"o'clock"}},
+              {"The company was founded in 1985.", {"wurde", "im Jahr", "1985", "gegründet"}},
           });
     const Engine fr(open("syntax-fr-de.lex"), QStringLiteral("fr"), QStringLiteral("de"));
     check(fr,
