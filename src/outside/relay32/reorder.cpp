@@ -14,6 +14,29 @@
 namespace relay32 {
 namespace {
 
+// The first token after i that is neither a blank nor a tag, -1 when none.
+int nextVisibleToken(const std::vector<Token>& tokens, int i) {
+    for (int k = i + 1; k < int(tokens.size()); ++k)
+        if (tokens[size_t(k)].kind != Token::Space && tokens[size_t(k)].kind != Token::Tag)
+            return k;
+    return -1;
+}
+
+// Puts a reading first among a word's readings, in the case of the one it
+// replaces; the user's and unknown words stay as they are.
+void setFront(WordChoice& w, const QString& reading) {
+    if (w.unknown || w.asWritten || w.senses.isEmpty() || reading.isEmpty())
+        return;
+    QString r = reading;
+    if (!w.senses.front().isEmpty() && w.senses.front().at(0).isUpper())
+        r[0] = r.at(0).toUpper();
+    w.senses.removeAll(r);
+    w.senses.prepend(r);
+    w.subjects.insert(w.subjects.begin(), 0);
+    w.senseFlags.clear();
+    w.genders.clear();
+}
+
 // One movable word or number with the tags that stand against it.
 struct Unit {
     std::vector<Token> tokens;
@@ -674,25 +697,7 @@ void Rules::englishTimes() {
         {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday", "weekend"});
     static const QSet<QString> clock = set({"one", "two", "three", "four", "five", "six", "seven",
                                             "eight", "nine", "ten", "eleven", "twelve"});
-    auto nextToken = [&](int i) {
-        for (int k = i + 1; k < int(m_a.tokens.size()); ++k)
-            if (m_a.tokens[size_t(k)].kind != Token::Space &&
-                m_a.tokens[size_t(k)].kind != Token::Tag)
-                return k;
-        return -1;
-    };
-    auto setFront = [](WordChoice& w, const QString& reading) {
-        if (w.unknown || w.asWritten || w.senses.isEmpty())
-            return;
-        QString r = reading;
-        if (!w.senses.front().isEmpty() && w.senses.front().at(0).isUpper())
-            r[0] = r.at(0).toUpper();
-        w.senses.removeAll(r);
-        w.senses.prepend(r);
-        w.subjects.insert(w.subjects.begin(), 0);
-        w.senseFlags.clear();
-        w.genders.clear();
-    };
+    auto nextToken = [&](int i) { return nextVisibleToken(m_a.tokens, i); };
     for (size_t wi = 0; wi < m_a.words.size(); ++wi) {
         WordChoice& w = m_a.words[wi];
         const QString l = w.source.toLower();
@@ -803,30 +808,12 @@ void Rules::timesAndDates() {
                                             "sieben", "acht", "neun", "zehn", "elf", "zwölf"});
     static const QHash<QString, QString> contracted = {{"am", "on"}, {"im", "in"}, {"vom", "of"}};
     // The token after i that is no blank or tag; -1 at the end.
-    auto nextToken = [&](int i) {
-        for (int k = i + 1; k < int(m_a.tokens.size()); ++k)
-            if (m_a.tokens[size_t(k)].kind != Token::Space &&
-                m_a.tokens[size_t(k)].kind != Token::Tag)
-                return k;
-        return -1;
-    };
+    auto nextToken = [&](int i) { return nextVisibleToken(m_a.tokens, i); };
     auto wordAt = [&](int token) -> WordChoice* {
         for (WordChoice& w : m_a.words)
             if (w.firstToken == token)
                 return &w;
         return nullptr;
-    };
-    auto setFront = [](WordChoice& w, const QString& reading) {
-        if (w.unknown || w.asWritten || w.senses.isEmpty())
-            return;
-        QString r = reading;
-        if (w.senses.front().at(0).isUpper())
-            r[0] = r.at(0).toUpper();
-        w.senses.removeAll(r);
-        w.senses.prepend(r);
-        w.subjects.insert(w.subjects.begin(), 0);
-        w.senseFlags.clear();
-        w.genders.clear();
     };
     for (size_t wi = 0; wi < m_a.words.size(); ++wi) {
         WordChoice& w = m_a.words[wi];
