@@ -947,17 +947,13 @@ private:
             pageBreakNext_ = false;
             cursor_.insertBlock(next);
             pendingBreak_ = false;
-            if (!para.runs.empty()) {
-                // A new paragraph's mark takes the font of its text, not
-                // the one of the paragraph before: its list marker is drawn
-                // in it.
-                const QTextCharFormat& first = para.runs.front().format;
-                QTextCharFormat mark;
-                mark.setFont(first.font());
-                if (first.hasProperty(QTextFormat::ForegroundBrush))
-                    mark.setForeground(first.foreground());
-                cursor_.setBlockCharFormat(mark);
-            }
+            if (!para.runs.empty())
+                cursor_.setBlockCharFormat(ParagraphMarkFormat(para.runs.front().format));
+        } else if (!para.runs.empty() && cursor_.block().length() == 1) {
+            // Text going into an empty paragraph (a translation after the
+            // paragraph end of the one before) gives the mark its font too;
+            // merged, since a table cell keeps its own format there.
+            cursor_.mergeBlockCharFormat(ParagraphMarkFormat(para.runs.front().format));
         }
         for (const auto& run : para.runs)
             cursor_.insertText(run.text, run.format);

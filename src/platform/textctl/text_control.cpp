@@ -481,6 +481,9 @@ bool TextControl::InsertRuns(const std::vector<std::pair<QString, QTextCharForma
         c.beginEditBlock();
         if (c.hasSelection())
             c.removeSelectedText();
+        if (!runs.empty() && c.block().length() == 1)
+            c.mergeBlockCharFormat(
+                ParagraphMarkFormat(runs.front().second)); // keeps a cell's format
         for (const auto& [text, format] : runs)
             c.insertText(text, format);
         c.endEditBlock();

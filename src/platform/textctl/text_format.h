@@ -1,5 +1,6 @@
 #pragma once
 // Properties and units shared by the text control and its filters.
+#include <QBrush>
 #include <QTextFormat>
 
 namespace lark {
@@ -24,6 +25,17 @@ inline double TwipsToUnits(double twips) {
 }
 inline int UnitsToTwips(double units) {
     return int(units * kTwipsPerUnit + (units < 0 ? -0.5 : 0.5));
+}
+
+// The format of a paragraph's mark, taken from the paragraph's first text: a
+// list's bullet or number is drawn in it, so a paragraph opened after a
+// heading would otherwise show the heading's size.
+inline QTextCharFormat ParagraphMarkFormat(const QTextCharFormat& firstText) {
+    QTextCharFormat mark;
+    mark.setFont(firstText.font());
+    if (firstText.hasProperty(QTextFormat::ForegroundBrush))
+        mark.setForeground(firstText.foreground());
+    return mark;
 }
 
 } // namespace lark

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -791,3 +793,35 @@ TEST_F(TextControlTest, ShortRangesReadAsTheWholeTextDoes) {
             ASSERT_EQ(ctl.TextRange(start, count), whole.mid(start, count))
                 << start << " + " << count;
 }
+
+namespace lark {
+
+// Text put into the empty paragraph after a heading (as the translation loop
+// does, straight or as RTF) gives the paragraph's mark its own size: a
+// bullet of that paragraph would otherwise be drawn at the heading's size.
+TEST(TextControlMarks, TextIntoAnEmptyParagraphGivesTheMarkItsFont) {
+    QTextCharFormat heading;
+    heading.setFontPointSize(24);
+    QTextCharFormat body;
+    body.setFontPointSize(11);
+    const QByteArray rtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 Screw the hose on.}");
+    for (const bool asRtf : {false, true}) {
+        SCOPED_TRACE(asRtf ? "RTF" : "runs");
+        TextControl ctl;
+        QTextCursor c(ctl.document());
+        c.insertText(QStringLiteral("Connecting the hose"), heading);
+        c.insertBlock(QTextBlockFormat(), heading);
+        ctl.SetSelection({c.position(), c.position()});
+        if (asRtf)
+            ASSERT_TRUE(ctl.InsertBlock(rtf, true));
+        else
+            ASSERT_TRUE(ctl.InsertRuns({{QStringLiteral("Screw the hose on."), body}}));
+        const QTextBlock item = ctl.document()->lastBlock();
+        EXPECT_EQ(item.text(), QStringLiteral("Screw the hose on."));
+        EXPECT_EQ(item.charFormat().font().pointSizeF(), 11.0);
+        EXPECT_EQ(ctl.document()->firstBlock().charFormat().fontPointSize(), 0.0)
+            << "the heading's own paragraph is left alone";
+    }
+}
+
+} // namespace lark
