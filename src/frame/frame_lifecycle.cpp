@@ -459,16 +459,20 @@ int CMainFrame::OnTNPosChanged() {
     if (TextControl* control = view->findChild<TextControl*>()) {
         const FontInfo font = control->Font();
         // Font name.
-        if (m_wndFontNameBox->currentText() != font.face) {
-            if (font.face.isEmpty()) {
-                m_wndFontNameBox->setCurrentIndex(-1);
-                if (barName)
-                    barName->setCurrentIndex(-1);
-            } else {
-                m_wndFontNameBox->setCurrentIndex(m_wndFontNameBox->findText(font.face));
-                if (barName)
-                    barName->setCurrentIndex(barName->findText(font.face));
-            }
+        // A face the machine does not have (a document written elsewhere)
+        // is still named, dimmed, so the user sees which font the text asks for.
+        auto showFace = [&font](QComboBox* box) {
+            const int row = font.face.isEmpty() ? -1 : box->findText(font.face);
+            box->setPlaceholderText(row < 0 ? font.face : QString());
+            box->setCurrentIndex(row);
+        };
+        const QString shownFace = m_wndFontNameBox->currentIndex() < 0
+                                      ? m_wndFontNameBox->placeholderText()
+                                      : m_wndFontNameBox->currentText();
+        if (shownFace != font.face) {
+            showFace(m_wndFontNameBox);
+            if (barName)
+                showFace(barName);
             fillSizes(font.face);
         }
         // Size.

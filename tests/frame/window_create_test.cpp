@@ -704,4 +704,15 @@ TEST_F(Window, TheCaretRefreshShowsFontSizeAndColourAtTheCaret) {
     f->OnTNPosChanged();
     EXPECT_EQ(f->m_wndColorBox->currentIndex(), f->m_wndColorBox->GetColorIndex(tableColour));
     EXPECT_EQ(f->m_crTextColor, tableColour);
+
+    // A face this machine lacks (a document from elsewhere) is still named;
+    // going back to an installed face shows that one again.
+    control->SetFont(QStringLiteral("Nowhere Sans Installed"), 0);
+    f->OnTNPosChanged();
+    EXPECT_EQ(f->m_wndFontNameBox->currentIndex(), -1);
+    EXPECT_EQ(f->m_wndFontNameBox->placeholderText(), "Nowhere Sans Installed");
+    control->SetFont(face, 0);
+    f->OnTNPosChanged();
+    EXPECT_EQ(f->m_wndFontNameBox->currentText(), face);
+    EXPECT_TRUE(f->m_wndFontNameBox->placeholderText().isEmpty());
 }
