@@ -315,14 +315,8 @@ bool UserDictionary::Update(const UserEntry& entry, QString* error) {
                       "subject = ?5, word_key = ?6, reading_key = ?7 WHERE id = ?8");
     BindFields(update, e);
     update.bind(8, e.id);
-    if (update.step() != SQLITE_DONE)
-        return Fail(QStringLiteral("The entry could not be changed: %1.")
-                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
-                    error);
-    if (sqlite3_changes(m_db) == 0)
-        return Fail(QStringLiteral("The entry is no longer in the user dictionary."), error);
-    ++m_localChanges;
-    return true;
+    return OneEntryChanged(update.step(), QStringLiteral("The entry could not be changed: %1."),
+                           error);
 }
 
 bool UserDictionary::Remove(qint64 id, QString* error) {
@@ -330,10 +324,14 @@ bool UserDictionary::Remove(qint64 id, QString* error) {
         return false;
     Stmt remove(m_db, "DELETE FROM entries WHERE id = ?1");
     remove.bind(1, id);
-    if (remove.step() != SQLITE_DONE)
-        return Fail(QStringLiteral("The entry could not be deleted: %1.")
-                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
-                    error);
+    return OneEntryChanged(remove.step(), QStringLiteral("The entry could not be deleted: %1."),
+                           error);
+}
+
+bool UserDictionary::OneEntryChanged(int stepResult, const QString& failure, QString* error) {
+    if (stepResult != SQLITE_DONE)
+        return Fail(failure.arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
+    // Another program may have deleted the entry since it was listed.
     if (sqlite3_changes(m_db) == 0)
         return Fail(QStringLiteral("The entry is no longer in the user dictionary."), error);
     ++m_localChanges;

@@ -96,6 +96,9 @@ private:
     bool Fail(const QString& message, QString* error) const;
     bool Check(UserEntry& entry, QString* error) const;
     bool Writable(QString* error) const;
+    // The end of a statement that changes one entry: its failure (failure
+    // takes SQLite's reason as %1), or the entry gone, or one more change.
+    bool OneEntryChanged(int stepResult, const QString& failure, QString* error);
     QList<UserEntry> Select(const char* sql, int languagePair, const QString& key,
                             const QString& exact, bool exactOnWord) const;
 

@@ -258,9 +258,24 @@ bool MergeDictionary(UserDictionary& dictionary, const QString& otherPath, Trans
     return true;
 }
 
-int StartImportDlg(int, int, QWidget* frame, int direction, int guiLang) {
-    const QString path =
-        ChooseFile(frame, false, Text(guiLang, "Wortliste importieren", "Import Word List"));
+namespace {
+
+// The texts of one dialog that takes entries from a file into the dictionary.
+struct TransferTexts {
+    const char* titleDe;
+    const char* titleEn;
+    const char* failedDe; // %1 the file, %2 the reason
+    const char* failedEn;
+    const char* doneDe; // %1 entries taken, %2 already there
+    const char* doneEn;
+};
+
+// Asks for the file, takes its entries in through `transfer` (all or
+// nothing) and tells the user what came of it.
+int RunTransferDialog(QWidget* frame, int guiLang, const TransferTexts& texts,
+                      const std::function<bool(UserDictionary&, const QString&, TransferResult*,
+                                               QString*)>& transfer) {
+    const QString path = ChooseFile(frame, false, Text(guiLang, texts.titleDe, texts.titleEn));
     if (path.isEmpty())
         return -1;
     UserDictionary dictionary;
@@ -268,22 +283,30 @@ int StartImportDlg(int, int, QWidget* frame, int direction, int guiLang) {
         return -2;
     TransferResult r;
     QString error;
-    if (!ImportWordList(dictionary, tonguekit::GetReverseLanguagePair(direction), path, &r,
-                        &error)) {
-        Tell(frame,
-             Text(guiLang, "%1 wurde nicht importiert; das Wörterbuch ist unverändert.\n%2",
-                  "%1 was not imported; the dictionary is unchanged.\n%2")
-                 .arg(path, error),
-             true);
+    if (!transfer(dictionary, path, &r, &error)) {
+        Tell(frame, Text(guiLang, texts.failedDe, texts.failedEn).arg(path, error), true);
         return -2;
     }
-    Tell(frame,
-         Text(guiLang, "%1 Einträge importiert, %2 waren schon im Wörterbuch.",
-              "%1 entries imported, %2 already in the dictionary.")
-             .arg(r.added)
-             .arg(r.skipped),
-         false);
+    Tell(frame, Text(guiLang, texts.doneDe, texts.doneEn).arg(r.added).arg(r.skipped), false);
     return 0;
+}
+
+} // namespace
+
+int StartImportDlg(int, int, QWidget* frame, int direction, int guiLang) {
+    static const TransferTexts texts{
+        "Wortliste importieren",
+        "Import Word List",
+        "%1 wurde nicht importiert; das Wörterbuch ist unverändert.\n%2",
+        "%1 was not imported; the dictionary is unchanged.\n%2",
+        "%1 Einträge importiert, %2 waren schon im Wörterbuch.",
+        "%1 entries imported, %2 already in the dictionary."};
+    const int pair = tonguekit::GetReverseLanguagePair(direction);
+    return RunTransferDialog(
+        frame, guiLang, texts,
+        [pair](UserDictionary& dictionary, const QString& path, TransferResult* r, QString* error) {
+            return ImportWordList(dictionary, pair, path, r, error);
+        });
 }
 
 int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
@@ -313,30 +336,14 @@ int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
 }
 
 int StartMergeDlg(int, QWidget* frame, int, int guiLang) {
-    const QString path = ChooseFile(
-        frame, false, Text(guiLang, "Benutzerwörterbuch zusammenführen", "Merge User Dictionary"));
-    if (path.isEmpty())
-        return -1;
-    UserDictionary dictionary;
-    if (!OpenDictionary(dictionary, frame, guiLang))
-        return -2;
-    TransferResult r;
-    QString error;
-    if (!MergeDictionary(dictionary, path, &r, &error)) {
-        Tell(frame,
-             Text(guiLang, "%1 wurde nicht übernommen; das Wörterbuch ist unverändert.\n%2",
-                  "%1 was not merged; the dictionary is unchanged.\n%2")
-                 .arg(path, error),
-             true);
-        return -2;
-    }
-    Tell(frame,
-         Text(guiLang, "%1 Einträge übernommen, %2 waren schon im Wörterbuch.",
-              "%1 entries merged, %2 already in the dictionary.")
-             .arg(r.added)
-             .arg(r.skipped),
-         false);
-    return 0;
+    static const TransferTexts texts{
+        "Benutzerwörterbuch zusammenführen",
+        "Merge User Dictionary",
+        "%1 wurde nicht übernommen; das Wörterbuch ist unverändert.\n%2",
+        "%1 was not merged; the dictionary is unchanged.\n%2",
+        "%1 Einträge übernommen, %2 waren schon im Wörterbuch.",
+        "%1 entries merged, %2 already in the dictionary."};
+    return RunTransferDialog(frame, guiLang, texts, &MergeDictionary);
 }
 
 void SetFileChooser(FileChooser c) {
