@@ -1290,6 +1290,31 @@ void TextControl::showEvent(QShowEvent* event) {
         Relayout();
 }
 
+void TextControl::mousePressEvent(QMouseEvent* event) {
+    // The paper around the text (below its end above all: an empty page) is
+    // no item of the scene, and a press on no item takes the focus off the
+    // text, so typing went nowhere. Such a press goes to the nearest point of
+    // the text instead and places the caret there, as a word processor does.
+    const QPoint at = event->position().toPoint();
+    if (itemAt(at) == nullptr) {
+        const QRectF area = item_->mapRectToScene(item_->boundingRect());
+        if (area.width() >= 2 && area.height() >= 2) {
+            const QPointF scenePoint = mapToScene(at);
+            const QPointF inside(std::clamp(scenePoint.x(), area.left() + 1, area.right() - 1),
+                                 std::clamp(scenePoint.y(), area.top() + 1, area.bottom() - 1));
+            const QPointF moved = QPointF(mapFromScene(inside)) - event->position();
+            QMouseEvent onText(event->type(), event->position() + moved,
+                               event->scenePosition() + moved, event->globalPosition() + moved,
+                               event->button(), event->buttons(), event->modifiers(),
+                               event->pointingDevice());
+            QGraphicsView::mousePressEvent(&onText);
+            event->setAccepted(onText.isAccepted());
+            return;
+        }
+    }
+    QGraphicsView::mousePressEvent(event);
+}
+
 void TextControl::Relayout() {
     qreal width = TwipsToUnits(pageWidthTwips_) + 2 * doc_->documentMargin();
     // In normal view a window narrower than the page wraps the text at its

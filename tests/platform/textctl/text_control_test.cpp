@@ -597,6 +597,21 @@ TEST_F(TextControlTest, PageViewPagesLinesAndPrinting) {
     EXPECT_TRUE(out.read(5).startsWith("%PDF"));
 }
 
+TEST_F(TextControlTest, AClickOnThePaperBelowTheTextPutsTheCaretInTheText) {
+    ctl.SetPageExtent(11906 - 2 * 1417, 16838 - 2 * 1417);
+    ctl.SetText(QStringLiteral("Hallo"));
+    Show();
+    // On the empty page far below the one line, and in the window's corner.
+    int typed = 0;
+    for (const QPoint& at : {QPoint(300, 350), QPoint(3, 396)}) {
+        ctl.SetSelection({0, 0});
+        QTest::mouseClick(ctl.viewport(), Qt::LeftButton, {}, at);
+        QTest::keyClicks(ctl.viewport(), QStringLiteral("!"));
+        EXPECT_EQ(ctl.PlainText().count(QLatin1Char('!')), ++typed) << at.x();
+    }
+    EXPECT_TRUE(ctl.PlainText().startsWith(QStringLiteral("Hallo")));
+}
+
 TEST_F(TextControlTest, ViewOptionsAndScreenUpdates) {
     ctl.SetText(QStringLiteral("a\tb"));
     ctl.show();
