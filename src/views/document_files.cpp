@@ -487,7 +487,8 @@ namespace {
 // The control's text as it stood before a load, put back when the load fails.
 class TextSnapshot {
 public:
-    explicit TextSnapshot(TextControl* control) : m_control(control) {
+    explicit TextSnapshot(TextControl* control)
+        : m_control(control), m_cut(control->HasDisplayBreaks()) {
         m_text.selectionOnly = false;
         m_saved = control->HasText() && control->Save(m_text);
     }
@@ -498,12 +499,15 @@ public:
         TextTransfer back;
         back.selectionOnly = false;
         back.data = m_text.data;
-        m_control->Load(back);
+        // the copy holds the long lines whole; they are shown cut again
+        if (m_control->Load(back) && m_cut)
+            m_control->CutLongParagraphs(LongLineLimit());
     }
 
 private:
     TextControl* m_control;
     TextTransfer m_text; // the control's own format, in memory
+    bool m_cut = false;  // its long lines were shown cut
     bool m_saved = false;
 };
 

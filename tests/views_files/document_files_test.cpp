@@ -1130,6 +1130,30 @@ TEST(DocumentLoad, LongLinesShowCutButReadAndSaveAsTheFileHasThem) {
     EXPECT_EQ(c->Find(QStringLiteral("Haus. Die"), 2 * limit, {false}),
               expected.indexOf(QStringLiteral("Haus. Die"), 2 * limit));
 
+    // a failed load brings the text back, shown cut as before
+    const QString broken = dir.filePath(QStringLiteral("broken.rtf"));
+    ASSERT_TRUE(WriteFile(broken, "{\\rtf1\\ansi {\\b cut short"));
+    const int blocks = doc->blockCount();
+    {
+        MessageBoxRecorder failed;
+        name = broken;
+        EXPECT_EQ(LoadTextFile(v.Owner(), c, name, 1, 61231, QString(), true), -1);
+        EXPECT_EQ(failed.Boxes().size(), 1u);
+    }
+    doc = c->document();
+    EXPECT_EQ(c->PlainText(), expected);
+    EXPECT_EQ(doc->blockCount(), blocks);
+
+    // a sentence across a cut is copied as one paragraph
+    const int across = int(doc->findBlock(limit + 10).next().position()) - 1;
+    c->SetSelection({across - 20, across + 20});
+    const QByteArray block = c->SelectionBlock();
+    EXPECT_FALSE(block.contains("\\par\n")) << block.toStdString();
+    EXPECT_EQ(block.count("\\pard"), 1);
+    FakeView pasted;
+    pasted.control->InsertBlock(block);
+    EXPECT_EQ(pasted.control->PlainText(), expected.mid(across - 20, 40));
+
     // saved as text it is the file; as RTF the lines stay whole paragraphs
     const QString out = dir.filePath(QStringLiteral("out.txt"));
     ASSERT_EQ(SaveTextFile(c, out, 2), 0);

@@ -488,6 +488,52 @@ int TextControl::SetTextCutForDisplay(QString text, int limit) {
     return int(cuts.size());
 }
 
+int TextControl::CutLongParagraphs(int limit) {
+    if (limit <= 0)
+        return 0;
+    std::vector<std::pair<int, char16_t>> cuts;
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        if (b.length() - 1 <= limit || b.textList() ||
+            QTextCursor(b).currentFrame() != doc_->rootFrame())
+            continue;
+        const QString text = b.text();
+        for (int at : DisplayCuts(text, limit))
+            cuts.emplace_back(b.position() + at, text[at].unicode());
+    }
+    if (cuts.empty())
+        return 0;
+    {
+        Internal in(internalDepth_);
+        const bool undo = doc_->isUndoRedoEnabled();
+        doc_->setUndoRedoEnabled(false); // nothing the user did
+        const QSizeF page = doc_->pageSize();
+        doc_->setPageSize(QSizeF(0, 0)); // no layout of what is cut next
+        QTextCursor c(doc_);
+        c.beginEditBlock();
+        // from the end, so that the positions before stay
+        for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+            c.setPosition(it->first);
+            c.setPosition(it->first + 1, QTextCursor::KeepAnchor);
+            const QTextCharFormat blank = c.charFormat();
+            QTextBlockFormat f = c.blockFormat();
+            f.setProperty(kDisplayBreakProperty, int(it->second));
+            c.removeSelectedText();
+            c.insertBlock(f, blank);
+        }
+        c.endEditBlock();
+        for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
+            if (b.length() <= kLongParagraph)
+                b.layout()->setCacheEnabled(false);
+        insertions_.clear();
+        displayBreaks_ += int(cuts.size());
+        item_->setTextCursor(QTextCursor(doc_));
+        doc_->setPageSize(page);
+        doc_->setUndoRedoEnabled(undo);
+    }
+    Flush();
+    return int(cuts.size());
+}
+
 void TextControl::PutText(const QString& text, const std::vector<std::pair<int, char16_t>>& cuts) {
     {
         Internal in(internalDepth_);

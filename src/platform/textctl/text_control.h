@@ -178,6 +178,11 @@ public:
     // saved files are those of the text. A line without a blank after
     // `limit` characters stays whole. Returns how many cuts were made.
     int SetTextCutForDisplay(QString text, int limit);
+    // The same for the text as it stands (one read back from a copy of a
+    // cut text, say): paragraphs longer than `limit` outside tables and
+    // lists are cut. Returns how many cuts were made.
+    int CutLongParagraphs(int limit);
+    bool HasDisplayBreaks() const { return displayBreaks_ > 0; }
     int TextLength() const;
     bool HasText() const { return TextLength() > 0; }
     QString PlainText() const; // one character per position; paragraph ends are '\n'
