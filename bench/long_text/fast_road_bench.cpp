@@ -4,7 +4,11 @@
 // the same text: the dispatcher's file translation called directly, and the
 // text's sentences handed to the engine one by one.
 //
-// Usage: fast_road_bench [runs]   (default 3; the best run of each counts)
+// The road and the file translation alone take turns, so that a change of
+// the machine's load touches both alike; the best and the median of each
+// are compared.
+//
+// Usage: fast_road_bench [runs]   (default 20)
 #include "app/lk_doc.h"
 #include "frame/main_frame.h"
 #include "outside/lksettings/lksettings.h"
@@ -25,6 +29,7 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     QApplication app(argc, argv);
-    const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 3);
+    const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 20);
 
     using namespace lark;
     SetResourceLanguage(ResLanguage::English);
@@ -91,16 +96,29 @@ int main(int argc, char** argv) {
     const QByteArray input = text.toUtf8();
 
     // The road: the command from its start to the target holding the text.
-    // The dialog's Background button is pressed as soon as it shows.
+    // The dialog's Background button is pressed as soon as it shows; the
+    // timer that looks for it stops then, so that it takes nothing from
+    // the translation.
     QTimer press;
     press.setInterval(1);
-    QObject::connect(&press, &QTimer::timeout, [] {
+    QObject::connect(&press, &QTimer::timeout, [&press] {
         if (auto* dialog = qobject_cast<CFastTrans*>(QApplication::activeModalWidget()))
             if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("106"));
-                button && button->isEnabled())
+                button && button->isEnabled()) {
+                press.stop();
                 button->click();
+            }
     });
-    qint64 roadNs = std::numeric_limits<qint64>::max();
+    // The dispatcher's file translation alone, in a worker thread as the
+    // road runs it, on the same bytes.
+    const QString in = dir.filePath(QStringLiteral("in.txt"));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    {
+        QFile f(in);
+        f.open(QIODevice::WriteOnly);
+        f.write(input);
+    }
+    std::vector<qint64> road, alone;
     qsizetype roadChars = 0;
     for (int run = 0; run < runs; ++run) {
         {
@@ -111,10 +129,25 @@ int main(int argc, char** argv) {
         QElapsedTimer clock;
         clock.start();
         frame->OnTransAll();
-        roadNs = std::min(roadNs, clock.nsecsElapsed());
+        road.push_back(clock.nsecsElapsed());
         press.stop();
         roadChars = target->Control()->PlainText().size();
+
+        clock.start();
+        std::thread worker([&] {
+            int result = 0, second = 0;
+            relay32::TranslateFile(handle, in, out, 1, &result, &second);
+        });
+        worker.join();
+        alone.push_back(clock.nsecsElapsed());
     }
+    const auto best = [](std::vector<qint64> v) { return *std::min_element(v.begin(), v.end()); };
+    const auto median = [](std::vector<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const qint64 roadNs = best(road), fileNs = best(alone);
+    const qint64 roadMedian = median(road), fileMedian = median(alone);
 
     // What putting the result into the target view takes on its own.
     const QString translation = target->Control()->PlainText();
@@ -126,27 +159,6 @@ int main(int argc, char** argv) {
         clock.start();
         target->Control()->SetText(translation);
         showNs = std::min(showNs, clock.nsecsElapsed());
-    }
-
-    // The dispatcher's file translation alone, in a worker thread as the
-    // road runs it, on the same bytes.
-    const QString in = dir.filePath(QStringLiteral("in.txt"));
-    const QString out = dir.filePath(QStringLiteral("out.txt"));
-    {
-        QFile f(in);
-        f.open(QIODevice::WriteOnly);
-        f.write(input);
-    }
-    qint64 fileNs = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        std::thread worker([&] {
-            int result = 0, second = 0;
-            relay32::TranslateFile(handle, in, out, 1, &result, &second);
-        });
-        worker.join();
-        fileNs = std::min(fileNs, clock.nsecsElapsed());
     }
 
     // The engine on the text's sentences one by one.
@@ -178,8 +190,11 @@ int main(int argc, char** argv) {
     std::printf("dispatcher's file translation alone:       %.2f s\n", fileNs / 1e9);
     std::printf("engine sentence by sentence:               %.2f s\n", sentenceNs / 1e9);
     std::printf("of the road, the text into the target view: %.2f s\n", showNs / 1e9);
-    std::printf("road / file translation alone: %+.1f %%\n",
-                (double(roadNs) / double(fileNs) - 1.0) * 100.0);
+    std::printf("road / file translation alone: %+.1f %% (best), %+.1f %% (median: %.3f s / "
+                "%.3f s)\n",
+                (double(roadNs) / double(fileNs) - 1.0) * 100.0,
+                (double(roadMedian) / double(fileMedian) - 1.0) * 100.0, roadMedian / 1e9,
+                fileMedian / 1e9);
     std::printf("road / engine sentence by sentence: %+.1f %%\n",
                 (double(roadNs) / double(sentenceNs) - 1.0) * 100.0);
     delete frame;

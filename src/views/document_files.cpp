@@ -2,6 +2,7 @@
 
 #include "controls/make_program_path.h"
 #include "outside/lexstore/lexstore.h"
+#include "outside/lksettings/lksettings.h"
 #include "outside/tonguedetect/tonguedetect.h"
 #include "platform/codepage.h"
 #include "platform/help_viewer.h"
@@ -486,7 +487,8 @@ namespace {
 // The control's text as it stood before a load, put back when the load fails.
 class TextSnapshot {
 public:
-    explicit TextSnapshot(TextControl* control) : m_control(control) {
+    explicit TextSnapshot(TextControl* control)
+        : m_control(control), m_cut(control->HasDisplayBreaks()) {
         m_text.selectionOnly = false;
         m_saved = control->HasText() && control->Save(m_text);
     }
@@ -497,12 +499,15 @@ public:
         TextTransfer back;
         back.selectionOnly = false;
         back.data = m_text.data;
-        m_control->Load(back);
+        // the copy holds the long lines whole; they are shown cut again
+        if (m_control->Load(back) && m_cut)
+            m_control->CutLongParagraphs(LongLineLimit());
     }
 
 private:
     TextControl* m_control;
     TextTransfer m_text; // the control's own format, in memory
+    bool m_cut = false;  // its long lines were shown cut
     bool m_saved = false;
 };
 
@@ -520,7 +525,8 @@ int LayOut(TextControl* control, BusyNotice& busy) {
 // Reads a file into the emptied control; 0, the message id, or
 // kLoadCancelled. `format` becomes the one used (ANSI text found to be DOS
 // text is read as such).
-int ReadAfterEmptying(TextControl* control, const QString& name, int& format, QString* detail) {
+int ReadAfterEmptying(TextControl* control, const QString& name, int& format, QString* detail,
+                      int* cuts) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return kStrAccessError;
@@ -592,16 +598,20 @@ int ReadAfterEmptying(TextControl* control, const QString& name, int& format, QS
     // The whole text at once, the caret at its start: a caret left at the end
     // of a long paragraph would be measured there, which costs as much as
     // laying the paragraph out again.
-    if (!control->SetText(text))
-        return kStrAsciiImport;
+    // Lines of more than a screenful of pages are shown cut into
+    // paragraphs: laid out whole, they would hold the program for seconds
+    // and take tens of bytes a character, and could not be cancelled.
+    *cuts = control->SetTextCutForDisplay(std::move(text), LongLineLimit());
     return LayOut(control, busy);
 }
 
 // Reads the file into the control; a failed load leaves the previous text.
 // `detail` receives the reader's own words on why it stopped.
-int ReadIntoControl(TextControl* control, const QString& name, int& format, QString* detail) {
+int ReadIntoControl(TextControl* control, const QString& name, int& format, QString* detail,
+                    int* cuts) {
     TextSnapshot before(control);
-    const int error = ReadAfterEmptying(control, name, format, detail);
+    *cuts = 0;
+    const int error = ReadAfterEmptying(control, name, format, detail, cuts);
     if (error)
         before.Restore();
     return error;
@@ -629,7 +639,53 @@ void TellLoadCancelled(QWidget* owner, TextControl* control) {
     bar->showMessage(text, 10000);
 }
 
+// Said once per load that cut lines: the user sees paragraph ends that the
+// file does not have.
+void TellLinesCut(QWidget* owner, TextControl* control, bool interactive) {
+    const int limit = LongLineLimit();
+    QString text;
+    switch (ResourceLanguage()) {
+    case ResLanguage::German:
+        text = QStringLiteral("Zeilen mit mehr als %1 Zeichen werden als mehrere Abs\u00e4tze "
+                              "angezeigt. Der Text selbst bleibt unver\u00e4ndert: Er wird mit "
+                              "seinen Zeilen gespeichert, wie sie waren.");
+        break;
+    case ResLanguage::French:
+        text =
+            QStringLiteral("Les lignes de plus de %1\u00a0caract\u00e8res sont affich\u00e9es "
+                           "en plusieurs paragraphes. Le texte lui-m\u00eame ne change pas\u00a0: "
+                           "il est enregistr\u00e9 avec ses lignes telles qu'elles \u00e9taient.");
+        break;
+    default:
+        text = QStringLiteral("Lines longer than %1 characters are shown as several paragraphs. "
+                              "The text itself is unchanged: it is saved with its lines as they "
+                              "were.");
+        break;
+    }
+    text = text.arg(limit);
+    if (interactive) {
+        MessageBox(text, Caption(), MB_ICONINFORMATION | MB_OK, owner);
+        return;
+    }
+    QWidget* top = owner ? owner->window() : control->window();
+    if (auto* bar = top ? top->findChild<QStatusBar*>() : nullptr)
+        bar->showMessage(text, 10000);
+}
+
 } // namespace
+
+int LongLineLimit() {
+    int limit = kDefaultLongLineLimit;
+    if (lksettings::COptionen* opt = lksettings::GetPOptionen()) {
+        bool ok = false;
+        const int value =
+            opt->GetProjektValue(QStringLiteral("LongLineLimit"), kDefaultLongLineLimit).toInt(&ok);
+        if (ok)
+            limit = value;
+    }
+    // A limit too small to read would cut every line into shreds.
+    return limit <= 0 ? 0 : std::max(limit, kMinLongLineLimit);
+}
 
 int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format, int titleId,
                  const QString& otherPath, bool interactive, bool* cancelled) {
@@ -661,8 +717,9 @@ int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format
         }
     }
     QString detail;
+    int cuts = 0;
     if (!error)
-        error = ReadIntoControl(control, file, format, &detail);
+        error = ReadIntoControl(control, file, format, &detail, &cuts);
     name = file;
     if (error == kLoadCancelled) {
         if (cancelled)
@@ -677,6 +734,8 @@ int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format
     }
     control->SetSelection({0, 0});
     SetCurrentFileFormat(format);
+    if (cuts > 0)
+        TellLinesCut(owner, control, interactive);
     return format;
 }
 
@@ -685,7 +744,8 @@ int LoadTextFileDirect(QWidget* owner, TextControl* control, const QString& name
         return -1;
     int used = format == 1 ? 1 : 2;
     QString detail;
-    const int error = ReadIntoControl(control, name, used, &detail);
+    int cuts = 0;
+    const int error = ReadIntoControl(control, name, used, &detail, &cuts);
     if (error) {
         if (error != kLoadCancelled)
             ShowLoadError(owner, error, detail);
@@ -694,6 +754,8 @@ int LoadTextFileDirect(QWidget* owner, TextControl* control, const QString& name
         return -1;
     }
     control->SetSelection({0, 0});
+    if (cuts > 0)
+        TellLinesCut(owner, control, true);
     return format;
 }
 

@@ -103,6 +103,13 @@ int ShowMessageFromIds(QWidget* owner, unsigned flags, int textId,
 constexpr qint64 kBytesPerMB = 1024 * 1024;
 constexpr qint64 kMaxLoadBytes = 128 * kBytesPerMB;
 
+// A text line longer than this many characters is shown as several
+// paragraphs (see TextControl::SetTextCutForDisplay); the scenario setting
+// "LongLineLimit" changes it, 0 turns the cutting off.
+constexpr int kDefaultLongLineLimit = 50000;
+constexpr int kMinLongLineLimit = 1000;
+int LongLineLimit();
+
 // Loads a file into `control`. With `format` below 0 or an empty name, an
 // open dialog asks for the file (titled by `titleId`; the file `otherPath`
 // is refused). Returns the format used, or -1; `name` gets the final name.

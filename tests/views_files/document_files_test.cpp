@@ -3,6 +3,7 @@
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/converter_process.h"
+#include "platform/textctl/text_format.h"
 #include "platform/textctl/word_converter.h"
 #include "platform/work_progress.h"
 #include "views/document_files.h"
@@ -1009,7 +1010,11 @@ TEST(DocumentCommands, BigLoadShowsProgressAndCancelKeepsTheView) {
         EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, path), 1);
         EXPECT_EQ(v.path, path);
         EXPECT_GT(v.control->TextLength(), 1024 * 1024);
-        EXPECT_TRUE(boxes.Boxes().empty());
+        // the one line is shown cut into paragraphs, which is said once
+        const bool line = path == textPath;
+        ASSERT_EQ(boxes.Boxes().size(), line ? 1u : 0u);
+        if (line)
+            EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("Lines longer than")));
     }
     WorkProgress::SetShowDelayForTest(-1);
 }
@@ -1017,6 +1022,7 @@ TEST(DocumentCommands, BigLoadShowsProgressAndCancelKeepsTheView) {
 // The text read is laid out under the same dialog. Cancel then (the
 // control already holds the new text) also brings the previous text back,
 // and the status bar says that it stayed; the next load lays it out whole.
+// A text of one long line too: it is laid out a piece at a time.
 TEST(DocumentCommands, CancelWhileTheTextIsLaidOutKeepsTheTextAndSaysSo) {
     QTemporaryDir dir;
     const QByteArray sample = ReadAll(Sample("long-de.rtf"));
@@ -1026,42 +1032,159 @@ TEST(DocumentCommands, CancelWhileTheTextIsLaidOutKeepsTheTextAndSaysSo) {
     while (rtf.size() < 2 * 1024 * 1024)
         rtf += body + "\\par\n";
     rtf += "}";
-    const QString path = dir.filePath(QStringLiteral("big.rtf"));
-    ASSERT_TRUE(WriteFile(path, rtf));
+    const QString rtfPath = dir.filePath(QStringLiteral("big.rtf"));
+    ASSERT_TRUE(WriteFile(rtfPath, rtf));
+    const QByteArray text = ReadAll(Sample("long-de.txt")).replace('\n', ' ').replace('\r', ' ');
+    QByteArray line;
+    while (line.size() < 2 * 1024 * 1024)
+        line += text;
+    const QString textPath = dir.filePath(QStringLiteral("line.txt"));
+    ASSERT_TRUE(WriteFile(textPath, line));
 
     WorkProgress::SetShowDelayForTest(0);
-    FakeView v;
-    auto* bar = new QStatusBar(v.owner.get());
-    v.path = QStringLiteral("/x/old.txt");
-    v.control->SetText(QStringLiteral("as it was"));
-    bool laidOut = false, cancelledInLayout = false;
-    QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        QProgressDialog* d = WorkProgress::CurrentDialog();
-        if (!d || v.control->TextLength() < 1024 * 1024)
-            return; // still reading
-        const QTextDocument* doc = v.control->document();
-        laidOut = doc->lastBlock().layout()->lineCount() > 0;
-        cancelledInLayout = true;
-        d->findChild<QPushButton*>()->click();
-    });
-    cancel.start(0);
-    MessageBoxRecorder boxes;
-    EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, path), 0);
-    cancel.stop();
-    EXPECT_TRUE(cancelledInLayout);
-    EXPECT_FALSE(laidOut); // it was cancelled before the end of the layout
-    EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(v.control->PlainText(), QStringLiteral("as it was"));
-    EXPECT_EQ(v.path, QStringLiteral("/x/old.txt"));
-    EXPECT_EQ(bar->currentMessage(),
-              QStringLiteral("Opening was cancelled; the text is as it was."));
+    for (const QString& path : {rtfPath, textPath}) {
+        SCOPED_TRACE(path.toStdString());
+        FakeView v;
+        auto* bar = new QStatusBar(v.owner.get());
+        v.path = QStringLiteral("/x/old.txt");
+        v.control->SetText(QStringLiteral("as it was"));
+        bool laidOut = false, cancelledInLayout = false;
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            QProgressDialog* d = WorkProgress::CurrentDialog();
+            if (!d || v.control->TextLength() < 1024 * 1024)
+                return; // still reading
+            const QTextDocument* doc = v.control->document();
+            laidOut = doc->lastBlock().layout()->lineCount() > 0;
+            cancelledInLayout = true;
+            d->findChild<QPushButton*>()->click();
+        });
+        cancel.start(0);
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, path), 0);
+        cancel.stop();
+        EXPECT_TRUE(cancelledInLayout);
+        EXPECT_FALSE(laidOut); // it was cancelled before the end of the layout
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(v.control->PlainText(), QStringLiteral("as it was"));
+        EXPECT_EQ(v.path, QStringLiteral("/x/old.txt"));
+        EXPECT_EQ(bar->currentMessage(),
+                  QStringLiteral("Opening was cancelled; the text is as it was."));
 
-    EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, path), 1);
-    const QTextDocument* doc = v.control->document();
-    EXPECT_GT(doc->lastBlock().layout()->lineCount(), 0);
-    EXPECT_GT(v.control->TextLength(), 1024 * 1024);
+        EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, path), 1);
+        const QTextDocument* doc = v.control->document();
+        EXPECT_GT(doc->lastBlock().layout()->lineCount(), 0);
+        EXPECT_GT(v.control->TextLength(), 1024 * 1024);
+    }
     WorkProgress::SetShowDelayForTest(-1);
+}
+
+// A line longer than the limit is shown as several paragraphs, cut at
+// blanks (after a sentence end where there is one). Every reading of the
+// text sees the blanks, so positions, searches and the saved file are the
+// file's; an edit that parts a cut paragraph makes a real paragraph end.
+TEST(DocumentLoad, LongLinesShowCutButReadAndSaveAsTheFileHasThem) {
+    QTemporaryDir dir;
+    const int limit = LongLineLimit();
+    ASSERT_EQ(limit, kDefaultLongLineLimit);
+    QByteArray sentences;
+    while (sentences.size() < 3 * limit)
+        sentences += "Der Hund schl\xE4"
+                     "ft vor dem Haus. Die Katze\tspielt! ";
+    QByteArray file = sentences + "\r\nkurz\r\n";
+    file += QByteArray(limit + 100, 'x') + "\r\n";                           // no blank
+    file += QByteArray(limit + 100, 'y') + " " + QByteArray(limit / 2, 'z'); // one
+    const QString path = dir.filePath(QStringLiteral("lines.txt"));
+    ASSERT_TRUE(WriteFile(path, file));
+    const QString expected = QString::fromLatin1(file).replace(QStringLiteral("\r\n"), "\n");
+
+    FakeView v;
+    MessageBoxRecorder boxes;
+    QString name = path;
+    ASSERT_EQ(LoadTextFile(v.Owner(), v.control, name, 2, 61231, QString(), true), 2);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              QStringLiteral("Lines longer than 50000 characters are shown as several "
+                             "paragraphs. The text itself is unchanged: it is saved with its "
+                             "lines as they were."));
+
+    TextControl* c = v.control;
+    const QTextDocument* doc = c->document();
+    EXPECT_EQ(c->PlainText(), expected);
+    EXPECT_EQ(c->TextLength(), expected.size());
+    int cuts = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        // only a stretch without a blank reaches past the limit
+        if (b.text().left(limit + 1).contains(QLatin1Char(' ')))
+            EXPECT_LE(b.length() - 1, limit) << b.position();
+        if (!DisplayBreakBefore(b))
+            continue;
+        ++cuts;
+        const int at = b.position() - 1;
+        EXPECT_EQ(c->TextRange(at - 6, 12), expected.mid(at - 6, 12));
+        // the sentences are cut after an end mark, the y line at its blank
+        const QChar before = expected[at - 1];
+        EXPECT_TRUE(before == u'.' || before == u'!' || before == u'y') << at;
+    }
+    EXPECT_EQ(cuts, 3 + 1);
+    EXPECT_EQ(c->Find(QStringLiteral("Haus. Die"), 2 * limit, {false}),
+              expected.indexOf(QStringLiteral("Haus. Die"), 2 * limit));
+
+    // a failed load brings the text back, shown cut as before
+    const QString broken = dir.filePath(QStringLiteral("broken.rtf"));
+    ASSERT_TRUE(WriteFile(broken, "{\\rtf1\\ansi {\\b cut short"));
+    const int blocks = doc->blockCount();
+    {
+        MessageBoxRecorder failed;
+        name = broken;
+        EXPECT_EQ(LoadTextFile(v.Owner(), c, name, 1, 61231, QString(), true), -1);
+        EXPECT_EQ(failed.Boxes().size(), 1u);
+    }
+    doc = c->document();
+    EXPECT_EQ(c->PlainText(), expected);
+    EXPECT_EQ(doc->blockCount(), blocks);
+
+    // a sentence across a cut is copied as one paragraph
+    const int across = int(doc->findBlock(limit + 10).next().position()) - 1;
+    c->SetSelection({across - 20, across + 20});
+    const QByteArray block = c->SelectionBlock();
+    EXPECT_FALSE(block.contains("\\par\n")) << block.toStdString();
+    EXPECT_EQ(block.count("\\pard"), 1);
+    FakeView pasted;
+    pasted.control->InsertBlock(block);
+    EXPECT_EQ(pasted.control->PlainText(), expected.mid(across - 20, 40));
+
+    // saved as text it is the file; as RTF the lines stay whole paragraphs
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    ASSERT_EQ(SaveTextFile(c, out, 2), 0);
+    EXPECT_EQ(ReadAll(out), file);
+    const QString rtf = dir.filePath(QStringLiteral("out.rtf"));
+    ASSERT_EQ(SaveTextFile(c, rtf, 1), 0);
+    EXPECT_EQ(ReadAll(rtf).count("\\par\n"), 4); // one per line
+    FakeView back;
+    name = rtf;
+    ASSERT_EQ(LoadTextFile(nullptr, back.control, name, 1, 61231, QString(), false), 1);
+    EXPECT_EQ(back.control->PlainText(), expected);
+
+    // a paragraph end typed in a cut paragraph is one; undone, the file
+    // comes back
+    const int second = int(doc->findBlock(limit + 10).next().position()) + 20;
+    c->SetSelection({second, second});
+    c->ReplaceSelection(QStringLiteral("\n"));
+    QString edited = expected;
+    edited.insert(second, u'\n');
+    EXPECT_EQ(c->PlainText(), edited);
+    ASSERT_TRUE(c->Undo());
+    ASSERT_EQ(SaveTextFile(c, out, 2), 0);
+    EXPECT_EQ(ReadAll(out), file);
+    // deleting a cut joins the words it parted
+    const int cut = int(doc->findBlock(limit + 10).next().position()) - 1;
+    ASSERT_TRUE(DisplayBreakBefore(doc->findBlock(cut + 1)));
+    c->SetSelection({cut, cut + 1});
+    c->Clear();
+    edited = expected;
+    edited.remove(cut, 1);
+    EXPECT_EQ(c->PlainText(), edited);
 }
 
 // When the Word converter fails, the message says why in its own words,

@@ -17,6 +17,7 @@ namespace {
 constexpr int kStrAreYouSure = 61391;
 constexpr int kStrCancelCaption = 61392;
 constexpr int kAbortCode = 23;
+constexpr qint64 kProgressInterval = 100; // ms between two progress texts
 
 bool German() {
     return ResourceLanguage() == ResLanguage::German;
@@ -171,7 +172,14 @@ void CFastTrans::OnProgressChange(quint64 processed) {
     if (m_dwsize == 0 || m_ended)
         return;
     m_processed = processed;
-    m_progress->setText(QStringLiteral("%1%").arg(ProgressPercent(processed, m_dwsize)));
+    // The dispatcher reports each per cent; a fast translation would have
+    // the dialog drawn every few milliseconds, time taken from the
+    // translation itself. Ten times a second is as often as an eye follows.
+    const int percent = ProgressPercent(processed, m_dwsize);
+    if (m_shown.isValid() && m_shown.elapsed() < kProgressInterval && percent < 100)
+        return;
+    m_shown.start();
+    m_progress->setText(QStringLiteral("%1%").arg(percent));
 }
 
 void CFastTrans::OnTranslationDone(int result) {

@@ -9,6 +9,7 @@
 #include "panes/long_text/file_translation.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 class QLabel;
@@ -65,6 +66,7 @@ private:
     long m_translator;
     int m_nState = Idle;
     quint64 m_processed = 0;
+    QElapsedTimer m_shown; // since the progress text last changed
     int m_nResult = -1;
     bool m_ended = false;
     relay32::OPTION m_workingOptions;

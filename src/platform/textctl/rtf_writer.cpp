@@ -36,6 +36,7 @@ public:
             WriteRange();
         else
             WriteFrame(doc_->rootFrame());
+        FlushRun(); // a range that ends right behind a display break
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
         for (int i = 0; i < fonts_.size(); ++i)
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + Escape(fonts_[i]) + ";}";
@@ -246,6 +247,42 @@ private:
         if (bEnd == from_ && bStart < from_)
             return; // only the mark of a paragraph that began before the range
         const QTextBlockFormat bf = block.blockFormat();
+        // A display break is no paragraph end: the text goes on in the
+        // paragraph written before (see the end of this function).
+        const bool continues = !inTable && DisplayBreakBefore(block) && Inside(bStart - 1);
+        if (!continues)
+            WriteParagraphStart(block, bf, inTable);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const int fs = frag.position();
+            const int fe = fs + frag.length();
+            const int a = std::max(fs, from_), b = std::min(fe, to_);
+            if (a >= b)
+                continue;
+            if (frag.charFormat().isImageFormat()) {
+                FlushRun();
+                for (int i = a; i < b; ++i)
+                    WritePicture(frag.charFormat().toImageFormat());
+                continue;
+            }
+            WriteRun(frag.text().mid(a - fs, b - a), frag.charFormat());
+        }
+        // The paragraph mark belongs to the range when its position does.
+        if (!inTable && (Inside(bEnd) || (whole_ && bEnd == to_))) {
+            const QTextBlock next = block.next();
+            if (const char16_t blank = DisplayBreakBefore(next); blank && Inside(bEnd)) {
+                WriteRun(QString(QChar(blank)), next.charFormat());
+                return;
+            }
+            FlushRun();
+            body_ += "\\par\n";
+            return;
+        }
+        FlushRun();
+    }
+
+    void WriteParagraphStart(const QTextBlock& block, const QTextBlockFormat& bf, bool inTable) {
+        FlushRun();
         body_ += "\\pard\\plain";
         if (inTable)
             body_ += "\\intbl";
@@ -312,25 +349,6 @@ private:
             body_ += "\\tx" + QByteArray::number(UnitsToTwips(tab.position));
         }
         body_ += ' ';
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment frag = it.fragment();
-            const int fs = frag.position();
-            const int fe = fs + frag.length();
-            const int a = std::max(fs, from_), b = std::min(fe, to_);
-            if (a >= b)
-                continue;
-            if (frag.charFormat().isImageFormat()) {
-                FlushRun();
-                for (int i = a; i < b; ++i)
-                    WritePicture(frag.charFormat().toImageFormat());
-                continue;
-            }
-            WriteRun(frag.text().mid(a - fs, b - a), frag.charFormat());
-        }
-        FlushRun();
-        // The paragraph mark belongs to the range when its position does.
-        if (!inTable && (Inside(bEnd) || (whole_ && bEnd == to_)))
-            body_ += "\\par\n";
     }
 
     // A picture of the document's resources, as PNG; one the document does

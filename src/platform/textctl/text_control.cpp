@@ -226,6 +226,7 @@ void TextControl::AfterUserEvent(QEvent::Type type) {
 void TextControl::Flush() {
     if (internalDepth_ > 0)
         return;
+    SettleDisplayBreaks();
     FixFieldEdges();
     NoteCaret(false);
     const bool caret = caretPending_ || textPending_;
@@ -313,6 +314,35 @@ bool AnyFieldFormat(const QTextDocument* doc) {
 
 } // namespace
 
+void TextControl::SettleDisplayBreaks() {
+    if (displayBreaks_ == 0 || insertions_.empty())
+        return;
+    const int length = TextLength();
+    std::vector<int> starts;
+    for (auto [pos, added] : insertions_) {
+        if (pos < 0 || pos >= length)
+            continue;
+        const int end = std::min(pos + added, length);
+        for (QTextBlock b = doc_->findBlock(pos + 1); b.isValid() && b.position() <= end;
+             b = b.next())
+            if (b.position() > pos && DisplayBreakBefore(b))
+                starts.push_back(b.position());
+    }
+    if (starts.empty())
+        return;
+    QTextCursor c(doc_);
+    c.joinPreviousEditBlock();
+    fixing_ = true;
+    for (int at : starts) {
+        c.setPosition(at);
+        QTextBlockFormat f = c.blockFormat();
+        f.clearProperty(kDisplayBreakProperty);
+        c.setBlockFormat(f);
+    }
+    fixing_ = false;
+    c.endEditBlock();
+}
+
 // Text typed at a field's edge stays outside the field; text typed inside
 // it belongs to it. The formats are read fragment by fragment: a cursor per
 // character would lay out the paragraph for each one, which for a long
@@ -384,7 +414,127 @@ void TextControl::FixFieldEdges() {
 // ---------------------------------------------------------------------------
 // text
 
+namespace {
+
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+// A blank right after a sentence's end mark (or a quote or bracket closing
+// behind it) is where a reader expects a new line.
+bool EndsSentence(const QString& text, qsizetype blank, qsizetype lineStart) {
+    qsizetype i = blank - 1;
+    while (i > lineStart && QStringView(u"\"')\u00bb\u201d\u2019").contains(text[i]))
+        --i;
+    return i >= lineStart && QStringView(u".!?").contains(text[i]);
+}
+
+// Where the lines of `text` longer than `limit` are cut: each cut is a
+// blank, at most `limit` characters after the previous cut or the line's
+// start; the latest sentence end in the second half of that stretch, else
+// its latest blank, else the first blank after it.
+std::vector<int> DisplayCuts(const QString& text, qsizetype limit) {
+    std::vector<int> cuts;
+    const qsizetype size = text.size();
+    qsizetype lineStart = 0;
+    while (lineStart < size) {
+        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = size;
+        qsizetype start = lineStart;
+        while (lineEnd - start > limit) {
+            qsizetype cut = -1, blank = -1;
+            for (qsizetype i = start + limit; i > start + limit / 2; --i) {
+                if (!IsBlank(text[i]))
+                    continue;
+                if (blank < 0)
+                    blank = i;
+                if (EndsSentence(text, i, start)) {
+                    cut = i;
+                    break;
+                }
+            }
+            if (cut < 0)
+                cut = blank;
+            for (qsizetype i = start + limit + 1; cut < 0 && i < lineEnd; ++i)
+                if (IsBlank(text[i]))
+                    cut = i;
+            if (cut < 0)
+                break;
+            cuts.push_back(int(cut));
+            start = cut + 1;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return cuts;
+}
+
+} // namespace
+
 bool TextControl::SetText(const QString& text) {
+    PutText(text, {});
+    return true;
+}
+
+int TextControl::SetTextCutForDisplay(QString text, int limit) {
+    std::vector<std::pair<int, char16_t>> cuts;
+    if (limit > 0 && text.size() > limit) {
+        for (int at : DisplayCuts(text, limit)) {
+            cuts.emplace_back(at, text[at].unicode());
+            text[at] = u'\n';
+        }
+    }
+    PutText(text, cuts);
+    return int(cuts.size());
+}
+
+int TextControl::CutLongParagraphs(int limit) {
+    if (limit <= 0)
+        return 0;
+    std::vector<std::pair<int, char16_t>> cuts;
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        if (b.length() - 1 <= limit || b.textList() ||
+            QTextCursor(b).currentFrame() != doc_->rootFrame())
+            continue;
+        const QString text = b.text();
+        for (int at : DisplayCuts(text, limit))
+            cuts.emplace_back(b.position() + at, text[at].unicode());
+    }
+    if (cuts.empty())
+        return 0;
+    {
+        Internal in(internalDepth_);
+        const bool undo = doc_->isUndoRedoEnabled();
+        doc_->setUndoRedoEnabled(false); // nothing the user did
+        const QSizeF page = doc_->pageSize();
+        doc_->setPageSize(QSizeF(0, 0)); // no layout of what is cut next
+        QTextCursor c(doc_);
+        c.beginEditBlock();
+        // from the end, so that the positions before stay
+        for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+            c.setPosition(it->first);
+            c.setPosition(it->first + 1, QTextCursor::KeepAnchor);
+            const QTextCharFormat blank = c.charFormat();
+            QTextBlockFormat f = c.blockFormat();
+            f.setProperty(kDisplayBreakProperty, int(it->second));
+            c.removeSelectedText();
+            c.insertBlock(f, blank);
+        }
+        c.endEditBlock();
+        for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
+            if (b.length() <= kLongParagraph)
+                b.layout()->setCacheEnabled(false);
+        insertions_.clear();
+        displayBreaks_ += int(cuts.size());
+        item_->setTextCursor(QTextCursor(doc_));
+        doc_->setPageSize(page);
+        doc_->setUndoRedoEnabled(undo);
+    }
+    Flush();
+    return int(cuts.size());
+}
+
+void TextControl::PutText(const QString& text, const std::vector<std::pair<int, char16_t>>& cuts) {
     {
         Internal in(internalDepth_);
         const bool undo = doc_->isUndoRedoEnabled();
@@ -400,18 +550,26 @@ bool TextControl::SetText(const QString& text) {
         QTextCursor c(doc_);
         c.beginEditBlock();
         c.insertText(text);
+        for (const auto& [at, blank] : cuts) {
+            QTextCursor next(doc_->findBlock(at + 1));
+            QTextBlockFormat f = next.blockFormat();
+            f.setProperty(kDisplayBreakProperty, int(blank));
+            next.setBlockFormat(f);
+        }
         if (text.size() > kLongParagraph) {
             for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
                 if (b.length() > kLongParagraph)
                     b.layout()->setCacheEnabled(true);
         }
         c.endEditBlock();
+        // The text went into an empty document: no field or cut to settle.
+        insertions_.clear();
+        displayBreaks_ = int(cuts.size());
         item_->setTextCursor(QTextCursor(doc_));
         doc_->setPageSize(page);
         doc_->setUndoRedoEnabled(undo);
     }
     Flush();
-    return true;
 }
 
 int TextControl::TextLength() const {
@@ -420,8 +578,14 @@ int TextControl::TextLength() const {
 
 QString TextControl::PlainText() const {
     // One character per position: each paragraph, cell and table mark and each
-    // line break becomes '\n', a no-break space a space.
-    return doc_->toPlainText();
+    // line break becomes '\n', a no-break space a space, a display break
+    // the blank it stands for.
+    QString text = doc_->toPlainText();
+    if (displayBreaks_ > 0)
+        for (QTextBlock b = doc_->begin().next(); b.isValid(); b = b.next())
+            if (const char16_t blank = DisplayBreakBefore(b))
+                text[b.position() - 1] = QChar(blank);
+    return text;
 }
 
 QString TextControl::TextRange(int start, int count) const {
@@ -450,8 +614,10 @@ QString TextControl::TextRange(int start, int count) const {
                 c = u' ';
             out += c;
         }
-        if (mark >= from && mark < end)
-            out += u'\n';
+        if (mark >= from && mark < end) {
+            const char16_t blank = displayBreaks_ > 0 ? DisplayBreakBefore(b.next()) : 0;
+            out += blank ? QChar(blank) : QChar(u'\n');
+        }
     }
     return out;
 }
@@ -499,6 +665,7 @@ void TextControl::Empty() {
         doc_->clear();
         fieldNumbers_.clear();
         pendingFields_.clear();
+        displayBreaks_ = 0;
         currentField_ = 0;
         item_->setTextCursor(QTextCursor(doc_));
     }
@@ -515,7 +682,9 @@ void TextControl::Copy() const {
     if (!c.hasSelection())
         return;
     auto* mime = new QMimeData;
-    mime->setText(c.selection().toPlainText());
+    mime->setText(displayBreaks_ > 0
+                      ? TextRange(c.selectionStart(), c.selectionEnd() - c.selectionStart())
+                      : c.selection().toPlainText());
     mime->setData(QStringLiteral("text/rtf"), SelectionBlock());
     mime->setHtml(c.selection().toHtml());
     QApplication::clipboard()->setMimeData(mime);

@@ -170,6 +170,19 @@ public:
 
     // --- text ---
     bool SetText(const QString& text);
+    // Sets a text whose lines longer than `limit` characters (0: no limit)
+    // are shown as several paragraphs, since a paragraph is laid out whole
+    // and a line of megabytes would hold the program for seconds. Each cut
+    // takes the place of a blank (after a sentence end where there is one)
+    // and reads, copies and saves as that blank, so positions, searches and
+    // saved files are those of the text. A line without a blank after
+    // `limit` characters stays whole. Returns how many cuts were made.
+    int SetTextCutForDisplay(QString text, int limit);
+    // The same for the text as it stands (one read back from a copy of a
+    // cut text, say): paragraphs longer than `limit` outside tables and
+    // lists are cut. Returns how many cuts were made.
+    int CutLongParagraphs(int limit);
+    bool HasDisplayBreaks() const { return displayBreaks_ > 0; }
     int TextLength() const;
     bool HasText() const { return TextLength() > 0; }
     QString PlainText() const; // one character per position; paragraph ends are '\n'
@@ -345,6 +358,10 @@ private:
     void NoteCaret(bool force);
     void Flush();
     void FixFieldEdges();
+    // A paragraph split off a display-cut one by an edit is a paragraph of
+    // its own: it does not keep the mark of the cut.
+    void SettleDisplayBreaks();
+    void PutText(const QString& text, const std::vector<std::pair<int, char16_t>>& cuts);
     // Whole-document loads are read into a document of the same defaults
     // aside, which then takes the place of the control's document.
     std::unique_ptr<QTextDocument> NewStaging() const;
@@ -393,6 +410,7 @@ private:
     int internalDepth_ = 0;
     int formatDepth_ = 0; // format-only changes: no text was typed
     std::vector<std::pair<int, int>> insertions_;
+    int displayBreaks_ = 0; // cuts made by the last text set; 0: none to look for
     UndoKind lastEdit_ = UndoKind::None;
     mutable std::vector<UndoKind> undoKinds_; // one per undo step of the document
     bool undoKindOpen_ = false;               // a new step waits for its change

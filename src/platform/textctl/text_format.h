@@ -1,18 +1,29 @@
 #pragma once
 // Properties and units shared by the text control and its filters.
 #include <QBrush>
+#include <QTextBlock>
 #include <QTextFormat>
 
 namespace lark {
 
 // Character and list properties of our own on QTextFormat.
 enum TextProperty : int {
-    kFieldIdProperty = QTextFormat::UserProperty + 1,       // int field id on a field's text
-    kUnknownWordProperty = QTextFormat::UserProperty + 2,   // bool: text marked as unknown word
-    kListStartProperty = QTextFormat::UserProperty + 3,     // int: first number of a list
-    kListContinueProperty = QTextFormat::UserProperty + 4,  // bool: numbering carries on
-    kSavedUnderlineProperty = QTextFormat::UserProperty + 5 // underline style under a mark
+    kFieldIdProperty = QTextFormat::UserProperty + 1,        // int field id on a field's text
+    kUnknownWordProperty = QTextFormat::UserProperty + 2,    // bool: text marked as unknown word
+    kListStartProperty = QTextFormat::UserProperty + 3,      // int: first number of a list
+    kListContinueProperty = QTextFormat::UserProperty + 4,   // bool: numbering carries on
+    kSavedUnderlineProperty = QTextFormat::UserProperty + 5, // underline style under a mark
+    // int on a paragraph that only a display break parts from the one
+    // before: the character (a blank or a tab) the break stands for
+    kDisplayBreakProperty = QTextFormat::UserProperty + 6
 };
+
+// The character the paragraph end before `block` stands for when it is a
+// display break (a long line shown as several paragraphs); 0 for a real
+// paragraph end.
+inline char16_t DisplayBreakBefore(const QTextBlock& block) {
+    return block.isValid() ? char16_t(block.blockFormat().intProperty(kDisplayBreakProperty)) : 0;
+}
 
 // A paragraph this long keeps its glyphs once laid out: without them every
 // caret placement and every paint would analyse the whole paragraph again.

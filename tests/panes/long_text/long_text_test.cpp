@@ -151,6 +151,23 @@ TEST_F(FastTrans, FastHalvesTheBreadthForTheRunAndRestoresTheOptions) {
     }
 }
 
+// The dispatcher reports every per cent; the dialog shows a new figure at
+// most ten times a second, and the end at once.
+TEST_F(FastTrans, ProgressIsShownAtMostEveryTenthOfASecond) {
+    auto dialog = Dialog();
+    const quint64 size = dialog->m_dwsize;
+    dialog->OnProgressChange(size / 10);
+    EXPECT_EQ(dialog->ProgressText(), QStringLiteral("10%"));
+    dialog->OnProgressChange(size / 2);
+    EXPECT_EQ(dialog->ProgressText(), QStringLiteral("10%"));
+    EXPECT_EQ(dialog->Processed(), size / 2);
+    dialog->OnProgressChange(size);
+    EXPECT_EQ(dialog->ProgressText(), QStringLiteral("100%"));
+    QTest::qWait(120);
+    dialog->OnProgressChange(size * 6 / 10);
+    EXPECT_EQ(dialog->ProgressText(), QStringLiteral("60%"));
+}
+
 TEST_F(FastTrans, CancelAsksAndOnlyYesStopsTheTranslationLeavingNoFile) {
     relay32::testing::SetWordDelay(5);
     auto dialog = Dialog();
