@@ -465,8 +465,11 @@ bool TextControl::ReplaceSelection(const QString& text) {
         // its line: for a paragraph of megabytes that costs as much as
         // laying it out again.
         c.beginEditBlock();
+        const int start = c.selectionStart();
         c.insertText(text);
         c.endEditBlock();
+        if (groupDepth_ > 0 && formatDepth_ == 0 && c.position() > start)
+            insertions_.emplace_back(start, c.position() - start);
         item_->setTextCursor(c);
     }
     Flush();
@@ -484,13 +487,39 @@ bool TextControl::InsertRuns(const std::vector<std::pair<QString, QTextCharForma
         if (!runs.empty() && c.block().length() == 1)
             c.mergeBlockCharFormat(
                 ParagraphMarkFormat(runs.front().second)); // keeps a cell's format
+        const int start = c.position();
         for (const auto& [text, format] : runs)
             c.insertText(text, format);
         c.endEditBlock();
+        // In a group the document tells of its change at the group's end,
+        // merged with the group's other edits; the text typed is this.
+        if (groupDepth_ > 0 && formatDepth_ == 0 && c.position() > start)
+            insertions_.emplace_back(start, c.position() - start);
         item_->setTextCursor(c);
     }
     Flush();
     return true;
+}
+
+void TextControl::BeginEditGroup() {
+    if (groupDepth_++ > 0)
+        return;
+    ApplyPendingFields(); // waiting marks would shift with the group's merged change
+    group_ = QTextCursor(doc_);
+    group_.beginEditBlock();
+}
+
+void TextControl::EndEditGroup() {
+    if (groupDepth_ == 0 || --groupDepth_ > 0)
+        return;
+    {
+        // The text the group typed was noted edit by edit; the merged change
+        // would take the group's formatting for typing too.
+        FormatOnly formatOnly(formatDepth_);
+        group_.endEditBlock();
+    }
+    group_ = QTextCursor();
+    Flush();
 }
 
 void TextControl::Empty() {
@@ -1608,7 +1637,7 @@ int TextControl::InsertField(quint32 number, bool later) {
         }
     const int id = nextFieldId_++;
     fieldNumbers_[id] = number;
-    if (later) {
+    if (later && groupDepth_ == 0) {
         pendingFields_.push_back({id, s, e});
         // A bounded batch: a long run's marks do not all wait for its end.
         if (pendingFields_.size() >= kPendingFieldBatch)

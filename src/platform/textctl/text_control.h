@@ -178,6 +178,14 @@ public:
     // The selection replaced by runs of text of their own formats, in one
     // change; the caret goes behind them.
     bool InsertRuns(const std::vector<std::pair<QString, QTextCharFormat>>& runs);
+    // The edits between the two calls (they nest) change the document once:
+    // it lays their paragraphs out once, not after each of them, and they
+    // are one step of undo. Text is read and selected as always in between;
+    // what is laid out (the caret's place on the screen, the page count)
+    // catches up at the end. Text typed in a group goes in through
+    // InsertRuns or ReplaceSelection, which note it for the fields' edges.
+    void BeginEditGroup();
+    void EndEditGroup();
     void Empty();
     void Cut();
     void Copy() const;
@@ -392,6 +400,8 @@ private:
     int internalDepth_ = 0;
     int formatDepth_ = 0; // format-only changes: no text was typed
     std::vector<std::pair<int, int>> insertions_;
+    int groupDepth_ = 0;
+    QTextCursor group_; // holds the document's edit block of a group open
     UndoKind lastEdit_ = UndoKind::None;
     mutable std::vector<UndoKind> undoKinds_; // one per undo step of the document
     bool undoKindOpen_ = false;               // a new step waits for its change
