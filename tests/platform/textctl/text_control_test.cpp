@@ -825,3 +825,48 @@ TEST(TextControlMarks, TextIntoAnEmptyParagraphGivesTheMarkItsFont) {
 }
 
 } // namespace lark
+
+namespace lark {
+
+// The loop puts a translation, its field and its paragraph's format into the
+// target as one change: one layout and one step of undo. Text typed inside
+// a field in the group joins the field as it would outside a group.
+TEST_F(TextControlTest, AnEditGroupChangesTheDocumentOnce) {
+    Show();
+    ctl.SetText(QStringLiteral("One two. Three."));
+    ctl.SetSelection({0, 8});
+    const int outer = ctl.InsertField(1);
+    ASSERT_GT(outer, 0);
+    QSignalSpy changes(ctl.document(), &QTextDocument::contentsChange);
+    rec.events.clear();
+
+    ctl.BeginEditGroup();
+    ctl.BeginEditGroup(); // groups nest
+    ctl.SetSelection({3, 3});
+    ASSERT_TRUE(ctl.InsertRuns({{QStringLiteral(" and"), QTextCharFormat()}}));
+    ctl.EndEditGroup();
+    ctl.SetSelection({13, 19});
+    const int inner = ctl.InsertField(2, true); // marked at once in a group
+    ASSERT_GT(inner, 0);
+    ctl.SetAlignment(Alignment::Right);
+    EXPECT_EQ(changes.count(), 0) << "nothing is told before the group's end";
+    ctl.EndEditGroup();
+
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(rec.events.contains(QStringLiteral("text")));
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("One and two. Three."));
+    EXPECT_EQ(ctl.FieldAtPosition(4), outer) << "typed inside the field, joins it";
+    EXPECT_EQ(ctl.FieldText(outer), QStringLiteral("One and two."));
+    EXPECT_EQ(ctl.FieldText(inner), QStringLiteral("Three."));
+    EXPECT_EQ(ctl.GetAlignment(), Alignment::Right);
+    ctl.EndEditGroup(); // one end too many does nothing
+
+    ASSERT_TRUE(ctl.Undo());
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("One two. Three."));
+    EXPECT_NE(ctl.GetAlignment(), Alignment::Right);
+    FieldRange range;
+    EXPECT_TRUE(ctl.GetFieldRange(outer, &range));
+    EXPECT_FALSE(ctl.GetFieldRange(inner, &range)) << "the group is one step of undo";
+}
+
+} // namespace lark
