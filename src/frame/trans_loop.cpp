@@ -878,12 +878,8 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             FinishTranslation(src, tgt);
             return kLoopFailed;
         }
-        if (forward) {
-            const Sel keep = ReadSel(tgt);
-            SetSel(tgt, p, -1);
-            tc->ChangeCharAttributes(kUnknownWordOff);
-            SetSel(tgt, keep.a, keep.b);
-        }
+        if (forward)
+            tc->SetUnknownWordMark(p, -1, false);
     } else if (!tc->ReplaceSelection(m_szResult)) {
         FinishTranslation(src, tgt);
         return kLoopFailed;
@@ -998,11 +994,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         if (info->targetField > 0)
             tc->DeleteField(info->targetField);
         const int recordIndex = m_nRedoSentInfo >= 0 ? m_nRedoSentInfo : m_nSentInfo - 1;
-        const Sel keep = ReadSel(tgt);
-        SetSel(tgt, info->targetStart, info->targetEnd);
-        const int field = tc->InsertField(quint32(recordIndex + 1));
+        const int field =
+            tc->InsertFieldIn(info->targetStart, info->targetEnd, quint32(recordIndex + 1));
         info->targetField = field > 0 ? field : -1;
-        SetSel(tgt, keep.a, keep.b);
     }
 
     // The paragraph after the insertion follows the source's. A sentence

@@ -760,49 +760,8 @@ void TextControl::ChangeCharAttributes(quint32 change) {
         return;
     }
     if (change == kUnknownWordOn || change == kUnknownWordOff) {
-        // The mark is drawn as a red wave; the underline it covers is kept
-        // aside and comes back when the mark goes.
-        const bool on = change == kUnknownWordOn;
         const QTextCursor c = item_->textCursor();
-        const int s = c.selectionStart(), e = c.selectionEnd();
-        {
-            Internal in(internalDepth_);
-            QTextCursor edit(doc_);
-            edit.beginEditBlock();
-            std::vector<std::pair<int, int>> spans;
-            for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next())
-                for (auto it = b.begin(); !it.atEnd(); ++it) {
-                    const QTextFragment fr = it.fragment();
-                    const int a = std::max(s, fr.position());
-                    const int z = std::min(e, fr.position() + fr.length());
-                    if (a < z)
-                        spans.emplace_back(a, z);
-                }
-            for (auto [a, z] : spans) {
-                QTextCursor r = RangeCursor(a, z);
-                QTextCharFormat cf = r.charFormat();
-                const bool marked = cf.boolProperty(kUnknownWordProperty);
-                if (on && !marked) {
-                    cf.setProperty(kSavedUnderlineProperty, int(cf.underlineStyle()));
-                    cf.setProperty(kUnknownWordProperty, true);
-                    cf.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-                    cf.setUnderlineColor(Qt::red);
-                } else if (!on && marked) {
-                    const auto saved =
-                        QTextCharFormat::UnderlineStyle(cf.intProperty(kSavedUnderlineProperty));
-                    if (cf.underlineStyle() == QTextCharFormat::WaveUnderline)
-                        cf.setUnderlineStyle(saved);
-                    cf.clearProperty(kUnknownWordProperty);
-                    cf.clearProperty(kSavedUnderlineProperty);
-                    cf.clearProperty(QTextFormat::TextUnderlineColor);
-                } else {
-                    continue;
-                }
-                r.setCharFormat(cf);
-            }
-            edit.endEditBlock();
-        }
-        Flush();
+        SetUnknownWordMark(c.selectionStart(), c.selectionEnd(), change == kUnknownWordOn);
         return;
     }
     QTextCharFormat f;
@@ -823,6 +782,53 @@ void TextControl::ChangeCharAttributes(quint32 change) {
     if (change & (kAttrStrike << 8))
         f.setFontStrikeOut(false);
     MergeFormat(f);
+}
+
+// The mark is drawn as a red wave; the underline it covers is kept aside and
+// comes back when the mark goes.
+void TextControl::SetUnknownWordMark(int start, int end, bool on) {
+    FormatOnly formatOnly(formatDepth_);
+    const int length = TextLength();
+    auto fix = [length](int v) { return v < 0 || v > length ? length : v; };
+    const int s = std::min(fix(start), fix(end)), e = std::max(fix(start), fix(end));
+    {
+        Internal in(internalDepth_);
+        QTextCursor edit(doc_);
+        edit.beginEditBlock();
+        std::vector<std::pair<int, int>> spans;
+        for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fr = it.fragment();
+                const int a = std::max(s, fr.position());
+                const int z = std::min(e, fr.position() + fr.length());
+                if (a < z)
+                    spans.emplace_back(a, z);
+            }
+        for (auto [a, z] : spans) {
+            QTextCursor r = RangeCursor(a, z);
+            QTextCharFormat cf = r.charFormat();
+            const bool marked = cf.boolProperty(kUnknownWordProperty);
+            if (on && !marked) {
+                cf.setProperty(kSavedUnderlineProperty, int(cf.underlineStyle()));
+                cf.setProperty(kUnknownWordProperty, true);
+                cf.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+                cf.setUnderlineColor(Qt::red);
+            } else if (!on && marked) {
+                const auto saved =
+                    QTextCharFormat::UnderlineStyle(cf.intProperty(kSavedUnderlineProperty));
+                if (cf.underlineStyle() == QTextCharFormat::WaveUnderline)
+                    cf.setUnderlineStyle(saved);
+                cf.clearProperty(kUnknownWordProperty);
+                cf.clearProperty(kSavedUnderlineProperty);
+                cf.clearProperty(QTextFormat::TextUnderlineColor);
+            } else {
+                continue;
+            }
+            r.setCharFormat(cf);
+        }
+        edit.endEditBlock();
+    }
+    Flush();
 }
 
 FontInfo TextControl::Font() const {
@@ -1617,11 +1623,21 @@ std::pair<int, int> TextControl::FieldSpan(int id) const {
 }
 
 int TextControl::InsertField(quint32 number, bool later) {
+    const QTextCursor c = item_->textCursor();
+    return InsertFieldSpan(c.selectionStart(), c.selectionEnd(), number, later);
+}
+
+int TextControl::InsertFieldIn(int start, int end, quint32 number) {
+    const int length = TextLength();
+    auto fix = [length](int v) { return v < 0 || v > length ? length : v; };
+    return InsertFieldSpan(std::min(fix(start), fix(end)), std::max(fix(start), fix(end)), number,
+                           false);
+}
+
+int TextControl::InsertFieldSpan(int s, int e, quint32 number, bool later) {
     FormatOnly formatOnly(formatDepth_);
-    QTextCursor c = item_->textCursor();
-    if (!c.hasSelection())
+    if (s >= e)
         return 0;
-    const int s = c.selectionStart(), e = c.selectionEnd();
     for (const PendingField& p : pendingFields_)
         if (p.start < e && s < p.end)
             return 0;
@@ -1648,7 +1664,7 @@ int TextControl::InsertField(quint32 number, bool later) {
         Internal in(internalDepth_);
         QTextCharFormat f;
         f.setProperty(kFieldIdProperty, id);
-        c.mergeCharFormat(f);
+        RangeCursor(s, e).mergeCharFormat(f);
     }
     Flush();
     return id;

@@ -209,6 +209,10 @@ public:
     quint32 CharAttributes() const;
     bool HasUnknownWordAt(int position) const;
     void ChangeCharAttributes(quint32 change);
+    // The unknown-word mark put on or taken off [start, end) (-1: the end of
+    // the text) as ChangeCharAttributes does it on a selection; the selection
+    // stays where it is.
+    void SetUnknownWordMark(int start, int end, bool on);
     FontInfo Font() const;
     void SetFont(const QString& face, int points); // empty face / 0 leaves it
     QColor TextColor() const;                      // invalid when mixed
@@ -282,6 +286,9 @@ public:
     // one change (see ApplyPendingFields): each change of a long text lays
     // out everything behind it again.
     int InsertField(quint32 number, bool later = false);
+    // The same for [start, end) (ends as SetSelection takes them); the
+    // selection stays where it is.
+    int InsertFieldIn(int start, int end, quint32 number);
     // Puts the marks of the fields made `later` on the text, in one change.
     void ApplyPendingFields();
     int FieldAtSelection() const;
@@ -367,6 +374,7 @@ private:
     QList<QTextTable*> Tables() const;
     std::pair<int, int> FieldSpan(int id) const;
     void SettleFields() const;
+    int InsertFieldSpan(int s, int e, quint32 number, bool later);
     void ShiftPendingFields(int position, int removed, int added);
 
     QTextDocument* doc_ = nullptr;
