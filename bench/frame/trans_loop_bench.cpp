@@ -9,6 +9,14 @@
 // last run translates the whole file with the window shown on the offscreen
 // platform, so that painting is counted as in the running program.
 //
+// The machine the benchmark runs on is often busy, and the engine alone is
+// quick, so one pass of it swings widely: the engine pass runs three times
+// and the fastest counts, and beside the wall-clock times the process's CPU
+// time of the loop and of the engine's fastest pass are given with their
+// ratio, which a busy machine disturbs less. The text opened is laid out
+// before the clock starts, as in the program, where it is laid out while
+// the user looks at it.
+//
 // Usage: trans_loop_bench [--sizes=1000,3000,9000] [--shown=3000] [--rest]
 //   --sizes   sentence counts of the hidden runs (0 or empty: none)
 //   --shown   sentence count of the run with the window shown (0: none)
@@ -32,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +68,13 @@ long StatusKb(const char* key) {
     return -1;
 }
 
+// CPU time of the whole process (all its threads), in nanoseconds.
+qint64 CpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 double MeanMs(const std::vector<qint64>& at, int from, int to) {
     if (to - from < 0 || from < 1)
         return 0;
@@ -69,7 +85,9 @@ struct RunResult {
     int sentences = 0;
     qsizetype characters = 0;
     qint64 loopNs = 0;
-    qint64 engineNs = 0;
+    qint64 engineNs = 0;    // the fastest of the engine's passes
+    qint64 engineMaxNs = 0; // the slowest
+    qint64 loopCpuNs = 0, engineCpuNs = 0;
     double firstMs = 0, lastMs = 0; // per sentence, first and last 300
     double endMs = 0;               // the last sentence with the run's end
     long openedKb = 0, peakKb = 0;
@@ -143,6 +161,8 @@ RunResult RunLoop(const QString& text, bool shown, bool rest) {
     source->SetSystemMode(false);
     target->SetSystemMode(false);
     QCoreApplication::processEvents();
+    source->Control()->document()->size(); // the rest of the layout Qt leaves for later
+    QCoreApplication::processEvents();
     result.openedKb = StatusKb("VmHWM");
 
     // Each change of a document lays its paragraph out again.
@@ -152,18 +172,22 @@ RunResult RunLoop(const QString& text, bool shown, bool rest) {
                          &QTextDocument::contentsChange, [&changes, v] { ++changes[v]; });
 
     // The loop: a timestamp each time a sentence record appears.
+    // The waits block until the next event: a polling wait would count as
+    // CPU time of the loop and of the engine.
     std::vector<qint64> at{0};
     QElapsedTimer clock;
+    const qint64 cpuStart = CpuNs();
     clock.start();
     frame->OnTransAll();
     while (frame->isbusy != 0 || frame->TransLoop != 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         while (int(at.size()) <= frame->m_nSentInfo)
             at.push_back(clock.nsecsElapsed());
         if (g_limit > 0 && frame->m_nSentInfo >= g_limit)
             frame->FinishTranslation(nullptr, nullptr);
     }
     result.loopNs = clock.nsecsElapsed();
+    result.loopCpuNs = CpuNs() - cpuStart;
     at.back() = result.loopNs; // the last step ends with the run's end
     const int n = frame->m_nSentInfo;
     result.sentences = n;
@@ -182,14 +206,23 @@ RunResult RunLoop(const QString& text, bool shown, bool rest) {
         if (const SentInfo* info = frame->m_ppSentInfo[size_t(i)])
             sentences << info->source.trimmed();
     Receiver receiver;
-    clock.restart();
-    for (const QString& s : sentences) {
-        const int before = receiver.answers;
-        relay32::StartTranslateSentenceIAW(int(g_hTranslator), &receiver, 0, s, nullptr, 0);
-        while (receiver.answers == before)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int pass = 0; pass < 3; ++pass) {
+        const qint64 cpu = CpuNs();
+        clock.restart();
+        for (const QString& s : sentences) {
+            const int before = receiver.answers;
+            relay32::StartTranslateSentenceIAW(int(g_hTranslator), &receiver, 0, s, nullptr, 0);
+            while (receiver.answers == before)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        const qint64 wall = clock.nsecsElapsed();
+        const qint64 used = CpuNs() - cpu;
+        if (pass == 0 || wall < result.engineNs)
+            result.engineNs = wall;
+        if (pass == 0 || used < result.engineCpuNs)
+            result.engineCpuNs = used;
+        result.engineMaxNs = std::max(result.engineMaxNs, wall);
     }
-    result.engineNs = clock.nsecsElapsed();
 
     // Translating the rest again from the middle: the command's work before
     // its first sentence (the target cut, the target fields released).
@@ -226,10 +259,16 @@ void Print(const char* title, const RunResult& r) {
     std::printf("%s: %d sentences, %lld characters\n", title, r.sentences, qlonglong(r.characters));
     std::printf("  loop:   %.2f s (%.3f ms per sentence)\n", r.loopNs / 1e9,
                 r.sentences ? r.loopNs / 1e6 / r.sentences : 0.0);
-    std::printf("  engine: %.2f s (%.3f ms per sentence)\n", r.engineNs / 1e9,
-                r.sentences ? r.engineNs / 1e6 / r.sentences : 0.0);
+    std::printf("  engine: %.2f s (%.3f ms per sentence; fastest of three passes, the "
+                "slowest %.3f ms)\n",
+                r.engineNs / 1e9, r.sentences ? r.engineNs / 1e6 / r.sentences : 0.0,
+                r.sentences ? r.engineMaxNs / 1e6 / r.sentences : 0.0);
     std::printf("  ratio loop/engine: %.1f\n",
                 r.engineNs ? double(r.loopNs) / double(r.engineNs) : 0.0);
+    std::printf("  CPU time: loop %.3f ms, engine %.3f ms per sentence, ratio %.1f\n",
+                r.sentences ? r.loopCpuNs / 1e6 / r.sentences : 0.0,
+                r.sentences ? r.engineCpuNs / 1e6 / r.sentences : 0.0,
+                r.engineCpuNs ? double(r.loopCpuNs) / double(r.engineCpuNs) : 0.0);
     std::printf("  loop, first 300 sentences: %.3f ms per sentence\n", r.firstMs);
     std::printf("  loop, last 300 sentences:  %.3f ms per sentence (the run's end apart)\n",
                 r.lastMs);
@@ -338,6 +377,10 @@ int main(int argc, char** argv) {
             const double large = double(largest.loopNs) / largest.sentences;
             std::printf("growth per sentence, %d against %d sentences: %+.1f %%\n",
                         largest.sentences, smallest.sentences, (large / small - 1.0) * 100.0);
+            const double smallCpu = double(smallest.loopCpuNs) / smallest.sentences;
+            const double largeCpu = double(largest.loopCpuNs) / largest.sentences;
+            std::printf("growth per sentence in CPU time: %+.1f %%\n",
+                        (largeCpu / smallCpu - 1.0) * 100.0);
         }
     }
     if (shownSize > 0) {

@@ -63,6 +63,28 @@ int CellState(const ViewBoundaryCache* cache, const Sel& sel) {
     return cache->GetTableCellState(sel.lo() - (sel.empty() ? 1 : 0), sel.hi() - 1);
 }
 
+// The target's edits for one result (the translation, its field, its
+// paragraph's format) change the document once, so that the paragraph is
+// laid out once for them.
+class OneChange {
+public:
+    explicit OneChange(TextControl* control) : control_(control) {
+        if (control_)
+            control_->BeginEditGroup();
+    }
+    ~OneChange() { End(); }
+    OneChange(const OneChange&) = delete;
+    OneChange& operator=(const OneChange&) = delete;
+    void End() {
+        if (control_)
+            control_->EndEditGroup();
+        control_ = nullptr;
+    }
+
+private:
+    TextControl* control_;
+};
+
 bool IsWhite(QChar c) {
     return c.unicode() >= 1 && c.unicode() <= 32;
 }
@@ -843,6 +865,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     // Into the target. A translation that replaces an earlier one
     // leaves its paragraphs formatted as they were.
     const Sel s1 = ReadSel(tgt);
+    OneChange change(formatted && direct ? tc : nullptr);
     std::vector<QTextBlockFormat> paragraphs;
     if (m_nRedoSentInfo >= 0)
         paragraphs = tc->ParagraphFormats(s1.lo(), s1.hi());
@@ -851,15 +874,12 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         const bool forward = s1.b >= s1.a;
         const int p = s1.lo();
         if (direct ? !tc->InsertRuns(runs) : !tc->Load(converted)) {
+            change.End();
             FinishTranslation(src, tgt);
             return kLoopFailed;
         }
-        if (forward) {
-            const Sel keep = ReadSel(tgt);
-            SetSel(tgt, p, -1);
-            tc->ChangeCharAttributes(kUnknownWordOff);
-            SetSel(tgt, keep.a, keep.b);
-        }
+        if (forward)
+            tc->SetUnknownWordMark(p, -1, false);
     } else if (!tc->ReplaceSelection(m_szResult)) {
         FinishTranslation(src, tgt);
         return kLoopFailed;
@@ -974,11 +994,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         if (info->targetField > 0)
             tc->DeleteField(info->targetField);
         const int recordIndex = m_nRedoSentInfo >= 0 ? m_nRedoSentInfo : m_nSentInfo - 1;
-        const Sel keep = ReadSel(tgt);
-        SetSel(tgt, info->targetStart, info->targetEnd);
-        const int field = tc->InsertField(quint32(recordIndex + 1));
+        const int field =
+            tc->InsertFieldIn(info->targetStart, info->targetEnd, quint32(recordIndex + 1));
         info->targetField = field > 0 ? field : -1;
-        SetSel(tgt, keep.a, keep.b);
     }
 
     // The paragraph after the insertion follows the source's. A sentence
@@ -1032,6 +1050,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         if (shortened)
             SetSel(src, source.a, source.b);
     }
+    change.End();
 
     // Status text, speech.
     int statusId = 61267;

@@ -58,11 +58,7 @@ std::string fitToUnits(const std::string& text, long units, char fill) {
 
 } // namespace
 
-CInternalTranslationUnit::CInternalTranslationUnit() {
-    for (auto& a : m_attrs)
-        a = nullptr;
-    m_attrCount = 0;
-}
+CInternalTranslationUnit::CInternalTranslationUnit() = default;
 
 CInternalTranslationUnit::~CInternalTranslationUnit() {
     notifyDeleting();

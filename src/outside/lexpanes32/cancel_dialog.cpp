@@ -8,12 +8,16 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace lexpanes32 {
 namespace {
+
+// Shortest time between two drawings of the dialog during a run.
+constexpr int kRepaintIntervalMs = 100;
 
 lark::ResLanguage LanguageOf(int guiLang) {
     switch (guiLang) {
@@ -73,12 +77,15 @@ CancelDialog::CancelDialog(int guiLang, int translator, QWidget* frame)
     setObjectName(QStringLiteral("CancelDlg"));
     setModal(false);
     setWindowTitle(Text(61392, guiLang, "Cancel translation"));
-    number_ = new QLabel(this);
-    sentence_ = new QLabel(this);
+    // What changes during a run stands on a panel of its own, whose drawing
+    // can wait (a window whose drawing waited did not always draw again).
+    body_ = new QWidget(this);
+    number_ = new QLabel(body_);
+    sentence_ = new QLabel(body_);
     sentence_->setTextFormat(Qt::PlainText); // the sentence is text, never markup
     sentence_->setWordWrap(true);
     sentence_->setMinimumWidth(360);
-    progress_ = new QProgressBar(this);
+    progress_ = new QProgressBar(body_);
     progress_->setTextVisible(false);
     progress_->hide(); // until the run's length is known
     cancel_ = new QPushButton(CancelText(guiLang), this);
@@ -86,16 +93,41 @@ CancelDialog::CancelDialog(int guiLang, int translator, QWidget* frame)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel_);
+    auto* texts = new QVBoxLayout(body_);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->addWidget(number_);
+    texts->addWidget(sentence_, 1);
+    texts->addWidget(progress_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(number_);
-    layout->addWidget(sentence_, 1);
-    layout->addWidget(progress_);
+    layout->addWidget(body_, 1);
     layout->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &CancelDialog::Cancel);
     SetSentNo(1);
 }
 
+// A run of short sentences changes the number and the sentence far faster
+// than anyone reads them, and drawing the dialog for each one cost more than
+// translating it. The texts change at once; the dialog is drawn at most
+// every kRepaintIntervalMs, the last state always.
+void CancelDialog::HoldPainting() {
+    if (held_)
+        return;
+    if (!painted_.isValid() || painted_.elapsed() >= kRepaintIntervalMs) {
+        painted_.start();
+        return;
+    }
+    held_ = true;
+    body_->setUpdatesEnabled(false);
+    const int wait = int(std::max<qint64>(1, kRepaintIntervalMs - painted_.elapsed()));
+    QTimer::singleShot(wait, this, [this] {
+        held_ = false;
+        body_->setUpdatesEnabled(true); // draws the panel as it stands now
+        painted_.start();
+    });
+}
+
 void CancelDialog::SetSentNo(int n) {
+    HoldPainting();
     sentNo_ = n;
     // A run may come out longer than counted (over-long sentences are cut):
     // the total grows with it.
@@ -126,8 +158,10 @@ QString CancelDialog::NumberText() const {
 }
 
 void CancelDialog::SetSentence(const QString& text) {
-    if (sentence_->text() != text)
+    if (sentence_->text() != text) {
+        HoldPainting();
         sentence_->setText(text);
+    }
 }
 
 QString CancelDialog::Sentence() const {

@@ -5,6 +5,7 @@
 // translation stops it then (the dispatcher does, once the dialog is its
 // abort window). The dialog stays until the run destroys it.
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -29,6 +30,8 @@ public:
     QString Sentence() const;
     int Translator() const { return translator_; }
     QPushButton* CancelButton() const { return cancel_; }
+    // Changes wait to be drawn (they are drawn a few times a second).
+    bool DrawingHeld() const { return held_; }
 
 public slots:
     // What the Cancel button does.
@@ -41,14 +44,19 @@ protected:
     void reject() override; // Escape and the window's close box cancel the run
 
 private:
+    void HoldPainting();
+
     int guiLang_;
     int translator_;
     int sentNo_ = 0;
     int total_ = 0;
+    QWidget* body_ = nullptr; // the number, the sentence and the bar
     QLabel* number_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* sentence_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QElapsedTimer painted_; // when the dialog was last let draw its changes
+    bool held_ = false;     // drawing waits for the interval's end
 };
 
 } // namespace lexpanes32

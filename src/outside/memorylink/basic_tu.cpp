@@ -4,10 +4,7 @@
 
 namespace memorylink {
 
-basic_tu::basic_tu() {
-    for (auto& a : m_attrs)
-        a = nullptr;
-}
+basic_tu::basic_tu() = default;
 
 basic_tu::~basic_tu() = default;
 
@@ -51,8 +48,10 @@ attribute* basic_tu::storeUserAttr(attribute* attr) {
         m_attrs[i] = attr;
         return old;
     }
-    if (m_attrCount < kMaxAttributes)
-        m_attrs[m_attrCount++] = attr;
+    if (m_attrCount < kMaxAttributes) {
+        m_attrs.push_back(attr);
+        ++m_attrCount;
+    }
     return nullptr;
 }
 
@@ -60,10 +59,9 @@ attribute* basic_tu::takeUserAttr(const char* name) {
     const int i = findUserAttr(name);
     if (i < 0)
         return nullptr;
-    attribute* found = m_attrs[i];
-    for (int k = i; k + 1 < m_attrCount; ++k)
-        m_attrs[k] = m_attrs[k + 1];
-    m_attrs[--m_attrCount] = nullptr;
+    attribute* found = m_attrs[size_t(i)];
+    m_attrs.erase(m_attrs.begin() + i);
+    --m_attrCount;
     if (m_walk > i)
         --m_walk;
     return found;

@@ -1,9 +1,10 @@
 #pragma once
 // A memory record of one sentence pair: source, target, date, author and a
-// fixed table of attribute pointers. The record does not own its attributes;
-// `tu` is the variant that does.
+// table of up to kMaxAttributes attribute pointers. The record does not own
+// its attributes; `tu` is the variant that does.
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace memorylink {
 
@@ -46,7 +47,9 @@ protected:
     // gap; returns it (null when none).
     attribute* takeUserAttr(const char* name);
 
-    attribute* m_attrs[kMaxAttributes];
+    // Grows with the attributes stored: most records have none or a few, and a
+    // document holds a record per sentence. Its size is m_attrCount.
+    std::vector<attribute*> m_attrs;
     int m_attrCount = 0;
 
 private:

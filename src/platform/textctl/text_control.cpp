@@ -631,8 +631,11 @@ bool TextControl::ReplaceSelection(const QString& text) {
         // its line: for a paragraph of megabytes that costs as much as
         // laying it out again.
         c.beginEditBlock();
+        const int start = c.selectionStart();
         c.insertText(text);
         c.endEditBlock();
+        if (groupDepth_ > 0 && formatDepth_ == 0 && c.position() > start)
+            insertions_.emplace_back(start, c.position() - start);
         item_->setTextCursor(c);
     }
     Flush();
@@ -650,13 +653,39 @@ bool TextControl::InsertRuns(const std::vector<std::pair<QString, QTextCharForma
         if (!runs.empty() && c.block().length() == 1)
             c.mergeBlockCharFormat(
                 ParagraphMarkFormat(runs.front().second)); // keeps a cell's format
+        const int start = c.position();
         for (const auto& [text, format] : runs)
             c.insertText(text, format);
         c.endEditBlock();
+        // In a group the document tells of its change at the group's end,
+        // merged with the group's other edits; the text typed is this.
+        if (groupDepth_ > 0 && formatDepth_ == 0 && c.position() > start)
+            insertions_.emplace_back(start, c.position() - start);
         item_->setTextCursor(c);
     }
     Flush();
     return true;
+}
+
+void TextControl::BeginEditGroup() {
+    if (groupDepth_++ > 0)
+        return;
+    ApplyPendingFields(); // waiting marks would shift with the group's merged change
+    group_ = QTextCursor(doc_);
+    group_.beginEditBlock();
+}
+
+void TextControl::EndEditGroup() {
+    if (groupDepth_ == 0 || --groupDepth_ > 0)
+        return;
+    {
+        // The text the group typed was noted edit by edit; the merged change
+        // would take the group's formatting for typing too.
+        FormatOnly formatOnly(formatDepth_);
+        group_.endEditBlock();
+    }
+    group_ = QTextCursor();
+    Flush();
 }
 
 void TextControl::Empty() {
@@ -900,49 +929,8 @@ void TextControl::ChangeCharAttributes(quint32 change) {
         return;
     }
     if (change == kUnknownWordOn || change == kUnknownWordOff) {
-        // The mark is drawn as a red wave; the underline it covers is kept
-        // aside and comes back when the mark goes.
-        const bool on = change == kUnknownWordOn;
         const QTextCursor c = item_->textCursor();
-        const int s = c.selectionStart(), e = c.selectionEnd();
-        {
-            Internal in(internalDepth_);
-            QTextCursor edit(doc_);
-            edit.beginEditBlock();
-            std::vector<std::pair<int, int>> spans;
-            for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next())
-                for (auto it = b.begin(); !it.atEnd(); ++it) {
-                    const QTextFragment fr = it.fragment();
-                    const int a = std::max(s, fr.position());
-                    const int z = std::min(e, fr.position() + fr.length());
-                    if (a < z)
-                        spans.emplace_back(a, z);
-                }
-            for (auto [a, z] : spans) {
-                QTextCursor r = RangeCursor(a, z);
-                QTextCharFormat cf = r.charFormat();
-                const bool marked = cf.boolProperty(kUnknownWordProperty);
-                if (on && !marked) {
-                    cf.setProperty(kSavedUnderlineProperty, int(cf.underlineStyle()));
-                    cf.setProperty(kUnknownWordProperty, true);
-                    cf.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-                    cf.setUnderlineColor(Qt::red);
-                } else if (!on && marked) {
-                    const auto saved =
-                        QTextCharFormat::UnderlineStyle(cf.intProperty(kSavedUnderlineProperty));
-                    if (cf.underlineStyle() == QTextCharFormat::WaveUnderline)
-                        cf.setUnderlineStyle(saved);
-                    cf.clearProperty(kUnknownWordProperty);
-                    cf.clearProperty(kSavedUnderlineProperty);
-                    cf.clearProperty(QTextFormat::TextUnderlineColor);
-                } else {
-                    continue;
-                }
-                r.setCharFormat(cf);
-            }
-            edit.endEditBlock();
-        }
-        Flush();
+        SetUnknownWordMark(c.selectionStart(), c.selectionEnd(), change == kUnknownWordOn);
         return;
     }
     QTextCharFormat f;
@@ -963,6 +951,53 @@ void TextControl::ChangeCharAttributes(quint32 change) {
     if (change & (kAttrStrike << 8))
         f.setFontStrikeOut(false);
     MergeFormat(f);
+}
+
+// The mark is drawn as a red wave; the underline it covers is kept aside and
+// comes back when the mark goes.
+void TextControl::SetUnknownWordMark(int start, int end, bool on) {
+    FormatOnly formatOnly(formatDepth_);
+    const int length = TextLength();
+    auto fix = [length](int v) { return v < 0 || v > length ? length : v; };
+    const int s = std::min(fix(start), fix(end)), e = std::max(fix(start), fix(end));
+    {
+        Internal in(internalDepth_);
+        QTextCursor edit(doc_);
+        edit.beginEditBlock();
+        std::vector<std::pair<int, int>> spans;
+        for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fr = it.fragment();
+                const int a = std::max(s, fr.position());
+                const int z = std::min(e, fr.position() + fr.length());
+                if (a < z)
+                    spans.emplace_back(a, z);
+            }
+        for (auto [a, z] : spans) {
+            QTextCursor r = RangeCursor(a, z);
+            QTextCharFormat cf = r.charFormat();
+            const bool marked = cf.boolProperty(kUnknownWordProperty);
+            if (on && !marked) {
+                cf.setProperty(kSavedUnderlineProperty, int(cf.underlineStyle()));
+                cf.setProperty(kUnknownWordProperty, true);
+                cf.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+                cf.setUnderlineColor(Qt::red);
+            } else if (!on && marked) {
+                const auto saved =
+                    QTextCharFormat::UnderlineStyle(cf.intProperty(kSavedUnderlineProperty));
+                if (cf.underlineStyle() == QTextCharFormat::WaveUnderline)
+                    cf.setUnderlineStyle(saved);
+                cf.clearProperty(kUnknownWordProperty);
+                cf.clearProperty(kSavedUnderlineProperty);
+                cf.clearProperty(QTextFormat::TextUnderlineColor);
+            } else {
+                continue;
+            }
+            r.setCharFormat(cf);
+        }
+        edit.endEditBlock();
+    }
+    Flush();
 }
 
 FontInfo TextControl::Font() const {
@@ -1782,11 +1817,21 @@ std::pair<int, int> TextControl::FieldSpan(int id) const {
 }
 
 int TextControl::InsertField(quint32 number, bool later) {
+    const QTextCursor c = item_->textCursor();
+    return InsertFieldSpan(c.selectionStart(), c.selectionEnd(), number, later);
+}
+
+int TextControl::InsertFieldIn(int start, int end, quint32 number) {
+    const int length = TextLength();
+    auto fix = [length](int v) { return v < 0 || v > length ? length : v; };
+    return InsertFieldSpan(std::min(fix(start), fix(end)), std::max(fix(start), fix(end)), number,
+                           false);
+}
+
+int TextControl::InsertFieldSpan(int s, int e, quint32 number, bool later) {
     FormatOnly formatOnly(formatDepth_);
-    QTextCursor c = item_->textCursor();
-    if (!c.hasSelection())
+    if (s >= e)
         return 0;
-    const int s = c.selectionStart(), e = c.selectionEnd();
     for (const PendingField& p : pendingFields_)
         if (p.start < e && s < p.end)
             return 0;
@@ -1802,7 +1847,7 @@ int TextControl::InsertField(quint32 number, bool later) {
         }
     const int id = nextFieldId_++;
     fieldNumbers_[id] = number;
-    if (later) {
+    if (later && groupDepth_ == 0) {
         pendingFields_.push_back({id, s, e});
         // A bounded batch: a long run's marks do not all wait for its end.
         if (pendingFields_.size() >= kPendingFieldBatch)
@@ -1813,7 +1858,7 @@ int TextControl::InsertField(quint32 number, bool later) {
         Internal in(internalDepth_);
         QTextCharFormat f;
         f.setProperty(kFieldIdProperty, id);
-        c.mergeCharFormat(f);
+        RangeCursor(s, e).mergeCharFormat(f);
     }
     Flush();
     return id;

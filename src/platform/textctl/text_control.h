@@ -191,6 +191,14 @@ public:
     // The selection replaced by runs of text of their own formats, in one
     // change; the caret goes behind them.
     bool InsertRuns(const std::vector<std::pair<QString, QTextCharFormat>>& runs);
+    // The edits between the two calls (they nest) change the document once:
+    // it lays their paragraphs out once, not after each of them, and they
+    // are one step of undo. Text is read and selected as always in between;
+    // what is laid out (the caret's place on the screen, the page count)
+    // catches up at the end. Text typed in a group goes in through
+    // InsertRuns or ReplaceSelection, which note it for the fields' edges.
+    void BeginEditGroup();
+    void EndEditGroup();
     void Empty();
     void Cut();
     void Copy() const;
@@ -214,6 +222,10 @@ public:
     quint32 CharAttributes() const;
     bool HasUnknownWordAt(int position) const;
     void ChangeCharAttributes(quint32 change);
+    // The unknown-word mark put on or taken off [start, end) (-1: the end of
+    // the text) as ChangeCharAttributes does it on a selection; the selection
+    // stays where it is.
+    void SetUnknownWordMark(int start, int end, bool on);
     FontInfo Font() const;
     void SetFont(const QString& face, int points); // empty face / 0 leaves it
     QColor TextColor() const;                      // invalid when mixed
@@ -287,6 +299,9 @@ public:
     // one change (see ApplyPendingFields): each change of a long text lays
     // out everything behind it again.
     int InsertField(quint32 number, bool later = false);
+    // The same for [start, end) (ends as SetSelection takes them); the
+    // selection stays where it is.
+    int InsertFieldIn(int start, int end, quint32 number);
     // Puts the marks of the fields made `later` on the text, in one change.
     void ApplyPendingFields();
     int FieldAtSelection() const;
@@ -377,6 +392,7 @@ private:
     QList<QTextTable*> Tables() const;
     std::pair<int, int> FieldSpan(int id) const;
     void SettleFields() const;
+    int InsertFieldSpan(int s, int e, quint32 number, bool later);
     void ShiftPendingFields(int position, int removed, int added);
 
     QTextDocument* doc_ = nullptr;
@@ -411,6 +427,8 @@ private:
     int formatDepth_ = 0; // format-only changes: no text was typed
     std::vector<std::pair<int, int>> insertions_;
     int displayBreaks_ = 0; // cuts made by the last text set; 0: none to look for
+    int groupDepth_ = 0;
+    QTextCursor group_; // holds the document's edit block of a group open
     UndoKind lastEdit_ = UndoKind::None;
     mutable std::vector<UndoKind> undoKinds_; // one per undo step of the document
     bool undoKindOpen_ = false;               // a new step waits for its change

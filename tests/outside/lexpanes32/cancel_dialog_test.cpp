@@ -2,6 +2,7 @@
 #include "outside/lexpanes32/lexpanes32.h"
 #include "outside/relay32/test_receiver.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -180,4 +181,60 @@ TEST(CancelDialog, ALongRunShowsItsTotalAndAProgressBar) {
         DeleteLater();
     }
     lexpanes32::SetSentTotal(nullptr, 3); // harmless
+}
+
+namespace {
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// A fast run changes the dialog many times between two drawings: the texts
+// are right at once, the dialog is drawn a few times a second, and the last
+// state is drawn even when no change follows it.
+TEST(CancelDialog, AFastRunIsDrawnAFewTimesASecondAndEndsDrawn) {
+    QWidget frame;
+    QWidget* w = lexpanes32::CreateCancelDlg(1, 0, &frame, 5);
+    auto* d = qobject_cast<CancelDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    lexpanes32::SetSentTotal(w, 400);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(150);
+    QLabel* number = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("Translating sentence")))
+            number = l;
+    ASSERT_NE(number, nullptr);
+    PaintCounter counter;
+    number->installEventFilter(&counter);
+
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 1; n <= 400; ++n) {
+        lexpanes32::SetSentNo(w, n);
+        lexpanes32::SetSentence(w, QStringLiteral("Satz %1.").arg(n));
+        EXPECT_EQ(d->NumberText(), QStringLiteral("Translating sentence %1 of 400").arg(n));
+        EXPECT_EQ(d->Sentence(), QStringLiteral("Satz %1.").arg(n));
+        QCoreApplication::processEvents();
+    }
+    const qint64 elapsed = clock.elapsed();
+    // One drawing per interval begun, and one for the last state.
+    EXPECT_LE(counter.paints, int(elapsed / 100) + 2) << elapsed << " ms";
+    EXPECT_TRUE(ShowsText(w, QStringLiteral("Translating sentence 400 of 400")));
+
+    const int before = counter.paints;
+    QTest::qWait(250);
+    EXPECT_GT(counter.paints, before); // the last number is on the screen
+    EXPECT_FALSE(d->DrawingHeld());
+    lexpanes32::DestroyCancelDlg(w);
+    DeleteLater();
 }

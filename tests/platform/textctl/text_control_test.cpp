@@ -840,3 +840,102 @@ TEST(TextControlMarks, TextIntoAnEmptyParagraphGivesTheMarkItsFont) {
 }
 
 } // namespace lark
+
+namespace lark {
+
+// The loop puts a translation, its field and its paragraph's format into the
+// target as one change: one layout and one step of undo. Text typed inside
+// a field in the group joins the field as it would outside a group.
+TEST_F(TextControlTest, AnEditGroupChangesTheDocumentOnce) {
+    Show();
+    ctl.SetText(QStringLiteral("One two. Three."));
+    ctl.SetSelection({0, 8});
+    const int outer = ctl.InsertField(1);
+    ASSERT_GT(outer, 0);
+    QSignalSpy changes(ctl.document(), &QTextDocument::contentsChange);
+    rec.events.clear();
+
+    ctl.BeginEditGroup();
+    ctl.BeginEditGroup(); // groups nest
+    ctl.SetSelection({3, 3});
+    ASSERT_TRUE(ctl.InsertRuns({{QStringLiteral(" and"), QTextCharFormat()}}));
+    ctl.EndEditGroup();
+    ctl.SetSelection({13, 19});
+    const int inner = ctl.InsertField(2, true); // marked at once in a group
+    ASSERT_GT(inner, 0);
+    ctl.SetAlignment(Alignment::Right);
+    EXPECT_EQ(changes.count(), 0) << "nothing is told before the group's end";
+    ctl.EndEditGroup();
+
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(rec.events.contains(QStringLiteral("text")));
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("One and two. Three."));
+    EXPECT_EQ(ctl.FieldAtPosition(4), outer) << "typed inside the field, joins it";
+    EXPECT_EQ(ctl.FieldText(outer), QStringLiteral("One and two."));
+    EXPECT_EQ(ctl.FieldText(inner), QStringLiteral("Three."));
+    EXPECT_EQ(ctl.GetAlignment(), Alignment::Right);
+    ctl.EndEditGroup(); // one end too many does nothing
+
+    ASSERT_TRUE(ctl.Undo());
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("One two. Three."));
+    EXPECT_NE(ctl.GetAlignment(), Alignment::Right);
+    FieldRange range;
+    EXPECT_TRUE(ctl.GetFieldRange(outer, &range));
+    EXPECT_FALSE(ctl.GetFieldRange(inner, &range)) << "the group is one step of undo";
+}
+
+} // namespace lark
+
+namespace lark {
+
+// The loop marks ranges without moving the selection there and back: the
+// range calls leave the text as the selection calls do, and the selection
+// where it was.
+TEST_F(TextControlTest, RangeCallsMarkAsSelectionCallsDo) {
+    struct Case {
+        int start, end; // -1: the end of the text
+        bool field;     // a field, else the unknown-word mark on and off
+    };
+    const Case cases[] = {{4, 9, true},  {9, 4, true},  {10, -1, true}, {3, 3, true},
+                          {0, 9, false}, {9, 0, false}, {4, -1, false}};
+    for (const Case& c : cases) {
+        TextControl bySelection, byRange;
+        for (TextControl* t : {&bySelection, &byRange}) {
+            t->SetText(QStringLiteral("One two three\nfour five"));
+            t->SetSelection({0, 4});
+            t->ChangeCharAttributes(kUnderlineOn); // an underline the mark keeps aside
+        }
+        byRange.SetSelection({2, 2});
+        int viaSelection = 0, viaRange = 0;
+        if (c.field) {
+            bySelection.SetSelection({c.start, c.end});
+            viaSelection = bySelection.InsertField(7);
+            viaRange = byRange.InsertFieldIn(c.start, c.end, 7);
+            EXPECT_EQ(viaRange > 0, viaSelection > 0) << c.start << "-" << c.end;
+            FieldRange a, b;
+            if (viaSelection > 0 && viaRange > 0) {
+                ASSERT_TRUE(bySelection.GetFieldRange(viaSelection, &a));
+                ASSERT_TRUE(byRange.GetFieldRange(viaRange, &b));
+                EXPECT_EQ(a.start, b.start);
+                EXPECT_EQ(a.end, b.end);
+            }
+        } else {
+            bySelection.SetSelection({c.start, c.end});
+            bySelection.ChangeCharAttributes(kUnknownWordOn);
+            byRange.SetUnknownWordMark(c.start, c.end, true);
+            for (int p = 0; p < byRange.TextLength(); ++p)
+                EXPECT_EQ(byRange.HasUnknownWordAt(p), bySelection.HasUnknownWordAt(p)) << p;
+            bySelection.ChangeCharAttributes(kUnknownWordOff);
+            byRange.SetUnknownWordMark(c.start, c.end, false);
+        }
+        TextTransfer a, b;
+        a.kind = b.kind = TextTransfer::Rtf;
+        a.selectionOnly = b.selectionOnly = false;
+        ASSERT_TRUE(bySelection.Save(a));
+        ASSERT_TRUE(byRange.Save(b));
+        EXPECT_EQ(a.data, b.data) << c.start << "-" << c.end << " " << c.field;
+        EXPECT_EQ(byRange.GetSelection(), (Selection{2, 2})) << "the selection stays";
+    }
+}
+
+} // namespace lark
