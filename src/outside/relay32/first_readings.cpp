@@ -258,6 +258,11 @@ const Table& germanEnglish() {
             {"anmelden", "register"},
             {"abholen", "collect"},
             // Negation and common adverbs.
+            // Verbs whose first dictionary sense is rare or another word's.
+            {"weiß", "know"},
+            {"wissen", "know"},
+            {"glaube", "think"},
+            {"glauben", "think"},
             {"nicht", "not"},
             {"nie", "never"},
             {"niemals", "never"},

@@ -213,6 +213,13 @@ private:
         return isWord(u) && s.contains(low(u));
     }
     int deSubjectEnd(const Clause& c, int s) const;
+    bool dePast(const Unit& u) const;
+    void englishFinite(Unit& finite, bool third, bool past);
+    void englishBase(Unit& verb);
+    void modalPassive(const Unit& finite, std::vector<Unit>& verbs);
+    void mustNot(Unit& finite);
+    void fixedPrepositions(Clause& c);
+    void genitives();
     bool deThirdSingular(const Unit& finite, const Clause& c) const;
     void joinSeparable(Clause& c, int finite);
     void englishVerbForms(Unit& finite, std::vector<Unit>& verbs);
@@ -232,8 +239,9 @@ private:
     const ReadingLookup& m_lookup;
     std::vector<Piece> m_pieces;
     std::vector<Clause> m_clauses;
-    QChar m_final;             // the sentence's closing mark
-    bool m_hadInitial = false; // a word opened the sentence
+    QChar m_final;               // the sentence's closing mark
+    bool m_hadInitial = false;   // a word opened the sentence
+    QHash<int, QString> m_fixed; // verbs read with their fixed preposition
 };
 
 void Rules::run() {
@@ -1025,6 +1033,11 @@ int Rules::deSubjectEnd(const Clause& c, int s) const {
 // singular ("hat", "sendet", "ist"), so that English adds its "-s".
 bool Rules::deThirdSingular(const Unit& finite, const Clause& c) const {
     const QString l = low(finite);
+    // "ich weiß", "weiß ich": the first person has the same form.
+    if (l == u"weiß")
+        for (const Unit& u : c.units)
+            if (isWord(u) && low(u) == u"ich")
+                return false;
     if (l == u"ist" || l == u"hat" || l == u"weiß" || l == u"tut")
         return true;
     if (!l.endsWith(u't') || l.endsWith(QLatin1String("st")) || l.endsWith(QLatin1String("te")))
@@ -1033,6 +1046,190 @@ bool Rules::deThirdSingular(const Unit& finite, const Clause& c) const {
         if (isWord(u) && (low(u) == u"ihr" && !capital(u)))
             return false;
     return !deAuxForms().contains(l) || l == u"wird";
+}
+
+// A full verb in the simple past ("ging", "spielten", "kaufte ... ein"); the
+// auxiliaries and modals have readings of their own for it.
+bool Rules::dePast(const Unit& u) const {
+    const WordChoice* w = word(u);
+    if (!w || w->unknown || deAux(u) || w->base.isEmpty())
+        return false;
+    QString l = low(u);
+    if (const qsizetype dots = l.indexOf(QLatin1String(" ... ")); dots > 0)
+        l = l.left(dots);
+    return GermanSimplePast(l, w->base);
+}
+
+// The English form of a finite verb without "do": the past, or the third
+// person singular of the present.
+void Rules::englishFinite(Unit& finite, bool third, bool past) {
+    if (past)
+        setReadings(finite, EnglishPast);
+    else if (third)
+        thirdSingular(finite);
+}
+
+// After "do" English takes the verb's base form, also where the
+// dictionaries read the German form as inflected ("antwortet" -> "answers").
+void Rules::englishBase(Unit& verb) {
+    setReadings(verb, [](const QString& r) {
+        const qsizetype blank = r.indexOf(u' ');
+        const QString first = blank < 0 ? r : r.left(blank);
+        const QString rest = blank < 0 ? QString() : r.mid(blank);
+        const QString l = first.toLower();
+        if (l == u"does" || l == u"has" || l == u"is")
+            return r;
+        if (l.size() > 4 && l.endsWith(QLatin1String("ies")))
+            return first.chopped(3) + QStringLiteral("y") + rest;
+        for (const char* e : {"ches", "shes", "sses", "xes", "oes"})
+            if (l.endsWith(QLatin1String(e)))
+                return first.chopped(2) + rest;
+        if (l.size() > 3 && l.endsWith(u's') && !l.endsWith(QLatin1String("ss")) &&
+            !l.endsWith(QLatin1String("us")) && !l.endsWith(QLatin1String("is")))
+            return first.chopped(1) + rest;
+        return r;
+    });
+}
+
+// "muss ... geladen werden": after a modal the passive is "be" and the
+// participle ("must be charged").
+void Rules::modalPassive(const Unit& finite, std::vector<Unit>& verbs) {
+    static const QSet<QString> haveBeWill =
+        set({"habe",  "hast",  "hat",  "haben",  "habt",   "hatte", "hattest", "hatten", "hattet",
+             "bin",   "bist",  "ist",  "sind",   "seid",   "war",   "warst",   "waren",  "wart",
+             "werde", "wirst", "wird", "werden", "werdet", "wurde", "wurden"});
+    if (verbs.size() < 2 || !deAux(finite) || haveBeWill.contains(low(finite)) ||
+        low(verbs[0]) != u"werden")
+        return;
+    const QString l = low(verbs[1]);
+    const bool participle =
+        l.startsWith(QLatin1String("ge")) || l.endsWith(QLatin1String("iert")) ||
+        (word(verbs[1]) && !word(verbs[1])->unknown && word(verbs[1])->base != l);
+    if (!participle)
+        return;
+    setReadings(verbs[0], [](const QString&) { return QStringLiteral("be"); });
+    setReadings(verbs[1], EnglishParticiple);
+}
+
+// "darf nicht" forbids: "must not", never "may not".
+void Rules::mustNot(Unit& finite) {
+    static const QSet<QString> duerfen = set({"darf", "darfst", "dürfen", "dürft"});
+    if (duerfen.contains(low(finite)))
+        setReadings(finite, [](const QString&) { return QStringLiteral("must"); });
+}
+
+// Verbs that take a fixed preposition read it in English as one phrase:
+// "wartet auf" -> "waits for", "freue mich auf" -> "look forward to",
+// "hängt von ... ab" -> "depends on". The reflexive pronoun of such a verb
+// has no English word.
+void Rules::fixedPrepositions(Clause& c) {
+    struct Row {
+        const char* verb;
+        const char* prep;
+        const char* english;
+        const char* englishPrep; // empty: the preposition goes
+        bool reflexive;          // only with a reflexive pronoun
+    };
+    static const Row rows[] = {
+        {"freuen", "auf", "look forward", "to", true},
+        {"warten", "auf", "wait", "for", false},
+        {"hoffen", "auf", "hope", "for", false},
+        {"achten", "auf", "pay attention", "to", false},
+        {"antworten", "auf", "reply", "to", false},
+        {"reagieren", "auf", "react", "to", false},
+        {"verzichten", "auf", "do without", "", false},
+        {"verlassen", "auf", "rely", "on", true},
+        {"konzentrieren", "auf", "concentrate", "on", true},
+        {"bestehen", "auf", "insist", "on", false},
+        {"suchen", "nach", "look", "for", false},
+        {"fragen", "nach", "ask", "about", false},
+        {"denken", "an", "think", "of", false},
+        {"glauben", "an", "believe", "in", false},
+        {"erinnern", "an", "remember", "", true},
+        {"gewöhnen", "an", "get used", "to", true},
+        {"teilnehmen", "an", "take part", "in", false},
+        {"leiden", "unter", "suffer", "from", false},
+        {"abhängen", "von", "depend", "on", false},
+        {"träumen", "von", "dream", "of", false},
+        {"beschweren", "über", "complain", "about", true},
+        {"berichten", "über", "report", "on", false},
+        {"lachen", "über", "laugh", "at", false},
+        {"diskutieren", "über", "discuss", "", false},
+        {"bestehen", "aus", "consist", "of", false},
+        {"gehören", "zu", "belong", "to", false},
+        {"gratulieren", "zu", "congratulate", "on", false},
+        {"einladen", "zu", "invite", "to", false},
+        {"kümmern", "um", "take care", "of", true},
+        {"bitten", "um", "ask", "for", false},
+        {"bewerben", "um", "apply", "for", true},
+        {"entschuldigen", "für", "apologise", "for", true},
+        {"bedanken", "für", "thank you", "for", true},
+        {"entscheiden", "für", "decide", "on", true},
+        {"interessieren", "für", "be interested", "in", true},
+    };
+    static const QHash<QString, QString> contracted = {
+        {"am", "an"},  {"ans", "an"}, {"im", "in"},   {"ins", "in"},
+        {"zum", "zu"}, {"zur", "zu"}, {"vom", "von"}, {"beim", "bei"}};
+    static const QSet<QString> reflexives = set({"mich", "dich", "sich", "uns", "euch"});
+    const int n = int(c.units.size());
+    if (n < 3)
+        return;
+    // A particle closing the clause belongs to the verb ("hängt ... ab").
+    const QString particle = isWord(c.units[size_t(n - 1)]) && !capital(c.units[size_t(n - 1)]) &&
+                                     deParticles().contains(low(c.units[size_t(n - 1)]))
+                                 ? low(c.units[size_t(n - 1)])
+                                 : QString();
+    int reflexive = -1;
+    for (int k = 0; k < n && reflexive < 0; ++k)
+        if (isWord(c.units[size_t(k)]) && reflexives.contains(low(c.units[size_t(k)])))
+            reflexive = k;
+    for (int v = 0; v < n; ++v) {
+        WordChoice* w = word(c.units[size_t(v)]);
+        if (!w || w->unknown || w->asWritten || (capital(c.units[size_t(v)]) && v > 0) ||
+            w->base.isEmpty() || deAux(c.units[size_t(v)]))
+            continue;
+        for (const Row& row : rows) {
+            const QString verb = QString::fromUtf8(row.verb);
+            const bool separated = !particle.isEmpty() && particle + w->base == verb;
+            if (w->base != verb && !separated)
+                continue;
+            if (row.reflexive && reflexive < 0)
+                continue;
+            const QString prep = QString::fromUtf8(row.prep);
+            int p = -1;
+            for (int k = 0; k < n - (separated ? 1 : 0) && p < 0; ++k) {
+                const QString l = low(c.units[size_t(k)]);
+                if (k != v && isWord(c.units[size_t(k)]) &&
+                    (l == prep || contracted.value(l) == prep))
+                    p = k;
+            }
+            if (p < 0)
+                continue;
+            setFront(*w, QString::fromUtf8(row.english));
+            w->pos = lexfmt::PosVerb;
+            // The particle stays for the clause rules to join; the joined
+            // verb keeps this reading.
+            if (separated)
+                m_fixed.insert(c.units[size_t(v)].word, QString::fromUtf8(row.english));
+            WordChoice* pw = word(c.units[size_t(p)]);
+            const bool withArticle = contracted.contains(low(c.units[size_t(p)]));
+            const QString ep = QString::fromUtf8(row.englishPrep);
+            std::vector<Unit> kept;
+            for (int k = 0; k < n; ++k) {
+                if (k == reflexive && row.reflexive)
+                    continue;
+                if (k == p && ep.isEmpty() && !withArticle)
+                    continue;
+                kept.push_back(c.units[size_t(k)]);
+            }
+            if (pw && !pw->unknown)
+                setFront(*pw, ep.isEmpty()  ? QStringLiteral("the")
+                              : withArticle ? ep + QStringLiteral(" the")
+                                            : ep);
+            c.units = std::move(kept);
+            return;
+        }
+    }
 }
 
 // "fängt ... an": a particle closing a main clause belongs to the finite
@@ -1071,6 +1268,8 @@ void Rules::joinSeparable(Clause& c, int finite) {
     v->base = joined.base;
     v->pos = lexfmt::PosVerb;
     v->source += QStringLiteral(" ... ") + text(last);
+    if (const QString fixed = m_fixed.value(verb.word); !fixed.isEmpty())
+        setFront(*v, fixed);
     c.units.pop_back();
 }
 
@@ -1080,6 +1279,7 @@ void Rules::joinSeparable(Clause& c, int finite) {
 void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
     if (verbs.empty())
         return;
+    modalPassive(finite, verbs);
     static const QSet<QString> haben =
         set({"habe", "hast", "hat", "haben", "habt", "hatte", "hattest", "hatten", "hattet"});
     static const QHash<QString, QString> passive = {
@@ -1157,6 +1357,8 @@ void Rules::germanToEnglish() {
 }
 
 void Rules::germanClauses() {
+    for (Clause& c : m_clauses)
+        fixedPrepositions(c);
     // The reflexive "sich" has no English word in most verbs ("befindet
     // sich" -> "is", "schaltet sich ab" -> "switches off").
     for (Clause& c : m_clauses) {
@@ -1242,7 +1444,8 @@ void Rules::germanSub(Clause& c) {
         std::copy(verbs.begin(), verbs.end(), cluster.begin() + 1);
     }
     const Unit& finite = cluster.front();
-    const bool third = deThirdSingular(finite, c);
+    const bool past = cluster.size() == 1 && dePast(finite);
+    const bool third = !past && deThirdSingular(finite, c);
     const bool aux = deAux(finite);
     int subjEnd = 0; // after the conjunction or relative
     const bool relative = deRelatives().contains(low(c.units[0])) && c.before == u",";
@@ -1259,14 +1462,18 @@ void Rules::germanSub(Clause& c) {
         negation = *neg;
         rest.erase(neg);
     }
+    if (negation)
+        mustNot(cluster.front());
     if (negation && !aux && cluster.size() == 1) {
-        out.push_back(
-            insert(third ? QStringLiteral("does") : QStringLiteral("do"), lexfmt::PosVerb));
+        out.push_back(insert(past    ? QStringLiteral("did")
+                             : third ? QStringLiteral("does")
+                                     : QStringLiteral("do"),
+                             lexfmt::PosVerb));
         out.push_back(*negation);
+        englishBase(cluster.front());
         out.push_back(cluster.front());
     } else {
-        if (third)
-            thirdSingular(cluster.front());
+        englishFinite(cluster.front(), third, past);
         out.push_back(cluster.front());
         if (negation)
             out.push_back(*negation);
@@ -1297,10 +1504,12 @@ void Rules::germanMain(Clause& c, int index) {
         c.units = std::move(out);
         return;
     }
-    const bool third = deThirdSingular(c.units[size_t(f)], c);
+    bool third = deThirdSingular(c.units[size_t(f)], c);
     joinSeparable(c, f);
     n = int(c.units.size());
     const Unit finite = c.units[size_t(f)];
+    const bool past = dePast(finite);
+    third = third && !past;
     const bool aux = deAux(finite);
     const bool copula = deCopula().contains(low(finite));
 
@@ -1308,7 +1517,7 @@ void Rules::germanMain(Clause& c, int index) {
     int s = -1, e = -1;
     // "Können Sie mir sagen, wo ...?": a verb-first clause opening a
     // question is the question, whatever clauses follow it.
-    const bool question =
+    bool question =
         m_final == u'?' && (index == int(m_clauses.size()) - 1 || (index == 0 && f == 0));
     if (f + 1 < n) {
         const Unit& next = c.units[size_t(f + 1)];
@@ -1386,6 +1595,8 @@ void Rules::germanMain(Clause& c, int index) {
     std::vector<Unit> out;
     Unit fin = finite;
     englishVerbForms(fin, cluster);
+    if (negation)
+        mustNot(fin);
     if (imperative) {
         out = prefield;
         out.push_back(fin);
@@ -1398,19 +1609,30 @@ void Rules::germanMain(Clause& c, int index) {
         c.units = std::move(out);
         return;
     }
-    const bool doSupport = !aux && !copula && (negation || (f == 0 && question));
+    // "Warum antwortet er nicht?": after a question word English asks with
+    // the verb (or "do") before the subject, as in a yes-no question.
+    static const QSet<QString> questionWords =
+        set({"warum", "wieso", "weshalb", "wann", "wo", "wohin", "woher", "wie", "was", "wen",
+             "wem", "welche", "welchen", "welches", "welcher"});
+    const bool whQuestion =
+        f == 1 && s >= 0 && m_final == u'?' && questionWords.contains(low(c.units[0]));
+    if (whQuestion)
+        question = true;
+    const bool doSupport = !aux && !copula && (negation || ((f == 0 || whQuestion) && question));
+    const QString doForm = past    ? QStringLiteral("did")
+                           : third ? QStringLiteral("does")
+                                   : QStringLiteral("do");
     out = prefield;
-    if (f == 0 && question) {
+    if ((f == 0 || whQuestion) && question) {
         if (doSupport) {
-            out.push_back(
-                insert(third ? QStringLiteral("does") : QStringLiteral("do"), lexfmt::PosVerb));
+            out.push_back(insert(doForm, lexfmt::PosVerb));
             out.insert(out.end(), subject.begin(), subject.end());
             if (negation)
                 out.push_back(*negation);
+            englishBase(fin);
             out.push_back(fin);
         } else {
-            if (third)
-                thirdSingular(fin);
+            englishFinite(fin, third, past);
             out.push_back(fin);
             out.insert(out.end(), subject.begin(), subject.end());
             if (negation)
@@ -1419,13 +1641,12 @@ void Rules::germanMain(Clause& c, int index) {
     } else {
         out.insert(out.end(), subject.begin(), subject.end());
         if (doSupport) {
-            out.push_back(
-                insert(third ? QStringLiteral("does") : QStringLiteral("do"), lexfmt::PosVerb));
+            out.push_back(insert(doForm, lexfmt::PosVerb));
             out.push_back(*negation);
+            englishBase(fin);
             out.push_back(fin);
         } else {
-            if (third)
-                thirdSingular(fin);
+            englishFinite(fin, third, past);
             out.push_back(fin);
             if (negation)
                 out.push_back(*negation);
