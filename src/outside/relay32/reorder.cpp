@@ -1183,16 +1183,21 @@ void Rules::fixedPrepositions(Clause& c) {
     for (int k = 0; k < n && reflexive < 0; ++k)
         if (isWord(c.units[size_t(k)]) && reflexives.contains(low(c.units[size_t(k)])))
             reflexive = k;
+    static const QMultiHash<QString, const Row*> byVerb = [] {
+        QMultiHash<QString, const Row*> h;
+        for (const Row& row : rows)
+            h.insert(QString::fromUtf8(row.verb), &row);
+        return h;
+    }();
     for (int v = 0; v < n; ++v) {
         WordChoice* w = word(c.units[size_t(v)]);
         if (!w || w->unknown || w->asWritten || (capital(c.units[size_t(v)]) && v > 0) ||
             w->base.isEmpty() || deAux(c.units[size_t(v)]))
             continue;
-        for (const Row& row : rows) {
-            const QString verb = QString::fromUtf8(row.verb);
-            const bool separated = !particle.isEmpty() && particle + w->base == verb;
-            if (w->base != verb && !separated)
-                continue;
+        const bool separated = !particle.isEmpty() && byVerb.contains(particle + w->base);
+        const QString verb = separated ? particle + w->base : w->base;
+        for (auto it = byVerb.constFind(verb); it != byVerb.constEnd() && it.key() == verb; ++it) {
+            const Row& row = **it;
             if (row.reflexive && reflexive < 0)
                 continue;
             const QString prep = QString::fromUtf8(row.prep);
