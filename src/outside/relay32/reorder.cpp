@@ -220,6 +220,7 @@ private:
     void mustNot(Unit& finite);
     void fixedPrepositions(Clause& c);
     void genitives();
+    void dropCommaBefore(const Clause& c, int index);
     bool deThirdSingular(const Unit& finite, const Clause& c) const;
     void joinSeparable(Clause& c, int finite);
     void englishVerbForms(Unit& finite, std::vector<Unit>& verbs);
@@ -271,6 +272,7 @@ void Rules::run() {
     if (deEn) {
         countedNouns();
         timesAndDates();
+        genitives();
     }
 }
 
@@ -898,6 +900,97 @@ void Rules::timesAndDates() {
     }
 }
 
+// English sets no comma between a main clause and the clause that
+// completes it: "Press the button until the light flashes", "We ask you to
+// pay". A clause of contrast ("obwohl", "während") keeps it, and so does a
+// clause put before the main clause.
+void Rules::dropCommaBefore(const Clause& c, int index) {
+    static const QSet<QString> completing =
+        set({"bevor",   "ehe",   "bis",   "sobald",  "solange", "weil", "wenn",  "falls",
+             "ob",      "wo",    "wohin", "woher",   "wie",     "was",  "warum", "wann",
+             "nachdem", "damit", "seit",  "seitdem", "als",     "um"});
+    if (index <= 0 || c.before != u"," || c.beforePiece < 0 || c.units.empty())
+        return;
+    const Clause& prev = m_clauses[size_t(index - 1)];
+    if (prev.sub || prev.relative)
+        return;
+    const QString first = low(c.units[0]);
+    const bool zuInfinitive =
+        c.units.size() >= 2 && !c.sub && low(c.units[c.units.size() - 2]) == u"zu";
+    if (zuInfinitive || (c.sub && completing.contains(first)))
+        m_pieces[size_t(c.beforePiece)].dropped = true;
+}
+
+// A German genitive after a noun is an English "of" group: "die
+// Bestätigung der Bank" -> "the confirmation of the bank", "die Qualität
+// unserer Produkte" -> "the quality of our products", "am Ende des Films" ->
+// "at the end of the film"; "zu" before an adjective is "too".
+void Rules::genitives() {
+    static const QHash<QString, QString> genitive = {
+        {"der", "of the"},     {"einer", "of a"},    {"unserer", "of our"}, {"Ihrer", "of your"},
+        {"ihrer", "of their"}, {"seiner", "of his"}, {"meiner", "of my"},   {"des", "of the"},
+        {"eurer", "of your"},  {"deiner", "of your"}};
+    auto nextToken = [&](int i) { return nextVisibleToken(m_a.tokens, i); };
+    for (size_t wi = 1; wi < m_a.words.size(); ++wi) {
+        WordChoice& w = m_a.words[wi];
+        const WordChoice& before = m_a.words[wi - 1];
+        if (w.unknown || w.asWritten || nextToken(before.lastToken) != w.firstToken)
+            continue;
+        const QString l = w.source.toLower();
+        if (l == u"zu" && wi + 1 < m_a.words.size()) {
+            const WordChoice& next = m_a.words[wi + 1];
+            // A small letter rules out the noun a dictionary may list too
+            // ("hoch", "Hoch").
+            constexpr uint8_t notAdjective = lexfmt::PosVerb | lexfmt::PosArticle |
+                                             lexfmt::PosPronoun | lexfmt::PosFunction |
+                                             lexfmt::PosNumber;
+            if (!next.unknown && !next.source.isEmpty() && next.source.at(0).isLower() &&
+                !(next.pos & notAdjective) && !next.source.contains(u' ') &&
+                nextToken(w.lastToken) == next.firstToken) {
+                setFront(w, QStringLiteral("too"));
+                // "too high", not the adverb "too highly".
+                WordChoice& adj = m_a.words[wi + 1];
+                if (!adj.senses.isEmpty() && adj.senses.front().endsWith(QLatin1String("ly")))
+                    for (const QString& r : adj.senses)
+                        if (r == adj.senses.front().chopped(2)) {
+                            setFront(adj, r);
+                            break;
+                        }
+            }
+            continue;
+        }
+        const auto it =
+            genitive.constFind(l == u"der" || l == u"einer" || l == u"des" ? l : w.source);
+        if (it == genitive.constEnd() || wi + 1 >= m_a.words.size())
+            continue;
+        const bool atEnd =
+            before.source.compare(QLatin1String("am Ende"), Qt::CaseInsensitive) == 0;
+        const bool afterNoun = !before.unknown && !before.source.isEmpty() &&
+                               before.source.at(0).isUpper() && !before.initial &&
+                               !before.source.contains(u' ') && (before.pos & lexfmt::PosNoun);
+        if (!atEnd && !afterNoun)
+            continue;
+        // The group must end in a noun: "der Bank", "unserer neuen Produkte".
+        bool noun = false;
+        for (size_t k = wi + 1; k < m_a.words.size() && k <= wi + 3 && !noun; ++k) {
+            const WordChoice& g = m_a.words[k];
+            if (g.source.isEmpty())
+                break;
+            if (g.source.at(0).isUpper()) {
+                noun = true;
+                break;
+            }
+            if (!(g.pos & lexfmt::PosAdj))
+                break;
+        }
+        if (!noun)
+            continue;
+        if (atEnd)
+            setFront(m_a.words[wi - 1], QStringLiteral("at the end"));
+        setFront(w, it.value());
+    }
+}
+
 // ---------------------------------------------------------------- German
 
 const QSet<QString>& deAuxForms() {
@@ -1405,12 +1498,15 @@ void Rules::germanClauses() {
                 }
             c.sub = true;
             germanSub(c);
+            dropCommaBefore(c, i);
             // English has no comma before "that" or a defining relative.
             if ((first == u"dass" || first == u"daß" || relative) && c.beforePiece >= 0 &&
                 c.before == u",")
                 m_pieces[size_t(c.beforePiece)].dropped = true;
             continue;
         }
+        if (zuInfinitive)
+            dropCommaBefore(c, i);
         if (first == u"um" && n >= 3 && low(c.units[size_t(n - 2)]) == u"zu") {
             // "um die Rechnung zu bezahlen" -> "in order to pay the invoice"
             std::vector<Unit> out;
@@ -1440,6 +1536,10 @@ void Rules::germanSub(Clause& c) {
     while (j > 1 && n - j <= 3 && deVerbish(c.units[size_t(j - 1)], true) &&
            !capital(c.units[size_t(j - 1)]))
         --j;
+    // "weil es zu teuer ist": "zu" before a predicate adjective keeps it.
+    if (j > 1 && j < n - 1 && low(c.units[size_t(j - 1)]) == u"zu" &&
+        !(pos(c.units[size_t(j)]) & lexfmt::PosVerb))
+        ++j;
     // Cluster: units j..n-1, German order; English takes them reversed.
     std::vector<Unit> cluster(c.units.begin() + j, c.units.end());
     std::reverse(cluster.begin(), cluster.end());
