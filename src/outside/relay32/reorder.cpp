@@ -1677,6 +1677,10 @@ void Rules::germanMain(Clause& c, int index) {
         };
         while (j - 1 > from && n - (j - 1) <= 3 && closing(c.units[size_t(j - 1)]))
             --j;
+        // "ist zu hoch": "zu" keeps its adjective.
+        if (j < n && j - 1 > f && low(c.units[size_t(j - 1)]) == u"zu" &&
+            !(pos(c.units[size_t(j)]) & lexfmt::PosVerb))
+            j = n;
     }
     std::vector<Unit> cluster(c.units.begin() + j, c.units.end());
     std::reverse(cluster.begin(), cluster.end());

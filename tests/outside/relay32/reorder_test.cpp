@@ -121,7 +121,7 @@ TEST(Relay32Reorder, NamesPersonsAndModalsInGermanClauses) {
               // A fronted clause inverts; the modal takes no "do" and "Sie"
               // stays the subject.
               {"Wenn der Kunde die Rechnung bezahlt, dürfen Sie den Vertrag nicht unterschreiben.",
-               {",", "you", "may", "not", "sign", "the", "contract"},
+               {",", "you", "must", "not", "sign", "the", "contract"},
                {"do not"}},
               // A question opened by a modal keeps its subject even when a
               // clause follows.
@@ -160,6 +160,77 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
               {"Der Kunde wohnt seit drei Jahren in Berlin.", {"lives", "for", "three"}, {"since"}},
               {"Der Kunde bezahlt am Ende des Monats.", {"pays", "the", "end", "of the", "month"}},
           });
+}
+
+TEST(Relay32Reorder, GermanTensesQuestionsAndVerbsWithTheirPrepositions) {
+    const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
+    check(engine, {
+                      // The simple past, weak and strong, also with "do" and with a
+                      // particle standing apart.
+                      {"Die Kinder spielten mit dem Hund.",
+                       {"children", "played", "with"},
+                       {"plays", "gamble"}},
+                      {"Wir tranken einen Kaffee.", {"We", "drank", "a", "coffee"}, {"drink "}},
+                      {"Der Kunde kaufte morgen ein.", {"customer", "shopped"}, {"buys", "shops"}},
+                      {"Der Kunde verstand die Frage nicht.",
+                       {"customer", "did", "not", "understand", "the", "question"},
+                       {"does", "understands"}},
+                      // A question word asks with "do" before the subject; after
+                      // "do" the verb is in its base form although the dictionary
+                      // lists the German form with an inflected reading.
+                      {"Warum versteht er die Frage nicht?",
+                       {"Why", "does", "he", "not", "understand", "the", "question"},
+                       {"understands"}},
+                      {"Warum hat der Kunde die Rechnung nicht bezahlt?",
+                       {"Why", "has", "the", "customer", "not", "paid"}},
+                      {"Ich weiß es nicht.", {"I", "do", "not", "know"}, {"does"}},
+                      // Verbs with a fixed preposition, also reflexive, separable or
+                      // with the article contracted into it.
+                      {"Wir warten auf die Bestätigung.",
+                       {"We", "wait", "for", "the", "confirmation"},
+                       {"serve", " on "}},
+                      {"Die Kinder freuen sich auf die Ferien.",
+                       {"children", "look forward", "to", "the", "holidays"},
+                       {"glad", "oneself", " on "}},
+                      {"Der Preis hängt von der Menge ab.",
+                       {"price", "depends", "on", "the", "quantity"},
+                       {"hang", "unhook", "from", "off"}},
+                      {"Ich weiß, dass der Preis von der Menge abhängt.",
+                       {"that", "the", "price", "depends", "on", "the", "quantity"}},
+                      // After a modal the passive is "be" and a participle; "darf
+                      // nicht" forbids.
+                      {"Der Akku muss morgen geladen werden.",
+                       {"battery", "must", "be", "loaded", "tomorrow"},
+                       {"will", "become"}},
+                      {"Die Kinder dürfen den Vertrag nicht unterschreiben.",
+                       {"children", "must", "not", "sign"},
+                       {"may"}},
+                  });
+}
+
+TEST(Relay32Reorder, GermanGenitivesTooAndCommas) {
+    const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
+    check(
+        engine,
+        {
+            // A genitive after a noun is an "of" group; after a verb the
+            // same article is a dative and stays.
+            {"Wir warten auf die Bestätigung der Bank.", {"confirmation", "of the", "bank"}},
+            {"Der Kunde liefert die Qualität unserer Produkte.", {"quality", "of our", "products"}},
+            {"Der Kunde liefert der Bank den Vertrag.", {"delivers", "the", "bank"}, {"of"}},
+            // "zu" before an adjective is "too", and the adjective is no
+            // adverb then.
+            {"Der Druck ist zu hoch.", {"pressure", "is", "too", "high"}, {"highly", " to "}},
+            {"Der Preis ist hoch, wenn der Druck zu hoch ist.",
+             {"the", "pressure", "is", "too", "high"}},
+            // No comma before a clause that completes the main clause; a
+            // fronted clause keeps its comma.
+            {"Drücken Sie die Taste, bis das Licht blinkt.",
+             {"button", "until", "the", "light", "flashes"},
+             {","}},
+            {"Wenn der Preis hoch ist, wartet der Kunde.",
+             {"price", "is", "high", ",", "the", "customer"}},
+        });
 }
 
 TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
