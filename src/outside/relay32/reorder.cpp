@@ -921,6 +921,18 @@ void Rules::dropCommaBefore(const Clause& c, int index) {
         m_pieces[size_t(c.beforePiece)].dropped = true;
 }
 
+// "too high", "is high": where an adjective is meant, the dictionary's
+// adverb reading ("highly") gives way to the adjective it comes from.
+void adjectiveReading(WordChoice& adj) {
+    if (adj.senses.isEmpty() || !adj.senses.front().endsWith(QLatin1String("ly")))
+        return;
+    for (const QString& r : adj.senses)
+        if (r == adj.senses.front().chopped(2)) {
+            setFront(adj, r);
+            return;
+        }
+}
+
 // A German genitive after a noun is an English "of" group: "die
 // Bestätigung der Bank" -> "the confirmation of the bank", "die Qualität
 // unserer Produkte" -> "the quality of our products", "am Ende des Films" ->
@@ -948,14 +960,7 @@ void Rules::genitives() {
                 !(next.pos & notAdjective) && !next.source.contains(u' ') &&
                 nextToken(w.lastToken) == next.firstToken) {
                 setFront(w, QStringLiteral("too"));
-                // "too high", not the adverb "too highly".
-                WordChoice& adj = m_a.words[wi + 1];
-                if (!adj.senses.isEmpty() && adj.senses.front().endsWith(QLatin1String("ly")))
-                    for (const QString& r : adj.senses)
-                        if (r == adj.senses.front().chopped(2)) {
-                            setFront(adj, r);
-                            break;
-                        }
+                adjectiveReading(m_a.words[wi + 1]);
             }
             continue;
         }
@@ -1684,6 +1689,11 @@ void Rules::germanMain(Clause& c, int index) {
     }
     std::vector<Unit> cluster(c.units.begin() + j, c.units.end());
     std::reverse(cluster.begin(), cluster.end());
+    if (copula)
+        for (Unit& u : cluster)
+            if (WordChoice* w = word(u);
+                w && !w->unknown && !deAux(u) && !(w->pos & lexfmt::PosVerb))
+                adjectiveReading(*w);
 
     std::vector<Unit> prefield(c.units.begin(), c.units.begin() + f);
     std::vector<Unit> subject;
@@ -1728,6 +1738,27 @@ void Rules::germanMain(Clause& c, int index) {
     if (whQuestion)
         question = true;
     const bool doSupport = !aux && !copula && (negation || ((f == 0 || whQuestion) && question));
+    // "Er denkt oft an ...": a frequency adverb stands before an English
+    // full verb and after an auxiliary ("He often thinks", "is often
+    // closed", "has already paid").
+    std::optional<Unit> midAdverb;
+    if (!question && !doSupport && !imperative && (s >= 0 || f > 0)) {
+        static const QSet<QString> frequency =
+            set({"oft", "immer", "schon", "bereits", "nie", "niemals", "häufig", "selten",
+                 "manchmal", "meistens", "fast", "gerade", "auch", "noch"});
+        for (auto it = rest.begin(); it != rest.end(); ++it) {
+            if (!isWord(*it) || !frequency.contains(low(*it)) || word(*it)->unknown)
+                continue;
+            // "noch ein", "noch 10": "another", not "still".
+            const auto next = it + 1;
+            if (low(*it) == u"noch" && next != rest.end() &&
+                (!isWord(*next) || deDeterminers().contains(low(*next))))
+                break;
+            midAdverb = *it;
+            rest.erase(it);
+            break;
+        }
+    }
     const QString doForm = past    ? QStringLiteral("did")
                            : third ? QStringLiteral("does")
                                    : QStringLiteral("do");
@@ -1756,9 +1787,14 @@ void Rules::germanMain(Clause& c, int index) {
             out.push_back(fin);
         } else {
             englishFinite(fin, third, past);
+            const bool before = midAdverb && !aux && !copula;
+            if (before)
+                out.push_back(*midAdverb);
             out.push_back(fin);
             if (negation)
                 out.push_back(*negation);
+            if (midAdverb && !before)
+                out.push_back(*midAdverb);
         }
     }
     out.insert(out.end(), cluster.begin(), cluster.end());

@@ -164,48 +164,54 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
 
 TEST(Relay32Reorder, GermanTensesQuestionsAndVerbsWithTheirPrepositions) {
     const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
-    check(engine, {
-                      // The simple past, weak and strong, also with "do" and with a
-                      // particle standing apart.
-                      {"Die Kinder spielten mit dem Hund.",
-                       {"children", "played", "with"},
-                       {"plays", "gamble"}},
-                      {"Wir tranken einen Kaffee.", {"We", "drank", "a", "coffee"}, {"drink "}},
-                      {"Der Kunde kaufte morgen ein.", {"customer", "shopped"}, {"buys", "shops"}},
-                      {"Der Kunde verstand die Frage nicht.",
-                       {"customer", "did", "not", "understand", "the", "question"},
-                       {"does", "understands"}},
-                      // A question word asks with "do" before the subject; after
-                      // "do" the verb is in its base form although the dictionary
-                      // lists the German form with an inflected reading.
-                      {"Warum versteht er die Frage nicht?",
-                       {"Why", "does", "he", "not", "understand", "the", "question"},
-                       {"understands"}},
-                      {"Warum hat der Kunde die Rechnung nicht bezahlt?",
-                       {"Why", "has", "the", "customer", "not", "paid"}},
-                      {"Ich weiß es nicht.", {"I", "do", "not", "know"}, {"does"}},
-                      // Verbs with a fixed preposition, also reflexive, separable or
-                      // with the article contracted into it.
-                      {"Wir warten auf die Bestätigung.",
-                       {"We", "wait", "for", "the", "confirmation"},
-                       {"serve", " on "}},
-                      {"Die Kinder freuen sich auf die Ferien.",
-                       {"children", "look forward", "to", "the", "holidays"},
-                       {"glad", "oneself", " on "}},
-                      {"Der Preis hängt von der Menge ab.",
-                       {"price", "depends", "on", "the", "quantity"},
-                       {"hang", "unhook", "from", "off"}},
-                      {"Ich weiß, dass der Preis von der Menge abhängt.",
-                       {"that", "the", "price", "depends", "on", "the", "quantity"}},
-                      // After a modal the passive is "be" and a participle; "darf
-                      // nicht" forbids.
-                      {"Der Akku muss morgen geladen werden.",
-                       {"battery", "must", "be", "loaded", "tomorrow"},
-                       {"will", "become"}},
-                      {"Die Kinder dürfen den Vertrag nicht unterschreiben.",
-                       {"children", "must", "not", "sign"},
-                       {"may"}},
-                  });
+    check(engine,
+          {
+              // The simple past, weak and strong, also with "do" and with a
+              // particle standing apart.
+              {"Die Kinder spielten mit dem Hund.",
+               {"children", "played", "with"},
+               {"plays", "gamble"}},
+              {"Wir tranken einen Kaffee.", {"We", "drank", "a", "coffee"}, {"drink "}},
+              {"Der Kunde kaufte morgen ein.", {"customer", "shopped"}, {"buys", "shops"}},
+              {"Der Kunde verstand die Frage nicht.",
+               {"customer", "did", "not", "understand", "the", "question"},
+               {"does", "understands"}},
+              // A question word asks with "do" before the subject; after
+              // "do" the verb is in its base form although the dictionary
+              // lists the German form with an inflected reading.
+              {"Warum versteht er die Frage nicht?",
+               {"Why", "does", "he", "not", "understand", "the", "question"},
+               {"understands"}},
+              {"Warum hat der Kunde die Rechnung nicht bezahlt?",
+               {"Why", "has", "the", "customer", "not", "paid"}},
+              {"Ich weiß es nicht.", {"I", "do", "not", "know"}, {"does"}},
+              // Verbs with a fixed preposition, also reflexive, separable or
+              // with the article contracted into it.
+              {"Wir warten auf die Bestätigung.",
+               {"We", "wait", "for", "the", "confirmation"},
+               {"serve", " on "}},
+              {"Die Kinder freuen sich auf die Ferien.",
+               {"children", "look forward", "to", "the", "holidays"},
+               {"glad", "oneself", " on "}},
+              {"Der Preis hängt von der Menge ab.",
+               {"price", "depends", "on", "the", "quantity"},
+               {"hang", "unhook", "from", "off"}},
+              {"Ich weiß, dass der Preis von der Menge abhängt.",
+               {"that", "the", "price", "depends", "on", "the", "quantity"}},
+              // A frequency adverb stands before a full verb and after an
+              // auxiliary; "noch" before an article is no "still".
+              {"Der Kunde wartet oft auf die Bestätigung.", {"customer", "often", "waits", "for"}},
+              {"Der Kunde hat den Vertrag oft unterschrieben.", {"has", "often", "signed"}},
+              {"Die Rechnung ist oft hoch.", {"invoice", "is", "often", "high"}},
+              // After a modal the passive is "be" and a participle; "darf
+              // nicht" forbids.
+              {"Der Akku muss morgen geladen werden.",
+               {"battery", "must", "be", "loaded", "tomorrow"},
+               {"will", "become"}},
+              {"Die Kinder dürfen den Vertrag nicht unterschreiben.",
+               {"children", "must", "not", "sign"},
+               {"may"}},
+          });
 }
 
 TEST(Relay32Reorder, GermanGenitivesTooAndCommas) {
