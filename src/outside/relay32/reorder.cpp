@@ -1351,6 +1351,10 @@ void Rules::joinSeparable(Clause& c, int finite) {
         return;
     QStringList roots{v->base};
     roots << GermanInfinitives(low(verb)) << LemmaCandidates(m_source, low(verb));
+    // An infinitive first: a finite form listed under itself ("ruft") would
+    // find a rare joined form ("anruft") before the verb ("anrufen").
+    std::stable_partition(roots.begin(), roots.end(),
+                          [](const QString& r) { return r.endsWith(u'n'); });
     WordChoice joined;
     bool found = false;
     for (const QString& root : roots)

@@ -198,6 +198,9 @@ TEST(Relay32Reorder, GermanTensesQuestionsAndVerbsWithTheirPrepositions) {
                {"hang", "unhook", "from", "off"}},
               {"Ich weiß, dass der Preis von der Menge abhängt.",
                {"that", "the", "price", "depends", "on", "the", "quantity"}},
+              // A separated particle joins the infinitive, not a finite form
+              // the dictionary happens to list with the particle.
+              {"Der Kunde ruft morgen an.", {"customer", "calls", "tomorrow"}, {"invokes"}},
               // A frequency adverb stands before a full verb and after an
               // auxiliary; "noch" before an article is no "still".
               {"Der Kunde wartet oft auf die Bestätigung.", {"customer", "often", "waits", "for"}},
