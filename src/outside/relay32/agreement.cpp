@@ -561,6 +561,17 @@ QString EnglishPast(const QString& reading) {
         return keepCapital(first, it.value()) + rest;
     if (std::find(irregular.cbegin(), irregular.cend(), lower) != irregular.cend())
         return reading;
+    // A strong participle the dictionary gives for a German one
+    // ("geschrieben" -> "written") has a past of its own ("wrote").
+    static const QHash<QString, QString> fromParticiple = [] {
+        QHash<QString, QString> h;
+        for (auto it = irregular.cbegin(); it != irregular.cend(); ++it)
+            if (const QString p = EnglishParticiple(it.key()); p != it.value())
+                h.insert(p, it.value());
+        return h;
+    }();
+    if (const auto it = fromParticiple.constFind(lower); it != fromParticiple.constEnd())
+        return keepCapital(first, it.value()) + rest;
     return EnglishParticiple(r);
 }
 

@@ -5,6 +5,7 @@
 #include "outside/relay32/lexicon_format.h"
 #include "outside/relay32/morphology.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <optional>
@@ -220,6 +221,8 @@ private:
     void mustNot(Unit& finite);
     void fixedPrepositions(Clause& c);
     void genitives();
+    void agoSpans(Clause& c);
+    bool perfectInPast(const Unit& finite, const std::vector<Unit>& cluster, const Clause& c) const;
     void dropCommaBefore(const Clause& c, int index);
     bool deThirdSingular(const Unit& finite, const Clause& c) const;
     void joinSeparable(Clause& c, int finite);
@@ -900,6 +903,66 @@ void Rules::timesAndDates() {
     }
 }
 
+// "vor drei Tagen" -> "three days ago": the span goes first.
+void Rules::agoSpans(Clause& c) {
+    static const QSet<QString> spans =
+        set({"jahren", "monaten", "wochen", "tagen", "stunden", "minuten", "jahr", "monat", "woche",
+             "tag", "stunde", "minute"});
+    static const QSet<QString> counts =
+        set({"einem", "einer", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun",
+             "zehn", "wenigen", "einigen", "vielen", "kurzem", "langer"});
+    for (size_t k = 0; k + 2 < c.units.size(); ++k) {
+        if (!isWord(c.units[k]) || low(c.units[k]) != u"vor" ||
+            !spans.contains(low(c.units[k + 2])))
+            continue;
+        const Unit& count = c.units[k + 1];
+        if (isWord(count) && !counts.contains(low(count)))
+            continue;
+        Unit vor = c.units[k];
+        if (WordChoice* w = word(vor); w && !w->unknown)
+            setFront(*w, QStringLiteral("ago"));
+        if (WordChoice* w = word(c.units[k + 1]);
+            w && !w->unknown && (low(count) == u"einem" || low(count) == u"einer"))
+            setFront(*w, QStringLiteral("a"));
+        c.units.erase(c.units.begin() + long(k));
+        c.units.insert(c.units.begin() + long(k + 2), vor);
+        return;
+    }
+}
+
+// A German perfect with a time in the past ("gestern", "letzte Woche",
+// "vor drei Tagen") is an English simple past; "seit" asks for the perfect.
+bool Rules::perfectInPast(const Unit& finite, const std::vector<Unit>& cluster,
+                          const Clause& c) const {
+    static const QSet<QString> haben = set({"habe", "hast", "hat", "haben", "habt"});
+    static const QSet<QString> pastTimes =
+        set({"gestern", "vorgestern", "damals", "neulich", "vorhin", "letzte", "letzten", "letztes",
+             "letzter", "heute morgen", "gestern abend", "gestern morgen"});
+    static const QSet<QString> spans = set({"jahren", "monaten", "wochen", "tagen", "stunden",
+                                            "minuten", "jahr", "monat", "woche", "tag"});
+    if (cluster.size() != 1 || !haben.contains(low(finite)) || !isWord(cluster.front()))
+        return false;
+    const QString p = low(cluster.front());
+    const WordChoice* w = word(cluster.front());
+    static const QRegularExpression participle(QStringLiteral(
+        "^((an|auf|aus|ab|ein|mit|zu|vor|zurück|weg|fest|nach|bei|um|her|hin|weiter|zusammen|"
+        "teil|statt|los)?ge.{3,}(t|en)|(be|ver|er|ent|zer|emp|über|unter).{3,}(t|en)|.+iert)$"));
+    if (!w || w->unknown ||
+        (!participle.match(p).hasMatch() && (w->base == p || w->base.isEmpty())))
+        return false;
+    bool past = false;
+    for (size_t k = 0; k < c.units.size(); ++k) {
+        const QString l = low(c.units[k]);
+        if (l == u"seit" || l == u"schon" || l == u"bereits" || l == u"noch" || l == u"je")
+            return false;
+        if (pastTimes.contains(l))
+            past = true;
+        if (l == u"vor" && k >= 2 && spans.contains(low(c.units[k - 1])))
+            past = true; // already "drei Tagen vor", read "three days ago"
+    }
+    return past;
+}
+
 // English sets no comma between a main clause and the clause that
 // completes it: "Press the button until the light flashes", "We ask you to
 // pay". A clause of contrast ("obwohl", "während") keeps it, and so does a
@@ -1464,8 +1527,10 @@ void Rules::germanToEnglish() {
 }
 
 void Rules::germanClauses() {
-    for (Clause& c : m_clauses)
+    for (Clause& c : m_clauses) {
         fixedPrepositions(c);
+        agoSpans(c);
+    }
     // The reflexive "sich" has no English word in most verbs ("befindet
     // sich" -> "is", "schaltet sich ab" -> "switches off").
     for (Clause& c : m_clauses) {
@@ -1716,6 +1781,52 @@ void Rules::germanMain(Clause& c, int index) {
         }
 
     std::vector<Unit> out;
+    if (!imperative && (!question || (f == 0 && s >= 0)) && perfectInPast(finite, cluster, c)) {
+        // "hat ... gestern unterschrieben" -> "signed ... yesterday"; with
+        // "not" or as a question "did" and the verb's base reading.
+        Unit verb = cluster.front();
+        WordChoice base;
+        bool withDid = false;
+        if ((negation || question) && m_lookup) {
+            // The infinitive's readings: the participle's own may be
+            // inflected ("gearbeitet" -> "worked").
+            const QString p = low(verb);
+            QStringList infinitives{word(verb)->base};
+            infinitives << LemmaCandidates(m_source, p);
+            for (const QString& inf : infinitives)
+                if (inf != p && inf.endsWith(u'n') && m_lookup(inf, base) &&
+                    !base.senses.isEmpty()) {
+                    withDid = true;
+                    break;
+                }
+        }
+        out = prefield;
+        if (withDid) {
+            setReadings(verb, [&](const QString&) { return base.senses.front(); });
+            if (question) {
+                out.push_back(insert(QStringLiteral("did"), lexfmt::PosVerb));
+                out.insert(out.end(), subject.begin(), subject.end());
+            } else {
+                out.insert(out.end(), subject.begin(), subject.end());
+                out.push_back(insert(QStringLiteral("did"), lexfmt::PosVerb));
+            }
+            if (negation)
+                out.push_back(*negation);
+            out.push_back(verb);
+            out.insert(out.end(), rest.begin(), rest.end());
+            c.units = std::move(out);
+            return;
+        }
+        if (!negation && !question) {
+            setReadings(verb, EnglishPast);
+            out.insert(out.end(), subject.begin(), subject.end());
+            out.push_back(verb);
+            out.insert(out.end(), rest.begin(), rest.end());
+            c.units = std::move(out);
+            return;
+        }
+        out.clear();
+    }
     Unit fin = finite;
     englishVerbForms(fin, cluster);
     if (negation)

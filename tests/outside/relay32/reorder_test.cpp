@@ -198,6 +198,20 @@ TEST(Relay32Reorder, GermanTensesQuestionsAndVerbsWithTheirPrepositions) {
                {"hang", "unhook", "from", "off"}},
               {"Ich weiß, dass der Preis von der Menge abhängt.",
                {"that", "the", "price", "depends", "on", "the", "quantity"}},
+              // A perfect with a time in the past is a simple past, with
+              // "did" and the infinitive's reading where it needs one; "seit"
+              // keeps the perfect.
+              {"Der Kunde hat den Vertrag gestern unterschrieben.",
+               {"customer", "signed", "the", "contract", "yesterday"},
+               {"has"}},
+              {"Der Kunde hat gestern nicht gearbeitet.",
+               {"customer", "did", "not", "work", "yesterday"},
+               {"has", "worked"}},
+              {"Hat der Kunde gestern bezahlt?", {"Did", "the", "customer", "pay", "yesterday"}},
+              {"Der Kunde hat vor drei Tagen bezahlt.",
+               {"customer", "paid", "three", "days", "ago"},
+               {"before", "has"}},
+              {"Der Kunde hat seit drei Tagen gearbeitet.", {"customer", "has", "worked"}},
               // A separated particle joins the infinitive, not a finite form
               // the dictionary happens to list with the particle.
               {"Der Kunde ruft morgen an.", {"customer", "calls", "tomorrow"}, {"invokes"}},
