@@ -221,6 +221,7 @@ private:
     void mustNot(Unit& finite);
     void fixedPrepositions(Clause& c);
     void genitives();
+    void timeToEnd(std::vector<Unit>& rest) const;
     void agoSpans(Clause& c);
     bool perfectInPast(const Unit& finite, const std::vector<Unit>& cluster, const Clause& c) const;
     void dropCommaBefore(const Clause& c, int index);
@@ -900,6 +901,41 @@ void Rules::timesAndDates() {
                 nextToken(before.lastToken) == w.firstToken)
                 setFront(w, QStringLiteral("of the"));
         }
+    }
+}
+
+// German puts the time before objects and places ("kommt morgen zu der
+// Sitzung", "kommt am Montag in Berlin an"); English puts it last, before
+// nothing heavier than a short group. A clock time stays where it is.
+void Rules::timeToEnd(std::vector<Unit>& rest) const {
+    static const QSet<QString> single =
+        set({"morgen", "heute", "gestern", "übermorgen", "vorgestern", "bald", "heute morgen",
+             "heute abend", "morgen früh", "gestern abend"});
+    static const QSet<QString> after = set(
+        {"montag",     "dienstag", "mittwoch", "donnerstag", "freitag",    "samstag",  "sonntag",
+         "wochenende", "abend",    "morgen",   "vormittag",  "nachmittag", "januar",   "februar",
+         "märz",       "april",    "mai",      "juni",       "juli",       "august",   "september",
+         "oktober",    "november", "dezember", "sommer",     "winter",     "frühling", "herbst"});
+    static const QSet<QString> next = set({"nächste", "nächsten", "letzte", "letzten"});
+    static const QSet<QString> periods = set({"woche", "monat", "jahr", "wochenende"});
+    const int n = int(rest.size());
+    for (int k = 0; k + 1 < n; ++k) {
+        if (!isWord(rest[size_t(k)]))
+            continue;
+        const QString l = low(rest[size_t(k)]);
+        int len = 0;
+        if (single.contains(l) && !capital(rest[size_t(k)]))
+            len = 1;
+        else if ((l == u"am" || l == u"im") && after.contains(low(rest[size_t(k + 1)])))
+            len = 2;
+        else if (next.contains(l) && periods.contains(low(rest[size_t(k + 1)])))
+            len = 2;
+        if (len == 0 || k + len >= n || n - (k + len) > 3)
+            continue;
+        std::vector<Unit> span(rest.begin() + k, rest.begin() + k + len);
+        rest.erase(rest.begin() + k, rest.begin() + k + len);
+        rest.insert(rest.end(), span.begin(), span.end());
+        return;
     }
 }
 
@@ -1780,6 +1816,7 @@ void Rules::germanMain(Clause& c, int index) {
             break;
         }
 
+    timeToEnd(rest);
     std::vector<Unit> out;
     if (!imperative && (!question || (f == 0 && s >= 0)) && perfectInPast(finite, cluster, c)) {
         // "hat ... gestern unterschrieben" -> "signed ... yesterday"; with

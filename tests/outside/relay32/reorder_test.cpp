@@ -212,6 +212,12 @@ TEST(Relay32Reorder, GermanTensesQuestionsAndVerbsWithTheirPrepositions) {
                {"customer", "paid", "three", "days", "ago"},
                {"before", "has"}},
               {"Der Kunde hat seit drei Tagen gearbeitet.", {"customer", "has", "worked"}},
+              // A time goes after a short group of place or object, not after
+              // a long one.
+              {"Der Kunde wartet am Montag im Büro.",
+               {"customer", "serves", "in the", "office", "on", "Monday"}},
+              {"Der Kunde wartet morgen auf die Bestätigung der Bank.",
+               {"waits", "tomorrow", "for", "the", "confirmation"}},
               // A separated particle joins the infinitive, not a finite form
               // the dictionary happens to list with the particle.
               {"Der Kunde ruft morgen an.", {"customer", "calls", "tomorrow"}, {"invokes"}},
