@@ -259,7 +259,6 @@ const Table& germanEnglish() {
             {"abholen", "collect"},
             // Negation and common adverbs.
             // Verbs whose first dictionary sense is rare or another word's.
-            {"weiß", "know"},
             {"wissen", "know"},
             {"glaube", "think"},
             {"glauben", "think"},

@@ -221,6 +221,12 @@ private:
     void mustNot(Unit& finite);
     void fixedPrepositions(Clause& c);
     void genitives();
+    // "weiß" as the finite verb is "know"; elsewhere it is the colour.
+    void knowVerb(Unit& u) {
+        if (isWord(u) && low(u) == u"weiß")
+            if (WordChoice* w = word(u); w && !w->unknown)
+                setFront(*w, QStringLiteral("know"));
+    }
     void timeToEnd(std::vector<Unit>& rest) const;
     void agoSpans(Clause& c);
     bool perfectInPast(const Unit& finite, const std::vector<Unit>& cluster, const Clause& c) const;
@@ -1389,10 +1395,48 @@ void Rules::fixedPrepositions(Clause& c) {
     for (int v = 0; v < n; ++v) {
         WordChoice* w = word(c.units[size_t(v)]);
         if (!w || w->unknown || w->asWritten || (capital(c.units[size_t(v)]) && v > 0) ||
-            w->base.isEmpty() || deAux(c.units[size_t(v)]))
+            deAux(c.units[size_t(v)]))
             continue;
-        const bool separated = !particle.isEmpty() && byVerb.contains(particle + w->base);
-        const QString verb = separated ? particle + w->base : w->base;
+        // The dictionaries list some finite forms under themselves
+        // ("sucht", "freut"); their infinitive is guessed then.
+        QString form = low(c.units[size_t(v)]);
+        const bool phrase = form.contains(u' ');
+        // A dictionary phrase of the verb with its pronouns ("freut sich",
+        // "ich freue mich") is read whole: its subject and person are
+        // written into the reading here.
+        QString phraseSubject;
+        if (phrase) {
+            QStringList parts = form.split(u' ', Qt::SkipEmptyParts);
+            static const QSet<QString> subjects =
+                set({"ich", "du", "er", "sie", "es", "wir", "ihr"});
+            if (parts.size() == 3 && subjects.contains(parts.front()))
+                phraseSubject = parts.takeFirst();
+            if (parts.size() != 2 || !reflexives.contains(parts.back()))
+                continue;
+            form = parts.front();
+        }
+        QString base = phrase ? QString() : w->base;
+        if (!byVerb.contains(base) && !byVerb.contains(particle + base)) {
+            if (form.size() < 4 ||
+                !(form.endsWith(u't') || form.endsWith(u'e') || form.endsWith(QLatin1String("en"))))
+                continue;
+            for (const QString& inf :
+                 QStringList{form} + GermanInfinitives(form) + LemmaCandidates(m_source, form))
+                if (byVerb.contains(inf) ||
+                    (!particle.isEmpty() && byVerb.contains(particle + inf))) {
+                    base = inf;
+                    break;
+                }
+        }
+        if (phrase && reflexive < 0)
+            reflexive = n; // the phrase holds its own reflexive pronoun
+        const bool separated = !particle.isEmpty() && byVerb.contains(particle + base);
+        const QString verb = separated ? particle + base : base;
+        if (!byVerb.contains(verb))
+            continue;
+        // The readings become the infinitive's: the finite form is made anew.
+        if (!separated)
+            w->base = verb;
         for (auto it = byVerb.constFind(verb); it != byVerb.constEnd() && it.key() == verb; ++it) {
             const Row& row = **it;
             if (row.reflexive && reflexive < 0)
@@ -1407,7 +1451,24 @@ void Rules::fixedPrepositions(Clause& c) {
             }
             if (p < 0)
                 continue;
-            setFront(*w, QString::fromUtf8(row.english));
+            QString reading = QString::fromUtf8(row.english);
+            if (phrase) {
+                const bool third = phraseSubject == u"er" || phraseSubject == u"es" ||
+                                   (phraseSubject.isEmpty() && form.endsWith(u't') &&
+                                    !form.endsWith(QLatin1String("st")));
+                if (third)
+                    reading = EnglishThirdSingular(reading);
+                if (!phraseSubject.isEmpty()) {
+                    QString pronoun = CuratedReading(m_source, m_target, phraseSubject).text;
+                    if (phraseSubject == u"sie")
+                        pronoun =
+                            form.endsWith(u't') ? QStringLiteral("she") : QStringLiteral("they");
+                    if (w->initial && !pronoun.isEmpty())
+                        pronoun[0] = pronoun.at(0).toUpper();
+                    reading = pronoun + u' ' + reading;
+                }
+            }
+            setFront(*w, reading);
             w->pos = lexfmt::PosVerb;
             // The particle stays for the clause rules to join; the joined
             // verb keeps this reading.
@@ -1658,6 +1719,7 @@ void Rules::germanSub(Clause& c) {
         englishVerbForms(cluster.front(), verbs);
         std::copy(verbs.begin(), verbs.end(), cluster.begin() + 1);
     }
+    knowVerb(cluster.front());
     const Unit& finite = cluster.front();
     const bool past = cluster.size() == 1 && dePast(finite);
     const bool third = !past && deThirdSingular(finite, c);
@@ -1720,6 +1782,7 @@ void Rules::germanMain(Clause& c, int index) {
         return;
     }
     bool third = deThirdSingular(c.units[size_t(f)], c);
+    knowVerb(c.units[size_t(f)]);
     joinSeparable(c, f);
     n = int(c.units.size());
     const Unit finite = c.units[size_t(f)];
@@ -1798,7 +1861,10 @@ void Rules::germanMain(Clause& c, int index) {
         for (Unit& u : cluster)
             if (WordChoice* w = word(u);
                 w && !w->unknown && !deAux(u) && !(w->pos & lexfmt::PosVerb))
-                adjectiveReading(*w);
+                if (low(u) == u"weiß")
+                    setFront(*w, QStringLiteral("white"));
+                else
+                    adjectiveReading(*w);
 
     std::vector<Unit> prefield(c.units.begin(), c.units.begin() + f);
     std::vector<Unit> subject;

@@ -226,6 +226,15 @@ TEST(Relay32Reorder, GermanTensesQuestionsAndVerbsWithTheirPrepositions) {
               {"Der Kunde wartet oft auf die Bestätigung.", {"customer", "often", "waits", "for"}},
               {"Der Kunde hat den Vertrag oft unterschrieben.", {"has", "often", "signed"}},
               {"Die Rechnung ist oft hoch.", {"invoice", "is", "often", "high"}},
+              // Also where the dictionary lists the verb with its pronouns as
+              // one phrase, or the finite form under itself.
+              {"Er freut sich auf die Ferien.",
+               {"He", "looks forward", "to", "the", "holidays"},
+               {"rejoices", " on "}},
+              {"Wir freuen uns auf die Ferien.", {"We", "look forward", "to", "the"}, {"glad"}},
+              {"Der Kunde sucht nach dem Fahrer.",
+               {"customer", "looks", "for", "the", "driver"},
+               {"quests", "after"}},
               // After a modal the passive is "be" and a participle; "darf
               // nicht" forbids.
               {"Der Akku muss morgen geladen werden.",
