@@ -77,6 +77,15 @@ QSet<QString> set(std::initializer_list<const char*> words) {
     return s;
 }
 
+// Whether a German word has the shape of a past participle: "gemacht",
+// "angerufen", "unterschrieben", "installiert".
+bool participleShape(const QString& lower) {
+    static const QRegularExpression participle(QStringLiteral(
+        "^((an|auf|aus|ab|ein|mit|zu|vor|zurück|weg|fest|nach|bei|um|her|hin|weiter|zusammen|"
+        "teil|statt|los)?ge.{3,}(t|en)|(be|ver|er|ent|zer|emp|über|unter).{3,}(t|en)|.+iert)$"));
+    return participle.match(lower).hasMatch();
+}
+
 // A German reading of "sein" or "werden" (after it, no accusative).
 bool deCopulaReading(const WordChoice& w) {
     static const QSet<QString> forms =
@@ -221,6 +230,13 @@ private:
     void mustNot(Unit& finite);
     void fixedPrepositions(Clause& c);
     void genitives();
+    void passiveBy(const Unit& finite, const std::vector<Unit>& verbs, std::vector<Unit>& rest);
+    bool sinceClause(const Clause& c) const {
+        for (const Unit& u : c.units)
+            if (isWord(u) && low(u) == u"seit" && word(u) && !word(u)->unknown)
+                return true;
+        return false;
+    }
     // "weiß" as the finite verb is "know"; elsewhere it is the colour.
     void knowVerb(Unit& u) {
         if (isWord(u) && low(u) == u"weiß")
@@ -945,6 +961,30 @@ void Rules::timeToEnd(std::vector<Unit>& rest) const {
     }
 }
 
+// The agent of a passive is "by": "wird von einem Fachmann geöffnet" ->
+// "is opened by a specialist".
+void Rules::passiveBy(const Unit& finite, const std::vector<Unit>& verbs, std::vector<Unit>& rest) {
+    static const QSet<QString> werden = set({"wird", "werden", "wurde", "wurden", "werde"});
+    bool passive = false;
+    for (const Unit& v : verbs)
+        passive = passive || low(v) == u"werden" || low(v) == u"worden";
+    if (!passive && werden.contains(low(finite)) && !verbs.empty()) {
+        const QString l = low(verbs.front());
+        const WordChoice* w = word(verbs.front());
+        passive =
+            participleShape(l) || l.endsWith(u't') || (w && !w->base.isEmpty() && w->base != l);
+    }
+    if (!passive)
+        return;
+    for (Unit& u : rest)
+        if (WordChoice* w = word(u); w && !w->unknown && isWord(u)) {
+            if (low(u) == u"von")
+                setFront(*w, QStringLiteral("by"));
+            else if (low(u) == u"vom")
+                setFront(*w, QStringLiteral("by the"));
+        }
+}
+
 // "vor drei Tagen" -> "three days ago": the span goes first.
 void Rules::agoSpans(Clause& c) {
     static const QSet<QString> spans =
@@ -986,11 +1026,7 @@ bool Rules::perfectInPast(const Unit& finite, const std::vector<Unit>& cluster,
         return false;
     const QString p = low(cluster.front());
     const WordChoice* w = word(cluster.front());
-    static const QRegularExpression participle(QStringLiteral(
-        "^((an|auf|aus|ab|ein|mit|zu|vor|zurück|weg|fest|nach|bei|um|her|hin|weiter|zusammen|"
-        "teil|statt|los)?ge.{3,}(t|en)|(be|ver|er|ent|zer|emp|über|unter).{3,}(t|en)|.+iert)$"));
-    if (!w || w->unknown ||
-        (!participle.match(p).hasMatch() && (w->base == p || w->base.isEmpty())))
+    if (!w || w->unknown || (!participleShape(p) && (w->base == p || w->base.isEmpty())))
         return false;
     bool past = false;
     for (size_t k = 0; k < c.units.size(); ++k) {
@@ -1338,7 +1374,7 @@ void Rules::fixedPrepositions(Clause& c) {
         {"warten", "auf", "wait", "for", false},
         {"hoffen", "auf", "hope", "for", false},
         {"achten", "auf", "pay attention", "to", false},
-        {"antworten", "auf", "reply", "to", false},
+        {"antworten", "auf", "answer", "", false},
         {"reagieren", "auf", "react", "to", false},
         {"verzichten", "auf", "do without", "", false},
         {"verlassen", "auf", "rely", "on", true},
@@ -1560,9 +1596,13 @@ void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
     // has the shape of one.
     const bool listedParticiple = l.endsWith(QLatin1String("iert")) ||
                                   (l.startsWith(QLatin1String("ge")) && l.endsWith(u't'));
-    const bool participleShape = (l != w->base || listedParticiple) &&
-                                 !l.endsWith(QLatin1String("en")) &&
-                                 (l.endsWith(u't') || l.startsWith(QLatin1String("ge")));
+    // A strong participle ("geschrieben", "verschoben") ends like an
+    // infinitive but has a base form of its own.
+    const bool participleShape =
+        ((l != w->base || listedParticiple) && !l.endsWith(QLatin1String("en")) &&
+         (l.endsWith(u't') || l.startsWith(QLatin1String("ge")))) ||
+        (l.endsWith(QLatin1String("en")) && !w->base.isEmpty() && w->base != l &&
+         !w->base.contains(u'|') && !w->base.contains(u' '));
     const bool baseReadings = (!w->senseFlags.empty() && (w->senseFlags[0] & lexfmt::SenseVerb)) ||
                               (l != w->base && !w->base.isEmpty());
     const QString fl = low(finite);
@@ -1719,6 +1759,11 @@ void Rules::germanSub(Clause& c) {
         englishVerbForms(cluster.front(), verbs);
         std::copy(verbs.begin(), verbs.end(), cluster.begin() + 1);
     }
+    {
+        std::vector<Unit> verbs(cluster.begin() + 1, cluster.end());
+        std::vector<Unit> middle(c.units.begin(), c.units.begin() + j);
+        passiveBy(cluster.front(), verbs, middle);
+    }
     knowVerb(cluster.front());
     const Unit& finite = cluster.front();
     const bool past = cluster.size() == 1 && dePast(finite);
@@ -1848,7 +1893,7 @@ void Rules::germanMain(Clause& c, int index) {
             return perfect && w && !w->unknown && !capital(u) && (w->pos & lexfmt::PosAdj) &&
                    (l.endsWith(u't') || l.endsWith(QLatin1String("en")));
         };
-        while (j - 1 > from && n - (j - 1) <= 3 && closing(c.units[size_t(j - 1)]))
+        while (j - 1 >= from && n - (j - 1) <= 3 && closing(c.units[size_t(j - 1)]))
             --j;
         // "ist zu hoch": "zu" keeps its adjective.
         if (j < n && j - 1 > f && low(c.units[size_t(j - 1)]) == u"zu" &&
@@ -1883,7 +1928,32 @@ void Rules::germanMain(Clause& c, int index) {
         }
 
     timeToEnd(rest);
+    passiveBy(finite, cluster, rest);
     std::vector<Unit> out;
+    static const QSet<QString> presentSein = set({"bin", "bist", "ist", "sind", "seid"});
+    if (!question && !imperative && !past && (!aux || presentSein.contains(low(finite))) &&
+        cluster.empty() == !copula && cluster.size() <= 1 && sinceClause(c)) {
+        // "wohnt seit drei Jahren in Hamburg" -> "has lived in Hamburg for
+        // three years": a state lasting up to now is the English perfect.
+        Unit fin = finite;
+        if (copula) {
+            setReadings(fin, [](const QString&) { return QStringLiteral("been"); });
+        } else {
+            englishBase(fin);
+            setReadings(fin, EnglishParticiple);
+        }
+        out = prefield;
+        out.insert(out.end(), subject.begin(), subject.end());
+        out.push_back(
+            insert(third ? QStringLiteral("has") : QStringLiteral("have"), lexfmt::PosVerb));
+        if (negation)
+            out.push_back(*negation);
+        out.push_back(fin);
+        out.insert(out.end(), cluster.begin(), cluster.end());
+        out.insert(out.end(), rest.begin(), rest.end());
+        c.units = std::move(out);
+        return;
+    }
     if (!imperative && (!question || (f == 0 && s >= 0)) && perfectInPast(finite, cluster, c)) {
         // "hat ... gestern unterschrieben" -> "signed ... yesterday"; with
         // "not" or as a question "did" and the verb's base reading.

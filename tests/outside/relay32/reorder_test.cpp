@@ -157,7 +157,9 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
               // span of time.
               {"Der Kunde befindet sich in Berlin.", {"customer", "is", "in"}, {"oneself"}},
               {"Der Kunde hat einen Rabatt von zehn Prozent.", {"discount", "of", "ten"}, {"from"}},
-              {"Der Kunde wohnt seit drei Jahren in Berlin.", {"lives", "for", "three"}, {"since"}},
+              {"Der Kunde wohnt seit drei Jahren in Berlin.",
+               {"has", "lived", "for", "three"},
+               {"since"}},
               {"Der Kunde bezahlt am Ende des Monats.", {"pays", "the", "end", "of the", "month"}},
           });
 }
@@ -235,6 +237,18 @@ TEST(Relay32Reorder, GermanTensesQuestionsAndVerbsWithTheirPrepositions) {
               {"Der Kunde sucht nach dem Fahrer.",
                {"customer", "looks", "for", "the", "driver"},
                {"quests", "after"}},
+              // A present with "seit" is the English perfect; the agent of a
+              // passive is "by", also after "wird" directly before its
+              // participle.
+              {"Der Kunde leitet die Abteilung seit drei Jahren.",
+               {"customer", "has", "directed", "the", "department", "for", "three"},
+               {"directs", "leads"}},
+              {"Das Museum ist seit Montag geöffnet.",
+               {"museum", "has", "been", "open", "since", "Monday"}},
+              {"Der Vertrag wurde von dem Kunden unterschrieben.",
+               {"contract", "was", "signed", "by", "the", "customer"},
+               {"from"}},
+              {"Der Rabatt wird gewährt.", {"discount", "is", "granted"}, {"will"}},
               // After a modal the passive is "be" and a participle; "darf
               // nicht" forbids.
               {"Der Akku muss morgen geladen werden.",
