@@ -230,6 +230,7 @@ private:
     void mustNot(Unit& finite);
     void fixedPrepositions(Clause& c);
     void genitives();
+    void indefiniteArticles();
     void passiveBy(const Unit& finite, const std::vector<Unit>& verbs, std::vector<Unit>& rest);
     bool sinceClause(const Clause& c) const {
         for (const Unit& u : c.units)
@@ -299,6 +300,7 @@ void Rules::run() {
         countedNouns();
         timesAndDates();
         genitives();
+        indefiniteArticles();
     }
 }
 
@@ -985,6 +987,35 @@ void Rules::passiveBy(const Unit& finite, const std::vector<Unit>& verbs, std::v
         }
 }
 
+// "a" before a vowel sound is "an": "an expert", "an hour", but "a user",
+// "a European".
+void Rules::indefiniteArticles() {
+    for (size_t wi = 0; wi + 1 < m_a.words.size(); ++wi) {
+        WordChoice& w = m_a.words[wi];
+        if (w.unknown || w.asWritten || w.senses.isEmpty() ||
+            w.senses.front().compare(QLatin1String("a"), Qt::CaseInsensitive) != 0)
+            continue;
+        const WordChoice& next = m_a.words[wi + 1];
+        if (nextVisibleToken(m_a.tokens, w.lastToken) != next.firstToken)
+            continue;
+        const QString r = next.unknown || next.asWritten || next.senses.isEmpty()
+                              ? next.source.toLower()
+                              : next.senses.front().toLower();
+        if (r.isEmpty())
+            continue;
+        static const QStringList silentH = {"hour", "honest", "honour", "honor", "heir"};
+        static const QStringList consonantSound = {"uni", "use",  "usu", "uti", "eu",
+                                                   "one", "once", "ure", "uro"};
+        bool vowel = QStringLiteral("aeiou").contains(r.at(0));
+        for (const QString& p : consonantSound)
+            vowel = vowel && !r.startsWith(p);
+        for (const QString& p : silentH)
+            vowel = vowel || r.startsWith(p);
+        if (vowel)
+            setFront(w, QStringLiteral("an"));
+    }
+}
+
 // "vor drei Tagen" -> "three days ago": the span goes first.
 void Rules::agoSpans(Clause& c) {
     static const QSet<QString> spans =
@@ -1428,6 +1459,21 @@ void Rules::fixedPrepositions(Clause& c) {
             h.insert(QString::fromUtf8(row.verb), &row);
         return h;
     }();
+    // The first letters of the table's verbs and of their present forms,
+    // separable particles taken off: a quick no for every other word.
+    static const QSet<QString> stems = [] {
+        QSet<QString> h;
+        for (const Row& row : rows) {
+            QString verb = QString::fromUtf8(row.verb);
+            for (const QString& p :
+                 {QStringLiteral("ab"), QStringLiteral("teil"), QStringLiteral("ein")})
+                if (verb.startsWith(p) && verb != p + QStringLiteral("en"))
+                    verb = verb.mid(p.size());
+            h.insert(verb.left(3));
+            h.insert(GermanPresent(verb, Person::Third).left(3));
+        }
+        return h;
+    }();
     for (int v = 0; v < n; ++v) {
         WordChoice* w = word(c.units[size_t(v)]);
         if (!w || w->unknown || w->asWritten || (capital(c.units[size_t(v)]) && v > 0) ||
@@ -1454,7 +1500,9 @@ void Rules::fixedPrepositions(Clause& c) {
         QString base = phrase ? QString() : w->base;
         if (!byVerb.contains(base) && !byVerb.contains(particle + base)) {
             if (form.size() < 4 ||
-                !(form.endsWith(u't') || form.endsWith(u'e') || form.endsWith(QLatin1String("en"))))
+                !(form.endsWith(u't') || form.endsWith(u'e') ||
+                  form.endsWith(QLatin1String("en"))) ||
+                !stems.contains(form.left(3)))
                 continue;
             for (const QString& inf :
                  QStringList{form} + GermanInfinitives(form) + LemmaCandidates(m_source, form))
