@@ -261,6 +261,8 @@ const Table& germanEnglish() {
             // Verbs whose first dictionary sense is rare or another word's.
             {"wissen", "know"},
             {"glaube", "think"},
+            {"erhalten", "receive"},
+            {"erhält", "receives"},
             {"glauben", "think"},
             {"nicht", "not"},
             {"nie", "never"},

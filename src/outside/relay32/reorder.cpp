@@ -230,6 +230,8 @@ private:
     void mustNot(Unit& finite);
     void fixedPrepositions(Clause& c);
     void genitives();
+    void verbFirstQuestion(Unit& first);
+    void likeDoing(const Unit& finite, std::vector<Unit>& rest);
     void indefiniteArticles();
     void passiveBy(const Unit& finite, const std::vector<Unit>& verbs, std::vector<Unit>& rest);
     bool sinceClause(const Clause& c) const {
@@ -1016,6 +1018,67 @@ void Rules::indefiniteArticles() {
     }
 }
 
+// "spielt gern Fußball" -> "likes playing football": "gern" with a full
+// verb is "like" and the verb's -ing form.
+void Rules::likeDoing(const Unit& finite, std::vector<Unit>& rest) {
+    auto gern = std::find_if(rest.begin(), rest.end(), [&](const Unit& u) {
+        return isWord(u) && (low(u) == u"gern" || low(u) == u"gerne") && word(u) &&
+               !word(u)->unknown;
+    });
+    const WordChoice* w = word(finite);
+    if (gern == rest.end() || !w || w->unknown || w->asWritten || w->senses.isEmpty())
+        return;
+    rest.erase(gern);
+    // The readings become a base form to inflect, whatever the form's own
+    // dictionary entry gave ("liest" -> "reads").
+    if (finite.word >= 0 && m_a.words[size_t(finite.word)].base == low(finite))
+        m_a.words[size_t(finite.word)].base = GermanInfinitives(low(finite)).value(0);
+    Unit verb = finite;
+    englishBase(verb);
+    setReadings(verb, [](const QString& r) {
+        const qsizetype blank = r.indexOf(u' ');
+        const QString first = (blank < 0 ? r : r.left(blank)).toLower();
+        const QString tail = blank < 0 ? QString() : r.mid(blank);
+        auto vowel = [](QChar ch) { return QStringLiteral("aeiou").contains(ch); };
+        QString ing;
+        if (first.endsWith(QLatin1String("ie")))
+            ing = first.chopped(2) + QStringLiteral("ying");
+        else if (first.endsWith(u'e') && first.size() > 2 && !first.endsWith(QLatin1String("ee")) &&
+                 !first.endsWith(QLatin1String("ye")) && !first.endsWith(QLatin1String("oe")))
+            ing = first.chopped(1) + QStringLiteral("ing");
+        else if (first.size() >= 3 && first.size() <= 4 && !vowel(first.back()) &&
+                 vowel(first.at(first.size() - 2)) && !vowel(first.at(first.size() - 3)) &&
+                 !QStringLiteral("wxy").contains(first.back()))
+            ing = first + first.back() + QStringLiteral("ing");
+        else
+            ing = first + QStringLiteral("ing");
+        const QString like =
+            !r.isEmpty() && r.at(0).isUpper() ? QStringLiteral("Like") : QStringLiteral("like");
+        return like + u' ' + ing + tail;
+    });
+}
+
+// "Spielen Ihre Kinder ...?": a question opens with its verb, which its
+// capital makes look like a noun ("das Spielen"); it is read as the verb.
+void Rules::verbFirstQuestion(Unit& first) {
+    WordChoice* w = word(first);
+    if (!w || w->unknown || w->asWritten || (w->pos & lexfmt::PosVerb) || deAux(first) ||
+        w->source.contains(u' ') || !m_lookup)
+        return;
+    WordChoice verb;
+    if (!m_lookup(low(first), verb) || !(verb.pos & lexfmt::PosVerb) || verb.senses.isEmpty())
+        return;
+    for (QString& r : verb.senses)
+        if (!r.isEmpty())
+            r[0] = r.at(0).toUpper();
+    w->senses = verb.senses;
+    w->subjects = verb.subjects;
+    w->senseFlags = verb.senseFlags;
+    w->genders = verb.genders;
+    w->base = verb.base;
+    w->pos = lexfmt::PosVerb;
+}
+
 // "vor drei Tagen" -> "three days ago": the span goes first.
 void Rules::agoSpans(Clause& c) {
     static const QSet<QString> spans =
@@ -1310,10 +1373,17 @@ bool Rules::deThirdSingular(const Unit& finite, const Clause& c) const {
                 return false;
     if (l == u"ist" || l == u"hat" || l == u"weiß" || l == u"tut")
         return true;
-    if (!l.endsWith(u't') || l.endsWith(QLatin1String("st")) || l.endsWith(QLatin1String("te")))
+    if (!l.endsWith(u't') || l.endsWith(QLatin1String("te")))
+        return false;
+    // "-st" is the person of "du", except after a stem in s, ß or z ("liest",
+    // "heißt", "passt"), where it is also the third person.
+    const bool sStem = l.endsWith(QLatin1String("sst")) || l.endsWith(QLatin1String("ßt")) ||
+                       l.endsWith(QLatin1String("ist")) || l.endsWith(QLatin1String("est")) ||
+                       l.endsWith(QLatin1String("zt"));
+    if (l.endsWith(QLatin1String("st")) && !sStem)
         return false;
     for (const Unit& u : c.units)
-        if (isWord(u) && (low(u) == u"ihr" && !capital(u)))
+        if (isWord(u) && ((low(u) == u"ihr" && !capital(u)) || low(u) == u"du"))
             return false;
     return !deAuxForms().contains(l) || l == u"wird";
 }
@@ -1834,6 +1904,14 @@ void Rules::germanSub(Clause& c) {
     }
     if (negation)
         mustNot(cluster.front());
+    if (!negation && cluster.size() == 2 && perfectInPast(cluster[0], {cluster[1]}, c)) {
+        // "den wir gestern erhalten haben" -> "that we received yesterday"
+        setReadings(cluster[1], EnglishPast);
+        out.push_back(cluster[1]);
+        out.insert(out.end(), rest.begin(), rest.end());
+        c.units = std::move(out);
+        return;
+    }
     if (negation && !aux && cluster.size() == 1) {
         out.push_back(insert(past    ? QStringLiteral("did")
                              : third ? QStringLiteral("does")
@@ -1856,6 +1934,8 @@ void Rules::germanSub(Clause& c) {
 void Rules::germanMain(Clause& c, int index) {
     int n = int(c.units.size());
     int f = -1;
+    if (index == 0 && m_final == u'?' && n > 2)
+        verbFirstQuestion(c.units[0]);
     for (int i = 0; i < n && i < 8 && f < 0; ++i) {
         const Unit& u = c.units[size_t(i)];
         if (!isWord(u))
@@ -1977,6 +2057,8 @@ void Rules::germanMain(Clause& c, int index) {
 
     timeToEnd(rest);
     passiveBy(finite, cluster, rest);
+    if (!aux && !copula)
+        likeDoing(finite, rest);
     std::vector<Unit> out;
     static const QSet<QString> presentSein = set({"bin", "bist", "ist", "sind", "seid"});
     if (!question && !imperative && !past && (!aux || presentSein.contains(low(finite))) &&

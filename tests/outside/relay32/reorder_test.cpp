@@ -249,6 +249,18 @@ TEST(Relay32Reorder, GermanTensesQuestionsAndVerbsWithTheirPrepositions) {
                {"contract", "was", "signed", "by", "the", "customer"},
                {"from"}},
               {"Der Rabatt wird gewährt.", {"discount", "is", "granted"}, {"will"}},
+              // "gern" with a full verb is "like" and the -ing form; the "-st"
+              // of a stem in s is the third person too.
+              {"Der Kunde liest gern.", {"customer", "likes", "reading"}, {"gladly", "reads"}},
+              {"Die Kinder lesen gern den Brief.",
+               {"children", "like", "reading", "the", "letter"},
+               {"gladly", "likes"}},
+              {"Er liest den Brief.", {"He", "reads", "the", "letter"}},
+              // A perfect with a past time is a simple past in a relative
+              // clause too.
+              {"Der Vertrag, den wir gestern erhalten haben, ist gültig.",
+               {"contract", "that", "we", "received", "yesterday", "is"},
+               {"have"}},
               // After a modal the passive is "be" and a participle; "darf
               // nicht" forbids.
               {"Der Akku muss morgen geladen werden.",
