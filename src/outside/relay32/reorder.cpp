@@ -94,6 +94,14 @@ bool deCopulaReading(const WordChoice& w) {
     return !w.senses.isEmpty() && forms.contains(w.senses.front().toLower());
 }
 
+// Countries German names with an article and English without one.
+bool countryWithArticle(const QString& lower) {
+    static const QSet<QString> countries =
+        set({"schweiz", "türkei", "slowakei", "ukraine", "mongolei", "tschechei", "iran", "irak",
+             "libanon", "sudan", "jemen", "kongo", "tschad", "niger", "senegal", "vatikan"});
+    return countries.contains(lower);
+}
+
 class Rules {
 public:
     Rules(Analysis& a, QString source, QString target, const ReadingLookup& lookup)
@@ -230,6 +238,7 @@ private:
     void mustNot(Unit& finite);
     void fixedPrepositions(Clause& c);
     void genitives();
+    void countryArticles(Clause& c);
     void verbFirstQuestion(Unit& first);
     void likeDoing(const Unit& finite, std::vector<Unit>& rest);
     void indefiniteArticles();
@@ -1079,6 +1088,21 @@ void Rules::verbFirstQuestion(Unit& first) {
     w->pos = lexfmt::PosVerb;
 }
 
+// German names some countries with their article ("die Schweiz", "in der
+// Türkei"); English does not. After a noun the article is a genitive and
+// stays for the "of" it becomes.
+void Rules::countryArticles(Clause& c) {
+    static const QSet<QString> articles = set({"der", "die", "das", "den", "dem", "des"});
+    for (size_t k = 0; k + 1 < c.units.size(); ++k) {
+        if (!isWord(c.units[k]) || !articles.contains(low(c.units[k])) ||
+            !countryWithArticle(low(c.units[k + 1])))
+            continue;
+        if (k > 0 && capital(c.units[k - 1]) && (pos(c.units[k - 1]) & lexfmt::PosNoun))
+            continue;
+        c.units.erase(c.units.begin() + long(k));
+    }
+}
+
 // "vor drei Tagen" -> "three days ago": the span goes first.
 void Rules::agoSpans(Clause& c) {
     static const QSet<QString> spans =
@@ -1201,6 +1225,9 @@ void Rules::genitives() {
         }
         const auto it =
             genitive.constFind(l == u"der" || l == u"einer" || l == u"des" ? l : w.source);
+        // "der Schweiz" after a noun: "of Switzerland".
+        const bool country =
+            wi + 1 < m_a.words.size() && countryWithArticle(m_a.words[wi + 1].source.toLower());
         if (it == genitive.constEnd() || wi + 1 >= m_a.words.size())
             continue;
         const bool atEnd =
@@ -1227,7 +1254,7 @@ void Rules::genitives() {
             continue;
         if (atEnd)
             setFront(m_a.words[wi - 1], QStringLiteral("at the end"));
-        setFront(w, it.value());
+        setFront(w, country && (l == u"der" || l == u"des") ? QStringLiteral("of") : it.value());
     }
 }
 
@@ -1785,6 +1812,7 @@ void Rules::germanClauses() {
     for (Clause& c : m_clauses) {
         fixedPrepositions(c);
         agoSpans(c);
+        countryArticles(c);
     }
     // The reflexive "sich" has no English word in most verbs ("befindet
     // sich" -> "is", "schaltet sich ab" -> "switches off").

@@ -282,6 +282,12 @@ TEST(Relay32Reorder, GermanGenitivesTooAndCommas) {
             {"Wir warten auf die Bestätigung der Bank.", {"confirmation", "of the", "bank"}},
             {"Der Kunde liefert die Qualität unserer Produkte.", {"quality", "of our", "products"}},
             {"Der Kunde liefert der Bank den Vertrag.", {"delivers", "the", "bank"}, {"of"}},
+            // Countries named with an article in German take none in
+            // English, also as a genitive.
+            {"Der Kunde wohnt in der Schweiz.", {"in", "Switzerland"}, {"the Switzerland"}},
+            {"Die Qualität der Schweiz ist hoch.",
+             {"quality", "of", "Switzerland"},
+             {"the Switzerland"}},
             // "zu" before an adjective is "too", and the adjective is no
             // adverb then.
             {"Der Druck ist zu hoch.", {"pressure", "is", "too", "high"}, {"highly", " to "}},
