@@ -472,6 +472,109 @@ QString EnglishParticiple(const QString& reading) {
     return keepCapital(first, p) + rest;
 }
 
+QString EnglishPast(const QString& reading) {
+    static const QHash<QString, QString> irregular = [] {
+        QHash<QString, QString> h;
+        const char* rows[][2] = {{"have", "had"},          {"do", "did"},
+                                 {"go", "went"},           {"get", "got"},
+                                 {"make", "made"},         {"take", "took"},
+                                 {"give", "gave"},         {"send", "sent"},
+                                 {"write", "wrote"},       {"buy", "bought"},
+                                 {"pay", "paid"},          {"bring", "brought"},
+                                 {"think", "thought"},     {"find", "found"},
+                                 {"keep", "kept"},         {"leave", "left"},
+                                 {"meet", "met"},          {"read", "read"},
+                                 {"say", "said"},          {"see", "saw"},
+                                 {"sell", "sold"},         {"tell", "told"},
+                                 {"know", "knew"},         {"begin", "began"},
+                                 {"break", "broke"},       {"choose", "chose"},
+                                 {"come", "came"},         {"cut", "cut"},
+                                 {"put", "put"},           {"set", "set"},
+                                 {"let", "let"},           {"run", "ran"},
+                                 {"speak", "spoke"},       {"hold", "held"},
+                                 {"build", "built"},       {"lose", "lost"},
+                                 {"mean", "meant"},        {"spend", "spent"},
+                                 {"stand", "stood"},       {"understand", "understood"},
+                                 {"win", "won"},           {"show", "showed"},
+                                 {"grow", "grew"},         {"draw", "drew"},
+                                 {"drive", "drove"},       {"eat", "ate"},
+                                 {"fall", "fell"},         {"feel", "felt"},
+                                 {"fly", "flew"},          {"forget", "forgot"},
+                                 {"hear", "heard"},        {"lead", "led"},
+                                 {"lend", "lent"},         {"rise", "rose"},
+                                 {"sit", "sat"},           {"sleep", "slept"},
+                                 {"teach", "taught"},      {"throw", "threw"},
+                                 {"wear", "wore"},         {"catch", "caught"},
+                                 {"deal", "dealt"},        {"lay", "laid"},
+                                 {"shut", "shut"},         {"steal", "stole"},
+                                 {"tear", "tore"},         {"undertake", "undertook"},
+                                 {"become", "became"},     {"arise", "arose"},
+                                 {"bind", "bound"},        {"feed", "fed"},
+                                 {"cost", "cost"},         {"hurt", "hurt"},
+                                 {"spread", "spread"},     {"withdraw", "withdrew"},
+                                 {"forgive", "forgave"},   {"hang", "hung"},
+                                 {"light", "lit"},         {"sink", "sank"},
+                                 {"ring", "rang"},         {"sing", "sang"},
+                                 {"swim", "swam"},         {"drink", "drank"},
+                                 {"seek", "sought"},       {"fight", "fought"},
+                                 {"shoot", "shot"},        {"stick", "stuck"},
+                                 {"strike", "struck"},     {"wake", "woke"},
+                                 {"ride", "rode"},         {"hide", "hid"},
+                                 {"bear", "bore"},         {"lie", "lay"},
+                                 {"overcome", "overcame"}, {"can", "could"},
+                                 {"will", "would"},        {"may", "might"},
+                                 {"shall", "should"},      {"must", "had to"},
+                                 {"bite", "bit"},          {"blow", "blew"},
+                                 {"dig", "dug"},           {"freeze", "froze"},
+                                 {"hit", "hit"},           {"quit", "quit"},
+                                 {"shine", "shone"},       {"sweep", "swept"},
+                                 {"swing", "swung"},       {"wind", "wound"},
+                                 {"weep", "wept"},         {"flee", "fled"},
+                                 {"forbid", "forbade"},    {"slide", "slid"},
+                                 {"spin", "spun"},         {"split", "split"},
+                                 {"bet", "bet"},           {"burst", "burst"},
+                                 {"cast", "cast"},         {"stink", "stank"},
+                                 {"shake", "shook"},       {"prove", "proved"},
+                                 {"upset", "upset"},       {"beat", "beat"},
+                                 {"bend", "bent"},         {"bleed", "bled"},
+                                 {"breed", "bred"},        {"creep", "crept"},
+                                 {"kneel", "knelt"},       {"leap", "leapt"},
+                                 {"sew", "sewed"},         {"sting", "stung"},
+                                 {"tread", "trod"},        {"wring", "wrung"},
+                                 {"mistake", "mistook"},   {"oversee", "oversaw"},
+                                 {"foresee", "foresaw"}};
+        for (const auto& r : rows)
+            h.insert(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
+        return h;
+    }();
+    QString r = reading;
+    if (r.startsWith(QLatin1String("to ")))
+        r = r.mid(3);
+    const qsizetype blank = r.indexOf(u' ');
+    const QString first = blank < 0 ? r : r.left(blank);
+    const QString rest = blank < 0 ? QString() : r.mid(blank);
+    const QString lower = first.toLower();
+    // "be" needs the subject's number; a reading already in the past stays.
+    if (lower.isEmpty() || lower == u"be" || !lower.back().isLetter())
+        return reading;
+    if (const auto it = irregular.constFind(lower); it != irregular.constEnd())
+        return keepCapital(first, it.value()) + rest;
+    if (std::find(irregular.cbegin(), irregular.cend(), lower) != irregular.cend())
+        return reading;
+    // A strong participle the dictionary gives for a German one
+    // ("geschrieben" -> "written") has a past of its own ("wrote").
+    static const QHash<QString, QString> fromParticiple = [] {
+        QHash<QString, QString> h;
+        for (auto it = irregular.cbegin(); it != irregular.cend(); ++it)
+            if (const QString p = EnglishParticiple(it.key()); p != it.value())
+                h.insert(p, it.value());
+        return h;
+    }();
+    if (const auto it = fromParticiple.constFind(lower); it != fromParticiple.constEnd())
+        return keepCapital(first, it.value()) + rest;
+    return EnglishParticiple(r);
+}
+
 QString EnglishPlural(const QString& reading) {
     const qsizetype blank = reading.lastIndexOf(u' ');
     const QString head = blank < 0 ? QString() : reading.left(blank + 1);

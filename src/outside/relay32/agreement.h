@@ -36,6 +36,11 @@ QStringList GermanInfinitives(const QString& form);
 // "send" -> "sent", "sign up" -> "signed up").
 QString EnglishParticiple(const QString& reading);
 
+// English simple past of a base-form reading ("drink" -> "drank", "play"
+// -> "played", "look for" -> "looked for"); "be" stays (it needs the
+// subject's number).
+QString EnglishPast(const QString& reading);
+
 // English plural of a noun reading ("day" -> "days", "company" ->
 // "companies", "man" -> "men"); the last word of a phrase is inflected.
 QString EnglishPlural(const QString& reading);

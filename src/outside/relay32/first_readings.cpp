@@ -258,6 +258,12 @@ const Table& germanEnglish() {
             {"anmelden", "register"},
             {"abholen", "collect"},
             // Negation and common adverbs.
+            // Verbs whose first dictionary sense is rare or another word's.
+            {"wissen", "know"},
+            {"glaube", "think"},
+            {"erhalten", "receive"},
+            {"erhält", "receives"},
+            {"glauben", "think"},
             {"nicht", "not"},
             {"nie", "never"},
             {"niemals", "never"},

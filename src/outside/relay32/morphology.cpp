@@ -6,7 +6,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace relay32 {
 namespace {
@@ -500,6 +502,14 @@ void germanVerbCandidates(const QString& form, QStringList& out) {
         if (stem.endsWith(QLatin1String("en")))
             add(stem);
     }
+    // Weak simple past: "spielten" is "spielen", "arbeitete" "arbeiten";
+    // tried before the noun and adjective endings, which would make
+    // "spielten" the present "spielt".
+    for (const char* ending : {"eten", "ete", "etest", "ten", "te", "test", "tet"}) {
+        const QString e = QString::fromLatin1(ending);
+        if (form.endsWith(e) && form.size() >= e.size() + 3)
+            add(form.chopped(e.size()) + QStringLiteral("en"));
+    }
     if (form.endsWith(u't') && form.size() > 4) {
         static const QRegularExpression umlaut(QStringLiteral("[äöü]"));
         const qsizetype u = form.lastIndexOf(umlaut);
@@ -570,6 +580,60 @@ void romanceAndDutchCandidates(const QString& language, const QString& form, QSt
 }
 
 } // namespace
+
+bool GermanSimplePast(const QString& form, const QString& infinitive) {
+    if (form.isEmpty() || infinitive.isEmpty() || form == infinitive)
+        return false;
+    // The particle of a separable verb stands apart in a main clause
+    // ("kaufte ... ein" of "einkaufen"); prefixes that never separate stay.
+    auto sameVerb = [&](const QString& inf) {
+        return inf == infinitive ||
+               (infinitive.endsWith(inf) && infinitive.size() - inf.size() >= 2 &&
+                std::any_of(std::begin(kGermanParticles), std::end(kGermanParticles),
+                            [&](const char* p) {
+                                return infinitive.left(infinitive.size() - inf.size()) ==
+                                       QString::fromUtf8(p);
+                            }));
+    };
+    // Strong and mixed past forms, singular and plural, by their verb.
+    static const QMultiHash<QString, QString> strongPast = [] {
+        QMultiHash<QString, QString> h;
+        for (const StrongVerb& v : kGermanStrong) {
+            const QString past = QString::fromUtf8(v.past);
+            const QString inf = QString::fromUtf8(v.infinitive);
+            h.insert(past, inf);
+            h.insert(past + (past.endsWith(u'e') ? QStringLiteral("n") : QStringLiteral("en")),
+                     inf);
+        }
+        const char* rows[][2] = {
+            {"ging", "gehen"},  {"gingen", "gehen"},  {"kam", "kommen"},    {"kamen", "kommen"},
+            {"nahm", "nehmen"}, {"nahmen", "nehmen"}, {"sah", "sehen"},     {"sahen", "sehen"},
+            {"gab", "geben"},   {"gaben", "geben"},   {"stand", "stehen"},  {"standen", "stehen"},
+            {"tat", "tun"},     {"taten", "tun"},     {"wusste", "wissen"}, {"wussten", "wissen"}};
+        for (const auto& r : rows)
+            if (!h.contains(QString::fromUtf8(r[0]), QString::fromUtf8(r[1])))
+                h.insert(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]));
+        return h;
+    }();
+    // "verstand", "bekamen": an inseparable prefix before a strong past.
+    for (const char* prefix :
+         {"", "be", "ver", "er", "ent", "emp", "zer", "miss", "unter", "über", "hinter", "ge"}) {
+        const QString p = QString::fromUtf8(prefix);
+        if (!form.startsWith(p))
+            continue;
+        for (auto it = strongPast.constFind(form.mid(p.size()));
+             it != strongPast.constEnd() && it.key() == form.mid(p.size()); ++it)
+            if (sameVerb(p + it.value()))
+                return true;
+    }
+    for (const char* ending : {"eten", "ete", "etest", "ten", "te", "test", "tet"}) {
+        const QString e = QString::fromLatin1(ending);
+        if (form.endsWith(e) && form.size() >= e.size() + 3 &&
+            sameVerb(form.chopped(e.size()) + QStringLiteral("en")))
+            return true;
+    }
+    return false;
+}
 
 QStringList LemmaCandidates(const QString& language, const QString& form) {
     QStringList out;

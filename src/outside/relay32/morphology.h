@@ -16,6 +16,11 @@ QStringList LemmaCandidates(const QString& language, const QString& form);
 // tells whether the base form is a verb.
 QString IrregularLemma(const QString& language, const QString& form, bool* verb);
 
+// Whether a German finite verb form is the simple past of infinitive
+// ("ging" of "gehen", "spielten" of "spielen", "kaufte" of "einkaufen" with
+// its particle apart).
+bool GermanSimplePast(const QString& form, const QString& infinitive);
+
 // The full form of a French elided word ("l'" -> "le"); empty when none.
 QString ExpandElision(const QString& language, const QString& elided);
 

@@ -5,6 +5,7 @@
 #include "outside/relay32/lexicon_format.h"
 #include "outside/relay32/morphology.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <optional>
@@ -76,12 +77,29 @@ QSet<QString> set(std::initializer_list<const char*> words) {
     return s;
 }
 
+// Whether a German word has the shape of a past participle: "gemacht",
+// "angerufen", "unterschrieben", "installiert".
+bool participleShape(const QString& lower) {
+    static const QRegularExpression participle(QStringLiteral(
+        "^((an|auf|aus|ab|ein|mit|zu|vor|zurück|weg|fest|nach|bei|um|her|hin|weiter|zusammen|"
+        "teil|statt|los)?ge.{3,}(t|en)|(be|ver|er|ent|zer|emp|über|unter).{3,}(t|en)|.+iert)$"));
+    return participle.match(lower).hasMatch();
+}
+
 // A German reading of "sein" or "werden" (after it, no accusative).
 bool deCopulaReading(const WordChoice& w) {
     static const QSet<QString> forms =
         set({"bin", "bist", "ist", "sind", "seid", "war", "waren", "wird", "werden", "wurde",
              "wurden", "sein", "heißt", "bleibt"});
     return !w.senses.isEmpty() && forms.contains(w.senses.front().toLower());
+}
+
+// Countries German names with an article and English without one.
+bool countryWithArticle(const QString& lower) {
+    static const QSet<QString> countries =
+        set({"schweiz", "türkei", "slowakei", "ukraine", "mongolei", "tschechei", "iran", "irak",
+             "libanon", "sudan", "jemen", "kongo", "tschad", "niger", "senegal", "vatikan"});
+    return countries.contains(lower);
 }
 
 class Rules {
@@ -213,6 +231,34 @@ private:
         return isWord(u) && s.contains(low(u));
     }
     int deSubjectEnd(const Clause& c, int s) const;
+    bool dePast(const Unit& u) const;
+    void englishFinite(Unit& finite, bool third, bool past);
+    void englishBase(Unit& verb);
+    void modalPassive(const Unit& finite, std::vector<Unit>& verbs);
+    void mustNot(Unit& finite);
+    void fixedPrepositions(Clause& c);
+    void genitives();
+    void countryArticles(Clause& c);
+    void verbFirstQuestion(Unit& first);
+    void likeDoing(const Unit& finite, std::vector<Unit>& rest);
+    void indefiniteArticles();
+    void passiveBy(const Unit& finite, const std::vector<Unit>& verbs, std::vector<Unit>& rest);
+    bool sinceClause(const Clause& c) const {
+        for (const Unit& u : c.units)
+            if (isWord(u) && low(u) == u"seit" && word(u) && !word(u)->unknown)
+                return true;
+        return false;
+    }
+    // "weiß" as the finite verb is "know"; elsewhere it is the colour.
+    void knowVerb(Unit& u) {
+        if (isWord(u) && low(u) == u"weiß")
+            if (WordChoice* w = word(u); w && !w->unknown)
+                setFront(*w, QStringLiteral("know"));
+    }
+    void timeToEnd(std::vector<Unit>& rest) const;
+    void agoSpans(Clause& c);
+    bool perfectInPast(const Unit& finite, const std::vector<Unit>& cluster, const Clause& c) const;
+    void dropCommaBefore(const Clause& c, int index);
     bool deThirdSingular(const Unit& finite, const Clause& c) const;
     void joinSeparable(Clause& c, int finite);
     void englishVerbForms(Unit& finite, std::vector<Unit>& verbs);
@@ -232,8 +278,9 @@ private:
     const ReadingLookup& m_lookup;
     std::vector<Piece> m_pieces;
     std::vector<Clause> m_clauses;
-    QChar m_final;             // the sentence's closing mark
-    bool m_hadInitial = false; // a word opened the sentence
+    QChar m_final;               // the sentence's closing mark
+    bool m_hadInitial = false;   // a word opened the sentence
+    QHash<int, QString> m_fixed; // verbs read with their fixed preposition
 };
 
 void Rules::run() {
@@ -263,6 +310,8 @@ void Rules::run() {
     if (deEn) {
         countedNouns();
         timesAndDates();
+        genitives();
+        indefiniteArticles();
     }
 }
 
@@ -890,6 +939,325 @@ void Rules::timesAndDates() {
     }
 }
 
+// German puts the time before objects and places ("kommt morgen zu der
+// Sitzung", "kommt am Montag in Berlin an"); English puts it last, before
+// nothing heavier than a short group. A clock time stays where it is.
+void Rules::timeToEnd(std::vector<Unit>& rest) const {
+    static const QSet<QString> single =
+        set({"morgen", "heute", "gestern", "übermorgen", "vorgestern", "bald", "heute morgen",
+             "heute abend", "morgen früh", "gestern abend"});
+    static const QSet<QString> after = set(
+        {"montag",     "dienstag", "mittwoch", "donnerstag", "freitag",    "samstag",  "sonntag",
+         "wochenende", "abend",    "morgen",   "vormittag",  "nachmittag", "januar",   "februar",
+         "märz",       "april",    "mai",      "juni",       "juli",       "august",   "september",
+         "oktober",    "november", "dezember", "sommer",     "winter",     "frühling", "herbst"});
+    static const QSet<QString> next = set({"nächste", "nächsten", "letzte", "letzten"});
+    static const QSet<QString> periods = set({"woche", "monat", "jahr", "wochenende"});
+    const int n = int(rest.size());
+    for (int k = 0; k + 1 < n; ++k) {
+        if (!isWord(rest[size_t(k)]))
+            continue;
+        const QString l = low(rest[size_t(k)]);
+        int len = 0;
+        if (single.contains(l) && !capital(rest[size_t(k)]))
+            len = 1;
+        else if ((l == u"am" || l == u"im") && after.contains(low(rest[size_t(k + 1)])))
+            len = 2;
+        else if (next.contains(l) && periods.contains(low(rest[size_t(k + 1)])))
+            len = 2;
+        if (len == 0 || k + len >= n || n - (k + len) > 3)
+            continue;
+        std::vector<Unit> span(rest.begin() + k, rest.begin() + k + len);
+        rest.erase(rest.begin() + k, rest.begin() + k + len);
+        rest.insert(rest.end(), span.begin(), span.end());
+        return;
+    }
+}
+
+// The agent of a passive is "by": "wird von einem Fachmann geöffnet" ->
+// "is opened by a specialist".
+void Rules::passiveBy(const Unit& finite, const std::vector<Unit>& verbs, std::vector<Unit>& rest) {
+    static const QSet<QString> werden = set({"wird", "werden", "wurde", "wurden", "werde"});
+    bool passive = false;
+    for (const Unit& v : verbs)
+        passive = passive || low(v) == u"werden" || low(v) == u"worden";
+    if (!passive && werden.contains(low(finite)) && !verbs.empty()) {
+        const QString l = low(verbs.front());
+        const WordChoice* w = word(verbs.front());
+        passive =
+            participleShape(l) || l.endsWith(u't') || (w && !w->base.isEmpty() && w->base != l);
+    }
+    if (!passive)
+        return;
+    for (Unit& u : rest)
+        if (WordChoice* w = word(u); w && !w->unknown && isWord(u)) {
+            if (low(u) == u"von")
+                setFront(*w, QStringLiteral("by"));
+            else if (low(u) == u"vom")
+                setFront(*w, QStringLiteral("by the"));
+        }
+}
+
+// "a" before a vowel sound is "an": "an expert", "an hour", but "a user",
+// "a European".
+void Rules::indefiniteArticles() {
+    for (size_t wi = 0; wi + 1 < m_a.words.size(); ++wi) {
+        WordChoice& w = m_a.words[wi];
+        if (w.unknown || w.asWritten || w.senses.isEmpty() ||
+            w.senses.front().compare(QLatin1String("a"), Qt::CaseInsensitive) != 0)
+            continue;
+        const WordChoice& next = m_a.words[wi + 1];
+        if (nextVisibleToken(m_a.tokens, w.lastToken) != next.firstToken)
+            continue;
+        const QString r = next.unknown || next.asWritten || next.senses.isEmpty()
+                              ? next.source.toLower()
+                              : next.senses.front().toLower();
+        if (r.isEmpty())
+            continue;
+        static const QStringList silentH = {"hour", "honest", "honour", "honor", "heir"};
+        static const QStringList consonantSound = {"uni", "use",  "usu", "uti", "eu",
+                                                   "one", "once", "ure", "uro"};
+        bool vowel = QStringLiteral("aeiou").contains(r.at(0));
+        for (const QString& p : consonantSound)
+            vowel = vowel && !r.startsWith(p);
+        for (const QString& p : silentH)
+            vowel = vowel || r.startsWith(p);
+        if (vowel)
+            setFront(w, QStringLiteral("an"));
+    }
+}
+
+// "spielt gern Fußball" -> "likes playing football": "gern" with a full
+// verb is "like" and the verb's -ing form.
+void Rules::likeDoing(const Unit& finite, std::vector<Unit>& rest) {
+    auto gern = std::find_if(rest.begin(), rest.end(), [&](const Unit& u) {
+        return isWord(u) && (low(u) == u"gern" || low(u) == u"gerne") && word(u) &&
+               !word(u)->unknown;
+    });
+    const WordChoice* w = word(finite);
+    if (gern == rest.end() || !w || w->unknown || w->asWritten || w->senses.isEmpty())
+        return;
+    rest.erase(gern);
+    // The readings become a base form to inflect, whatever the form's own
+    // dictionary entry gave ("liest" -> "reads").
+    if (finite.word >= 0 && m_a.words[size_t(finite.word)].base == low(finite))
+        m_a.words[size_t(finite.word)].base = GermanInfinitives(low(finite)).value(0);
+    Unit verb = finite;
+    englishBase(verb);
+    setReadings(verb, [](const QString& r) {
+        const qsizetype blank = r.indexOf(u' ');
+        const QString first = (blank < 0 ? r : r.left(blank)).toLower();
+        const QString tail = blank < 0 ? QString() : r.mid(blank);
+        auto vowel = [](QChar ch) { return QStringLiteral("aeiou").contains(ch); };
+        QString ing;
+        if (first.endsWith(QLatin1String("ie")))
+            ing = first.chopped(2) + QStringLiteral("ying");
+        else if (first.endsWith(u'e') && first.size() > 2 && !first.endsWith(QLatin1String("ee")) &&
+                 !first.endsWith(QLatin1String("ye")) && !first.endsWith(QLatin1String("oe")))
+            ing = first.chopped(1) + QStringLiteral("ing");
+        else if (first.size() >= 3 && first.size() <= 4 && !vowel(first.back()) &&
+                 vowel(first.at(first.size() - 2)) && !vowel(first.at(first.size() - 3)) &&
+                 !QStringLiteral("wxy").contains(first.back()))
+            ing = first + first.back() + QStringLiteral("ing");
+        else
+            ing = first + QStringLiteral("ing");
+        const QString like =
+            !r.isEmpty() && r.at(0).isUpper() ? QStringLiteral("Like") : QStringLiteral("like");
+        return like + u' ' + ing + tail;
+    });
+}
+
+// "Spielen Ihre Kinder ...?": a question opens with its verb, which its
+// capital makes look like a noun ("das Spielen"); it is read as the verb.
+void Rules::verbFirstQuestion(Unit& first) {
+    WordChoice* w = word(first);
+    if (!w || w->unknown || w->asWritten || (w->pos & lexfmt::PosVerb) || deAux(first) ||
+        w->source.contains(u' ') || !m_lookup)
+        return;
+    WordChoice verb;
+    if (!m_lookup(low(first), verb) || !(verb.pos & lexfmt::PosVerb) || verb.senses.isEmpty())
+        return;
+    for (QString& r : verb.senses)
+        if (!r.isEmpty())
+            r[0] = r.at(0).toUpper();
+    w->senses = verb.senses;
+    w->subjects = verb.subjects;
+    w->senseFlags = verb.senseFlags;
+    w->genders = verb.genders;
+    w->base = verb.base;
+    w->pos = lexfmt::PosVerb;
+}
+
+// German names some countries with their article ("die Schweiz", "in der
+// Türkei"); English does not. After a noun the article is a genitive and
+// stays for the "of" it becomes.
+void Rules::countryArticles(Clause& c) {
+    static const QSet<QString> articles = set({"der", "die", "das", "den", "dem", "des"});
+    for (size_t k = 0; k + 1 < c.units.size(); ++k) {
+        if (!isWord(c.units[k]) || !articles.contains(low(c.units[k])) ||
+            !countryWithArticle(low(c.units[k + 1])))
+            continue;
+        if (k > 0 && capital(c.units[k - 1]) && (pos(c.units[k - 1]) & lexfmt::PosNoun))
+            continue;
+        c.units.erase(c.units.begin() + long(k));
+    }
+}
+
+// "vor drei Tagen" -> "three days ago": the span goes first.
+void Rules::agoSpans(Clause& c) {
+    static const QSet<QString> spans =
+        set({"jahren", "monaten", "wochen", "tagen", "stunden", "minuten", "jahr", "monat", "woche",
+             "tag", "stunde", "minute"});
+    static const QSet<QString> counts =
+        set({"einem", "einer", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun",
+             "zehn", "wenigen", "einigen", "vielen", "kurzem", "langer"});
+    for (size_t k = 0; k + 2 < c.units.size(); ++k) {
+        if (!isWord(c.units[k]) || low(c.units[k]) != u"vor" ||
+            !spans.contains(low(c.units[k + 2])))
+            continue;
+        const Unit& count = c.units[k + 1];
+        if (isWord(count) && !counts.contains(low(count)))
+            continue;
+        Unit vor = c.units[k];
+        if (WordChoice* w = word(vor); w && !w->unknown)
+            setFront(*w, QStringLiteral("ago"));
+        if (WordChoice* w = word(c.units[k + 1]);
+            w && !w->unknown && (low(count) == u"einem" || low(count) == u"einer"))
+            setFront(*w, QStringLiteral("a"));
+        c.units.erase(c.units.begin() + long(k));
+        c.units.insert(c.units.begin() + long(k + 2), vor);
+        return;
+    }
+}
+
+// A German perfect with a time in the past ("gestern", "letzte Woche",
+// "vor drei Tagen") is an English simple past; "seit" asks for the perfect.
+bool Rules::perfectInPast(const Unit& finite, const std::vector<Unit>& cluster,
+                          const Clause& c) const {
+    static const QSet<QString> haben = set({"habe", "hast", "hat", "haben", "habt"});
+    static const QSet<QString> pastTimes =
+        set({"gestern", "vorgestern", "damals", "neulich", "vorhin", "letzte", "letzten", "letztes",
+             "letzter", "heute morgen", "gestern abend", "gestern morgen"});
+    static const QSet<QString> spans = set({"jahren", "monaten", "wochen", "tagen", "stunden",
+                                            "minuten", "jahr", "monat", "woche", "tag"});
+    if (cluster.size() != 1 || !haben.contains(low(finite)) || !isWord(cluster.front()))
+        return false;
+    const QString p = low(cluster.front());
+    const WordChoice* w = word(cluster.front());
+    if (!w || w->unknown || (!participleShape(p) && (w->base == p || w->base.isEmpty())))
+        return false;
+    bool past = false;
+    for (size_t k = 0; k < c.units.size(); ++k) {
+        const QString l = low(c.units[k]);
+        if (l == u"seit" || l == u"schon" || l == u"bereits" || l == u"noch" || l == u"je")
+            return false;
+        if (pastTimes.contains(l))
+            past = true;
+        if (l == u"vor" && k >= 2 && spans.contains(low(c.units[k - 1])))
+            past = true; // already "drei Tagen vor", read "three days ago"
+    }
+    return past;
+}
+
+// English sets no comma between a main clause and the clause that
+// completes it: "Press the button until the light flashes", "We ask you to
+// pay". A clause of contrast ("obwohl", "während") keeps it, and so does a
+// clause put before the main clause.
+void Rules::dropCommaBefore(const Clause& c, int index) {
+    static const QSet<QString> completing =
+        set({"bevor",   "ehe",   "bis",   "sobald",  "solange", "weil", "wenn",  "falls",
+             "ob",      "wo",    "wohin", "woher",   "wie",     "was",  "warum", "wann",
+             "nachdem", "damit", "seit",  "seitdem", "als",     "um"});
+    if (index <= 0 || c.before != u"," || c.beforePiece < 0 || c.units.empty())
+        return;
+    const Clause& prev = m_clauses[size_t(index - 1)];
+    if (prev.sub || prev.relative)
+        return;
+    const QString first = low(c.units[0]);
+    const bool zuInfinitive =
+        c.units.size() >= 2 && !c.sub && low(c.units[c.units.size() - 2]) == u"zu";
+    if (zuInfinitive || (c.sub && completing.contains(first)))
+        m_pieces[size_t(c.beforePiece)].dropped = true;
+}
+
+// "too high", "is high": where an adjective is meant, the dictionary's
+// adverb reading ("highly") gives way to the adjective it comes from.
+void adjectiveReading(WordChoice& adj) {
+    if (adj.senses.isEmpty() || !adj.senses.front().endsWith(QLatin1String("ly")))
+        return;
+    for (const QString& r : adj.senses)
+        if (r == adj.senses.front().chopped(2)) {
+            setFront(adj, r);
+            return;
+        }
+}
+
+// A German genitive after a noun is an English "of" group: "die
+// Bestätigung der Bank" -> "the confirmation of the bank", "die Qualität
+// unserer Produkte" -> "the quality of our products", "am Ende des Films" ->
+// "at the end of the film"; "zu" before an adjective is "too".
+void Rules::genitives() {
+    static const QHash<QString, QString> genitive = {
+        {"der", "of the"},     {"einer", "of a"},    {"unserer", "of our"}, {"Ihrer", "of your"},
+        {"ihrer", "of their"}, {"seiner", "of his"}, {"meiner", "of my"},   {"des", "of the"},
+        {"eurer", "of your"},  {"deiner", "of your"}};
+    auto nextToken = [&](int i) { return nextVisibleToken(m_a.tokens, i); };
+    for (size_t wi = 1; wi < m_a.words.size(); ++wi) {
+        WordChoice& w = m_a.words[wi];
+        const WordChoice& before = m_a.words[wi - 1];
+        if (w.unknown || w.asWritten || nextToken(before.lastToken) != w.firstToken)
+            continue;
+        const QString l = w.source.toLower();
+        if (l == u"zu" && wi + 1 < m_a.words.size()) {
+            const WordChoice& next = m_a.words[wi + 1];
+            // A small letter rules out the noun a dictionary may list too
+            // ("hoch", "Hoch").
+            constexpr uint8_t notAdjective = lexfmt::PosVerb | lexfmt::PosArticle |
+                                             lexfmt::PosPronoun | lexfmt::PosFunction |
+                                             lexfmt::PosNumber;
+            if (!next.unknown && !next.source.isEmpty() && next.source.at(0).isLower() &&
+                !(next.pos & notAdjective) && !next.source.contains(u' ') &&
+                nextToken(w.lastToken) == next.firstToken) {
+                setFront(w, QStringLiteral("too"));
+                adjectiveReading(m_a.words[wi + 1]);
+            }
+            continue;
+        }
+        const auto it =
+            genitive.constFind(l == u"der" || l == u"einer" || l == u"des" ? l : w.source);
+        // "der Schweiz" after a noun: "of Switzerland".
+        const bool country =
+            wi + 1 < m_a.words.size() && countryWithArticle(m_a.words[wi + 1].source.toLower());
+        if (it == genitive.constEnd() || wi + 1 >= m_a.words.size())
+            continue;
+        const bool atEnd =
+            before.source.compare(QLatin1String("am Ende"), Qt::CaseInsensitive) == 0;
+        const bool afterNoun = !before.unknown && !before.source.isEmpty() &&
+                               before.source.at(0).isUpper() && !before.initial &&
+                               !before.source.contains(u' ') && (before.pos & lexfmt::PosNoun);
+        if (!atEnd && !afterNoun)
+            continue;
+        // The group must end in a noun: "der Bank", "unserer neuen Produkte".
+        bool noun = false;
+        for (size_t k = wi + 1; k < m_a.words.size() && k <= wi + 3 && !noun; ++k) {
+            const WordChoice& g = m_a.words[k];
+            if (g.source.isEmpty())
+                break;
+            if (g.source.at(0).isUpper()) {
+                noun = true;
+                break;
+            }
+            if (!(g.pos & lexfmt::PosAdj))
+                break;
+        }
+        if (!noun)
+            continue;
+        if (atEnd)
+            setFront(m_a.words[wi - 1], QStringLiteral("at the end"));
+        setFront(w, country && (l == u"der" || l == u"des") ? QStringLiteral("of") : it.value());
+    }
+}
+
 // ---------------------------------------------------------------- German
 
 const QSet<QString>& deAuxForms() {
@@ -1025,14 +1393,287 @@ int Rules::deSubjectEnd(const Clause& c, int s) const {
 // singular ("hat", "sendet", "ist"), so that English adds its "-s".
 bool Rules::deThirdSingular(const Unit& finite, const Clause& c) const {
     const QString l = low(finite);
+    // "ich weiß", "weiß ich": the first person has the same form.
+    if (l == u"weiß")
+        for (const Unit& u : c.units)
+            if (isWord(u) && low(u) == u"ich")
+                return false;
     if (l == u"ist" || l == u"hat" || l == u"weiß" || l == u"tut")
         return true;
-    if (!l.endsWith(u't') || l.endsWith(QLatin1String("st")) || l.endsWith(QLatin1String("te")))
+    if (!l.endsWith(u't') || l.endsWith(QLatin1String("te")))
+        return false;
+    // "-st" is the person of "du", except after a stem in s, ß or z ("liest",
+    // "heißt", "passt"), where it is also the third person.
+    const bool sStem = l.endsWith(QLatin1String("sst")) || l.endsWith(QLatin1String("ßt")) ||
+                       l.endsWith(QLatin1String("ist")) || l.endsWith(QLatin1String("est")) ||
+                       l.endsWith(QLatin1String("zt"));
+    if (l.endsWith(QLatin1String("st")) && !sStem)
         return false;
     for (const Unit& u : c.units)
-        if (isWord(u) && (low(u) == u"ihr" && !capital(u)))
+        if (isWord(u) && ((low(u) == u"ihr" && !capital(u)) || low(u) == u"du"))
             return false;
     return !deAuxForms().contains(l) || l == u"wird";
+}
+
+// A full verb in the simple past ("ging", "spielten", "kaufte ... ein"); the
+// auxiliaries and modals have readings of their own for it.
+bool Rules::dePast(const Unit& u) const {
+    const WordChoice* w = word(u);
+    if (!w || w->unknown || deAux(u) || w->base.isEmpty())
+        return false;
+    QString l = low(u);
+    if (const qsizetype dots = l.indexOf(QLatin1String(" ... ")); dots > 0)
+        l = l.left(dots);
+    return GermanSimplePast(l, w->base);
+}
+
+// The English form of a finite verb without "do": the past, or the third
+// person singular of the present.
+void Rules::englishFinite(Unit& finite, bool third, bool past) {
+    if (past)
+        setReadings(finite, EnglishPast);
+    else if (third)
+        thirdSingular(finite);
+}
+
+// After "do" English takes the verb's base form, also where the
+// dictionaries read the German form as inflected ("antwortet" -> "answers").
+void Rules::englishBase(Unit& verb) {
+    setReadings(verb, [](const QString& r) {
+        const qsizetype blank = r.indexOf(u' ');
+        const QString first = blank < 0 ? r : r.left(blank);
+        const QString rest = blank < 0 ? QString() : r.mid(blank);
+        const QString l = first.toLower();
+        if (l == u"does" || l == u"has" || l == u"is")
+            return r;
+        if (l.size() > 4 && l.endsWith(QLatin1String("ies")))
+            return first.chopped(3) + QStringLiteral("y") + rest;
+        for (const char* e : {"ches", "shes", "sses", "xes", "oes"})
+            if (l.endsWith(QLatin1String(e)))
+                return first.chopped(2) + rest;
+        if (l.size() > 3 && l.endsWith(u's') && !l.endsWith(QLatin1String("ss")) &&
+            !l.endsWith(QLatin1String("us")) && !l.endsWith(QLatin1String("is")))
+            return first.chopped(1) + rest;
+        return r;
+    });
+}
+
+// "muss ... geladen werden": after a modal the passive is "be" and the
+// participle ("must be charged").
+void Rules::modalPassive(const Unit& finite, std::vector<Unit>& verbs) {
+    static const QSet<QString> haveBeWill =
+        set({"habe",  "hast",  "hat",  "haben",  "habt",   "hatte", "hattest", "hatten", "hattet",
+             "bin",   "bist",  "ist",  "sind",   "seid",   "war",   "warst",   "waren",  "wart",
+             "werde", "wirst", "wird", "werden", "werdet", "wurde", "wurden"});
+    if (verbs.size() < 2 || !deAux(finite) || haveBeWill.contains(low(finite)) ||
+        low(verbs[0]) != u"werden")
+        return;
+    const QString l = low(verbs[1]);
+    const bool participle =
+        l.startsWith(QLatin1String("ge")) || l.endsWith(QLatin1String("iert")) ||
+        (word(verbs[1]) && !word(verbs[1])->unknown && word(verbs[1])->base != l);
+    if (!participle)
+        return;
+    setReadings(verbs[0], [](const QString&) { return QStringLiteral("be"); });
+    setReadings(verbs[1], EnglishParticiple);
+}
+
+// "darf nicht" forbids: "must not", never "may not".
+void Rules::mustNot(Unit& finite) {
+    static const QSet<QString> duerfen = set({"darf", "darfst", "dürfen", "dürft"});
+    if (duerfen.contains(low(finite)))
+        setReadings(finite, [](const QString&) { return QStringLiteral("must"); });
+}
+
+// Verbs that take a fixed preposition read it in English as one phrase:
+// "wartet auf" -> "waits for", "freue mich auf" -> "look forward to",
+// "hängt von ... ab" -> "depends on". The reflexive pronoun of such a verb
+// has no English word.
+void Rules::fixedPrepositions(Clause& c) {
+    struct Row {
+        const char* verb;
+        const char* prep;
+        const char* english;
+        const char* englishPrep; // empty: the preposition goes
+        bool reflexive;          // only with a reflexive pronoun
+    };
+    static const Row rows[] = {
+        {"freuen", "auf", "look forward", "to", true},
+        {"warten", "auf", "wait", "for", false},
+        {"hoffen", "auf", "hope", "for", false},
+        {"achten", "auf", "pay attention", "to", false},
+        {"antworten", "auf", "answer", "", false},
+        {"reagieren", "auf", "react", "to", false},
+        {"verzichten", "auf", "do without", "", false},
+        {"verlassen", "auf", "rely", "on", true},
+        {"konzentrieren", "auf", "concentrate", "on", true},
+        {"bestehen", "auf", "insist", "on", false},
+        {"suchen", "nach", "look", "for", false},
+        {"fragen", "nach", "ask", "about", false},
+        {"denken", "an", "think", "of", false},
+        {"glauben", "an", "believe", "in", false},
+        {"erinnern", "an", "remember", "", true},
+        {"gewöhnen", "an", "get used", "to", true},
+        {"teilnehmen", "an", "take part", "in", false},
+        {"leiden", "unter", "suffer", "from", false},
+        {"abhängen", "von", "depend", "on", false},
+        {"träumen", "von", "dream", "of", false},
+        {"beschweren", "über", "complain", "about", true},
+        {"berichten", "über", "report", "on", false},
+        {"lachen", "über", "laugh", "at", false},
+        {"diskutieren", "über", "discuss", "", false},
+        {"bestehen", "aus", "consist", "of", false},
+        {"gehören", "zu", "belong", "to", false},
+        {"gratulieren", "zu", "congratulate", "on", false},
+        {"einladen", "zu", "invite", "to", false},
+        {"kümmern", "um", "take care", "of", true},
+        {"bitten", "um", "ask", "for", false},
+        {"bewerben", "um", "apply", "for", true},
+        {"entschuldigen", "für", "apologise", "for", true},
+        {"bedanken", "für", "thank you", "for", true},
+        {"entscheiden", "für", "decide", "on", true},
+        {"interessieren", "für", "be interested", "in", true},
+    };
+    static const QHash<QString, QString> contracted = {
+        {"am", "an"},  {"ans", "an"}, {"im", "in"},   {"ins", "in"},
+        {"zum", "zu"}, {"zur", "zu"}, {"vom", "von"}, {"beim", "bei"}};
+    static const QSet<QString> reflexives = set({"mich", "dich", "sich", "uns", "euch"});
+    const int n = int(c.units.size());
+    if (n < 3)
+        return;
+    // A particle closing the clause belongs to the verb ("hängt ... ab").
+    const QString particle = isWord(c.units[size_t(n - 1)]) && !capital(c.units[size_t(n - 1)]) &&
+                                     deParticles().contains(low(c.units[size_t(n - 1)]))
+                                 ? low(c.units[size_t(n - 1)])
+                                 : QString();
+    int reflexive = -1;
+    for (int k = 0; k < n && reflexive < 0; ++k)
+        if (isWord(c.units[size_t(k)]) && reflexives.contains(low(c.units[size_t(k)])))
+            reflexive = k;
+    static const QMultiHash<QString, const Row*> byVerb = [] {
+        QMultiHash<QString, const Row*> h;
+        for (const Row& row : rows)
+            h.insert(QString::fromUtf8(row.verb), &row);
+        return h;
+    }();
+    // The first letters of the table's verbs and of their present forms,
+    // separable particles taken off: a quick no for every other word.
+    static const QSet<QString> stems = [] {
+        QSet<QString> h;
+        for (const Row& row : rows) {
+            QString verb = QString::fromUtf8(row.verb);
+            for (const QString& p :
+                 {QStringLiteral("ab"), QStringLiteral("teil"), QStringLiteral("ein")})
+                if (verb.startsWith(p) && verb != p + QStringLiteral("en"))
+                    verb = verb.mid(p.size());
+            h.insert(verb.left(3));
+            h.insert(GermanPresent(verb, Person::Third).left(3));
+        }
+        return h;
+    }();
+    for (int v = 0; v < n; ++v) {
+        WordChoice* w = word(c.units[size_t(v)]);
+        if (!w || w->unknown || w->asWritten || (capital(c.units[size_t(v)]) && v > 0) ||
+            deAux(c.units[size_t(v)]))
+            continue;
+        // The dictionaries list some finite forms under themselves
+        // ("sucht", "freut"); their infinitive is guessed then.
+        QString form = low(c.units[size_t(v)]);
+        const bool phrase = form.contains(u' ');
+        // A dictionary phrase of the verb with its pronouns ("freut sich",
+        // "ich freue mich") is read whole: its subject and person are
+        // written into the reading here.
+        QString phraseSubject;
+        if (phrase) {
+            QStringList parts = form.split(u' ', Qt::SkipEmptyParts);
+            static const QSet<QString> subjects =
+                set({"ich", "du", "er", "sie", "es", "wir", "ihr"});
+            if (parts.size() == 3 && subjects.contains(parts.front()))
+                phraseSubject = parts.takeFirst();
+            if (parts.size() != 2 || !reflexives.contains(parts.back()))
+                continue;
+            form = parts.front();
+        }
+        QString base = phrase ? QString() : w->base;
+        if (!byVerb.contains(base) && !byVerb.contains(particle + base)) {
+            if (form.size() < 4 ||
+                !(form.endsWith(u't') || form.endsWith(u'e') ||
+                  form.endsWith(QLatin1String("en"))) ||
+                !stems.contains(form.left(3)))
+                continue;
+            for (const QString& inf :
+                 QStringList{form} + GermanInfinitives(form) + LemmaCandidates(m_source, form))
+                if (byVerb.contains(inf) ||
+                    (!particle.isEmpty() && byVerb.contains(particle + inf))) {
+                    base = inf;
+                    break;
+                }
+        }
+        if (phrase && reflexive < 0)
+            reflexive = n; // the phrase holds its own reflexive pronoun
+        const bool separated = !particle.isEmpty() && byVerb.contains(particle + base);
+        const QString verb = separated ? particle + base : base;
+        if (!byVerb.contains(verb))
+            continue;
+        // The readings become the infinitive's: the finite form is made anew.
+        if (!separated)
+            w->base = verb;
+        for (auto it = byVerb.constFind(verb); it != byVerb.constEnd() && it.key() == verb; ++it) {
+            const Row& row = **it;
+            if (row.reflexive && reflexive < 0)
+                continue;
+            const QString prep = QString::fromUtf8(row.prep);
+            int p = -1;
+            for (int k = 0; k < n - (separated ? 1 : 0) && p < 0; ++k) {
+                const QString l = low(c.units[size_t(k)]);
+                if (k != v && isWord(c.units[size_t(k)]) &&
+                    (l == prep || contracted.value(l) == prep))
+                    p = k;
+            }
+            if (p < 0)
+                continue;
+            QString reading = QString::fromUtf8(row.english);
+            if (phrase) {
+                const bool third = phraseSubject == u"er" || phraseSubject == u"es" ||
+                                   (phraseSubject.isEmpty() && form.endsWith(u't') &&
+                                    !form.endsWith(QLatin1String("st")));
+                if (third)
+                    reading = EnglishThirdSingular(reading);
+                if (!phraseSubject.isEmpty()) {
+                    QString pronoun = CuratedReading(m_source, m_target, phraseSubject).text;
+                    if (phraseSubject == u"sie")
+                        pronoun =
+                            form.endsWith(u't') ? QStringLiteral("she") : QStringLiteral("they");
+                    if (w->initial && !pronoun.isEmpty())
+                        pronoun[0] = pronoun.at(0).toUpper();
+                    reading = pronoun + u' ' + reading;
+                }
+            }
+            setFront(*w, reading);
+            w->pos = lexfmt::PosVerb;
+            // The particle stays for the clause rules to join; the joined
+            // verb keeps this reading.
+            if (separated)
+                m_fixed.insert(c.units[size_t(v)].word, QString::fromUtf8(row.english));
+            WordChoice* pw = word(c.units[size_t(p)]);
+            const bool withArticle = contracted.contains(low(c.units[size_t(p)]));
+            const QString ep = QString::fromUtf8(row.englishPrep);
+            std::vector<Unit> kept;
+            for (int k = 0; k < n; ++k) {
+                if (k == reflexive && row.reflexive)
+                    continue;
+                if (k == p && ep.isEmpty() && !withArticle)
+                    continue;
+                kept.push_back(c.units[size_t(k)]);
+            }
+            if (pw && !pw->unknown)
+                setFront(*pw, ep.isEmpty()  ? QStringLiteral("the")
+                              : withArticle ? ep + QStringLiteral(" the")
+                                            : ep);
+            c.units = std::move(kept);
+            return;
+        }
+    }
 }
 
 // "fängt ... an": a particle closing a main clause belongs to the finite
@@ -1051,6 +1692,10 @@ void Rules::joinSeparable(Clause& c, int finite) {
         return;
     QStringList roots{v->base};
     roots << GermanInfinitives(low(verb)) << LemmaCandidates(m_source, low(verb));
+    // An infinitive first: a finite form listed under itself ("ruft") would
+    // find a rare joined form ("anruft") before the verb ("anrufen").
+    std::stable_partition(roots.begin(), roots.end(),
+                          [](const QString& r) { return r.endsWith(u'n'); });
     WordChoice joined;
     bool found = false;
     for (const QString& root : roots)
@@ -1071,6 +1716,8 @@ void Rules::joinSeparable(Clause& c, int finite) {
     v->base = joined.base;
     v->pos = lexfmt::PosVerb;
     v->source += QStringLiteral(" ... ") + text(last);
+    if (const QString fixed = m_fixed.value(verb.word); !fixed.isEmpty())
+        setFront(*v, fixed);
     c.units.pop_back();
 }
 
@@ -1080,6 +1727,7 @@ void Rules::joinSeparable(Clause& c, int finite) {
 void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
     if (verbs.empty())
         return;
+    modalPassive(finite, verbs);
     static const QSet<QString> haben =
         set({"habe", "hast", "hat", "haben", "habt", "hatte", "hattest", "hatten", "hattet"});
     static const QHash<QString, QString> passive = {
@@ -1093,9 +1741,13 @@ void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
     // has the shape of one.
     const bool listedParticiple = l.endsWith(QLatin1String("iert")) ||
                                   (l.startsWith(QLatin1String("ge")) && l.endsWith(u't'));
-    const bool participleShape = (l != w->base || listedParticiple) &&
-                                 !l.endsWith(QLatin1String("en")) &&
-                                 (l.endsWith(u't') || l.startsWith(QLatin1String("ge")));
+    // A strong participle ("geschrieben", "verschoben") ends like an
+    // infinitive but has a base form of its own.
+    const bool participleShape =
+        ((l != w->base || listedParticiple) && !l.endsWith(QLatin1String("en")) &&
+         (l.endsWith(u't') || l.startsWith(QLatin1String("ge")))) ||
+        (l.endsWith(QLatin1String("en")) && !w->base.isEmpty() && w->base != l &&
+         !w->base.contains(u'|') && !w->base.contains(u' '));
     const bool baseReadings = (!w->senseFlags.empty() && (w->senseFlags[0] & lexfmt::SenseVerb)) ||
                               (l != w->base && !w->base.isEmpty());
     const QString fl = low(finite);
@@ -1157,6 +1809,11 @@ void Rules::germanToEnglish() {
 }
 
 void Rules::germanClauses() {
+    for (Clause& c : m_clauses) {
+        fixedPrepositions(c);
+        agoSpans(c);
+        countryArticles(c);
+    }
     // The reflexive "sich" has no English word in most verbs ("befindet
     // sich" -> "is", "schaltet sich ab" -> "switches off").
     for (Clause& c : m_clauses) {
@@ -1198,12 +1855,15 @@ void Rules::germanClauses() {
                 }
             c.sub = true;
             germanSub(c);
+            dropCommaBefore(c, i);
             // English has no comma before "that" or a defining relative.
             if ((first == u"dass" || first == u"daß" || relative) && c.beforePiece >= 0 &&
                 c.before == u",")
                 m_pieces[size_t(c.beforePiece)].dropped = true;
             continue;
         }
+        if (zuInfinitive)
+            dropCommaBefore(c, i);
         if (first == u"um" && n >= 3 && low(c.units[size_t(n - 2)]) == u"zu") {
             // "um die Rechnung zu bezahlen" -> "in order to pay the invoice"
             std::vector<Unit> out;
@@ -1233,6 +1893,10 @@ void Rules::germanSub(Clause& c) {
     while (j > 1 && n - j <= 3 && deVerbish(c.units[size_t(j - 1)], true) &&
            !capital(c.units[size_t(j - 1)]))
         --j;
+    // "weil es zu teuer ist": "zu" before a predicate adjective keeps it.
+    if (j > 1 && j < n - 1 && low(c.units[size_t(j - 1)]) == u"zu" &&
+        !(pos(c.units[size_t(j)]) & lexfmt::PosVerb))
+        ++j;
     // Cluster: units j..n-1, German order; English takes them reversed.
     std::vector<Unit> cluster(c.units.begin() + j, c.units.end());
     std::reverse(cluster.begin(), cluster.end());
@@ -1241,8 +1905,15 @@ void Rules::germanSub(Clause& c) {
         englishVerbForms(cluster.front(), verbs);
         std::copy(verbs.begin(), verbs.end(), cluster.begin() + 1);
     }
+    {
+        std::vector<Unit> verbs(cluster.begin() + 1, cluster.end());
+        std::vector<Unit> middle(c.units.begin(), c.units.begin() + j);
+        passiveBy(cluster.front(), verbs, middle);
+    }
+    knowVerb(cluster.front());
     const Unit& finite = cluster.front();
-    const bool third = deThirdSingular(finite, c);
+    const bool past = cluster.size() == 1 && dePast(finite);
+    const bool third = !past && deThirdSingular(finite, c);
     const bool aux = deAux(finite);
     int subjEnd = 0; // after the conjunction or relative
     const bool relative = deRelatives().contains(low(c.units[0])) && c.before == u",";
@@ -1259,14 +1930,26 @@ void Rules::germanSub(Clause& c) {
         negation = *neg;
         rest.erase(neg);
     }
+    if (negation)
+        mustNot(cluster.front());
+    if (!negation && cluster.size() == 2 && perfectInPast(cluster[0], {cluster[1]}, c)) {
+        // "den wir gestern erhalten haben" -> "that we received yesterday"
+        setReadings(cluster[1], EnglishPast);
+        out.push_back(cluster[1]);
+        out.insert(out.end(), rest.begin(), rest.end());
+        c.units = std::move(out);
+        return;
+    }
     if (negation && !aux && cluster.size() == 1) {
-        out.push_back(
-            insert(third ? QStringLiteral("does") : QStringLiteral("do"), lexfmt::PosVerb));
+        out.push_back(insert(past    ? QStringLiteral("did")
+                             : third ? QStringLiteral("does")
+                                     : QStringLiteral("do"),
+                             lexfmt::PosVerb));
         out.push_back(*negation);
+        englishBase(cluster.front());
         out.push_back(cluster.front());
     } else {
-        if (third)
-            thirdSingular(cluster.front());
+        englishFinite(cluster.front(), third, past);
         out.push_back(cluster.front());
         if (negation)
             out.push_back(*negation);
@@ -1279,6 +1962,8 @@ void Rules::germanSub(Clause& c) {
 void Rules::germanMain(Clause& c, int index) {
     int n = int(c.units.size());
     int f = -1;
+    if (index == 0 && m_final == u'?' && n > 2)
+        verbFirstQuestion(c.units[0]);
     for (int i = 0; i < n && i < 8 && f < 0; ++i) {
         const Unit& u = c.units[size_t(i)];
         if (!isWord(u))
@@ -1297,10 +1982,13 @@ void Rules::germanMain(Clause& c, int index) {
         c.units = std::move(out);
         return;
     }
-    const bool third = deThirdSingular(c.units[size_t(f)], c);
+    bool third = deThirdSingular(c.units[size_t(f)], c);
+    knowVerb(c.units[size_t(f)]);
     joinSeparable(c, f);
     n = int(c.units.size());
     const Unit finite = c.units[size_t(f)];
+    const bool past = dePast(finite);
+    third = third && !past;
     const bool aux = deAux(finite);
     const bool copula = deCopula().contains(low(finite));
 
@@ -1308,7 +1996,7 @@ void Rules::germanMain(Clause& c, int index) {
     int s = -1, e = -1;
     // "Können Sie mir sagen, wo ...?": a verb-first clause opening a
     // question is the question, whatever clauses follow it.
-    const bool question =
+    bool question =
         m_final == u'?' && (index == int(m_clauses.size()) - 1 || (index == 0 && f == 0));
     if (f + 1 < n) {
         const Unit& next = c.units[size_t(f + 1)];
@@ -1361,11 +2049,23 @@ void Rules::germanMain(Clause& c, int index) {
             return perfect && w && !w->unknown && !capital(u) && (w->pos & lexfmt::PosAdj) &&
                    (l.endsWith(u't') || l.endsWith(QLatin1String("en")));
         };
-        while (j - 1 > from && n - (j - 1) <= 3 && closing(c.units[size_t(j - 1)]))
+        while (j - 1 >= from && n - (j - 1) <= 3 && closing(c.units[size_t(j - 1)]))
             --j;
+        // "ist zu hoch": "zu" keeps its adjective.
+        if (j < n && j - 1 > f && low(c.units[size_t(j - 1)]) == u"zu" &&
+            !(pos(c.units[size_t(j)]) & lexfmt::PosVerb))
+            j = n;
     }
     std::vector<Unit> cluster(c.units.begin() + j, c.units.end());
     std::reverse(cluster.begin(), cluster.end());
+    if (copula)
+        for (Unit& u : cluster)
+            if (WordChoice* w = word(u);
+                w && !w->unknown && !deAux(u) && !(w->pos & lexfmt::PosVerb))
+                if (low(u) == u"weiß")
+                    setFront(*w, QStringLiteral("white"));
+                else
+                    adjectiveReading(*w);
 
     std::vector<Unit> prefield(c.units.begin(), c.units.begin() + f);
     std::vector<Unit> subject;
@@ -1383,9 +2083,85 @@ void Rules::germanMain(Clause& c, int index) {
             break;
         }
 
+    timeToEnd(rest);
+    passiveBy(finite, cluster, rest);
+    if (!aux && !copula)
+        likeDoing(finite, rest);
     std::vector<Unit> out;
+    static const QSet<QString> presentSein = set({"bin", "bist", "ist", "sind", "seid"});
+    if (!question && !imperative && !past && (!aux || presentSein.contains(low(finite))) &&
+        cluster.empty() == !copula && cluster.size() <= 1 && sinceClause(c)) {
+        // "wohnt seit drei Jahren in Hamburg" -> "has lived in Hamburg for
+        // three years": a state lasting up to now is the English perfect.
+        Unit fin = finite;
+        if (copula) {
+            setReadings(fin, [](const QString&) { return QStringLiteral("been"); });
+        } else {
+            englishBase(fin);
+            setReadings(fin, EnglishParticiple);
+        }
+        out = prefield;
+        out.insert(out.end(), subject.begin(), subject.end());
+        out.push_back(
+            insert(third ? QStringLiteral("has") : QStringLiteral("have"), lexfmt::PosVerb));
+        if (negation)
+            out.push_back(*negation);
+        out.push_back(fin);
+        out.insert(out.end(), cluster.begin(), cluster.end());
+        out.insert(out.end(), rest.begin(), rest.end());
+        c.units = std::move(out);
+        return;
+    }
+    if (!imperative && (!question || (f == 0 && s >= 0)) && perfectInPast(finite, cluster, c)) {
+        // "hat ... gestern unterschrieben" -> "signed ... yesterday"; with
+        // "not" or as a question "did" and the verb's base reading.
+        Unit verb = cluster.front();
+        WordChoice base;
+        bool withDid = false;
+        if ((negation || question) && m_lookup) {
+            // The infinitive's readings: the participle's own may be
+            // inflected ("gearbeitet" -> "worked").
+            const QString p = low(verb);
+            QStringList infinitives{word(verb)->base};
+            infinitives << LemmaCandidates(m_source, p);
+            for (const QString& inf : infinitives)
+                if (inf != p && inf.endsWith(u'n') && m_lookup(inf, base) &&
+                    !base.senses.isEmpty()) {
+                    withDid = true;
+                    break;
+                }
+        }
+        out = prefield;
+        if (withDid) {
+            setReadings(verb, [&](const QString&) { return base.senses.front(); });
+            if (question) {
+                out.push_back(insert(QStringLiteral("did"), lexfmt::PosVerb));
+                out.insert(out.end(), subject.begin(), subject.end());
+            } else {
+                out.insert(out.end(), subject.begin(), subject.end());
+                out.push_back(insert(QStringLiteral("did"), lexfmt::PosVerb));
+            }
+            if (negation)
+                out.push_back(*negation);
+            out.push_back(verb);
+            out.insert(out.end(), rest.begin(), rest.end());
+            c.units = std::move(out);
+            return;
+        }
+        if (!negation && !question) {
+            setReadings(verb, EnglishPast);
+            out.insert(out.end(), subject.begin(), subject.end());
+            out.push_back(verb);
+            out.insert(out.end(), rest.begin(), rest.end());
+            c.units = std::move(out);
+            return;
+        }
+        out.clear();
+    }
     Unit fin = finite;
     englishVerbForms(fin, cluster);
+    if (negation)
+        mustNot(fin);
     if (imperative) {
         out = prefield;
         out.push_back(fin);
@@ -1398,19 +2174,51 @@ void Rules::germanMain(Clause& c, int index) {
         c.units = std::move(out);
         return;
     }
-    const bool doSupport = !aux && !copula && (negation || (f == 0 && question));
+    // "Warum antwortet er nicht?": after a question word English asks with
+    // the verb (or "do") before the subject, as in a yes-no question.
+    static const QSet<QString> questionWords =
+        set({"warum", "wieso", "weshalb", "wann", "wo", "wohin", "woher", "wie", "was", "wen",
+             "wem", "welche", "welchen", "welches", "welcher"});
+    const bool whQuestion =
+        f == 1 && s >= 0 && m_final == u'?' && questionWords.contains(low(c.units[0]));
+    if (whQuestion)
+        question = true;
+    const bool doSupport = !aux && !copula && (negation || ((f == 0 || whQuestion) && question));
+    // "Er denkt oft an ...": a frequency adverb stands before an English
+    // full verb and after an auxiliary ("He often thinks", "is often
+    // closed", "has already paid").
+    std::optional<Unit> midAdverb;
+    if (!question && !doSupport && !imperative && (s >= 0 || f > 0)) {
+        static const QSet<QString> frequency =
+            set({"oft", "immer", "schon", "bereits", "nie", "niemals", "häufig", "selten",
+                 "manchmal", "meistens", "fast", "gerade", "auch", "noch"});
+        for (auto it = rest.begin(); it != rest.end(); ++it) {
+            if (!isWord(*it) || !frequency.contains(low(*it)) || word(*it)->unknown)
+                continue;
+            // "noch ein", "noch 10": "another", not "still".
+            const auto next = it + 1;
+            if (low(*it) == u"noch" && next != rest.end() &&
+                (!isWord(*next) || deDeterminers().contains(low(*next))))
+                break;
+            midAdverb = *it;
+            rest.erase(it);
+            break;
+        }
+    }
+    const QString doForm = past    ? QStringLiteral("did")
+                           : third ? QStringLiteral("does")
+                                   : QStringLiteral("do");
     out = prefield;
-    if (f == 0 && question) {
+    if ((f == 0 || whQuestion) && question) {
         if (doSupport) {
-            out.push_back(
-                insert(third ? QStringLiteral("does") : QStringLiteral("do"), lexfmt::PosVerb));
+            out.push_back(insert(doForm, lexfmt::PosVerb));
             out.insert(out.end(), subject.begin(), subject.end());
             if (negation)
                 out.push_back(*negation);
+            englishBase(fin);
             out.push_back(fin);
         } else {
-            if (third)
-                thirdSingular(fin);
+            englishFinite(fin, third, past);
             out.push_back(fin);
             out.insert(out.end(), subject.begin(), subject.end());
             if (negation)
@@ -1419,16 +2227,20 @@ void Rules::germanMain(Clause& c, int index) {
     } else {
         out.insert(out.end(), subject.begin(), subject.end());
         if (doSupport) {
-            out.push_back(
-                insert(third ? QStringLiteral("does") : QStringLiteral("do"), lexfmt::PosVerb));
+            out.push_back(insert(doForm, lexfmt::PosVerb));
             out.push_back(*negation);
+            englishBase(fin);
             out.push_back(fin);
         } else {
-            if (third)
-                thirdSingular(fin);
+            englishFinite(fin, third, past);
+            const bool before = midAdverb && !aux && !copula;
+            if (before)
+                out.push_back(*midAdverb);
             out.push_back(fin);
             if (negation)
                 out.push_back(*negation);
+            if (midAdverb && !before)
+                out.push_back(*midAdverb);
         }
     }
     out.insert(out.end(), cluster.begin(), cluster.end());

@@ -21,6 +21,16 @@ TEST(Relay32Agreement, VerbFormsOfBothTargetLanguages) {
     };
     for (const auto& [base, form] : participle)
         EXPECT_EQ(EnglishParticiple(QString::fromUtf8(base)), QString::fromUtf8(form)) << base;
+    // The simple past differs from the participle for strong verbs; "be"
+    // waits for its subject.
+    const std::pair<const char*, const char*> past[] = {
+        {"drink", "drank"}, {"speak", "spoke"},         {"show", "showed"},
+        {"play", "played"}, {"cry", "cried"},           {"stop", "stopped"},
+        {"Go", "Went"},     {"look for", "looked for"}, {"be", "be"},
+        {"took", "took"},   {"take part", "took part"}, {"must", "had to"},
+    };
+    for (const auto& [base, form] : past)
+        EXPECT_EQ(EnglishPast(QString::fromUtf8(base)), QString::fromUtf8(form)) << base;
 
     struct Present {
         const char* infinitive;

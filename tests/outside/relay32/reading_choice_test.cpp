@@ -69,7 +69,7 @@ TEST_F(Relay32ReadingChoice, KeyWordsOfTheSampleLetterTakeTheirEverydayReading) 
          {{"vielen Dank", "many thanks"}, {"für", "for"}, {"Ihre", "your"}, {"vom", "of"}}},
         {"Hinweis:", {{"Unsere", "our"}, {"sind", "are"}, {"vom", "from"}, {"bis", "until"}}},
         {"Die Lieferung",
-         {{"Die", "The"}, {"innerhalb von", "within"}, {"nach", "after"}, {"Ihrer", "your"}}},
+         {{"Die", "The"}, {"innerhalb von", "within"}, {"nach", "after"}, {"Ihrer", "of your"}}},
     };
     const Engine engine(lexicon, QStringLiteral("de"), QStringLiteral("en"));
     for (const Case& c : cases) {

@@ -121,7 +121,7 @@ TEST(Relay32Reorder, NamesPersonsAndModalsInGermanClauses) {
               // A fronted clause inverts; the modal takes no "do" and "Sie"
               // stays the subject.
               {"Wenn der Kunde die Rechnung bezahlt, dürfen Sie den Vertrag nicht unterschreiben.",
-               {",", "you", "may", "not", "sign", "the", "contract"},
+               {",", "you", "must", "not", "sign", "the", "contract"},
                {"do not"}},
               // A question opened by a modal keeps its subject even when a
               // clause follows.
@@ -157,9 +157,150 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
               // span of time.
               {"Der Kunde befindet sich in Berlin.", {"customer", "is", "in"}, {"oneself"}},
               {"Der Kunde hat einen Rabatt von zehn Prozent.", {"discount", "of", "ten"}, {"from"}},
-              {"Der Kunde wohnt seit drei Jahren in Berlin.", {"lives", "for", "three"}, {"since"}},
+              {"Der Kunde wohnt seit drei Jahren in Berlin.",
+               {"has", "lived", "for", "three"},
+               {"since"}},
               {"Der Kunde bezahlt am Ende des Monats.", {"pays", "the", "end", "of the", "month"}},
           });
+}
+
+TEST(Relay32Reorder, GermanTensesQuestionsAndVerbsWithTheirPrepositions) {
+    const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
+    check(engine,
+          {
+              // The simple past, weak and strong, also with "do" and with a
+              // particle standing apart.
+              {"Die Kinder spielten mit dem Hund.",
+               {"children", "played", "with"},
+               {"plays", "gamble"}},
+              {"Wir tranken einen Kaffee.", {"We", "drank", "a", "coffee"}, {"drink "}},
+              {"Der Kunde kaufte morgen ein.", {"customer", "shopped"}, {"buys", "shops"}},
+              {"Der Kunde verstand die Frage nicht.",
+               {"customer", "did", "not", "understand", "the", "question"},
+               {"does", "understands"}},
+              // A question word asks with "do" before the subject; after
+              // "do" the verb is in its base form although the dictionary
+              // lists the German form with an inflected reading.
+              {"Warum versteht er die Frage nicht?",
+               {"Why", "does", "he", "not", "understand", "the", "question"},
+               {"understands"}},
+              {"Warum hat der Kunde die Rechnung nicht bezahlt?",
+               {"Why", "has", "the", "customer", "not", "paid"}},
+              {"Ich weiß es nicht.", {"I", "do", "not", "know"}, {"does"}},
+              // Verbs with a fixed preposition, also reflexive, separable or
+              // with the article contracted into it.
+              {"Wir warten auf die Bestätigung.",
+               {"We", "wait", "for", "the", "confirmation"},
+               {"serve", " on "}},
+              {"Die Kinder freuen sich auf die Ferien.",
+               {"children", "look forward", "to", "the", "holidays"},
+               {"glad", "oneself", " on "}},
+              {"Der Preis hängt von der Menge ab.",
+               {"price", "depends", "on", "the", "quantity"},
+               {"hang", "unhook", "from", "off"}},
+              {"Ich weiß, dass der Preis von der Menge abhängt.",
+               {"that", "the", "price", "depends", "on", "the", "quantity"}},
+              // A perfect with a time in the past is a simple past, with
+              // "did" and the infinitive's reading where it needs one; "seit"
+              // keeps the perfect.
+              {"Der Kunde hat den Vertrag gestern unterschrieben.",
+               {"customer", "signed", "the", "contract", "yesterday"},
+               {"has"}},
+              {"Der Kunde hat gestern nicht gearbeitet.",
+               {"customer", "did", "not", "work", "yesterday"},
+               {"has", "worked"}},
+              {"Hat der Kunde gestern bezahlt?", {"Did", "the", "customer", "pay", "yesterday"}},
+              {"Der Kunde hat vor drei Tagen bezahlt.",
+               {"customer", "paid", "three", "days", "ago"},
+               {"before", "has"}},
+              {"Der Kunde hat seit drei Tagen gearbeitet.", {"customer", "has", "worked"}},
+              // A time goes after a short group of place or object, not after
+              // a long one.
+              {"Der Kunde wartet am Montag im Büro.",
+               {"customer", "serves", "in the", "office", "on", "Monday"}},
+              {"Der Kunde wartet morgen auf die Bestätigung der Bank.",
+               {"waits", "tomorrow", "for", "the", "confirmation"}},
+              // A separated particle joins the infinitive, not a finite form
+              // the dictionary happens to list with the particle.
+              {"Der Kunde ruft morgen an.", {"customer", "calls", "tomorrow"}, {"invokes"}},
+              // A frequency adverb stands before a full verb and after an
+              // auxiliary; "noch" before an article is no "still".
+              {"Der Kunde wartet oft auf die Bestätigung.", {"customer", "often", "waits", "for"}},
+              {"Der Kunde hat den Vertrag oft unterschrieben.", {"has", "often", "signed"}},
+              {"Die Rechnung ist oft hoch.", {"invoice", "is", "often", "high"}},
+              // Also where the dictionary lists the verb with its pronouns as
+              // one phrase, or the finite form under itself.
+              {"Er freut sich auf die Ferien.",
+               {"He", "looks forward", "to", "the", "holidays"},
+               {"rejoices", " on "}},
+              {"Wir freuen uns auf die Ferien.", {"We", "look forward", "to", "the"}, {"glad"}},
+              {"Der Kunde sucht nach dem Fahrer.",
+               {"customer", "looks", "for", "the", "driver"},
+               {"quests", "after"}},
+              // A present with "seit" is the English perfect; the agent of a
+              // passive is "by", also after "wird" directly before its
+              // participle.
+              {"Der Kunde leitet die Abteilung seit drei Jahren.",
+               {"customer", "has", "directed", "the", "department", "for", "three"},
+               {"directs", "leads"}},
+              {"Das Museum ist seit Montag geöffnet.",
+               {"museum", "has", "been", "open", "since", "Monday"}},
+              {"Der Vertrag wurde von dem Kunden unterschrieben.",
+               {"contract", "was", "signed", "by", "the", "customer"},
+               {"from"}},
+              {"Der Rabatt wird gewährt.", {"discount", "is", "granted"}, {"will"}},
+              // "gern" with a full verb is "like" and the -ing form; the "-st"
+              // of a stem in s is the third person too.
+              {"Der Kunde liest gern.", {"customer", "likes", "reading"}, {"gladly", "reads"}},
+              {"Die Kinder lesen gern den Brief.",
+               {"children", "like", "reading", "the", "letter"},
+               {"gladly", "likes"}},
+              {"Er liest den Brief.", {"He", "reads", "the", "letter"}},
+              // A perfect with a past time is a simple past in a relative
+              // clause too.
+              {"Der Vertrag, den wir gestern erhalten haben, ist gültig.",
+               {"contract", "that", "we", "received", "yesterday", "is"},
+               {"have"}},
+              // After a modal the passive is "be" and a participle; "darf
+              // nicht" forbids.
+              {"Der Akku muss morgen geladen werden.",
+               {"battery", "must", "be", "loaded", "tomorrow"},
+               {"will", "become"}},
+              {"Die Kinder dürfen den Vertrag nicht unterschreiben.",
+               {"children", "must", "not", "sign"},
+               {"may"}},
+          });
+}
+
+TEST(Relay32Reorder, GermanGenitivesTooAndCommas) {
+    const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
+    check(
+        engine,
+        {
+            // A genitive after a noun is an "of" group; after a verb the
+            // same article is a dative and stays.
+            {"Wir warten auf die Bestätigung der Bank.", {"confirmation", "of the", "bank"}},
+            {"Der Kunde liefert die Qualität unserer Produkte.", {"quality", "of our", "products"}},
+            {"Der Kunde liefert der Bank den Vertrag.", {"delivers", "the", "bank"}, {"of"}},
+            // Countries named with an article in German take none in
+            // English, also as a genitive.
+            {"Der Kunde wohnt in der Schweiz.", {"in", "Switzerland"}, {"the Switzerland"}},
+            {"Die Qualität der Schweiz ist hoch.",
+             {"quality", "of", "Switzerland"},
+             {"the Switzerland"}},
+            // "zu" before an adjective is "too", and the adjective is no
+            // adverb then.
+            {"Der Druck ist zu hoch.", {"pressure", "is", "too", "high"}, {"highly", " to "}},
+            {"Der Preis ist hoch, wenn der Druck zu hoch ist.",
+             {"the", "pressure", "is", "too", "high"}},
+            // No comma before a clause that completes the main clause; a
+            // fronted clause keeps its comma.
+            {"Drücken Sie die Taste, bis das Licht blinkt.",
+             {"button", "until", "the", "light", "flashes"},
+             {","}},
+            {"Wenn der Preis hoch ist, wartet der Kunde.",
+             {"price", "is", "high", ",", "the", "customer"}},
+        });
 }
 
 TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {

@@ -91,6 +91,34 @@ TEST(Relay32WordForms, BaseFormGuessesInEveryLanguage) {
                        .join(u','));
 }
 
+// The simple past of a verb, weak or strong, also with a prefix that never
+// separates or with a separable particle standing apart; present tense,
+// participles and other verbs' forms are no past.
+TEST(Relay32WordForms, GermanSimplePastOfItsVerb) {
+    const struct {
+        const char* form;
+        const char* infinitive;
+        bool past;
+    } cases[] = {
+        {"spielten", "spielen", true},  {"arbeitete", "arbeiten", true},
+        {"ging", "gehen", true},        {"tranken", "trinken", true},
+        {"sprach", "sprechen", true},   {"verstand", "verstehen", true},
+        {"bekamen", "bekommen", true},  {"kaufte", "einkaufen", true},
+        {"nahm", "teilnehmen", true},   {"spielt", "spielen", false},
+        {"gespielt", "spielen", false}, {"spielen", "spielen", false},
+        {"ging", "singen", false},      {"kaufte", "verkaufen", false},
+        {"Karte", "karen", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GermanSimplePast(QString::fromUtf8(c.form), QString::fromUtf8(c.infinitive)),
+                  c.past)
+            << c.form << " / " << c.infinitive;
+    // A weak past is tried as such first, before the present tense it ends
+    // like ("spielt").
+    EXPECT_EQ(LemmaCandidates(QStringLiteral("de"), QStringLiteral("spielten")).value(0),
+              QStringLiteral("spielen"));
+}
+
 TEST(Relay32WordForms, NamesUnitsDatesAndElisions) {
     const struct {
         const char* pair;
