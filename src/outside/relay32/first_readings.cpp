@@ -429,7 +429,169 @@ const Table& englishGerman() {
             {"however", "jedoch"},
             {"therefore", "daher"},
             {"not yet", "noch nicht"},
+            // Frequent nouns of letters, manuals and news whose dictionary
+            // order puts a rare or technical reading first ("screen" ->
+            // "Fliegenfenster", "temperature" -> "leichtes Fieber").
+            {"screen", "Bildschirm"},
+            {"temperature", "Temperatur"},
+            {"office", "Büro"},
+            {"file", "Datei"},
+            {"police", "Polizei"},
+            {"station", "Bahnhof"},
+            {"meeting", "Besprechung"},
+            {"company", "Firma"},
+            {"parcel", "Paket"},
+            {"delivery", "Lieferung"},
+            {"director", "Direktor"},
+            {"key", "Schlüssel"},
+            {"keys", "Schlüssel"},
+            {"button", "Taste"},
+            {"password", "Passwort"},
+            {"website", "Website"},
+            {"invoice", "Rechnung"},
+            {"question", "Frage"},
+            {"device", "Gerät"},
+            {"computer", "Computer"},
+            {"email", "E-Mail"},
+            {"address", "Adresse"},
+            {"price", "Preis"},
+            {"customer", "Kunde"},
+            {"contract", "Vertrag"},
+            {"letter", "Brief"},
+            {"documents", "Unterlagen"},
+            {"goods", "Ware"},
+            {"department", "Abteilung"},
+            {"floor", "Boden"},
+            {"train", "Zug"},
+            {"car", "Auto"},
+            {"town", "Stadt"},
+            {"sea", "Meer"},
+            {"minute", "Minute"},
+            {"minutes", "Minuten"},
+            {"hour", "Stunde"},
+            {"hours", "Stunden"},
+            {"people", "Menschen"},
+            {"children", "Kinder"},
+            {"men", "Männer"},
+            {"women", "Frauen"},
+            {"manual", "Handbuch"},
+            {"battery", "Akku"},
+            {"shop", "Geschäft"},
+            {"room", "Zimmer"},
+            {"door", "Tür"},
+            {"information", "Informationen"},
+            {"cover", "Abdeckung"},
+            {"storm", "Sturm"},
+            {"coast", "Küste"},
+            {"several", "mehrere"},
+            {"any", "jede"},
+            {"current", "aktuell"},
+            {"large", "groß"},
+            {"quick", "schnell"},
+            {"wrong", "falsch"},
+            {"again", "erneut"},
+            {"carefully", "sorgfältig"},
+            {"together", "zusammen"},
         });
+    return t;
+}
+
+// The everyday German verb of frequent English verbs that are also nouns or
+// whose dictionary order starts with a rare sense; used where the sentence
+// asks for a verb ("he works", "can help", "please call us").
+const QHash<QString, QString>& englishGermanVerbs() {
+    static const QHash<QString, QString> t = [] {
+        const Pairs rows = {
+            {"help", "helfen"},
+            {"work", "arbeiten"},
+            {"show", "zeigen"},
+            {"open", "öffnen"},
+            {"close", "schließen"},
+            {"stop", "anhalten"},
+            {"book", "buchen"},
+            {"order", "bestellen"},
+            {"call", "anrufen"},
+            {"check", "prüfen"},
+            {"play", "spielen"},
+            {"use", "verwenden"},
+            {"offer", "anbieten"},
+            {"need", "brauchen"},
+            {"contact", "kontaktieren"},
+            {"change", "ändern"},
+            {"answer", "beantworten"},
+            {"visit", "besuchen"},
+            {"drink", "trinken"},
+            {"eat", "essen"},
+            {"sleep", "schlafen"},
+            {"walk", "gehen"},
+            {"like", "mögen"},
+            {"send", "senden"},
+            {"receive", "erhalten"},
+            {"deliver", "liefern"},
+            {"pay", "bezahlen"},
+            {"buy", "kaufen"},
+            {"sell", "verkaufen"},
+            {"read", "lesen"},
+            {"write", "schreiben"},
+            {"find", "finden"},
+            {"start", "starten"},
+            {"begin", "beginnen"},
+            {"finish", "abschließen"},
+            {"include", "enthalten"},
+            {"contain", "enthalten"},
+            {"describe", "beschreiben"},
+            {"explain", "erklären"},
+            {"think", "denken"},
+            {"hope", "hoffen"},
+            {"understand", "verstehen"},
+            {"arrive", "ankommen"},
+            {"come", "kommen"},
+            {"go", "gehen"},
+            {"take", "nehmen"},
+            {"give", "geben"},
+            {"tell", "sagen"},
+            {"say", "sagen"},
+            {"ask", "fragen"},
+            {"wait", "warten"},
+            {"remove", "entfernen"},
+            {"connect", "verbinden"},
+            {"install", "installieren"},
+            {"enter", "eingeben"},
+            {"press", "drücken"},
+            {"select", "auswählen"},
+            {"download", "herunterladen"},
+            {"save", "speichern"},
+            {"print", "drucken"},
+            {"inform", "informieren"},
+            {"thank", "danken"},
+            {"charge", "laden"},
+            {"repair", "reparieren"},
+            {"replace", "ersetzen"},
+            {"clean", "reinigen"},
+            {"touch", "berühren"},
+            {"decide", "beschließen"},
+            {"rise", "steigen"},
+            {"build", "bauen"},
+            {"destroy", "zerstören"},
+            {"arrest", "festnehmen"},
+            {"announce", "ankündigen"},
+            {"approve", "genehmigen"},
+            {"reply", "antworten"},
+            {"forget", "vergessen"},
+            {"learn", "lernen"},
+            {"travel", "reisen"},
+            {"meet", "treffen"},
+            {"see", "sehen"},
+            {"hear", "hören"},
+            {"try", "versuchen"},
+            {"cancel", "absagen"},
+            {"test", "testen"},
+        };
+        QHash<QString, QString> h;
+        for (const auto& [en, de] : rows)
+            h.insert(QString::fromUtf8(en), QString::fromUtf8(de));
+        return h;
+    }();
     return t;
 }
 
@@ -1109,6 +1271,12 @@ FirstReading CuratedReading(const QString& source, const QString& target, const 
             return {};
     }
     return {it.value(), t->articles.contains(key)};
+}
+
+QString CuratedVerbReading(const QString& source, const QString& target, const QString& base) {
+    if (source != u"en" || target != u"de")
+        return {};
+    return englishGermanVerbs().value(base);
 }
 
 bool StartsCuratedPhrase(const QString& source, const QString& target, const QString& lower) {

@@ -225,6 +225,14 @@ private:
     bool enBaseVerb(const Unit& u) const;
     void preferVerbReading(Unit& u);
     bool englishCommand(Clause& c, int index);
+    void englishVerbSlots(Clause& c);
+    bool reloadAsVerb(Unit& u, const QStringList& stems);
+    bool enNounSubjectBefore(const Clause& c, int k, bool singular) const;
+    void englishFixedPhrases(Clause& c);
+    void englishDativePronouns(Clause& c);
+    int englishInfinitiveCut(const Clause& c) const;
+    void germanInfinitiveClause(Clause& c);
+    void timeAdverbsFirst(std::vector<Unit>& rest) const;
     Person xxPerson(const Clause& c, int subjectStart, int subjectEnd) const;
 
     Analysis& m_a;
@@ -1539,6 +1547,12 @@ void Rules::preferVerbReading(Unit& u) {
     WordChoice* w = word(u);
     if (!w || w->unknown || w->asWritten || w->senses.isEmpty())
         return;
+    if (const QString v = CuratedVerbReading(m_source, m_target, w->base); !v.isEmpty()) {
+        setFront(*w, v);
+        w->senses.front() = v; // a verb in small letters, whatever led before
+        w->pos = lexfmt::PosVerb;
+        return;
+    }
     auto verbLike = [&](int i) {
         // German verbs are written in small letters; a capital is a noun,
         // unless a verb closes the reading ("Bescheid geben").
@@ -1644,6 +1658,294 @@ bool Rules::englishCommand(Clause& c, int index) {
     return true;
 }
 
+// Takes the readings of the verb an English form belongs to ("works" ->
+// "work", "announced" -> "announce", "playing" -> "play"): the dictionaries
+// list many such forms as words of their own, as a noun or with no part of
+// speech, so the clause rules would not see a verb there.
+bool Rules::reloadAsVerb(Unit& u, const QStringList& stems) {
+    WordChoice* w = word(u);
+    if (!w || w->unknown || w->asWritten || !m_lookup)
+        return false;
+    for (const QString& stem : stems) {
+        if (stem.size() < 2)
+            continue;
+        WordChoice v;
+        if (!m_lookup(stem, v) || v.base != stem || !(v.entryPos & lexfmt::PosVerb) ||
+            v.senses.isEmpty())
+            continue;
+        w->base = v.base;
+        w->senses = v.senses;
+        w->subjects = v.subjects;
+        w->senseFlags = v.senseFlags;
+        w->genders = v.genders;
+        w->entryPos = v.entryPos;
+        w->pos = lexfmt::PosVerb;
+        preferVerbReading(u);
+        w->pos = lexfmt::PosVerb;
+        return true;
+    }
+    return false;
+}
+
+// A noun group ending right before unit k that can be the subject of the
+// verb at k: opened by a determiner or the clause, its noun singular where
+// the verb is a third person singular form.
+bool Rules::enNounSubjectBefore(const Clause& c, int k, bool singular) const {
+    if (k < 1)
+        return false;
+    const Unit& prev = c.units[size_t(k - 1)];
+    const WordChoice* pw = word(prev);
+    if (!pw || pw->unknown || !nounReading(*pw) || xxSubjectPronoun(prev))
+        return false;
+    if (singular && (enPlural(*pw) || low(prev).endsWith(u's')))
+        return false;
+    for (int j = k - 2; j >= 0 && j >= k - 4; --j) {
+        if (xxDeterminer(c.units[size_t(j)]))
+            return true;
+        if (!(pos(c.units[size_t(j)]) & (lexfmt::PosAdj | lexfmt::PosNoun)))
+            return false;
+    }
+    return k - 1 <= 2;
+}
+
+// English verb forms in the place of a verb: after a subject ("he works",
+// "the price includes", "the government announced") and after "be" ("are
+// playing"); a participle with no part of speech after "be" or "have"
+// ("was cancelled") is marked a verb.
+void Rules::englishVerbSlots(Clause& c) {
+    static const QSet<QString> be = set({"am", "is", "are", "was", "were", "be", "been"});
+    static const QSet<QString> have = set({"have", "has", "had"});
+    static const QSet<QString> third = set({"he", "she", "it"});
+    const int n = int(c.units.size());
+    for (int k = 1; k < n; ++k) {
+        Unit& u = c.units[size_t(k)];
+        WordChoice* w = word(u);
+        if (!w || w->unknown || w->asWritten || u.added || (w->pos & lexfmt::PosVerb) ||
+            w->source.contains(u' ') || xxAux(u) || xxDeterminer(u))
+            continue;
+        const QString l = low(u);
+        const Unit& prev = c.units[size_t(k - 1)];
+        const QString pl = low(prev);
+        const bool afterBe = be.contains(pl), afterHave = have.contains(pl);
+        QStringList stems;
+        if (l.endsWith(QLatin1String("ing")) && l.size() > 5 && afterBe) {
+            const QString st = l.chopped(3);
+            stems << st << st + u'e';
+            if (st.size() > 2 && st.back() == st.at(st.size() - 2))
+                stems << st.chopped(1);
+        } else if (l.endsWith(QLatin1String("ed")) && l.size() > 4) {
+            if ((afterBe || afterHave) && w->pos == 0 && w->entryPos == 0) {
+                w->pos = lexfmt::PosVerb; // its readings are participles already
+                continue;
+            }
+            if (!(xxSubjectPronoun(prev) || enNounSubjectBefore(c, k, false)))
+                continue;
+            const QString st = l.chopped(2);
+            stems << l.chopped(1) << st;
+            if (st.size() > 2 && st.back() == st.at(st.size() - 2))
+                stems << st.chopped(1);
+            if (l.endsWith(QLatin1String("ied")))
+                stems << l.chopped(3) + u'y';
+            // A past form listed with its own readings ("announced" ->
+            // "angekündigt") has the participles the perfect needs: it keeps
+            // them and only learns its verb.
+            if (w->pos == 0 && w->entryPos == 0 && m_lookup) {
+                for (const QString& stem : stems) {
+                    WordChoice v;
+                    if (m_lookup(stem, v) && v.base == stem && (v.entryPos & lexfmt::PosVerb)) {
+                        w->base = stem;
+                        w->pos = lexfmt::PosVerb;
+                        w->entryPos = lexfmt::PosVerb;
+                        break;
+                    }
+                }
+                continue;
+            }
+        } else if (l.endsWith(u's') && !l.endsWith(QLatin1String("ss")) && l.size() > 3) {
+            if (!(third.contains(pl) || enNounSubjectBefore(c, k, true)))
+                continue;
+            // "the sales figures are": a noun before a verb is no verb.
+            if (k + 1 < n) {
+                const Unit& next = c.units[size_t(k + 1)];
+                const uint8_t np = pos(next);
+                const bool objectOrAdjunct =
+                    xxDeterminer(next) || xxSubjectPronoun(next) || !isWord(next) ||
+                    (np & (lexfmt::PosFunction | lexfmt::PosAdv | lexfmt::PosPronoun |
+                           lexfmt::PosArticle | lexfmt::PosNumber));
+                if (!objectOrAdjunct || xxAux(next) || (np & lexfmt::PosVerb))
+                    continue;
+            }
+            stems << l.chopped(1);
+            if (l.endsWith(QLatin1String("es")))
+                stems << l.chopped(2);
+            if (l.endsWith(QLatin1String("ies")))
+                stems << l.chopped(3) + u'y';
+        } else {
+            continue;
+        }
+        reloadAsVerb(u, stems);
+    }
+}
+
+// Fixed English phrases German says otherwise: "would like to" is the modal
+// "möchten", "there is/are" is "es gibt", "know" before a clause or at the
+// end is "wissen".
+void Rules::englishFixedPhrases(Clause& c) {
+    auto plain = [](const Unit& u) { return u.tokens.size() == size_t(u.own); }; // no tags
+    for (size_t k = 0; k < c.units.size(); ++k) {
+        Unit& u = c.units[k];
+        WordChoice* w = word(u);
+        if (!w || w->unknown || w->asWritten)
+            continue;
+        const QString l = low(u);
+        if (l == u"would" && k + 2 < c.units.size() && low(c.units[k + 1]) == u"like" &&
+            low(c.units[k + 2]) == u"to" && plain(c.units[k + 1]) && plain(c.units[k + 2])) {
+            setFront(*w, QStringLiteral("möchten"));
+            c.units.erase(c.units.begin() + long(k) + 1, c.units.begin() + long(k) + 3);
+        } else if (l == u"there" && k + 1 < c.units.size() &&
+                   (low(c.units[k + 1]) == u"are" || low(c.units[k + 1]) == u"is") &&
+                   k + 2 < c.units.size() && !xxVerb(c.units[k + 2])) {
+            setFront(*w, QStringLiteral("es"));
+            if (WordChoice* v = word(c.units[k + 1]))
+                setFront(*v, QStringLiteral("geben"));
+        } else if (w->base == u"know" || l == u"knows" || l == u"knew" || l == u"known") {
+            static const QSet<QString> clauseWords =
+                set({"that", "where", "what", "whether", "if", "how", "why", "when", "who"});
+            const bool clause =
+                k + 1 >= c.units.size() || clauseWords.contains(low(c.units[k + 1]));
+            if (clause)
+                setFront(*w, QStringLiteral("wissen"));
+        }
+    }
+}
+
+// A pronoun between a verb of giving or telling and its object is the
+// German dative: "send you the list" -> "Ihnen ... senden"; "help" and
+// "thank" take it always.
+void Rules::englishDativePronouns(Clause& c) {
+    static const QSet<QString> giving =
+        set({"send", "give", "tell", "show", "offer", "bring", "write", "sell", "pay", "lend",
+             "hand", "recommend", "wish", "explain", "promise", "buy", "grant", "forward"});
+    static const QSet<QString> always = set({"help", "thank"});
+    static const std::pair<const char*, const char*> dative[] = {{"me", "mir"},  {"you", "Ihnen"},
+                                                                 {"us", "uns"},  {"him", "ihm"},
+                                                                 {"her", "ihr"}, {"them", "ihnen"}};
+    for (size_t k = 1; k < c.units.size(); ++k) {
+        const WordChoice* v = word(c.units[k - 1]);
+        WordChoice* p = word(c.units[k]);
+        if (!v || !p || v->unknown || p->unknown || p->asWritten)
+            continue;
+        QString verb = v->base;
+        if (!(v->entryPos & lexfmt::PosVerb) && !(v->pos & lexfmt::PosVerb))
+            continue;
+        bool objectFollows = false;
+        if (k + 1 < c.units.size())
+            objectFollows = xxDeterminer(c.units[k + 1]) || !isWord(c.units[k + 1]) ||
+                            (pos(c.units[k + 1]) & (lexfmt::PosNumber | lexfmt::PosAdj));
+        if (!always.contains(verb) && !(giving.contains(verb) && objectFollows))
+            continue;
+        for (const auto& [en, de] : dative)
+            if (low(c.units[k]) == QLatin1String(en))
+                setFront(*p, QString::fromUtf8(de));
+    }
+}
+
+// "decided to open a new branch": a "to" before a verb opens a German
+// infinitive group, set off by a comma with its verb at the end. Returns
+// where it starts, -1 when none. Verbs that take a bare infinitive in German
+// ("want to", "have to") and readings that may be a noun ("to work") are
+// left alone.
+int Rules::englishInfinitiveCut(const Clause& c) const {
+    static const QSet<QString> bare =
+        set({"want", "wants", "wanted", "have", "has", "had", "need", "needs", "going", "ought",
+             "used", "able", "like", "order", "how", "try", "tries", "tried"});
+    const int n = int(c.units.size());
+    for (int k = 2; k + 1 < n; ++k) {
+        if (low(c.units[size_t(k)]) != u"to" || bare.contains(low(c.units[size_t(k - 1)])))
+            continue;
+        const Unit& v = c.units[size_t(k + 1)];
+        const WordChoice* w = word(v);
+        if (!w || !enBaseVerb(v) || (w->entryPos & lexfmt::PosNoun))
+            continue;
+        // A finite verb before it: the infinitive depends on it.
+        bool finite = false;
+        for (int j = 0; j < k && !finite; ++j)
+            finite = xxAux(c.units[size_t(j)]) || xxVerb(c.units[size_t(j)]);
+        return finite ? k : -1;
+    }
+    return -1;
+}
+
+// The German infinitive group: objects first, then "zu" and the verb, a
+// separable prefix joined in front of "zu" ("anzurufen"); a clause after it
+// ("inform you that ...") follows as a clause of its own.
+void Rules::germanInfinitiveClause(Clause& c) {
+    static const QSet<QString> subordinators =
+        set({"that", "because", "if", "when", "whether", "although", "while", "where"});
+    const int n = int(c.units.size());
+    int end = n;
+    for (int k = 2; k < n && end == n; ++k)
+        if (subordinators.contains(low(c.units[size_t(k)])))
+            end = k;
+    Unit to = c.units[0];
+    Unit verb = c.units[1];
+    preferVerbReading(verb);
+    if (WordChoice* w = word(to))
+        setFront(*w, QStringLiteral("zu"));
+    WordChoice* vw = word(verb);
+    if (vw && !vw->asWritten && !vw->senses.isEmpty()) {
+        QString& r = vw->senses.front();
+        static const QStringList particles = {"zurück", "zusammen", "weiter", "fest", "weg",
+                                              "auf",    "aus",      "ein",    "mit",  "nach",
+                                              "vor",    "ab",       "an",     "los"};
+        for (const QString& pre : particles)
+            if (to.tokens.size() == size_t(to.own) && !r.contains(u' ') && r.startsWith(pre) &&
+                r.size() - pre.size() >= 5 && r.endsWith(u'n')) {
+                r = pre + QStringLiteral("zu") + r.mid(pre.size());
+                if (WordChoice* tw = word(to))
+                    tw->senses.front().clear();
+                break;
+            }
+    }
+    std::vector<Unit> out(c.units.begin() + 2, c.units.begin() + end);
+    if (WordChoice* tw = word(to); !tw || !tw->senses.front().isEmpty())
+        out.push_back(to);
+    out.push_back(verb);
+    if (end < n) {
+        Unit comma = insert(QStringLiteral(","));
+        comma.glue = true;
+        Clause sub = c;
+        sub.units.assign(c.units.begin() + end, c.units.end());
+        sub.sub = true;
+        toGermanClause(sub, int(m_clauses.size()) - 1);
+        out.push_back(comma);
+        out.insert(out.end(), sub.units.begin(), sub.units.end());
+    }
+    c.units = std::move(out);
+}
+
+// German says when before what: "announced new taxes yesterday" ->
+// "hat gestern neue Steuern angekündigt". A time adverb at the end of the
+// middle field moves to its front, behind the pronouns that open it.
+void Rules::timeAdverbsFirst(std::vector<Unit>& rest) const {
+    static const QSet<QString> times =
+        set({"yesterday", "today", "tomorrow", "soon", "now", "tonight", "later"});
+    if (rest.size() < 2 || !times.contains(low(rest.back())))
+        return;
+    size_t at = 0;
+    while (at + 1 < rest.size() && xxSubjectPronoun(rest[at]))
+        ++at;
+    static const QSet<QString> objectPronouns =
+        set({"me", "you", "him", "her", "us", "them", "it"});
+    while (at + 1 < rest.size() && objectPronouns.contains(low(rest[at])))
+        ++at;
+    if (at + 1 >= rest.size())
+        return;
+    Unit t = rest.back();
+    rest.pop_back();
+    rest.insert(rest.begin() + long(at), t);
+}
+
 void Rules::toGerman() {
     static const QSet<QString> enSub =
         set({"because", "if", "when", "although", "though", "whether", "while", "before", "after",
@@ -1653,6 +1955,11 @@ void Rules::toGerman() {
              "avant", "qui", "dont", "où"});
     for (int i = 0; i < int(m_clauses.size()); ++i) {
         Clause& c = m_clauses[size_t(i)];
+        if (m_source == u"en") {
+            englishFixedPhrases(c);
+            englishVerbSlots(c);
+            englishDativePronouns(c);
+        }
         const QString first = low(c.units[0]);
         const bool sub = (m_source == u"en" ? enSub : frSub).contains(first) &&
                          !(i == 0 && m_final == u'?' && c.units.size() > 1 && xxAux(c.units[1]));
@@ -1672,6 +1979,9 @@ void Rules::toGerman() {
                 (strong || xxSubjectPronoun(next) || xxDeterminer(next)))
                 cut = k;
         }
+        const int infinitive = m_source == u"en" ? englishInfinitiveCut(c) : -1;
+        if (infinitive > 0 && (cut < 0 || infinitive < cut))
+            cut = infinitive;
         if (cut < 0) {
             toGermanClause(c, i);
             continue;
@@ -1682,7 +1992,10 @@ void Rules::toGerman() {
         tail.sub = true;
         tail.fronted = false;
         toGermanClause(head, i);
-        toGermanClause(tail, i);
+        if (cut == infinitive)
+            germanInfinitiveClause(tail);
+        else
+            toGermanClause(tail, i);
         c.units = head.units;
         Unit comma = insert(QStringLiteral(","));
         comma.glue = true;
@@ -1799,6 +2112,8 @@ void Rules::toGermanClause(Clause& c, int index) {
         moved.push_back(c.units[size_t(k)]);
 
     Unit finite = c.units[size_t(f)];
+    if (en && !xxAux(finite) && xxVerb(finite))
+        preferVerbReading(finite);
     int k = f + 1;
     // "do not have" -> "haben ... nicht": "do" only carries the negation.
     std::vector<Unit> negation;
@@ -1925,6 +2240,8 @@ void Rules::toGermanClause(Clause& c, int index) {
         if (participle && infinitiveReadings && !(en && vl.endsWith(QLatin1String("ing"))))
             setReadings(verbs[v], GermanParticiple);
     }
+    const QString infinitiveReading =
+        word(finite) && !word(finite)->senses.isEmpty() ? word(finite)->senses.front() : QString();
     // "was founded": a past passive is "wurde gegründet".
     if (passive && (fl == u"was" || fl == u"were") && !verbs.empty() &&
         low(verbs.front()).endsWith(QLatin1String("ed")))
@@ -1966,6 +2283,19 @@ void Rules::toGermanClause(Clause& c, int index) {
                     verb = r.mid(pre.size());
                     break;
                 }
+        // Already put into its person ("ankommt"): the prefix of the
+        // infinitive it came from still goes to the end.
+        if (prefix.isEmpty() && parts.size() == 1 && verbs.empty() && m_source == u"en" && !c.sub &&
+            r != infinitiveReading)
+            for (const QString& pre : particles)
+                if (infinitiveReading.startsWith(pre) && r.startsWith(pre) &&
+                    infinitiveReading.size() - pre.size() >= 5 &&
+                    infinitiveReading.endsWith(u'n') &&
+                    infinitiveReading.at(pre.size()).isLower()) {
+                    r = r.mid(pre.size());
+                    particle = insert(pre, lexfmt::PosAdv);
+                    break;
+                }
         if (!prefix.isEmpty() && c.sub) {
             r = prefix + verb;
         } else if (!prefix.isEmpty() && (parts.size() == 2 || isInfinitiveForm(r, person))) {
@@ -1974,6 +2304,8 @@ void Rules::toGermanClause(Clause& c, int index) {
         }
     }
     std::vector<Unit> rest(c.units.begin() + k, c.units.end());
+    if (en)
+        timeAdverbsFirst(rest);
     if (particle)
         rest.push_back(*particle);
     std::vector<Unit> prefield(c.units.begin(), c.units.begin() + (s >= 0 ? s : std::min(f, from)));
