@@ -187,6 +187,10 @@ private:
     // the plural as a headword of its own.
     static bool enPlural(const WordChoice& noun) {
         const QString l = noun.source.toLower();
+        static const QSet<QString> irregular =
+            set({"children", "men", "women", "people", "feet", "teeth", "mice"});
+        if (irregular.contains(l))
+            return true;
         if (!l.endsWith(u's') || l.contains(u' ') || l.size() < 4)
             return false;
         if (noun.base != l && !noun.base.isEmpty())
@@ -1761,6 +1765,12 @@ void Rules::englishVerbSlots(Clause& c) {
                 }
                 continue;
             }
+        } else if (xxSubjectPronoun(prev) && !third.contains(pl) && enBaseVerb(u) &&
+                   !(k >= 2 && xxVerb(c.units[size_t(k - 2)]))) {
+            // "we help": a base form after a plural or first-person subject.
+            preferVerbReading(u);
+            w->pos = lexfmt::PosVerb;
+            continue;
         } else if (l.endsWith(u's') && !l.endsWith(QLatin1String("ss")) && l.size() > 3) {
             if (!(third.contains(pl) || enNounSubjectBefore(c, k, true)))
                 continue;

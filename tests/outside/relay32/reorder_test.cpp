@@ -230,6 +230,50 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
           });
 }
 
+TEST(Relay32Reorder, EnglishVerbPlacesPhrasesAndObjectsInGerman) {
+    const Engine en(open("syntax-en-de.lex"), QStringLiteral("en"), QStringLiteral("de"));
+    check(en,
+          {
+              // A form the dictionary lists as a noun is a verb after a subject.
+              {"He works with the customer.", {"Er", "arbeitet", "mit"}, {"Werke"}},
+              // A past form with readings of its own: perfect with "haben";
+              // the time adverb before the object.
+              {"The company announced the offer yesterday.",
+               {"Die", "Firma", "hat", "gestern", "das", "Angebot", "angekündigt", "."}},
+              // A progressive whose -ing form is listed as a noun; an
+              // irregular plural subject.
+              {"The children are playing.", {"Die", "Kinder", "spielen", "."}, {"sind", "Der"}},
+              {"We would like to thank the customer.",
+               {"Wir", "möchten", "danken"},
+               {"würden", "wie", " zu "}},
+              {"There are two products.", {"Es", "gibt", "zwei", "Produkte"}, {"sind", "dort"}},
+              {"I do not know where the key is.",
+               {"Ich", "weiß", "nicht", ",", "wo", "der", "Schlüssel", "ist", "."},
+               {"kenne"}},
+              // A pronoun before the object of "send" is a dative; "help"
+              // takes one always.
+              {"We will send you the invoice tomorrow.",
+               {"Wir", "werden", "Ihnen", "morgen", "die", "Rechnung", "senden", "."}},
+              {"We help you.", {"Wir", "helfen", "Ihnen"}},
+              // An infinitive group: comma, objects, "zu" and the verb last; a
+              // separable prefix takes "zu" inside.
+              {"We have decided to open a branch.",
+               {"Wir", "haben", ",", "eine", "Filiale", "zu", "öffnen", "."}},
+              {"We have decided to switch off the device.",
+               {",", "das", "Gerät", "abzuschalten", "."},
+               {"zu abschalten"}},
+              // A separable verb put into its person still sends its prefix
+              // to the end of a main clause.
+              {"The customer arrives at nine.", {"Der", "Kunde", "kommt", "an", "."}, {"ankommt"}},
+          });
+    // Words the rules leave out never take a tag with them.
+    const Analysis a =
+        en.analyse(QStringLiteral("We would <hp1>like</hp1> to thank the customer."), {}, {}, {});
+    const QString out = en.render(a, 0);
+    EXPECT_TRUE(out.contains(QLatin1String("<hp1>")) && out.contains(QLatin1String("</hp1>")))
+        << out.toStdString();
+}
+
 TEST(Relay32Reorder, TagsUnknownWordsUserChoicesAndGroupsSurviveTheReordering) {
     const Engine engine(open("syntax-de-en.lex"), QStringLiteral("de"), QStringLiteral("en"));
     // Formatting tags travel with the words they stand against.
