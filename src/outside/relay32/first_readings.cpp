@@ -492,6 +492,9 @@ const Table& englishGerman() {
             {"again", "erneut"},
             {"carefully", "sorgfältig"},
             {"together", "zusammen"},
+            {"when", "wenn"},
+            {"twice", "zweimal"},
+            {"next", "nächste"},
         });
     return t;
 }

@@ -37,6 +37,21 @@ void setFront(WordChoice& w, const QString& reading) {
     w.genders.clear();
 }
 
+// The separable prefix of a German infinitive reading of one word
+// ("anbieten" -> "an"); empty when it has none.
+QString separablePrefix(const QString& infinitive) {
+    static const QStringList particles = {"zurück", "zusammen", "weiter", "fest", "weg",
+                                          "auf",    "aus",      "ein",    "mit",  "nach",
+                                          "vor",    "ab",       "an",     "los"};
+    if (infinitive.contains(u' ') || !infinitive.endsWith(u'n'))
+        return {};
+    for (const QString& pre : particles)
+        if (infinitive.startsWith(pre) && infinitive.size() - pre.size() >= 5 &&
+            infinitive.at(pre.size()).isLower())
+            return pre;
+    return {};
+}
+
 // One movable word or number with the tags that stand against it.
 struct Unit {
     std::vector<Token> tokens;
@@ -177,6 +192,12 @@ private:
     // A noun, or a word the dictionaries give no part of speech whose German
     // reading is written with a capital (a plural headword, "products").
     bool nounReading(const WordChoice& w) const {
+        // A reading in small letters is no German noun ("current" ->
+        // "aktuell" although the entry lists the noun first).
+        if (m_target == u"de" && m_source == u"en" && !w.senses.isEmpty() &&
+            !w.senses.front().isEmpty() && w.senses.front().at(0).isLower() &&
+            !w.senses.front().contains(u' '))
+            return false;
         if (w.pos & lexfmt::PosNoun)
             return true;
         return m_target == u"de" && w.pos == 0 && w.entryPos == 0 && !w.initial &&
@@ -237,6 +258,9 @@ private:
     int englishInfinitiveCut(const Clause& c) const;
     void germanInfinitiveClause(Clause& c);
     void timeAdverbsFirst(std::vector<Unit>& rest) const;
+    size_t negationPoint(const std::vector<Unit>& rest) const;
+    void unknownGenderAdjectives(size_t article, const std::vector<size_t>& adjectives);
+    static bool germanDativeVerb(const QString& reading);
     Person xxPerson(const Clause& c, int subjectStart, int subjectEnd) const;
 
     Analysis& m_a;
@@ -573,7 +597,10 @@ void Rules::agreeArticles() {
                 break;
             if (nounReading(w))
                 noun = &w;
-            else if (w.pos & lexfmt::PosAdj)
+            else if ((w.pos & lexfmt::PosAdj) ||
+                     (german && m_source == u"en" && (w.entryPos & lexfmt::PosAdj) &&
+                      !w.senses.isEmpty() && !w.senses.front().isEmpty() &&
+                      w.senses.front().at(0).isLower()))
                 adjectives.push_back(k);
             else
                 break;
@@ -592,6 +619,8 @@ void Rules::agreeArticles() {
             }
         }
         const int g = nounGender(*noun);
+        if ((g < 1 || g > 3) && german && m_source == u"en")
+            unknownGenderAdjectives(i, adjectives);
         if (g < 1 || g > 3)
             continue;
         const char gender = g == 1 ? 'm' : g == 2 ? 'f' : 'n';
@@ -606,7 +635,8 @@ void Rules::agreeArticles() {
                                      : QString();
             if (art.subject)
                 c = Case::Nominative;
-            else if (dativePrepositions.contains(prev))
+            else if (dativePrepositions.contains(prev) ||
+                     (m_source == u"en" && germanDativeVerb(prev)))
                 c = Case::Dative;
             else if (accusativePrepositions.contains(prev))
                 c = Case::Accusative;
@@ -1808,8 +1838,14 @@ void Rules::englishFixedPhrases(Clause& c) {
         if (!w || w->unknown || w->asWritten)
             continue;
         const QString l = low(u);
-        if (l == u"would" && k + 2 < c.units.size() && low(c.units[k + 1]) == u"like" &&
-            low(c.units[k + 2]) == u"to" && plain(c.units[k + 1]) && plain(c.units[k + 2])) {
+        if (l == u"there is" || l == u"there are") {
+            setFront(*w, QStringLiteral("es gibt"));
+        } else if (l == u"there was" || l == u"there were") {
+            setFront(*w, QStringLiteral("es gab"));
+        } else if (l == u"must" && k + 1 < c.units.size() && low(c.units[k + 1]) == u"not") {
+            setFront(*w, QStringLiteral("dürfen")); // "must not" forbids: "darf nicht"
+        } else if (l == u"would" && k + 2 < c.units.size() && low(c.units[k + 1]) == u"like" &&
+                   low(c.units[k + 2]) == u"to" && plain(c.units[k + 1]) && plain(c.units[k + 2])) {
             setFront(*w, QStringLiteral("möchten"));
             c.units.erase(c.units.begin() + long(k) + 1, c.units.begin() + long(k) + 3);
         } else if (l == u"there" && k + 1 < c.units.size() &&
@@ -1870,7 +1906,7 @@ int Rules::englishInfinitiveCut(const Clause& c) const {
         set({"want", "wants", "wanted", "have", "has", "had", "need", "needs", "going", "ought",
              "used", "able", "like", "order", "how", "try", "tries", "tried"});
     const int n = int(c.units.size());
-    for (int k = 2; k + 1 < n; ++k) {
+    for (int k = 1; k + 1 < n; ++k) {
         if (low(c.units[size_t(k)]) != u"to" || bare.contains(low(c.units[size_t(k - 1)])))
             continue;
         const Unit& v = c.units[size_t(k + 1)];
@@ -1880,7 +1916,8 @@ int Rules::englishInfinitiveCut(const Clause& c) const {
         // A finite verb before it: the infinitive depends on it.
         bool finite = false;
         for (int j = 0; j < k && !finite; ++j)
-            finite = xxAux(c.units[size_t(j)]) || xxVerb(c.units[size_t(j)]);
+            finite = xxAux(c.units[size_t(j)]) || xxVerb(c.units[size_t(j)]) ||
+                     text(c.units[size_t(j)]).contains(u' '); // "we are pleased"
         return finite ? k : -1;
     }
     return -1;
@@ -1954,6 +1991,67 @@ void Rules::timeAdverbsFirst(std::vector<Unit>& rest) const {
     Unit t = rest.back();
     rest.pop_back();
     rest.insert(rest.begin() + long(at), t);
+}
+
+size_t Rules::negationPoint(const std::vector<Unit>& rest) const {
+    bool inGroup = false;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const Unit& u = rest[i];
+        const uint8_t p = pos(u);
+        if (xxDeterminer(u) || (p & lexfmt::PosNumber)) {
+            inGroup = true;
+            continue;
+        }
+        if ((p & lexfmt::PosFunction) && !xxSubjectPronoun(u))
+            return i;
+        if ((p & lexfmt::PosAdj) && !inGroup)
+            return i;
+        // A comparative listed without a part of speech ("warmer").
+        if (i == 0 && p == 0 && low(u).endsWith(QLatin1String("er")) && word(u) &&
+            !word(u)->unknown && !word(u)->senses.isEmpty() &&
+            word(u)->senses.front().at(0).isLower())
+            return i;
+        if (!(p & lexfmt::PosAdj))
+            inGroup = false;
+    }
+    return rest.size();
+}
+
+// Where the noun's gender is unknown the adjective still takes the ending
+// every gender shares in its place: "-en" after a dative article ("mit
+// einem sicheren"), "-e" after "die"/"das" ("die rote Taste").
+void Rules::unknownGenderAdjectives(size_t article, const std::vector<size_t>& adjectives) {
+    const QString art = m_a.words[article].senses.front().toLower();
+    static const QSet<QString> dative = set({"dem", "einem", "der", "einer", "meinem", "unserem",
+                                             "Ihrem", "ihrem", "seinem", "diesem"});
+    const QString prev = article > 0 && !m_a.words[article - 1].senses.isEmpty()
+                             ? m_a.words[article - 1].senses.front().toLower()
+                             : QString();
+    static const QSet<QString> dativePrepositions =
+        set({"mit", "von", "zu", "bei", "nach", "aus", "seit", "in", "an", "auf", "vor"});
+    QString ending;
+    if (dative.contains(art) && (art != u"der" || dativePrepositions.contains(prev)))
+        ending = QStringLiteral("en");
+    else if (art == u"die" || art == u"das")
+        ending = QStringLiteral("e");
+    if (ending.isEmpty())
+        return;
+    for (size_t k : adjectives) {
+        QString& r = m_a.words[k].senses.front();
+        if (r.isEmpty() || r.contains(u' ') || !r.at(0).isLower() || r.endsWith(u'e') ||
+            r.endsWith(QLatin1String("en")) || r.endsWith(QLatin1String("er")) ||
+            r.endsWith(QLatin1String("es")))
+            continue;
+        r += ending;
+    }
+}
+
+// German verbs whose object is a dative ("hilft dem Kunden").
+bool Rules::germanDativeVerb(const QString& reading) {
+    static const QSet<QString> forms =
+        set({"helfen", "hilft", "helfe", "danken", "dankt", "danke", "antworten", "antwortet",
+             "folgen", "folgt", "gehören", "gehört", "gefallen", "gefällt"});
+    return forms.contains(reading);
 }
 
 void Rules::toGerman() {
@@ -2099,21 +2197,38 @@ void Rules::toGermanClause(Clause& c, int index) {
         Unit finite = c.units[size_t(f)];
         int k = qe + 1;
         std::vector<Unit> verbs;
-        while (k < n && xxVerb(c.units[size_t(k)]) && verbs.size() < 2)
-            verbs.push_back(c.units[size_t(k++)]);
         const QString fl = low(finite);
+        const bool doQuestion = en && (fl == u"do" || fl == u"does" || fl == u"did");
+        while (k < n && verbs.size() < 2 &&
+               (xxVerb(c.units[size_t(k)]) ||
+                (doQuestion && verbs.empty() && enBaseVerb(c.units[size_t(k)])))) {
+            if (doQuestion && verbs.empty())
+                preferVerbReading(c.units[size_t(k)]);
+            verbs.push_back(c.units[size_t(k++)]);
+        }
         if (en && (fl == u"do" || fl == u"does" || fl == u"did") && !verbs.empty()) {
             finite = verbs.front();
             verbs.erase(verbs.begin());
         } else if (en && (fl == u"have" || fl == u"has") && !verbs.empty()) {
             setReadings(verbs.front(), GermanParticiple);
         }
+        const QString questionInfinitive = word(finite) && !word(finite)->senses.isEmpty()
+                                               ? word(finite)->senses.front()
+                                               : QString();
         setReadings(finite, [&](const QString& r) { return GermanPresent(r, qp); });
         std::vector<Unit> out{finite};
         out.insert(out.end(), subject.begin(), subject.end());
         out.insert(out.end(), c.units.begin() + k, c.units.end());
         std::reverse(verbs.begin(), verbs.end());
         out.insert(out.end(), verbs.begin(), verbs.end());
+        // "Bietet Ihre Firma Schulungen an?": the prefix closes the question.
+        if (WordChoice* fw = word(finite);
+            doQuestion && verbs.empty() && fw && !fw->asWritten && !fw->senses.isEmpty())
+            if (const QString pre = separablePrefix(questionInfinitive);
+                !pre.isEmpty() && fw->senses.front().startsWith(pre)) {
+                fw->senses.front() = fw->senses.front().mid(pre.size());
+                out.push_back(insert(pre, lexfmt::PosAdv));
+            }
         c.units = std::move(out);
         return;
     }
@@ -2148,12 +2263,14 @@ void Rules::toGermanClause(Clause& c, int index) {
 
     const QString fl = low(finite);
     const bool doAux = en && (fl == u"do" || fl == u"does" || fl == u"did");
-    // "cannot" is "kann nicht" in one reading: the "nicht" goes where German
-    // puts the negation.
+    // "cannot" is "kann nicht" (or "nicht können") in one reading: the
+    // "nicht" goes where German puts the negation.
     if (WordChoice* fw = word(finite); en && fw && !fw->unknown && !fw->senses.isEmpty() &&
                                        (fl == u"cannot" || fl == u"can't") &&
-                                       fw->senses.front().endsWith(QLatin1String(" nicht"))) {
-        fw->senses.front().chop(6);
+                                       (fw->senses.front().endsWith(QLatin1String(" nicht")) ||
+                                        fw->senses.front().startsWith(QLatin1String("nicht ")))) {
+        QString& r = fw->senses.front();
+        r = r.endsWith(QLatin1String(" nicht")) ? r.chopped(6) : r.mid(6);
         negation.push_back(insert(QStringLiteral("nicht"), lexfmt::PosAdv));
     }
     std::vector<Unit> verbs; // non-finite verbs after the finite one
@@ -2169,12 +2286,19 @@ void Rules::toGermanClause(Clause& c, int index) {
     };
     static const QSet<QString> enModals =
         set({"will", "would", "can", "could", "must", "shall", "should", "may", "might", "cannot"});
+    // After "do" a base form with a verb sense is the verb, even where the
+    // word is a preposition too ("does not like").
+    auto doVerb = [&](const Unit& u) {
+        const WordChoice* w = word(u);
+        return w && !w->unknown && !u.added && (w->entryPos & lexfmt::PosVerb) &&
+               low(u) == w->base && !xxDeterminer(u) && !xxSubjectPronoun(u) && !xxAux(u);
+    };
     while (k < n &&
            (xxVerb(c.units[size_t(k)]) || xxAux(c.units[size_t(k)]) ||
             (en && verbs.empty() &&
              (enModals.contains(low(finite)) || low(finite) == u"to" || low(finite) == u"do" ||
               low(finite) == u"does" || low(finite) == u"did") &&
-             enBaseVerb(c.units[size_t(k)])) ||
+             (enBaseVerb(c.units[size_t(k)]) || doVerb(c.units[size_t(k)]))) ||
             (verbs.empty() && frAux().contains(low(finite)) && frParticiple(c.units[size_t(k)]))) &&
            verbs.size() < 3) {
         verbs.push_back(c.units[size_t(k)]);
@@ -2253,8 +2377,12 @@ void Rules::toGermanClause(Clause& c, int index) {
     const QString infinitiveReading =
         word(finite) && !word(finite)->senses.isEmpty() ? word(finite)->senses.front() : QString();
     // "was founded": a past passive is "wurde gegründet".
+    bool irregularParticiple = false;
+    if (!verbs.empty() && !low(verbs.front()).endsWith(QLatin1String("ing")) &&
+        !low(verbs.front()).endsWith(u's'))
+        IrregularLemma(m_source, low(verbs.front()), &irregularParticiple);
     if (passive && (fl == u"was" || fl == u"were") && !verbs.empty() &&
-        low(verbs.front()).endsWith(QLatin1String("ed")))
+        (low(verbs.front()).endsWith(QLatin1String("ed")) || irregularParticiple))
         setReadings(finite, [&](const QString&) {
             return person == Person::ThirdPlural || person == Person::FirstPlural
                        ? QStringLiteral("wurden")
@@ -2316,6 +2444,14 @@ void Rules::toGermanClause(Clause& c, int index) {
     std::vector<Unit> rest(c.units.begin() + k, c.units.end());
     if (en)
         timeAdverbsFirst(rest);
+    // "nicht" stands after the objects but before a predicate adjective or a
+    // prepositional group: "darf nicht wärmer ... sein", "ist heute nicht
+    // zur Arbeit gekommen".
+    if (en && !negation.empty()) {
+        const size_t at = negationPoint(rest);
+        rest.insert(rest.begin() + long(at), negation.begin(), negation.end());
+        negation.clear();
+    }
     if (particle)
         rest.push_back(*particle);
     std::vector<Unit> prefield(c.units.begin(), c.units.begin() + (s >= 0 ? s : std::min(f, from)));

@@ -266,6 +266,30 @@ TEST(Relay32Reorder, EnglishVerbPlacesPhrasesAndObjectsInGerman) {
               // to the end of a main clause.
               {"The customer arrives at nine.", {"Der", "Kunde", "kommt", "an", "."}, {"ankommt"}},
           });
+    check(en,
+          {
+              // "nicht" after the object, before a prepositional group or a
+              // predicate; "nicht können" gives its "nicht" to that place.
+              {"We cannot pay the invoice before Friday.",
+               {"Wir", "können", "die", "Rechnung", "nicht", "vor", "Freitag", "bezahlen", "."}},
+              {"The device must not be warmer than the letter.",
+               {"Das", "Gerät", "darf", "nicht", "wärmer", "als"},
+               {"muss"}},
+              // "do" with a verb that is also a preposition; a question with a
+              // noun subject and a separable verb.
+              {"The customer does not like the offer.",
+               {"Der", "Kunde", "mag", "das", "Angebot", "nicht", "."},
+               {"tut", "wie"}},
+              {"Does our company offer products?",
+               {"Bietet", "unsere", "Firma", "Produkte", "an", "?"},
+               {"Tut", "Angebot"}},
+              // An adjective before a noun of unknown gender takes the ending
+              // all genders share there; "helfen" takes a dative object.
+              {"Please press the red button.", {"die", "rote", "Taste"}},
+              {"The company helps the customer.", {"hilft", "dem", "Kunde"}},
+              // A past passive with an irregular participle.
+              {"The invoice was sent.", {"Die", "Rechnung", "wurde"}, {"war"}},
+          });
     // Words the rules leave out never take a tag with them.
     const Analysis a =
         en.analyse(QStringLiteral("We would <hp1>like</hp1> to thank the customer."), {}, {}, {});
