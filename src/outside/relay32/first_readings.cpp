@@ -493,6 +493,7 @@ const Table& englishGerman() {
             {"carefully", "sorgfältig"},
             {"together", "zusammen"},
             {"when", "wenn"},
+            {"order", "Bestellung"},
             {"twice", "zweimal"},
             {"next", "nächste"},
         });

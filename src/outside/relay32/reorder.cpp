@@ -5,6 +5,7 @@
 #include "outside/relay32/lexicon_format.h"
 #include "outside/relay32/morphology.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -184,6 +185,7 @@ private:
     static QString germanPluralAdjective(const QString& r, bool weak);
     void bareAdjectives();
     void englishTimes();
+    void germanContractions();
     // Whether a German finite reading is the infinitive's own form, which the
     // plural persons share ("ankommen" after "wir", "sie", "Sie").
     static bool isInfinitiveForm(const QString&, Person person) {
@@ -295,6 +297,7 @@ void Rules::run() {
     if (toDe && m_source == u"en") {
         bareAdjectives();
         englishTimes();
+        germanContractions();
     }
     if (deEn) {
         countedNouns();
@@ -1838,7 +1841,20 @@ void Rules::englishFixedPhrases(Clause& c) {
         if (!w || w->unknown || w->asWritten)
             continue;
         const QString l = low(u);
-        if (l == u"there is" || l == u"there are") {
+        if ((l == u"thank you" || l == u"thanks") && k == 0 && w->initial) {
+            setFront(*w, QStringLiteral("vielen Dank")); // "Thank you for your order."
+            // "very much" is in "vielen" already.
+            if (k + 1 < c.units.size() && low(c.units[k + 1]) == u"very much" &&
+                plain(c.units[k + 1]))
+                c.units.erase(c.units.begin() + long(k) + 1);
+            else if (k + 2 < c.units.size() && low(c.units[k + 1]) == u"very" &&
+                     low(c.units[k + 2]) == u"much" && plain(c.units[k + 1]) &&
+                     plain(c.units[k + 2]))
+                c.units.erase(c.units.begin() + long(k) + 1, c.units.begin() + long(k) + 3);
+        } else if (l == u"thank you" && k > 0) {
+            setFront(*w, QStringLiteral("Ihnen danken")); // "would like to thank you"
+            w->pos = lexfmt::PosVerb;
+        } else if (l == u"there is" || l == u"there are") {
             setFront(*w, QStringLiteral("es gibt"));
         } else if (l == u"there was" || l == u"there were") {
             setFront(*w, QStringLiteral("es gab"));
@@ -1976,7 +1992,25 @@ void Rules::germanInfinitiveClause(Clause& c) {
 // middle field moves to its front, behind the pronouns that open it.
 void Rules::timeAdverbsFirst(std::vector<Unit>& rest) const {
     static const QSet<QString> times =
-        set({"yesterday", "today", "tomorrow", "soon", "now", "tonight", "later"});
+        set({"yesterday", "today", "tomorrow", "soon", "now", "tonight", "later", "next week",
+             "next month", "next year", "last week", "last month", "last year", "this week",
+             "this month", "this year", "every day", "this morning", "this evening"});
+    static const QSet<QString> timeOpeners = set({"next", "last", "this", "every"});
+    static const QSet<QString> timeNouns =
+        set({"week", "month", "year", "day", "morning", "evening", "weekend"});
+    if (rest.size() >= 3 && timeOpeners.contains(low(rest[rest.size() - 2])) &&
+        timeNouns.contains(low(rest.back()))) {
+        // Two words: move both.
+        std::vector<Unit> tail(rest.end() - 2, rest.end());
+        rest.erase(rest.end() - 2, rest.end());
+        size_t at = 0;
+        while (at < rest.size() &&
+               (xxSubjectPronoun(rest[at]) || low(rest[at]) == u"me" || low(rest[at]) == u"us" ||
+                low(rest[at]) == u"him" || low(rest[at]) == u"them"))
+            ++at;
+        rest.insert(rest.begin() + long(at), tail.begin(), tail.end());
+        return;
+    }
     if (rest.size() < 2 || !times.contains(low(rest.back())))
         return;
     size_t at = 0;
@@ -2052,6 +2086,57 @@ bool Rules::germanDativeVerb(const QString& reading) {
         set({"helfen", "hilft", "helfe", "danken", "dankt", "danke", "antworten", "antwortet",
              "folgen", "folgt", "gehören", "gehört", "gefallen", "gefällt"});
     return forms.contains(reading);
+}
+
+// German joins a preposition and the definite article after it: "in dem
+// Hotel" -> "im Hotel", "zu der Bank" -> "zur Bank". The article's word goes;
+// words with tags or the user's own readings stay as they are.
+void Rules::germanContractions() {
+    static const QHash<QString, QString> joined = {
+        {"in dem", "im"},   {"an dem", "am"},    {"zu dem", "zum"}, {"zu der", "zur"},
+        {"von dem", "vom"}, {"bei dem", "beim"}, {"in das", "ins"}};
+    std::vector<bool> skip(m_a.tokens.size(), false);
+    std::vector<bool> drop(m_a.words.size(), false);
+    bool any = false;
+    for (size_t i = 0; i + 1 < m_a.words.size(); ++i) {
+        WordChoice& p = m_a.words[i];
+        const WordChoice& a = m_a.words[i + 1];
+        if (drop[i] || p.unknown || a.unknown || p.asWritten || a.asWritten || p.senses.isEmpty() ||
+            a.senses.isEmpty() || a.source.toLower() != u"the" || a.firstToken != a.lastToken ||
+            a.firstToken != p.lastToken + 2 ||
+            m_a.tokens[size_t(p.lastToken + 1)].kind != Token::Space)
+            continue;
+        const auto it = joined.constFind(p.senses.front().toLower() + u' ' + a.senses.front());
+        if (it == joined.constEnd())
+            continue;
+        QString r = it.value();
+        if (p.senses.front().at(0).isUpper())
+            r[0] = r.at(0).toUpper();
+        p.senses.front() = r;
+        drop[i + 1] = true;
+        skip[size_t(a.firstToken)] = skip[size_t(a.firstToken - 1)] = true;
+        any = true;
+    }
+    if (!any)
+        return;
+    std::vector<int> newIndex(m_a.tokens.size(), 0);
+    std::vector<Token> tokens;
+    for (size_t t = 0; t < m_a.tokens.size(); ++t) {
+        newIndex[t] = int(tokens.size());
+        if (!skip[t])
+            tokens.push_back(m_a.tokens[t]);
+    }
+    std::vector<WordChoice> words;
+    for (size_t i = 0; i < m_a.words.size(); ++i) {
+        if (drop[i])
+            continue;
+        WordChoice w = m_a.words[i];
+        w.firstToken = newIndex[size_t(w.firstToken)];
+        w.lastToken = newIndex[size_t(w.lastToken)];
+        words.push_back(std::move(w));
+    }
+    m_a.tokens = std::move(tokens);
+    m_a.words = std::move(words);
 }
 
 void Rules::toGerman() {

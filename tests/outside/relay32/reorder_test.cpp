@@ -289,6 +289,20 @@ TEST(Relay32Reorder, EnglishVerbPlacesPhrasesAndObjectsInGerman) {
               {"The company helps the customer.", {"hilft", "dem", "Kunde"}},
               // A past passive with an irregular participle.
               {"The invoice was sent.", {"Die", "Rechnung", "wurde"}, {"war"}},
+              // A preposition and "dem"/"der" join: "im", "zum", "zur".
+              {"The products are in the device.", {"im", "Gerät"}, {"in dem"}},
+              {"We go to the company.", {"zur", "Firma"}, {"zu der"}},
+              {"We pay with the offer.", {"mit", "dem", "Angebot"}},
+              // A time phrase goes before the object.
+              {"He will visit the factory next week.",
+               {"Er", "wird", "kommende Woche", "die", "Fabrik", "besuchen", "."}},
+              // Thanks opening a letter, and thanking inside a sentence.
+              {"Thank you very much for the offer.",
+               {"Vielen", "Dank", "für", "das", "Angebot"},
+               {"Dankeschön", "sehr viel"}},
+              {"We would like to thank you for the offer.",
+               {"Wir", "möchten", "Ihnen", "danken"},
+               {"Dankeschön"}},
           });
     // Words the rules leave out never take a tag with them.
     const Analysis a =
