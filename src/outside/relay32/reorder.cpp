@@ -751,6 +751,21 @@ void Rules::englishTimes() {
             continue;
         const Token& nt = m_a.tokens[size_t(next)];
         const QString nl = nt.text.toLower();
+        if (l == u"by" && nt.kind == Token::Word && !w.asWritten) {
+            // "by Friday" -> "bis Freitag"; "by email", "by credit card" ->
+            // "per": a means named without an article.
+            if (days.contains(nl) ||
+                !MonthName(QStringLiteral("en"), QStringLiteral("de"), nt.text).isEmpty()) {
+                setFront(w, QStringLiteral("bis"));
+            } else if (wi + 1 < m_a.words.size() && m_a.words[wi + 1].firstToken == next &&
+                       !m_a.words[wi + 1].senses.isEmpty() &&
+                       !m_a.words[wi + 1].senses.front().isEmpty() &&
+                       m_a.words[wi + 1].senses.front().at(0).isUpper() &&
+                       !(m_a.words[wi + 1].pos & (lexfmt::PosArticle | lexfmt::PosPronoun))) {
+                setFront(w, QStringLiteral("per"));
+            }
+            continue;
+        }
         if (l == u"on" && nt.kind == Token::Word) {
             if (days.contains(nl)) {
                 setFront(w, QStringLiteral("am"));
@@ -1763,7 +1778,14 @@ void Rules::englishVerbSlots(Clause& c) {
         const QString l = low(u);
         const Unit& prev = c.units[size_t(k - 1)];
         const QString pl = low(prev);
-        const bool afterBe = be.contains(pl), afterHave = have.contains(pl);
+        // "have not answered", "has already paid": the auxiliary may stand
+        // a negation or adverb before.
+        static const QSet<QString> inBetween =
+            set({"not", "never", "already", "just", "also", "always", "now", "been"});
+        QString auxiliary = pl;
+        for (int j = k - 1; j > 0 && inBetween.contains(low(c.units[size_t(j)])); --j)
+            auxiliary = low(c.units[size_t(j - 1)]);
+        const bool afterBe = be.contains(auxiliary), afterHave = have.contains(auxiliary);
         QStringList stems;
         if (l.endsWith(QLatin1String("ing")) && l.size() > 5 && afterBe) {
             const QString st = l.chopped(3);
@@ -2168,8 +2190,12 @@ void Rules::toGerman() {
                                 l != u"pendant" && l != u"où" && l != u"dont" && l != u"when" &&
                                 l != u"before" && l != u"after" && l != u"since" && l != u"until";
             const Unit& next = c.units[size_t(k + 1)];
+            // "before the first use" is a preposition: a clause needs a verb.
+            bool verbAfter = m_source != u"en" || strong || xxSubjectPronoun(next);
+            for (int j = k + 2; j < int(c.units.size()) && !verbAfter; ++j)
+                verbAfter = xxAux(c.units[size_t(j)]) || xxVerb(c.units[size_t(j)]);
             if ((m_source == u"en" ? enSub : frSub).contains(l) &&
-                (strong || xxSubjectPronoun(next) || xxDeterminer(next)))
+                (strong || xxSubjectPronoun(next) || xxDeterminer(next)) && verbAfter)
                 cut = k;
         }
         const int infinitive = m_source == u"en" ? englishInfinitiveCut(c) : -1;
@@ -2200,6 +2226,19 @@ void Rules::toGerman() {
 void Rules::toGermanClause(Clause& c, int index) {
     if (englishCommand(c, index))
         return;
+    // A word that opens a clause is its conjunction: "before you start" ->
+    // "bevor Sie ... starten", not the preposition "vor".
+    if (m_source == u"en" && c.sub && !c.units.empty())
+        if (WordChoice* w = word(c.units[0])) {
+            static const QHash<QString, QString> conjunctions = {
+                {"before", "bevor"},  {"after", "nachdem"}, {"until", "bis"},
+                {"while", "während"}, {"since", "seit"},    {"once", "sobald"}};
+            if (const QString r = conjunctions.value(low(c.units[0])); !r.isEmpty()) {
+                setFront(*w, r);
+                if (!w->asWritten && !w->unknown && !w->initial)
+                    w->senses.front() = r;
+            }
+        }
     const int n = int(c.units.size());
     const bool en = m_source == u"en";
     // The finite verb: the first auxiliary, or the first verb after a subject.
@@ -2256,10 +2295,33 @@ void Rules::toGermanClause(Clause& c, int index) {
             }
         }
     }
+    // "The results of the study were published": the group before "of" is
+    // the subject's head, and the whole of it the subject.
+    int headEnd = e;
+    while (m_source == u"en" && s >= from + 2 && low(c.units[size_t(s - 1)]) == u"of") {
+        int head = -1;
+        for (int k = s - 2; k >= from && k >= s - 5; --k) {
+            if (xxDeterminer(c.units[size_t(k)])) {
+                head = k;
+                break;
+            }
+            const WordChoice* kw = word(c.units[size_t(k)]);
+            if (!(pos(c.units[size_t(k)]) & (lexfmt::PosNoun | lexfmt::PosAdj)) &&
+                !(kw && !kw->unknown && nounReading(*kw)))
+                break;
+            if (k == from)
+                head = from;
+        }
+        if (head < 0)
+            break;
+        // The verb agrees with the head: "the results of the study were".
+        headEnd = s - 2;
+        s = head;
+    }
     if (s < 0)
         e = -1;
-    const Person person = xxPerson(c, s, e);
-    for (int k = std::max(s, 0); s >= 0 && k <= e; ++k)
+    const Person person = xxPerson(c, s, s < 0 ? e : headEnd);
+    for (int k = std::max(s, 0); s >= 0 && k <= headEnd; ++k)
         if (WordChoice* w = word(c.units[size_t(k)]))
             w->subject = true;
     // A question opened by the finite verb: its subject follows it.
@@ -2532,6 +2594,13 @@ void Rules::toGermanClause(Clause& c, int index) {
     // "nicht" stands after the objects but before a predicate adjective or a
     // prepositional group: "darf nicht wärmer ... sein", "ist heute nicht
     // zur Arbeit gekommen".
+    // "not ... yet" is "noch nicht".
+    if (en && !negation.empty() && !rest.empty() && low(rest.back()) == u"yet" &&
+        rest.back().tokens.size() == size_t(rest.back().own))
+        if (WordChoice* nw = word(negation.front()); nw && low(negation.front()) == u"not") {
+            setFront(*nw, QStringLiteral("noch nicht"));
+            rest.pop_back();
+        }
     if (en && !negation.empty()) {
         const size_t at = negationPoint(rest);
         rest.insert(rest.begin() + long(at), negation.begin(), negation.end());
