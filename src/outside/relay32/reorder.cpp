@@ -258,7 +258,7 @@ private:
     void englishFixedPhrases(Clause& c);
     void englishDativePronouns(Clause& c);
     int englishInfinitiveCut(const Clause& c) const;
-    void germanInfinitiveClause(Clause& c);
+    void germanInfinitiveClause(Clause& c, bool purpose);
     void timeAdverbsFirst(std::vector<Unit>& rest) const;
     size_t negationPoint(const std::vector<Unit>& rest) const;
     void unknownGenderAdjectives(size_t article, const std::vector<size_t>& adjectives);
@@ -1949,10 +1949,22 @@ int Rules::englishInfinitiveCut(const Clause& c) const {
             continue;
         const Unit& v = c.units[size_t(k + 1)];
         const WordChoice* w = word(v);
-        if (!w || !enBaseVerb(v) || (w->entryPos & lexfmt::PosNoun))
+        // A verb that is a preposition too ("save") still counts here.
+        if (!w || w->unknown || v.added || !(w->entryPos & lexfmt::PosVerb) || low(v) != w->base ||
+            xxDeterminer(v) || xxSubjectPronoun(v) || xxAux(v))
+            continue;
+        // A word that is a noun too ("to work", "to school") is a verb only
+        // with its object after it ("to help you", "to start the machine").
+        static const QSet<QString> objects = set({"me", "you", "us", "him", "them", "it"});
+        if ((w->entryPos & lexfmt::PosNoun) &&
+            !(k + 2 < n &&
+              (xxDeterminer(c.units[size_t(k + 2)]) ||
+               objects.contains(low(c.units[size_t(k + 2)])) ||
+               (word(c.units[size_t(k + 2)]) && nounReading(*word(c.units[size_t(k + 2)]))))))
             continue;
         // A finite verb before it: the infinitive depends on it.
-        bool finite = false;
+        // A command ("Press the button to start ...") counts as well.
+        bool finite = low(c.units[0]) == u"please" || (enBaseVerb(c.units[0]) && k >= 2);
         for (int j = 0; j < k && !finite; ++j)
             finite = xxAux(c.units[size_t(j)]) || xxVerb(c.units[size_t(j)]) ||
                      text(c.units[size_t(j)]).contains(u' '); // "we are pleased"
@@ -1964,7 +1976,7 @@ int Rules::englishInfinitiveCut(const Clause& c) const {
 // The German infinitive group: objects first, then "zu" and the verb, a
 // separable prefix joined in front of "zu" ("anzurufen"); a clause after it
 // ("inform you that ...") follows as a clause of its own.
-void Rules::germanInfinitiveClause(Clause& c) {
+void Rules::germanInfinitiveClause(Clause& c, bool purpose) {
     static const QSet<QString> subordinators =
         set({"that", "because", "if", "when", "whether", "although", "while", "where"});
     const int n = int(c.units.size());
@@ -1993,6 +2005,9 @@ void Rules::germanInfinitiveClause(Clause& c) {
             }
     }
     std::vector<Unit> out(c.units.begin() + 2, c.units.begin() + end);
+    // "Press the button to start the machine": a purpose, "um ... zu".
+    if (purpose)
+        out.insert(out.begin(), insert(QStringLiteral("um"), lexfmt::PosFunction));
     if (WordChoice* tw = word(to); !tw || !tw->senses.front().isEmpty())
         out.push_back(to);
     out.push_back(verb);
@@ -2211,9 +2226,11 @@ void Rules::toGerman() {
         tail.sub = true;
         tail.fronted = false;
         toGermanClause(head, i);
-        if (cut == infinitive)
-            germanInfinitiveClause(tail);
-        else
+        if (cut == infinitive) {
+            const WordChoice* before = word(c.units[size_t(cut - 1)]);
+            germanInfinitiveClause(tail, before && !before->unknown && nounReading(*before) &&
+                                             !xxSubjectPronoun(c.units[size_t(cut - 1)]));
+        } else
             toGermanClause(tail, i);
         c.units = head.units;
         Unit comma = insert(QStringLiteral(","));

@@ -322,6 +322,12 @@ TEST(Relay32Reorder, EnglishVerbPlacesPhrasesAndObjectsInGerman) {
                   // "by" a means is "per", by a day "bis".
                   {"Please send the invoice by email.", {"per", "E-Mail"}},
                   {"Please pay the invoice by Friday.", {"bis", "Freitag"}},
+                  // An infinitive after a noun is a purpose ("um ... zu"); a word
+                  // that is a noun too is a verb after "to" only with an object.
+                  {"Please press the button to start the device.",
+                   {"Taste", ",", "um", "das", "Gerät", "zu", "starten", "."}},
+                  {"We have decided to help you.", {",", "Ihnen", "zu", "helfen", "."}},
+                  {"We go to work.", {"zu", "Arbeit"}, {"arbeiten", ","}},
                   // "have not ... yet" with a participle listed as a word.
                   {"We have not answered the letter yet.",
                    {"Wir", "haben", "den", "Brief", "noch nicht", "beantwortet", "."}},
