@@ -1574,7 +1574,10 @@ Person Rules::xxPerson(const Clause& c, int s, int e) const {
     const Unit& head = c.units[size_t(e)];
     if (const WordChoice* w = word(head)) {
         const QString src = w->source.toLower();
-        if (m_source == u"en" && enPlural(*w) && (w->base != src || nounReading(*w)))
+        // A plural listed as a headword opening the sentence ("Prices have").
+        const bool headword = w->pos == 0 && w->entryPos == 0 && !w->senses.isEmpty() &&
+                              !w->senses.front().isEmpty() && w->senses.front().at(0).isUpper();
+        if (m_source == u"en" && enPlural(*w) && (w->base != src || nounReading(*w) || headword))
             return Person::ThirdPlural;
         if (m_source == u"fr" && s < e &&
             (low(c.units[size_t(s)]) == u"les" || low(c.units[size_t(s)]) == u"des" ||
@@ -1792,6 +1795,17 @@ void Rules::englishVerbSlots(Clause& c) {
             stems << st << st + u'e';
             if (st.size() > 2 && st.back() == st.at(st.size() - 2))
                 stems << st.chopped(1);
+        } else if ((afterBe || afterHave) && w->pos == 0 && w->entryPos == 0 &&
+                   !l.endsWith(QLatin1String("ed"))) {
+            // An irregular participle listed with its own readings ("risen").
+            bool verb = false;
+            const QString r = w->senses.isEmpty() ? QString() : w->senses.front();
+            const bool participleReading = !r.isEmpty() && r.at(0).isLower() && !r.contains(u' ') &&
+                                           r.contains(QLatin1String("ge")) &&
+                                           (r.endsWith(QLatin1String("en")) || r.endsWith(u't'));
+            if ((!IrregularLemma(m_source, l, &verb).isEmpty() && verb) || participleReading)
+                w->pos = lexfmt::PosVerb;
+            continue;
         } else if (l.endsWith(QLatin1String("ed")) && l.size() > 4) {
             if ((afterBe || afterHave) && w->pos == 0 && w->entryPos == 0) {
                 w->pos = lexfmt::PosVerb; // its readings are participles already
@@ -1876,6 +1890,36 @@ void Rules::englishFixedPhrases(Clause& c) {
         } else if (l == u"thank you" && k > 0) {
             setFront(*w, QStringLiteral("Ihnen danken")); // "would like to thank you"
             w->pos = lexfmt::PosVerb;
+        } else if ((l == u"years ago" || l == u"days ago" || l == u"weeks ago" ||
+                    l == u"months ago") &&
+                   k >= 1 && plain(u) && !w->senses.isEmpty() &&
+                   w->senses.front().startsWith(QLatin1String("vor ")) && word(c.units[k - 1]) &&
+                   (word(c.units[k - 1])->entryPos & lexfmt::PosNumber)) {
+            // "twenty years ago": the phrase's "vor" opens the group, the
+            // number goes between ("vor zwanzig Jahren").
+            QString noun = w->senses.front().mid(4);
+            setFront(*w, noun);
+            Unit vor = insert(QStringLiteral("vor"), lexfmt::PosFunction);
+            c.units.insert(c.units.begin() + long(k) - 1, vor);
+            ++k;
+        } else if (l == u"ago" && k >= 2 && plain(u)) {
+            // "twenty years ago" -> "vor zwanzig Jahren".
+            Unit number = c.units[k - 2], noun = c.units[k - 1];
+            static const QSet<QString> amounts =
+                set({"a", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+                     "eleven", "twelve", "twenty", "thirty", "fifty", "hundred", "few", "several",
+                     "many"});
+            const bool counted = !isWord(number) || (pos(number) & lexfmt::PosNumber) ||
+                                 amounts.contains(low(number));
+            if (counted && word(noun) && !word(noun)->unknown && !word(noun)->asWritten) {
+                setFront(*w, QStringLiteral("vor"));
+                QString& r = word(noun)->senses.front();
+                if (r.endsWith(u'e') && r.size() > 2 && enPlural(*word(noun)))
+                    r += u'n'; // "Jahre" -> "Jahren"
+                const Unit ago = u;
+                c.units.erase(c.units.begin() + long(k));
+                c.units.insert(c.units.begin() + long(k) - 2, ago);
+            }
         } else if (l == u"there is" || l == u"there are") {
             setFront(*w, QStringLiteral("es gibt"));
         } else if (l == u"there was" || l == u"there were") {
@@ -2523,6 +2567,25 @@ void Rules::toGermanClause(Clause& c, int index) {
                   fl.startsWith(QLatin1String("ét")));
     const bool passive =
         en && (fl == u"is" || fl == u"are" || fl == u"was" || fl == u"were" || fl == u"am");
+    // "has arrived" -> "ist angekommen": verbs of motion and change take
+    // "sein" in the perfect.
+    if (en && perfect && fl != u"had" && verbs.size() == 1)
+        if (const WordChoice* vw = word(verbs.front());
+            vw && !vw->unknown && !vw->senses.isEmpty()) {
+            static const QStringList withSein = {"gehen",     "kommen",  "fahren",    "fliegen",
+                                                 "laufen",    "bleiben", "fallen",    "steigen",
+                                                 "reisen",    "sterben", "werden",    "passieren",
+                                                 "geschehen", "wachsen", "eintreffen"};
+            // The reading is an infinitive, or a participle where the
+            // dictionary lists the English participle itself ("arrived").
+            const QString r = vw->senses.front();
+            bool sein = false;
+            for (const QString& v : withSein)
+                sein = sein ||
+                       (!r.contains(u' ') && (r.endsWith(v) || r.endsWith(GermanParticiple(v))));
+            if (sein)
+                setFront(*word(finite), QStringLiteral("sein"));
+        }
     for (size_t v = 0; v < verbs.size(); ++v) {
         const QString vl = low(verbs[v]);
         const bool participle =
@@ -2611,6 +2674,22 @@ void Rules::toGermanClause(Clause& c, int index) {
     // "nicht" stands after the objects but before a predicate adjective or a
     // prepositional group: "darf nicht wärmer ... sein", "ist heute nicht
     // zur Arbeit gekommen".
+    // "is available in several languages" -> "ist in mehreren Sprachen
+    // verfügbar": a predicate adjective closes the clause.
+    if (en && verbs.empty() && rest.size() >= 3 &&
+        (fl == u"is" || fl == u"are" || fl == u"was" || fl == u"were" || fl == u"am" ||
+         fl == u"be")) {
+        static const QSet<QString> prepositions =
+            set({"in", "on", "at", "for", "with", "from", "during", "after", "to", "about", "of"});
+        const WordChoice* aw = word(rest.front());
+        if (aw && !aw->unknown && (aw->pos & lexfmt::PosAdj) && !aw->senses.isEmpty() &&
+            !aw->senses.front().isEmpty() && aw->senses.front().at(0).isLower() &&
+            prepositions.contains(low(rest[1]))) {
+            Unit adjective = rest.front();
+            rest.erase(rest.begin());
+            rest.push_back(adjective);
+        }
+    }
     // "not ... yet" is "noch nicht".
     if (en && !negation.empty() && !rest.empty() && low(rest.back()) == u"yet" &&
         rest.back().tokens.size() == size_t(rest.back().own))

@@ -304,34 +304,44 @@ TEST(Relay32Reorder, EnglishVerbPlacesPhrasesAndObjectsInGerman) {
                {"Wir", "möchten", "Ihnen", "danken"},
                {"Dankeschön"}},
           });
-    check(en, {
-                  // Dictionary phrases that do not fit the sentence are read word
-                  // by word: no verb phrase after an article, no number taken
-                  // from its noun.
-                  {"He has a book in the factory.", {"ein", "Buch", "in"}, {"einchecken"}},
-                  {"We pay in two hours.", {"in", "zwei", "Stunden"}, {"entzwei"}},
-                  // A subject with "of": the whole group is the subject, the verb
-                  // agrees with its head, the part after "of" keeps its dative.
-                  {"The results of the company were published.",
-                   {"Die", "Ergebnisse", "von", "der", "Firma", "wurden", "veröffentlicht"},
-                   {"von die"}},
-                  // A conjunction opening a clause; a preposition stays one.
-                  {"Please check the invoice before you start the device.",
-                   {",", "bevor", "Sie", "das", "Gerät", "starten", "."}},
-                  {"We pay the invoice before the visit.", {"vor", "dem"}, {"bevor", ","}},
-                  // "by" a means is "per", by a day "bis".
-                  {"Please send the invoice by email.", {"per", "E-Mail"}},
-                  {"Please pay the invoice by Friday.", {"bis", "Freitag"}},
-                  // An infinitive after a noun is a purpose ("um ... zu"); a word
-                  // that is a noun too is a verb after "to" only with an object.
-                  {"Please press the button to start the device.",
-                   {"Taste", ",", "um", "das", "Gerät", "zu", "starten", "."}},
-                  {"We have decided to help you.", {",", "Ihnen", "zu", "helfen", "."}},
-                  {"We go to work.", {"zu", "Arbeit"}, {"arbeiten", ","}},
-                  // "have not ... yet" with a participle listed as a word.
-                  {"We have not answered the letter yet.",
-                   {"Wir", "haben", "den", "Brief", "noch nicht", "beantwortet", "."}},
-              });
+    check(en,
+          {
+              // Dictionary phrases that do not fit the sentence are read word
+              // by word: no verb phrase after an article, no number taken
+              // from its noun.
+              {"He has a book in the factory.", {"ein", "Buch", "in"}, {"einchecken"}},
+              {"We pay in two hours.", {"in", "zwei", "Stunden"}, {"entzwei"}},
+              // A subject with "of": the whole group is the subject, the verb
+              // agrees with its head, the part after "of" keeps its dative.
+              {"The results of the company were published.",
+               {"Die", "Ergebnisse", "von", "der", "Firma", "wurden", "veröffentlicht"},
+               {"von die"}},
+              // A conjunction opening a clause; a preposition stays one.
+              {"Please check the invoice before you start the device.",
+               {",", "bevor", "Sie", "das", "Gerät", "starten", "."}},
+              {"We pay the invoice before the visit.", {"vor", "dem"}, {"bevor", ","}},
+              // "by" a means is "per", by a day "bis".
+              {"Please send the invoice by email.", {"per", "E-Mail"}},
+              {"Please pay the invoice by Friday.", {"bis", "Freitag"}},
+              // An infinitive after a noun is a purpose ("um ... zu"); a word
+              // that is a noun too is a verb after "to" only with an object.
+              {"Please press the button to start the device.",
+               {"Taste", ",", "um", "das", "Gerät", "zu", "starten", "."}},
+              {"We have decided to help you.", {",", "Ihnen", "zu", "helfen", "."}},
+              {"We go to work.", {"zu", "Arbeit"}, {"arbeiten", ","}},
+              // Verbs of motion and change take "sein" in the perfect; a
+              // strong verb changes its vowel.
+              {"The customer has arrived.", {"Der", "Kunde", "ist", "angekommen", "."}, {"hat"}},
+              {"The company grows.", {"Die", "Firma", "wächst", "."}},
+              // A predicate adjective closes the clause; "ago" goes before
+              // its number.
+              {"The products are available in the device.",
+               {"sind", "im", "Gerät", "verfügbar", "."}},
+              {"The company was founded twenty years ago.", {"vor", "zwanzig", "Jahren"}},
+              // "have not ... yet" with a participle listed as a word.
+              {"We have not answered the letter yet.",
+               {"Wir", "haben", "den", "Brief", "noch nicht", "beantwortet", "."}},
+          });
     // Words the rules leave out never take a tag with them.
     const Analysis a =
         en.analyse(QStringLiteral("We would <hp1>like</hp1> to thank the customer."), {}, {}, {});
