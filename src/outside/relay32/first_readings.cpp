@@ -616,6 +616,8 @@ const QHash<QString, QString>& englishGermanVerbs() {
             {"try", "versuchen"},
             {"cancel", "absagen"},
             {"test", "testen"},
+            {"be", "sein"},
+            {"have", "haben"},
             {"fill in", "ausfüllen"},
             {"fill out", "ausfüllen"},
             {"confirm", "bestätigen"},

@@ -256,6 +256,8 @@ private:
     bool reloadAsVerb(Unit& u, const QStringList& stems);
     bool enNounSubjectBefore(const Clause& c, int k, bool singular) const;
     void englishFixedPhrases(Clause& c);
+    bool splitAuxiliaryPhrase(Clause& c, size_t k);
+    void englishPassiveForms(Unit& finite, std::vector<Unit>& verbs);
     void englishDativePronouns(Clause& c);
     int englishInfinitiveCut(const Clause& c) const;
     void germanInfinitiveClause(Clause& c, bool purpose);
@@ -1866,6 +1868,102 @@ void Rules::englishVerbSlots(Clause& c) {
     }
 }
 
+// Dictionaries list "will be" or "has been" as phrases ("will be" ->
+// "geben"); the auxiliaries must stay apart for the verb brackets, so such a
+// phrase becomes its two words again.
+bool Rules::splitAuxiliaryPhrase(Clause& c, size_t k) {
+    static const QSet<QString> second = set({"be", "been", "have", "being"});
+    Unit& u = c.units[k];
+    WordChoice* w = word(u);
+    if (!w || w->unknown || w->asWritten || !m_lookup || u.own != 3 ||
+        u.tokens[size_t(u.lead) + 1].kind != Token::Space)
+        return false;
+    const QString firstText = u.tokens[size_t(u.lead)].text;
+    const QString secondText = u.tokens[size_t(u.lead) + 2].text;
+    if (!enAux().contains(firstText.toLower()) || !second.contains(secondText.toLower()))
+        return false;
+    WordChoice a, b;
+    if (!m_lookup(firstText, a) || !m_lookup(secondText, b))
+        return false;
+    Unit next;
+    next.word = -2;
+    next.own = 1;
+    next.tokens.push_back(u.tokens[size_t(u.lead) + 2]);
+    next.tokens.insert(next.tokens.end(), u.tokens.begin() + u.lead + 3, u.tokens.end());
+    b.source = secondText;
+    next.inserted = b;
+    const QString gap = u.tokens[size_t(u.lead) + 1].text;
+    u.tokens.resize(size_t(u.lead) + 1);
+    u.own = 1;
+    const bool capital = w->initial;
+    w->source = firstText;
+    w->base = a.base;
+    w->senses = a.senses;
+    w->subjects = a.subjects;
+    w->senseFlags = a.senseFlags;
+    w->genders = a.genders;
+    w->pos = a.pos;
+    w->entryPos = a.entryPos;
+    if (capital)
+        for (QString& r : w->senses)
+            if (!r.isEmpty())
+                r[0] = r.at(0).toUpper();
+    c.units.insert(c.units.begin() + long(k) + 1, next);
+    if (k < c.gaps.size() + 1)
+        c.gaps.insert(c.gaps.begin() + long(std::min(k, c.gaps.size())), gap);
+    return true;
+}
+
+// English passives after a modal or in the perfect: "will be sent" ->
+// "wird ... gesendet werden", "has been shipped" -> "ist ... verschickt
+// worden", "has been ill" -> "ist ... krank gewesen".
+void Rules::englishPassiveForms(Unit& finite, std::vector<Unit>& verbs) {
+    static const QSet<QString> modals =
+        set({"will", "would", "can", "could", "must", "shall", "should", "may", "might"});
+    const QString fl = low(finite);
+    auto participle = [&](const Unit& u) {
+        const QString l = low(u);
+        bool verb = false;
+        return l.endsWith(QLatin1String("ed")) ||
+               (!IrregularLemma(m_source, l, &verb).isEmpty() && verb && l != u"be" &&
+                l != u"been" && !l.endsWith(u's') && !l.endsWith(QLatin1String("ing")));
+    };
+    for (size_t v = 0; v < verbs.size(); ++v) {
+        const QString vl = low(verbs[v]);
+        WordChoice* vw = word(verbs[v]);
+        if (!vw || vw->asWritten)
+            continue;
+        const bool participleAfter = v + 1 < verbs.size() && participle(verbs[v + 1]);
+        if (vl == u"be" && participleAfter && (v > 0 || modals.contains(fl))) {
+            setFront(*vw, QStringLiteral("werden"));
+        } else if (vl == u"been" && v == 0 && (fl == u"has" || fl == u"have")) {
+            setFront(*vw, participleAfter ? QStringLiteral("worden") : QStringLiteral("gewesen"));
+            if (WordChoice* fw = word(finite); fw && !fw->asWritten)
+                setFront(*fw, QStringLiteral("sein"));
+        }
+        // A participle listed as a word ("charged", "informed") of a verb
+        // with an everyday reading takes that reading's participle.
+        if (participle(verbs[v]) && vw->base == vl && vl.endsWith(QLatin1String("ed")) &&
+            (v > 0 || fl == u"is" || fl == u"are" || fl == u"was" || fl == u"were" ||
+             fl == u"has" || fl == u"have")) {
+            for (const QString& stem : {vl.chopped(1), vl.chopped(2), vl.chopped(3)})
+                if (const QString cv = CuratedVerbReading(m_source, m_target, stem);
+                    !cv.isEmpty()) {
+                    setFront(*vw, GermanParticiple(cv));
+                    break;
+                }
+            continue;
+        }
+        if (v > 0 && participle(verbs[v]) && vw->base != vl) {
+            if (const QString cv = CuratedVerbReading(m_source, m_target, vw->base); !cv.isEmpty())
+                setFront(*vw, cv);
+            setReadings(verbs[v], GermanParticiple);
+            vw->senseFlags.clear(); // a participle now: the loop below leaves it
+            vw->base = vl;
+        }
+    }
+}
+
 // Fixed English phrases German says otherwise: "would like to" is the modal
 // "möchten", "there is/are" is "es gibt", "know" before a clause or at the
 // end is "wissen".
@@ -1877,6 +1975,8 @@ void Rules::englishFixedPhrases(Clause& c) {
         if (!w || w->unknown || w->asWritten)
             continue;
         const QString l = low(u);
+        if (splitAuxiliaryPhrase(c, k))
+            continue; // its two words are read again
         if ((l == u"thank you" || l == u"thanks") && k == 0 && w->initial) {
             setFront(*w, QStringLiteral("vielen Dank")); // "Thank you for your order."
             // "very much" is in "vielen" already.
@@ -2567,6 +2667,8 @@ void Rules::toGermanClause(Clause& c, int index) {
                   fl.startsWith(QLatin1String("ét")));
     const bool passive =
         en && (fl == u"is" || fl == u"are" || fl == u"was" || fl == u"were" || fl == u"am");
+    if (en && !verbs.empty())
+        englishPassiveForms(finite, verbs);
     // "has arrived" -> "ist angekommen": verbs of motion and change take
     // "sein" in the perfect.
     if (en && perfect && fl != u"had" && verbs.size() == 1)
@@ -2588,6 +2690,10 @@ void Rules::toGermanClause(Clause& c, int index) {
         }
     for (size_t v = 0; v < verbs.size(); ++v) {
         const QString vl = low(verbs[v]);
+        if (en && vl == u"been" && word(verbs[v]) && !word(verbs[v])->senses.isEmpty() &&
+            (word(verbs[v])->senses.front() == u"worden" ||
+             word(verbs[v])->senses.front() == u"gewesen"))
+            continue;
         const bool participle =
             (v == 0 && (perfect || passive)) ||
             (en && (vl == u"been" || vl.endsWith(QLatin1String("ed"))) && v > 0) ||

@@ -338,6 +338,16 @@ TEST(Relay32Reorder, EnglishVerbPlacesPhrasesAndObjectsInGerman) {
               {"The products are available in the device.",
                {"sind", "im", "Gerät", "verfügbar", "."}},
               {"The company was founded twenty years ago.", {"vor", "zwanzig", "Jahren"}},
+              // Passives after a modal and in the perfect; "will be" listed
+              // as a phrase is read as its two words.
+              {"The invoice will be sent tomorrow.",
+               {"Die", "Rechnung", "wird", "morgen", "gesendet", "werden", "."},
+               {"geben"}},
+              {"The invoice has been paid.", {"Die", "Rechnung", "ist", "bezahlt", "worden", "."}},
+              {"He has been ill.", {"Er", "ist", "krank", "gewesen", "."}},
+              {"The device must be charged.",
+               {"Das", "Gerät", "muss", "geladen", "werden", "."},
+               {"losgegangen"}},
               // "have not ... yet" with a participle listed as a word.
               {"We have not answered the letter yet.",
                {"Wir", "haben", "den", "Brief", "noch nicht", "beantwortet", "."}},
