@@ -265,6 +265,7 @@ private:
     size_t negationPoint(const std::vector<Unit>& rest) const;
     void unknownGenderAdjectives(size_t article, const std::vector<size_t>& adjectives);
     static bool germanDativeVerb(const QString& reading);
+    static void weakNoun(WordChoice& noun, char gender, Case c);
     Person xxPerson(const Clause& c, int subjectStart, int subjectEnd) const;
 
     Analysis& m_a;
@@ -648,6 +649,8 @@ void Rules::agreeArticles() {
             else if (i == 0 || (i > 0 && deCopulaReading(m_a.words[i - 1])))
                 c = Case::Nominative;
             art.senses.front() = GermanArticle(art.senses.front(), gender, c);
+            if (m_source == u"en")
+                weakNoun(const_cast<WordChoice&>(*noun), gender, c);
             for (size_t k : adjectives) {
                 QString& r = m_a.words[k].senses.front();
                 r = GermanAdjective(r, art.senses.front(), gender, c);
@@ -2261,6 +2264,22 @@ void Rules::unknownGenderAdjectives(size_t article, const std::vector<size_t>& a
     }
 }
 
+// Masculine nouns in "-e" and "-ent", "-ant", "-ist" take "-n"/"-en"
+// outside the nominative: "den Kunden", "dem Kollegen", "den Studenten".
+void Rules::weakNoun(WordChoice& noun, char gender, Case c) {
+    if (gender != 'm' || c == Case::Nominative || noun.asWritten || noun.unknown ||
+        noun.senses.isEmpty())
+        return;
+    QString& r = noun.senses.front();
+    if (r.size() < 4 || r.contains(u' ') || !r.at(0).isUpper())
+        return;
+    if (r.endsWith(u'e'))
+        r += u'n';
+    else if (r.endsWith(QLatin1String("ent")) || r.endsWith(QLatin1String("ant")) ||
+             r.endsWith(QLatin1String("ist")))
+        r += QStringLiteral("en");
+}
+
 // German verbs whose object is a dative ("hilft dem Kunden").
 bool Rules::germanDativeVerb(const QString& reading) {
     static const QSet<QString> forms =
@@ -2507,10 +2526,13 @@ void Rules::toGermanClause(Clause& c, int index) {
         std::vector<Unit> verbs;
         const QString fl = low(finite);
         const bool doQuestion = en && (fl == u"do" || fl == u"does" || fl == u"did");
+        static const QSet<QString> questionModals =
+            set({"will", "would", "can", "could", "must", "shall", "should", "may", "might"});
+        const bool verbFollows = doQuestion || (en && questionModals.contains(fl));
         while (k < n && verbs.size() < 2 &&
                (xxVerb(c.units[size_t(k)]) ||
-                (doQuestion && verbs.empty() && enBaseVerb(c.units[size_t(k)])))) {
-            if (doQuestion && verbs.empty())
+                (verbFollows && verbs.empty() && enBaseVerb(c.units[size_t(k)])))) {
+            if (verbFollows && verbs.empty())
                 preferVerbReading(c.units[size_t(k)]);
             verbs.push_back(c.units[size_t(k++)]);
         }
@@ -2523,7 +2545,16 @@ void Rules::toGermanClause(Clause& c, int index) {
         const QString questionInfinitive = word(finite) && !word(finite)->senses.isEmpty()
                                                ? word(finite)->senses.front()
                                                : QString();
-        setReadings(finite, [&](const QString& r) { return GermanPresent(r, qp); });
+        // The reading opening the question has its capital: inflect it in
+        // small letters ("Kann" -> "Können").
+        setReadings(finite, [&](const QString& r) {
+            if (r.isEmpty() || !r.at(0).isUpper() || r == u"Sie")
+                return GermanPresent(r, qp);
+            QString f = GermanPresent(r.left(1).toLower() + r.mid(1), qp);
+            if (!f.isEmpty())
+                f[0] = f.at(0).toUpper();
+            return f;
+        });
         std::vector<Unit> out{finite};
         out.insert(out.end(), subject.begin(), subject.end());
         out.insert(out.end(), c.units.begin() + k, c.units.end());

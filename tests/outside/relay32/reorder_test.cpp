@@ -183,7 +183,7 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
               {"He sends the offer.", {"Er", "sendet", "das", "Angebot"}},
               // A question opened by "do": the verb itself opens it.
               {"Do you know the customer?",
-               {"Sie", "den", "Kunde", "?"},
+               {"Sie", "den", "Kunden", "?"},
                {"Tun", "tun", "Sie kennen", "Sie wissen"}},
           });
     check(en,
@@ -286,7 +286,7 @@ TEST(Relay32Reorder, EnglishVerbPlacesPhrasesAndObjectsInGerman) {
               // An adjective before a noun of unknown gender takes the ending
               // all genders share there; "helfen" takes a dative object.
               {"Please press the red button.", {"die", "rote", "Taste"}},
-              {"The company helps the customer.", {"hilft", "dem", "Kunde"}},
+              {"The company helps the customer.", {"hilft", "dem", "Kunden"}},
               // A past passive with an irregular participle.
               {"The invoice was sent.", {"Die", "Rechnung", "wurde"}, {"war"}},
               // A preposition and "dem"/"der" join: "im", "zum", "zur".
@@ -348,6 +348,13 @@ TEST(Relay32Reorder, EnglishVerbPlacesPhrasesAndObjectsInGerman) {
               {"The device must be charged.",
                {"Das", "Gerät", "muss", "geladen", "werden", "."},
                {"losgegangen"}},
+              // A question opened by a modal: the modal in the subject's
+              // person, the verb reading at the end; a weak masculine noun
+              // outside the nominative.
+              {"Can you pay the customer?",
+               {"Können", "Sie", "den", "Kunden", "bezahlen", "?"},
+               {"Kann"}},
+              {"The customer pays.", {"Der", "Kunde", "bezahlt"}, {"Kunden"}},
               // "have not ... yet" with a participle listed as a word.
               {"We have not answered the letter yet.",
                {"Wir", "haben", "den", "Brief", "noch nicht", "beantwortet", "."}},
