@@ -6,7 +6,8 @@
 //                 [--set <folder>]
 //
 // --translate xx-yy prints the translation of every line of the standard
-// input and nothing else.
+// input and nothing else; --words xx-yy prints, after each translation, every
+// word with its base form, parts of speech and readings.
 // --set scores another set of sentences in the same layout (the development
 // sentences in bench/quality/dev, for instance) in place of the held-out ones.
 // --show prints every translation with its reference and sentence score;
@@ -161,6 +162,7 @@ void speedEnEs() {
 int main(int argc, char** argv) {
     bool showAll = false, withApertium = false;
     QString only, translateOnly;
+    bool words = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == u"--show")
@@ -171,9 +173,10 @@ int main(int argc, char** argv) {
             only = QString::fromLocal8Bit(argv[++i]);
         else if (a == u"--lexicons" && i + 1 < argc)
             lexiconFolder = QString::fromLocal8Bit(argv[++i]);
-        else if (a == u"--translate" && i + 1 < argc)
+        else if ((a == u"--translate" || a == u"--words") && i + 1 < argc) {
+            words = a == u"--words";
             translateOnly = QString::fromLocal8Bit(argv[++i]);
-        else if (a == u"--set" && i + 1 < argc)
+        } else if (a == u"--set" && i + 1 < argc)
             setFolder = QString::fromLocal8Bit(argv[++i]);
     }
     if (translateOnly.size() == 5) {
@@ -190,6 +193,14 @@ int main(int argc, char** argv) {
         while (!in.atEnd()) {
             const QString line = QString::fromUtf8(in.readLine()).trimmed();
             std::printf("%s\n", translate(engine, line).toUtf8().constData());
+            if (!words)
+                continue;
+            const relay32::Analysis a = engine.analyse(line, {}, {}, {});
+            for (const relay32::WordChoice& w : a.words)
+                std::printf("  %-16s base=%-14s pos=%02x entry=%02x%s%s  {%s}\n",
+                            qPrintable(w.source), qPrintable(w.base), unsigned(w.pos),
+                            unsigned(w.entryPos), w.unknown ? " unknown" : "",
+                            w.subject ? " subject" : "", qPrintable(w.senses.join(u'|')));
         }
         return 0;
     }

@@ -69,6 +69,20 @@ uint8_t wantedAfter(const QString& source, const QString& prev, const QString& p
     return 0;
 }
 
+// Whether an object follows word i ("to help you", "to start the machine",
+// "to save energy"): only then is a word after "to" read as a verb where
+// it can be a noun too.
+bool objectFollows(const Analysis& a, size_t i) {
+    static const QSet<QString> openers =
+        set({"the", "a",  "an",  "this", "these", "those", "my", "your", "our", "their", "his",
+             "its", "me", "you", "us",   "him",   "them",  "it", "her",  "all", "some",  "any"});
+    if (i + 1 >= a.words.size() || a.words[i + 1].firstToken != a.words[i].lastToken + 2)
+        return false;
+    const WordChoice& next = a.words[i + 1];
+    return openers.contains(next.source.toLower()) ||
+           (!next.unknown && (next.pos & lexfmt::PosNoun));
+}
+
 bool chosenByUser(const WordChoice& w, const QHash<QString, QString>& preferred) {
     const QString pref = preferred.value(w.base);
     return !pref.isEmpty() && !w.senses.isEmpty() &&
@@ -95,7 +109,10 @@ void ChooseByContext(Analysis& a, const QString& source, const QString& target,
         const bool flagged = int(w.senseFlags.size()) >= readings;
         // Part of speech: only where the first reading is plainly of the
         // other kind, so that curated readings (no flags) keep their place.
-        if (const uint8_t want = wantedAfter(source, prev, prevPrev); want && flagged) {
+        uint8_t want = wantedAfter(source, prev, prevPrev);
+        if (want == lexfmt::SenseVerb && prev == u"to" && target == u"de" && !objectFollows(a, i))
+            want = 0; // "went to school": "to" is the preposition
+        if (want && flagged) {
             const uint8_t other = want == lexfmt::SenseVerb ? lexfmt::SenseNoun : lexfmt::SenseVerb;
             if ((w.senseFlags[0] & other) && !(w.senseFlags[0] & want))
                 for (int k = 1; k < readings; ++k)

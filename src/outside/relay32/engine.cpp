@@ -164,6 +164,28 @@ static bool literalPhrase(const std::vector<Token>& tokens, const std::vector<in
     return !(k == 2 && contracted.contains(words.front()) && last.text.at(0).isLower());
 }
 
+// Whether an English phrase of the dictionaries may be read as such here.
+// Verb phrases do not follow an article ("a book in the library" is no
+// "book in"), a "to" phrase listed as a verb is a preposition in running
+// text ("went to school"), and a phrase ending in a number word does not
+// take the number from the noun after it ("in two hours").
+static bool englishPhraseFits(const std::vector<Token>& tokens, const std::vector<int>& wordIdx,
+                              size_t wi, size_t k, const QString& key, const EntryView& e) {
+    static const QSet<QString> determiners = {"a",   "an",  "the",   "my",   "your", "his",
+                                              "her", "our", "their", "this", "that", "its"};
+    static const QSet<QString> numbers = {"one",   "two",   "three", "four", "five",   "six",
+                                          "seven", "eight", "nine",  "ten",  "eleven", "twelve"};
+    const bool verbOnly = (e.pos & lexfmt::PosVerb) && !(e.pos & lexfmt::PosNoun);
+    if (verbOnly && wi > 0 && determiners.contains(tokens[size_t(wordIdx[wi - 1])].text.toLower()))
+        return false;
+    if (key.startsWith(QLatin1String("to ")) &&
+        !(e.pos & (lexfmt::PosNoun | lexfmt::PosFunction | lexfmt::PosAdv)))
+        return false;
+    if (wi + k < wordIdx.size() && numbers.contains(key.section(u' ', -1)))
+        return false;
+    return true;
+}
+
 Engine::Engine(std::shared_ptr<const Lexicon> lexicon, QString source, QString target)
     : m_lexicon(std::move(lexicon)), m_source(std::move(source)), m_target(std::move(target)) {}
 
@@ -378,6 +400,9 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
             if (m_source == u"de" && !literalPhrase(a.tokens, wordIdx, wi, size_t(k), key))
                 continue;
             if (EntryView e = findExact(key, extra); e.valid()) {
+                if (m_source == u"en" && m_target == u"de" &&
+                    !englishPhraseFits(a.tokens, wordIdx, wi, size_t(k), key, e))
+                    continue;
                 entry = std::move(e);
                 wc.base = key;
                 wc.lastToken = wordIdx[wi + size_t(k) - 1];

@@ -21,6 +21,10 @@ struct FirstReading {
 FirstReading CuratedReading(const QString& source, const QString& target, const QString& form,
                             bool exactCase = false);
 
+// The everyday verb reading of a base form where the sentence asks for a
+// verb ("work" -> "arbeiten", not "Arbeit"); empty when none is curated.
+QString CuratedVerbReading(const QString& source, const QString& target, const QString& base);
+
 // True when a curated two-word phrase starts with this lower-case word.
 bool StartsCuratedPhrase(const QString& source, const QString& target, const QString& lower);
 

@@ -5,6 +5,7 @@
 #include "outside/relay32/lexicon_format.h"
 #include "outside/relay32/morphology.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -36,6 +37,21 @@ void setFront(WordChoice& w, const QString& reading) {
     w.subjects.insert(w.subjects.begin(), 0);
     w.senseFlags.clear();
     w.genders.clear();
+}
+
+// The separable prefix of a German infinitive reading of one word
+// ("anbieten" -> "an"); empty when it has none.
+QString separablePrefix(const QString& infinitive) {
+    static const QStringList particles = {"zurück", "zusammen", "weiter", "fest", "weg",
+                                          "auf",    "aus",      "ein",    "mit",  "nach",
+                                          "vor",    "ab",       "an",     "los"};
+    if (infinitive.contains(u' ') || !infinitive.endsWith(u'n'))
+        return {};
+    for (const QString& pre : particles)
+        if (infinitive.startsWith(pre) && infinitive.size() - pre.size() >= 5 &&
+            infinitive.at(pre.size()).isLower())
+            return pre;
+    return {};
 }
 
 // One movable word or number with the tags that stand against it.
@@ -187,6 +203,7 @@ private:
     static QString germanPluralAdjective(const QString& r, bool weak);
     void bareAdjectives();
     void englishTimes();
+    void germanContractions();
     // Whether a German finite reading is the infinitive's own form, which the
     // plural persons share ("ankommen" after "wir", "sie", "Sie").
     static bool isInfinitiveForm(const QString&, Person person) {
@@ -195,6 +212,12 @@ private:
     // A noun, or a word the dictionaries give no part of speech whose German
     // reading is written with a capital (a plural headword, "products").
     bool nounReading(const WordChoice& w) const {
+        // A reading in small letters is no German noun ("current" ->
+        // "aktuell" although the entry lists the noun first).
+        if (m_target == u"de" && m_source == u"en" && !w.senses.isEmpty() &&
+            !w.senses.front().isEmpty() && w.senses.front().at(0).isLower() &&
+            !w.senses.front().contains(u' '))
+            return false;
         if (w.pos & lexfmt::PosNoun)
             return true;
         return m_target == u"de" && w.pos == 0 && w.entryPos == 0 && !w.initial &&
@@ -205,6 +228,10 @@ private:
     // the plural as a headword of its own.
     static bool enPlural(const WordChoice& noun) {
         const QString l = noun.source.toLower();
+        static const QSet<QString> irregular =
+            set({"children", "men", "women", "people", "feet", "teeth", "mice"});
+        if (irregular.contains(l))
+            return true;
         if (!l.endsWith(u's') || l.contains(u' ') || l.size() < 4)
             return false;
         if (noun.base != l && !noun.base.isEmpty())
@@ -271,6 +298,20 @@ private:
     bool enBaseVerb(const Unit& u) const;
     void preferVerbReading(Unit& u);
     bool englishCommand(Clause& c, int index);
+    void englishVerbSlots(Clause& c);
+    bool reloadAsVerb(Unit& u, const QStringList& stems);
+    bool enNounSubjectBefore(const Clause& c, int k, bool singular) const;
+    void englishFixedPhrases(Clause& c);
+    bool splitAuxiliaryPhrase(Clause& c, size_t k);
+    void englishPassiveForms(Unit& finite, std::vector<Unit>& verbs);
+    void englishDativePronouns(Clause& c);
+    int englishInfinitiveCut(const Clause& c) const;
+    void germanInfinitiveClause(Clause& c, bool purpose);
+    void timeAdverbsFirst(std::vector<Unit>& rest) const;
+    size_t negationPoint(const std::vector<Unit>& rest) const;
+    void unknownGenderAdjectives(size_t article, const std::vector<size_t>& adjectives);
+    static bool germanDativeVerb(const QString& reading);
+    static void weakNoun(WordChoice& noun, char gender, Case c);
     Person xxPerson(const Clause& c, int subjectStart, int subjectEnd) const;
 
     Analysis& m_a;
@@ -306,6 +347,7 @@ void Rules::run() {
     if (toDe && m_source == u"en") {
         bareAdjectives();
         englishTimes();
+        germanContractions();
     }
     if (deEn) {
         countedNouns();
@@ -610,7 +652,10 @@ void Rules::agreeArticles() {
                 break;
             if (nounReading(w))
                 noun = &w;
-            else if (w.pos & lexfmt::PosAdj)
+            else if ((w.pos & lexfmt::PosAdj) ||
+                     (german && m_source == u"en" && (w.entryPos & lexfmt::PosAdj) &&
+                      !w.senses.isEmpty() && !w.senses.front().isEmpty() &&
+                      w.senses.front().at(0).isLower()))
                 adjectives.push_back(k);
             else
                 break;
@@ -629,6 +674,8 @@ void Rules::agreeArticles() {
             }
         }
         const int g = nounGender(*noun);
+        if ((g < 1 || g > 3) && german && m_source == u"en")
+            unknownGenderAdjectives(i, adjectives);
         if (g < 1 || g > 3)
             continue;
         const char gender = g == 1 ? 'm' : g == 2 ? 'f' : 'n';
@@ -643,13 +690,16 @@ void Rules::agreeArticles() {
                                      : QString();
             if (art.subject)
                 c = Case::Nominative;
-            else if (dativePrepositions.contains(prev))
+            else if (dativePrepositions.contains(prev) ||
+                     (m_source == u"en" && germanDativeVerb(prev)))
                 c = Case::Dative;
             else if (accusativePrepositions.contains(prev))
                 c = Case::Accusative;
             else if (i == 0 || (i > 0 && deCopulaReading(m_a.words[i - 1])))
                 c = Case::Nominative;
             art.senses.front() = GermanArticle(art.senses.front(), gender, c);
+            if (m_source == u"en")
+                weakNoun(const_cast<WordChoice&>(*noun), gender, c);
             for (size_t k : adjectives) {
                 QString& r = m_a.words[k].senses.front();
                 r = GermanAdjective(r, art.senses.front(), gender, c);
@@ -755,6 +805,21 @@ void Rules::englishTimes() {
             continue;
         const Token& nt = m_a.tokens[size_t(next)];
         const QString nl = nt.text.toLower();
+        if (l == u"by" && nt.kind == Token::Word && !w.asWritten) {
+            // "by Friday" -> "bis Freitag"; "by email", "by credit card" ->
+            // "per": a means named without an article.
+            if (days.contains(nl) ||
+                !MonthName(QStringLiteral("en"), QStringLiteral("de"), nt.text).isEmpty()) {
+                setFront(w, QStringLiteral("bis"));
+            } else if (wi + 1 < m_a.words.size() && m_a.words[wi + 1].firstToken == next &&
+                       !m_a.words[wi + 1].senses.isEmpty() &&
+                       !m_a.words[wi + 1].senses.front().isEmpty() &&
+                       m_a.words[wi + 1].senses.front().at(0).isUpper() &&
+                       !(m_a.words[wi + 1].pos & (lexfmt::PosArticle | lexfmt::PosPronoun))) {
+                setFront(w, QStringLiteral("per"));
+            }
+            continue;
+        }
         if (l == u"on" && nt.kind == Token::Word) {
             if (days.contains(nl)) {
                 setFront(w, QStringLiteral("am"));
@@ -2326,7 +2391,10 @@ Person Rules::xxPerson(const Clause& c, int s, int e) const {
     const Unit& head = c.units[size_t(e)];
     if (const WordChoice* w = word(head)) {
         const QString src = w->source.toLower();
-        if (m_source == u"en" && enPlural(*w) && (w->base != src || nounReading(*w)))
+        // A plural listed as a headword opening the sentence ("Prices have").
+        const bool headword = w->pos == 0 && w->entryPos == 0 && !w->senses.isEmpty() &&
+                              !w->senses.front().isEmpty() && w->senses.front().at(0).isUpper();
+        if (m_source == u"en" && enPlural(*w) && (w->base != src || nounReading(*w) || headword))
             return Person::ThirdPlural;
         if (m_source == u"fr" && s < e &&
             (low(c.units[size_t(s)]) == u"les" || low(c.units[size_t(s)]) == u"des" ||
@@ -2351,6 +2419,12 @@ void Rules::preferVerbReading(Unit& u) {
     WordChoice* w = word(u);
     if (!w || w->unknown || w->asWritten || w->senses.isEmpty())
         return;
+    if (const QString v = CuratedVerbReading(m_source, m_target, w->base); !v.isEmpty()) {
+        setFront(*w, v);
+        w->senses.front() = v; // a verb in small letters, whatever led before
+        w->pos = lexfmt::PosVerb;
+        return;
+    }
     auto verbLike = [&](int i) {
         // German verbs are written in small letters; a capital is a noun,
         // unless a verb closes the reading ("Bescheid geben").
@@ -2456,6 +2530,627 @@ bool Rules::englishCommand(Clause& c, int index) {
     return true;
 }
 
+// Takes the readings of the verb an English form belongs to ("works" ->
+// "work", "announced" -> "announce", "playing" -> "play"): the dictionaries
+// list many such forms as words of their own, as a noun or with no part of
+// speech, so the clause rules would not see a verb there.
+bool Rules::reloadAsVerb(Unit& u, const QStringList& stems) {
+    WordChoice* w = word(u);
+    if (!w || w->unknown || w->asWritten || !m_lookup)
+        return false;
+    for (const QString& stem : stems) {
+        if (stem.size() < 2)
+            continue;
+        WordChoice v;
+        if (!m_lookup(stem, v) || v.base != stem || !(v.entryPos & lexfmt::PosVerb) ||
+            v.senses.isEmpty())
+            continue;
+        w->base = v.base;
+        w->senses = v.senses;
+        w->subjects = v.subjects;
+        w->senseFlags = v.senseFlags;
+        w->genders = v.genders;
+        w->entryPos = v.entryPos;
+        w->pos = lexfmt::PosVerb;
+        preferVerbReading(u);
+        w->pos = lexfmt::PosVerb;
+        return true;
+    }
+    return false;
+}
+
+// A noun group ending right before unit k that can be the subject of the
+// verb at k: opened by a determiner or the clause, its noun singular where
+// the verb is a third person singular form.
+bool Rules::enNounSubjectBefore(const Clause& c, int k, bool singular) const {
+    if (k < 1)
+        return false;
+    const Unit& prev = c.units[size_t(k - 1)];
+    const WordChoice* pw = word(prev);
+    if (!pw || pw->unknown || !nounReading(*pw) || xxSubjectPronoun(prev))
+        return false;
+    if (singular && (enPlural(*pw) || low(prev).endsWith(u's')))
+        return false;
+    for (int j = k - 2; j >= 0 && j >= k - 4; --j) {
+        if (xxDeterminer(c.units[size_t(j)]))
+            return true;
+        if (!(pos(c.units[size_t(j)]) & (lexfmt::PosAdj | lexfmt::PosNoun)))
+            return false;
+    }
+    return k - 1 <= 2;
+}
+
+// English verb forms in the place of a verb: after a subject ("he works",
+// "the price includes", "the government announced") and after "be" ("are
+// playing"); a participle with no part of speech after "be" or "have"
+// ("was cancelled") is marked a verb.
+void Rules::englishVerbSlots(Clause& c) {
+    static const QSet<QString> be = set({"am", "is", "are", "was", "were", "be", "been"});
+    static const QSet<QString> have = set({"have", "has", "had"});
+    static const QSet<QString> third = set({"he", "she", "it"});
+    const int n = int(c.units.size());
+    for (int k = 1; k < n; ++k) {
+        Unit& u = c.units[size_t(k)];
+        WordChoice* w = word(u);
+        if (!w || w->unknown || w->asWritten || u.added || (w->pos & lexfmt::PosVerb) ||
+            w->source.contains(u' ') || xxAux(u) || xxDeterminer(u))
+            continue;
+        const QString l = low(u);
+        const Unit& prev = c.units[size_t(k - 1)];
+        const QString pl = low(prev);
+        // "have not answered", "has already paid": the auxiliary may stand
+        // a negation or adverb before.
+        static const QSet<QString> inBetween =
+            set({"not", "never", "already", "just", "also", "always", "now", "been"});
+        QString auxiliary = pl;
+        for (int j = k - 1; j > 0 && inBetween.contains(low(c.units[size_t(j)])); --j)
+            auxiliary = low(c.units[size_t(j - 1)]);
+        const bool afterBe = be.contains(auxiliary), afterHave = have.contains(auxiliary);
+        QStringList stems;
+        if (l.endsWith(QLatin1String("ing")) && l.size() > 5 && afterBe) {
+            const QString st = l.chopped(3);
+            stems << st << st + u'e';
+            if (st.size() > 2 && st.back() == st.at(st.size() - 2))
+                stems << st.chopped(1);
+        } else if ((afterBe || afterHave) && w->pos == 0 && w->entryPos == 0 &&
+                   !l.endsWith(QLatin1String("ed"))) {
+            // An irregular participle listed with its own readings ("risen").
+            bool verb = false;
+            const QString r = w->senses.isEmpty() ? QString() : w->senses.front();
+            const bool participleReading = !r.isEmpty() && r.at(0).isLower() && !r.contains(u' ') &&
+                                           r.contains(QLatin1String("ge")) &&
+                                           (r.endsWith(QLatin1String("en")) || r.endsWith(u't'));
+            if ((!IrregularLemma(m_source, l, &verb).isEmpty() && verb) || participleReading)
+                w->pos = lexfmt::PosVerb;
+            continue;
+        } else if (l.endsWith(QLatin1String("ed")) && l.size() > 4) {
+            if ((afterBe || afterHave) && w->pos == 0 && w->entryPos == 0) {
+                w->pos = lexfmt::PosVerb; // its readings are participles already
+                continue;
+            }
+            if (!(xxSubjectPronoun(prev) || enNounSubjectBefore(c, k, false)))
+                continue;
+            const QString st = l.chopped(2);
+            stems << l.chopped(1) << st;
+            if (st.size() > 2 && st.back() == st.at(st.size() - 2))
+                stems << st.chopped(1);
+            if (l.endsWith(QLatin1String("ied")))
+                stems << l.chopped(3) + u'y';
+            // A past form listed with its own readings ("announced" ->
+            // "angekündigt") has the participles the perfect needs: it keeps
+            // them and only learns its verb.
+            if (w->pos == 0 && w->entryPos == 0 && m_lookup) {
+                for (const QString& stem : stems) {
+                    WordChoice v;
+                    if (m_lookup(stem, v) && v.base == stem && (v.entryPos & lexfmt::PosVerb)) {
+                        w->base = stem;
+                        w->pos = lexfmt::PosVerb;
+                        w->entryPos = lexfmt::PosVerb;
+                        break;
+                    }
+                }
+                continue;
+            }
+        } else if (xxSubjectPronoun(prev) && !third.contains(pl) && enBaseVerb(u) &&
+                   !(k >= 2 && xxVerb(c.units[size_t(k - 2)]))) {
+            // "we help": a base form after a plural or first-person subject.
+            preferVerbReading(u);
+            w->pos = lexfmt::PosVerb;
+            continue;
+        } else if (l.endsWith(u's') && !l.endsWith(QLatin1String("ss")) && l.size() > 3) {
+            if (!(third.contains(pl) || enNounSubjectBefore(c, k, true)))
+                continue;
+            // "the sales figures are": a noun before a verb is no verb.
+            if (k + 1 < n) {
+                const Unit& next = c.units[size_t(k + 1)];
+                const uint8_t np = pos(next);
+                const bool objectOrAdjunct =
+                    xxDeterminer(next) || xxSubjectPronoun(next) || !isWord(next) ||
+                    (np & (lexfmt::PosFunction | lexfmt::PosAdv | lexfmt::PosPronoun |
+                           lexfmt::PosArticle | lexfmt::PosNumber));
+                if (!objectOrAdjunct || xxAux(next) || (np & lexfmt::PosVerb))
+                    continue;
+            }
+            stems << l.chopped(1);
+            if (l.endsWith(QLatin1String("es")))
+                stems << l.chopped(2);
+            if (l.endsWith(QLatin1String("ies")))
+                stems << l.chopped(3) + u'y';
+        } else {
+            continue;
+        }
+        reloadAsVerb(u, stems);
+    }
+}
+
+// Dictionaries list "will be" or "has been" as phrases ("will be" ->
+// "geben"); the auxiliaries must stay apart for the verb brackets, so such a
+// phrase becomes its two words again.
+bool Rules::splitAuxiliaryPhrase(Clause& c, size_t k) {
+    static const QSet<QString> second = set({"be", "been", "have", "being"});
+    Unit& u = c.units[k];
+    WordChoice* w = word(u);
+    if (!w || w->unknown || w->asWritten || !m_lookup || u.own != 3 ||
+        u.tokens[size_t(u.lead) + 1].kind != Token::Space)
+        return false;
+    const QString firstText = u.tokens[size_t(u.lead)].text;
+    const QString secondText = u.tokens[size_t(u.lead) + 2].text;
+    if (!enAux().contains(firstText.toLower()) || !second.contains(secondText.toLower()))
+        return false;
+    WordChoice a, b;
+    if (!m_lookup(firstText, a) || !m_lookup(secondText, b))
+        return false;
+    Unit next;
+    next.word = -2;
+    next.own = 1;
+    next.tokens.push_back(u.tokens[size_t(u.lead) + 2]);
+    next.tokens.insert(next.tokens.end(), u.tokens.begin() + u.lead + 3, u.tokens.end());
+    b.source = secondText;
+    next.inserted = b;
+    const QString gap = u.tokens[size_t(u.lead) + 1].text;
+    u.tokens.resize(size_t(u.lead) + 1);
+    u.own = 1;
+    const bool capital = w->initial;
+    w->source = firstText;
+    w->base = a.base;
+    w->senses = a.senses;
+    w->subjects = a.subjects;
+    w->senseFlags = a.senseFlags;
+    w->genders = a.genders;
+    w->pos = a.pos;
+    w->entryPos = a.entryPos;
+    if (capital)
+        for (QString& r : w->senses)
+            if (!r.isEmpty())
+                r[0] = r.at(0).toUpper();
+    c.units.insert(c.units.begin() + long(k) + 1, next);
+    if (k < c.gaps.size() + 1)
+        c.gaps.insert(c.gaps.begin() + long(std::min(k, c.gaps.size())), gap);
+    return true;
+}
+
+// English passives after a modal or in the perfect: "will be sent" ->
+// "wird ... gesendet werden", "has been shipped" -> "ist ... verschickt
+// worden", "has been ill" -> "ist ... krank gewesen".
+void Rules::englishPassiveForms(Unit& finite, std::vector<Unit>& verbs) {
+    static const QSet<QString> modals =
+        set({"will", "would", "can", "could", "must", "shall", "should", "may", "might"});
+    const QString fl = low(finite);
+    auto participle = [&](const Unit& u) {
+        const QString l = low(u);
+        bool verb = false;
+        return l.endsWith(QLatin1String("ed")) ||
+               (!IrregularLemma(m_source, l, &verb).isEmpty() && verb && l != u"be" &&
+                l != u"been" && !l.endsWith(u's') && !l.endsWith(QLatin1String("ing")));
+    };
+    for (size_t v = 0; v < verbs.size(); ++v) {
+        const QString vl = low(verbs[v]);
+        WordChoice* vw = word(verbs[v]);
+        if (!vw || vw->asWritten)
+            continue;
+        const bool participleAfter = v + 1 < verbs.size() && participle(verbs[v + 1]);
+        if (vl == u"be" && participleAfter && (v > 0 || modals.contains(fl))) {
+            setFront(*vw, QStringLiteral("werden"));
+        } else if (vl == u"been" && v == 0 && (fl == u"has" || fl == u"have")) {
+            setFront(*vw, participleAfter ? QStringLiteral("worden") : QStringLiteral("gewesen"));
+            if (WordChoice* fw = word(finite); fw && !fw->asWritten)
+                setFront(*fw, QStringLiteral("sein"));
+        }
+        // A participle listed as a word ("charged", "informed") of a verb
+        // with an everyday reading takes that reading's participle.
+        if (participle(verbs[v]) && vw->base == vl && vl.endsWith(QLatin1String("ed")) &&
+            (v > 0 || fl == u"is" || fl == u"are" || fl == u"was" || fl == u"were" ||
+             fl == u"has" || fl == u"have")) {
+            for (const QString& stem : {vl.chopped(1), vl.chopped(2), vl.chopped(3)})
+                if (const QString cv = CuratedVerbReading(m_source, m_target, stem);
+                    !cv.isEmpty()) {
+                    setFront(*vw, GermanParticiple(cv));
+                    break;
+                }
+            continue;
+        }
+        if (v > 0 && participle(verbs[v]) && vw->base != vl) {
+            if (const QString cv = CuratedVerbReading(m_source, m_target, vw->base); !cv.isEmpty())
+                setFront(*vw, cv);
+            setReadings(verbs[v], GermanParticiple);
+            vw->senseFlags.clear(); // a participle now: the loop below leaves it
+            vw->base = vl;
+        }
+    }
+}
+
+// Fixed English phrases German says otherwise: "would like to" is the modal
+// "möchten", "there is/are" is "es gibt", "know" before a clause or at the
+// end is "wissen".
+void Rules::englishFixedPhrases(Clause& c) {
+    auto plain = [](const Unit& u) { return u.tokens.size() == size_t(u.own); }; // no tags
+    for (size_t k = 0; k < c.units.size(); ++k) {
+        Unit& u = c.units[k];
+        WordChoice* w = word(u);
+        if (!w || w->unknown || w->asWritten)
+            continue;
+        const QString l = low(u);
+        if (splitAuxiliaryPhrase(c, k))
+            continue; // its two words are read again
+        if ((l == u"thank you" || l == u"thanks") && k == 0 && w->initial) {
+            setFront(*w, QStringLiteral("vielen Dank")); // "Thank you for your order."
+            // "very much" is in "vielen" already.
+            if (k + 1 < c.units.size() && low(c.units[k + 1]) == u"very much" &&
+                plain(c.units[k + 1]))
+                c.units.erase(c.units.begin() + long(k) + 1);
+            else if (k + 2 < c.units.size() && low(c.units[k + 1]) == u"very" &&
+                     low(c.units[k + 2]) == u"much" && plain(c.units[k + 1]) &&
+                     plain(c.units[k + 2]))
+                c.units.erase(c.units.begin() + long(k) + 1, c.units.begin() + long(k) + 3);
+        } else if (l == u"thank you" && k > 0) {
+            setFront(*w, QStringLiteral("Ihnen danken")); // "would like to thank you"
+            w->pos = lexfmt::PosVerb;
+        } else if ((l == u"years ago" || l == u"days ago" || l == u"weeks ago" ||
+                    l == u"months ago") &&
+                   k >= 1 && plain(u) && !w->senses.isEmpty() &&
+                   w->senses.front().startsWith(QLatin1String("vor ")) && word(c.units[k - 1]) &&
+                   (word(c.units[k - 1])->entryPos & lexfmt::PosNumber)) {
+            // "twenty years ago": the phrase's "vor" opens the group, the
+            // number goes between ("vor zwanzig Jahren").
+            QString noun = w->senses.front().mid(4);
+            setFront(*w, noun);
+            Unit vor = insert(QStringLiteral("vor"), lexfmt::PosFunction);
+            c.units.insert(c.units.begin() + long(k) - 1, vor);
+            ++k;
+        } else if (l == u"ago" && k >= 2 && plain(u)) {
+            // "twenty years ago" -> "vor zwanzig Jahren".
+            Unit number = c.units[k - 2], noun = c.units[k - 1];
+            static const QSet<QString> amounts =
+                set({"a", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+                     "eleven", "twelve", "twenty", "thirty", "fifty", "hundred", "few", "several",
+                     "many"});
+            const bool counted = !isWord(number) || (pos(number) & lexfmt::PosNumber) ||
+                                 amounts.contains(low(number));
+            if (counted && word(noun) && !word(noun)->unknown && !word(noun)->asWritten) {
+                setFront(*w, QStringLiteral("vor"));
+                QString& r = word(noun)->senses.front();
+                if (r.endsWith(u'e') && r.size() > 2 && enPlural(*word(noun)))
+                    r += u'n'; // "Jahre" -> "Jahren"
+                const Unit ago = u;
+                c.units.erase(c.units.begin() + long(k));
+                c.units.insert(c.units.begin() + long(k) - 2, ago);
+            }
+        } else if (l == u"there is" || l == u"there are") {
+            setFront(*w, QStringLiteral("es gibt"));
+        } else if (l == u"there was" || l == u"there were") {
+            setFront(*w, QStringLiteral("es gab"));
+        } else if (l == u"must" && k + 1 < c.units.size() && low(c.units[k + 1]) == u"not") {
+            setFront(*w, QStringLiteral("dürfen")); // "must not" forbids: "darf nicht"
+        } else if (l == u"would" && k + 2 < c.units.size() && low(c.units[k + 1]) == u"like" &&
+                   low(c.units[k + 2]) == u"to" && plain(c.units[k + 1]) && plain(c.units[k + 2])) {
+            setFront(*w, QStringLiteral("möchten"));
+            c.units.erase(c.units.begin() + long(k) + 1, c.units.begin() + long(k) + 3);
+        } else if (l == u"there" && k + 1 < c.units.size() &&
+                   (low(c.units[k + 1]) == u"are" || low(c.units[k + 1]) == u"is") &&
+                   k + 2 < c.units.size() && !xxVerb(c.units[k + 2])) {
+            setFront(*w, QStringLiteral("es"));
+            if (WordChoice* v = word(c.units[k + 1]))
+                setFront(*v, QStringLiteral("geben"));
+        } else if (w->base == u"know" || l == u"knows" || l == u"knew" || l == u"known") {
+            static const QSet<QString> clauseWords =
+                set({"that", "where", "what", "whether", "if", "how", "why", "when", "who"});
+            const bool clause =
+                k + 1 >= c.units.size() || clauseWords.contains(low(c.units[k + 1]));
+            if (clause)
+                setFront(*w, QStringLiteral("wissen"));
+        }
+    }
+}
+
+// A pronoun between a verb of giving or telling and its object is the
+// German dative: "send you the list" -> "Ihnen ... senden"; "help" and
+// "thank" take it always.
+void Rules::englishDativePronouns(Clause& c) {
+    static const QSet<QString> giving =
+        set({"send", "give", "tell", "show", "offer", "bring", "write", "sell", "pay", "lend",
+             "hand", "recommend", "wish", "explain", "promise", "buy", "grant", "forward"});
+    static const QSet<QString> always = set({"help", "thank"});
+    static const std::pair<const char*, const char*> dative[] = {{"me", "mir"},  {"you", "Ihnen"},
+                                                                 {"us", "uns"},  {"him", "ihm"},
+                                                                 {"her", "ihr"}, {"them", "ihnen"}};
+    for (size_t k = 1; k < c.units.size(); ++k) {
+        const WordChoice* v = word(c.units[k - 1]);
+        WordChoice* p = word(c.units[k]);
+        if (!v || !p || v->unknown || p->unknown || p->asWritten)
+            continue;
+        QString verb = v->base;
+        if (!(v->entryPos & lexfmt::PosVerb) && !(v->pos & lexfmt::PosVerb))
+            continue;
+        bool objectFollows = false;
+        if (k + 1 < c.units.size())
+            objectFollows = xxDeterminer(c.units[k + 1]) || !isWord(c.units[k + 1]) ||
+                            (pos(c.units[k + 1]) & (lexfmt::PosNumber | lexfmt::PosAdj));
+        if (!always.contains(verb) && !(giving.contains(verb) && objectFollows))
+            continue;
+        for (const auto& [en, de] : dative)
+            if (low(c.units[k]) == QLatin1String(en))
+                setFront(*p, QString::fromUtf8(de));
+    }
+}
+
+// "decided to open a new branch": a "to" before a verb opens a German
+// infinitive group, set off by a comma with its verb at the end. Returns
+// where it starts, -1 when none. Verbs that take a bare infinitive in German
+// ("want to", "have to") and readings that may be a noun ("to work") are
+// left alone.
+int Rules::englishInfinitiveCut(const Clause& c) const {
+    static const QSet<QString> bare =
+        set({"want", "wants", "wanted", "have", "has", "had", "need", "needs", "going", "ought",
+             "used", "able", "like", "order", "how", "try", "tries", "tried"});
+    const int n = int(c.units.size());
+    for (int k = 1; k + 1 < n; ++k) {
+        if (low(c.units[size_t(k)]) != u"to" || bare.contains(low(c.units[size_t(k - 1)])))
+            continue;
+        const Unit& v = c.units[size_t(k + 1)];
+        const WordChoice* w = word(v);
+        // A verb that is a preposition too ("save") still counts here.
+        if (!w || w->unknown || v.added || !(w->entryPos & lexfmt::PosVerb) || low(v) != w->base ||
+            xxDeterminer(v) || xxSubjectPronoun(v) || xxAux(v))
+            continue;
+        // A word that is a noun too ("to work", "to school") is a verb only
+        // with its object after it ("to help you", "to start the machine").
+        static const QSet<QString> objects = set({"me", "you", "us", "him", "them", "it"});
+        if ((w->entryPos & lexfmt::PosNoun) &&
+            !(k + 2 < n &&
+              (xxDeterminer(c.units[size_t(k + 2)]) ||
+               objects.contains(low(c.units[size_t(k + 2)])) ||
+               (word(c.units[size_t(k + 2)]) && nounReading(*word(c.units[size_t(k + 2)]))))))
+            continue;
+        // A finite verb before it: the infinitive depends on it.
+        // A command ("Press the button to start ...") counts as well.
+        bool finite = low(c.units[0]) == u"please" || (enBaseVerb(c.units[0]) && k >= 2);
+        for (int j = 0; j < k && !finite; ++j)
+            finite = xxAux(c.units[size_t(j)]) || xxVerb(c.units[size_t(j)]) ||
+                     text(c.units[size_t(j)]).contains(u' '); // "we are pleased"
+        return finite ? k : -1;
+    }
+    return -1;
+}
+
+// The German infinitive group: objects first, then "zu" and the verb, a
+// separable prefix joined in front of "zu" ("anzurufen"); a clause after it
+// ("inform you that ...") follows as a clause of its own.
+void Rules::germanInfinitiveClause(Clause& c, bool purpose) {
+    static const QSet<QString> subordinators =
+        set({"that", "because", "if", "when", "whether", "although", "while", "where"});
+    const int n = int(c.units.size());
+    int end = n;
+    for (int k = 2; k < n && end == n; ++k)
+        if (subordinators.contains(low(c.units[size_t(k)])))
+            end = k;
+    Unit to = c.units[0];
+    Unit verb = c.units[1];
+    preferVerbReading(verb);
+    if (WordChoice* w = word(to))
+        setFront(*w, QStringLiteral("zu"));
+    WordChoice* vw = word(verb);
+    if (vw && !vw->asWritten && !vw->senses.isEmpty()) {
+        QString& r = vw->senses.front();
+        static const QStringList particles = {"zurück", "zusammen", "weiter", "fest", "weg",
+                                              "auf",    "aus",      "ein",    "mit",  "nach",
+                                              "vor",    "ab",       "an",     "los"};
+        for (const QString& pre : particles)
+            if (to.tokens.size() == size_t(to.own) && !r.contains(u' ') && r.startsWith(pre) &&
+                r.size() - pre.size() >= 5 && r.endsWith(u'n')) {
+                r = pre + QStringLiteral("zu") + r.mid(pre.size());
+                if (WordChoice* tw = word(to))
+                    tw->senses.front().clear();
+                break;
+            }
+    }
+    std::vector<Unit> out(c.units.begin() + 2, c.units.begin() + end);
+    // "Press the button to start the machine": a purpose, "um ... zu".
+    if (purpose)
+        out.insert(out.begin(), insert(QStringLiteral("um"), lexfmt::PosFunction));
+    if (WordChoice* tw = word(to); !tw || !tw->senses.front().isEmpty())
+        out.push_back(to);
+    out.push_back(verb);
+    if (end < n) {
+        Unit comma = insert(QStringLiteral(","));
+        comma.glue = true;
+        Clause sub = c;
+        sub.units.assign(c.units.begin() + end, c.units.end());
+        sub.sub = true;
+        toGermanClause(sub, int(m_clauses.size()) - 1);
+        out.push_back(comma);
+        out.insert(out.end(), sub.units.begin(), sub.units.end());
+    }
+    c.units = std::move(out);
+}
+
+// German says when before what: "announced new taxes yesterday" ->
+// "hat gestern neue Steuern angekündigt". A time adverb at the end of the
+// middle field moves to its front, behind the pronouns that open it.
+void Rules::timeAdverbsFirst(std::vector<Unit>& rest) const {
+    static const QSet<QString> times =
+        set({"yesterday", "today", "tomorrow", "soon", "now", "tonight", "later", "next week",
+             "next month", "next year", "last week", "last month", "last year", "this week",
+             "this month", "this year", "every day", "this morning", "this evening"});
+    static const QSet<QString> timeOpeners = set({"next", "last", "this", "every"});
+    static const QSet<QString> timeNouns =
+        set({"week", "month", "year", "day", "morning", "evening", "weekend"});
+    if (rest.size() >= 3 && timeOpeners.contains(low(rest[rest.size() - 2])) &&
+        timeNouns.contains(low(rest.back()))) {
+        // Two words: move both.
+        std::vector<Unit> tail(rest.end() - 2, rest.end());
+        rest.erase(rest.end() - 2, rest.end());
+        size_t at = 0;
+        while (at < rest.size() &&
+               (xxSubjectPronoun(rest[at]) || low(rest[at]) == u"me" || low(rest[at]) == u"us" ||
+                low(rest[at]) == u"him" || low(rest[at]) == u"them"))
+            ++at;
+        rest.insert(rest.begin() + long(at), tail.begin(), tail.end());
+        return;
+    }
+    if (rest.size() < 2 || !times.contains(low(rest.back())))
+        return;
+    size_t at = 0;
+    while (at + 1 < rest.size() && xxSubjectPronoun(rest[at]))
+        ++at;
+    static const QSet<QString> objectPronouns =
+        set({"me", "you", "him", "her", "us", "them", "it"});
+    while (at + 1 < rest.size() && objectPronouns.contains(low(rest[at])))
+        ++at;
+    if (at + 1 >= rest.size())
+        return;
+    Unit t = rest.back();
+    rest.pop_back();
+    rest.insert(rest.begin() + long(at), t);
+}
+
+size_t Rules::negationPoint(const std::vector<Unit>& rest) const {
+    bool inGroup = false;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const Unit& u = rest[i];
+        const uint8_t p = pos(u);
+        if (xxDeterminer(u) || (p & lexfmt::PosNumber)) {
+            inGroup = true;
+            continue;
+        }
+        if ((p & lexfmt::PosFunction) && !xxSubjectPronoun(u))
+            return i;
+        if ((p & lexfmt::PosAdj) && !inGroup)
+            return i;
+        // A comparative listed without a part of speech ("warmer").
+        if (i == 0 && p == 0 && low(u).endsWith(QLatin1String("er")) && word(u) &&
+            !word(u)->unknown && !word(u)->senses.isEmpty() &&
+            word(u)->senses.front().at(0).isLower())
+            return i;
+        if (!(p & lexfmt::PosAdj))
+            inGroup = false;
+    }
+    return rest.size();
+}
+
+// Where the noun's gender is unknown the adjective still takes the ending
+// every gender shares in its place: "-en" after a dative article ("mit
+// einem sicheren"), "-e" after "die"/"das" ("die rote Taste").
+void Rules::unknownGenderAdjectives(size_t article, const std::vector<size_t>& adjectives) {
+    const QString art = m_a.words[article].senses.front().toLower();
+    static const QSet<QString> dative = set({"dem", "einem", "der", "einer", "meinem", "unserem",
+                                             "Ihrem", "ihrem", "seinem", "diesem"});
+    const QString prev = article > 0 && !m_a.words[article - 1].senses.isEmpty()
+                             ? m_a.words[article - 1].senses.front().toLower()
+                             : QString();
+    static const QSet<QString> dativePrepositions =
+        set({"mit", "von", "zu", "bei", "nach", "aus", "seit", "in", "an", "auf", "vor"});
+    QString ending;
+    if (dative.contains(art) && (art != u"der" || dativePrepositions.contains(prev)))
+        ending = QStringLiteral("en");
+    else if (art == u"die" || art == u"das")
+        ending = QStringLiteral("e");
+    if (ending.isEmpty())
+        return;
+    for (size_t k : adjectives) {
+        QString& r = m_a.words[k].senses.front();
+        if (r.isEmpty() || r.contains(u' ') || !r.at(0).isLower() || r.endsWith(u'e') ||
+            r.endsWith(QLatin1String("en")) || r.endsWith(QLatin1String("er")) ||
+            r.endsWith(QLatin1String("es")))
+            continue;
+        r += ending;
+    }
+}
+
+// Masculine nouns in "-e" and "-ent", "-ant", "-ist" take "-n"/"-en"
+// outside the nominative: "den Kunden", "dem Kollegen", "den Studenten".
+void Rules::weakNoun(WordChoice& noun, char gender, Case c) {
+    if (gender != 'm' || c == Case::Nominative || noun.asWritten || noun.unknown ||
+        noun.senses.isEmpty())
+        return;
+    QString& r = noun.senses.front();
+    if (r.size() < 4 || r.contains(u' ') || !r.at(0).isUpper())
+        return;
+    if (r.endsWith(u'e'))
+        r += u'n';
+    else if (r.endsWith(QLatin1String("ent")) || r.endsWith(QLatin1String("ant")) ||
+             r.endsWith(QLatin1String("ist")))
+        r += QStringLiteral("en");
+}
+
+// German verbs whose object is a dative ("hilft dem Kunden").
+bool Rules::germanDativeVerb(const QString& reading) {
+    static const QSet<QString> forms =
+        set({"helfen", "hilft", "helfe", "danken", "dankt", "danke", "antworten", "antwortet",
+             "folgen", "folgt", "gehören", "gehört", "gefallen", "gefällt"});
+    return forms.contains(reading);
+}
+
+// German joins a preposition and the definite article after it: "in dem
+// Hotel" -> "im Hotel", "zu der Bank" -> "zur Bank". The article's word goes;
+// words with tags or the user's own readings stay as they are.
+void Rules::germanContractions() {
+    static const QHash<QString, QString> joined = {
+        {"in dem", "im"},   {"an dem", "am"},    {"zu dem", "zum"}, {"zu der", "zur"},
+        {"von dem", "vom"}, {"bei dem", "beim"}, {"in das", "ins"}};
+    std::vector<bool> skip(m_a.tokens.size(), false);
+    std::vector<bool> drop(m_a.words.size(), false);
+    bool any = false;
+    for (size_t i = 0; i + 1 < m_a.words.size(); ++i) {
+        WordChoice& p = m_a.words[i];
+        const WordChoice& a = m_a.words[i + 1];
+        if (drop[i] || p.unknown || a.unknown || p.asWritten || a.asWritten || p.senses.isEmpty() ||
+            a.senses.isEmpty() || a.source.toLower() != u"the" || a.firstToken != a.lastToken ||
+            a.firstToken != p.lastToken + 2 ||
+            m_a.tokens[size_t(p.lastToken + 1)].kind != Token::Space)
+            continue;
+        const auto it = joined.constFind(p.senses.front().toLower() + u' ' + a.senses.front());
+        if (it == joined.constEnd())
+            continue;
+        QString r = it.value();
+        if (p.senses.front().at(0).isUpper())
+            r[0] = r.at(0).toUpper();
+        p.senses.front() = r;
+        drop[i + 1] = true;
+        skip[size_t(a.firstToken)] = skip[size_t(a.firstToken - 1)] = true;
+        any = true;
+    }
+    if (!any)
+        return;
+    std::vector<int> newIndex(m_a.tokens.size(), 0);
+    std::vector<Token> tokens;
+    for (size_t t = 0; t < m_a.tokens.size(); ++t) {
+        newIndex[t] = int(tokens.size());
+        if (!skip[t])
+            tokens.push_back(m_a.tokens[t]);
+    }
+    std::vector<WordChoice> words;
+    for (size_t i = 0; i < m_a.words.size(); ++i) {
+        if (drop[i])
+            continue;
+        WordChoice w = m_a.words[i];
+        w.firstToken = newIndex[size_t(w.firstToken)];
+        w.lastToken = newIndex[size_t(w.lastToken)];
+        words.push_back(std::move(w));
+    }
+    m_a.tokens = std::move(tokens);
+    m_a.words = std::move(words);
+}
+
 void Rules::toGerman() {
     static const QSet<QString> enSub =
         set({"because", "if", "when", "although", "though", "whether", "while", "before", "after",
@@ -2465,6 +3160,11 @@ void Rules::toGerman() {
              "avant", "qui", "dont", "où"});
     for (int i = 0; i < int(m_clauses.size()); ++i) {
         Clause& c = m_clauses[size_t(i)];
+        if (m_source == u"en") {
+            englishFixedPhrases(c);
+            englishVerbSlots(c);
+            englishDativePronouns(c);
+        }
         const QString first = low(c.units[0]);
         const bool sub = (m_source == u"en" ? enSub : frSub).contains(first) &&
                          !(i == 0 && m_final == u'?' && c.units.size() > 1 && xxAux(c.units[1]));
@@ -2480,10 +3180,17 @@ void Rules::toGerman() {
                                 l != u"pendant" && l != u"où" && l != u"dont" && l != u"when" &&
                                 l != u"before" && l != u"after" && l != u"since" && l != u"until";
             const Unit& next = c.units[size_t(k + 1)];
+            // "before the first use" is a preposition: a clause needs a verb.
+            bool verbAfter = m_source != u"en" || strong || xxSubjectPronoun(next);
+            for (int j = k + 2; j < int(c.units.size()) && !verbAfter; ++j)
+                verbAfter = xxAux(c.units[size_t(j)]) || xxVerb(c.units[size_t(j)]);
             if ((m_source == u"en" ? enSub : frSub).contains(l) &&
-                (strong || xxSubjectPronoun(next) || xxDeterminer(next)))
+                (strong || xxSubjectPronoun(next) || xxDeterminer(next)) && verbAfter)
                 cut = k;
         }
+        const int infinitive = m_source == u"en" ? englishInfinitiveCut(c) : -1;
+        if (infinitive > 0 && (cut < 0 || infinitive < cut))
+            cut = infinitive;
         if (cut < 0) {
             toGermanClause(c, i);
             continue;
@@ -2494,7 +3201,12 @@ void Rules::toGerman() {
         tail.sub = true;
         tail.fronted = false;
         toGermanClause(head, i);
-        toGermanClause(tail, i);
+        if (cut == infinitive) {
+            const WordChoice* before = word(c.units[size_t(cut - 1)]);
+            germanInfinitiveClause(tail, before && !before->unknown && nounReading(*before) &&
+                                             !xxSubjectPronoun(c.units[size_t(cut - 1)]));
+        } else
+            toGermanClause(tail, i);
         c.units = head.units;
         Unit comma = insert(QStringLiteral(","));
         comma.glue = true;
@@ -2506,6 +3218,19 @@ void Rules::toGerman() {
 void Rules::toGermanClause(Clause& c, int index) {
     if (englishCommand(c, index))
         return;
+    // A word that opens a clause is its conjunction: "before you start" ->
+    // "bevor Sie ... starten", not the preposition "vor".
+    if (m_source == u"en" && c.sub && !c.units.empty())
+        if (WordChoice* w = word(c.units[0])) {
+            static const QHash<QString, QString> conjunctions = {
+                {"before", "bevor"},  {"after", "nachdem"}, {"until", "bis"},
+                {"while", "während"}, {"since", "seit"},    {"once", "sobald"}};
+            if (const QString r = conjunctions.value(low(c.units[0])); !r.isEmpty()) {
+                setFront(*w, r);
+                if (!w->asWritten && !w->unknown && !w->initial)
+                    w->senses.front() = r;
+            }
+        }
     const int n = int(c.units.size());
     const bool en = m_source == u"en";
     // The finite verb: the first auxiliary, or the first verb after a subject.
@@ -2562,10 +3287,33 @@ void Rules::toGermanClause(Clause& c, int index) {
             }
         }
     }
+    // "The results of the study were published": the group before "of" is
+    // the subject's head, and the whole of it the subject.
+    int headEnd = e;
+    while (m_source == u"en" && s >= from + 2 && low(c.units[size_t(s - 1)]) == u"of") {
+        int head = -1;
+        for (int k = s - 2; k >= from && k >= s - 5; --k) {
+            if (xxDeterminer(c.units[size_t(k)])) {
+                head = k;
+                break;
+            }
+            const WordChoice* kw = word(c.units[size_t(k)]);
+            if (!(pos(c.units[size_t(k)]) & (lexfmt::PosNoun | lexfmt::PosAdj)) &&
+                !(kw && !kw->unknown && nounReading(*kw)))
+                break;
+            if (k == from)
+                head = from;
+        }
+        if (head < 0)
+            break;
+        // The verb agrees with the head: "the results of the study were".
+        headEnd = s - 2;
+        s = head;
+    }
     if (s < 0)
         e = -1;
-    const Person person = xxPerson(c, s, e);
-    for (int k = std::max(s, 0); s >= 0 && k <= e; ++k)
+    const Person person = xxPerson(c, s, s < 0 ? e : headEnd);
+    for (int k = std::max(s, 0); s >= 0 && k <= headEnd; ++k)
         if (WordChoice* w = word(c.units[size_t(k)]))
             w->subject = true;
     // A question opened by the finite verb: its subject follows it.
@@ -2588,21 +3336,50 @@ void Rules::toGermanClause(Clause& c, int index) {
         Unit finite = c.units[size_t(f)];
         int k = qe + 1;
         std::vector<Unit> verbs;
-        while (k < n && xxVerb(c.units[size_t(k)]) && verbs.size() < 2)
-            verbs.push_back(c.units[size_t(k++)]);
         const QString fl = low(finite);
+        const bool doQuestion = en && (fl == u"do" || fl == u"does" || fl == u"did");
+        static const QSet<QString> questionModals =
+            set({"will", "would", "can", "could", "must", "shall", "should", "may", "might"});
+        const bool verbFollows = doQuestion || (en && questionModals.contains(fl));
+        while (k < n && verbs.size() < 2 &&
+               (xxVerb(c.units[size_t(k)]) ||
+                (verbFollows && verbs.empty() && enBaseVerb(c.units[size_t(k)])))) {
+            if (verbFollows && verbs.empty())
+                preferVerbReading(c.units[size_t(k)]);
+            verbs.push_back(c.units[size_t(k++)]);
+        }
         if (en && (fl == u"do" || fl == u"does" || fl == u"did") && !verbs.empty()) {
             finite = verbs.front();
             verbs.erase(verbs.begin());
         } else if (en && (fl == u"have" || fl == u"has") && !verbs.empty()) {
             setReadings(verbs.front(), GermanParticiple);
         }
-        setReadings(finite, [&](const QString& r) { return GermanPresent(r, qp); });
+        const QString questionInfinitive = word(finite) && !word(finite)->senses.isEmpty()
+                                               ? word(finite)->senses.front()
+                                               : QString();
+        // The reading opening the question has its capital: inflect it in
+        // small letters ("Kann" -> "Können").
+        setReadings(finite, [&](const QString& r) {
+            if (r.isEmpty() || !r.at(0).isUpper() || r == u"Sie")
+                return GermanPresent(r, qp);
+            QString f = GermanPresent(r.left(1).toLower() + r.mid(1), qp);
+            if (!f.isEmpty())
+                f[0] = f.at(0).toUpper();
+            return f;
+        });
         std::vector<Unit> out{finite};
         out.insert(out.end(), subject.begin(), subject.end());
         out.insert(out.end(), c.units.begin() + k, c.units.end());
         std::reverse(verbs.begin(), verbs.end());
         out.insert(out.end(), verbs.begin(), verbs.end());
+        // "Bietet Ihre Firma Schulungen an?": the prefix closes the question.
+        if (WordChoice* fw = word(finite);
+            doQuestion && verbs.empty() && fw && !fw->asWritten && !fw->senses.isEmpty())
+            if (const QString pre = separablePrefix(questionInfinitive);
+                !pre.isEmpty() && fw->senses.front().startsWith(pre)) {
+                fw->senses.front() = fw->senses.front().mid(pre.size());
+                out.push_back(insert(pre, lexfmt::PosAdv));
+            }
         c.units = std::move(out);
         return;
     }
@@ -2611,6 +3388,8 @@ void Rules::toGermanClause(Clause& c, int index) {
         moved.push_back(c.units[size_t(k)]);
 
     Unit finite = c.units[size_t(f)];
+    if (en && !xxAux(finite) && xxVerb(finite))
+        preferVerbReading(finite);
     int k = f + 1;
     // "do not have" -> "haben ... nicht": "do" only carries the negation.
     std::vector<Unit> negation;
@@ -2635,12 +3414,14 @@ void Rules::toGermanClause(Clause& c, int index) {
 
     const QString fl = low(finite);
     const bool doAux = en && (fl == u"do" || fl == u"does" || fl == u"did");
-    // "cannot" is "kann nicht" in one reading: the "nicht" goes where German
-    // puts the negation.
+    // "cannot" is "kann nicht" (or "nicht können") in one reading: the
+    // "nicht" goes where German puts the negation.
     if (WordChoice* fw = word(finite); en && fw && !fw->unknown && !fw->senses.isEmpty() &&
                                        (fl == u"cannot" || fl == u"can't") &&
-                                       fw->senses.front().endsWith(QLatin1String(" nicht"))) {
-        fw->senses.front().chop(6);
+                                       (fw->senses.front().endsWith(QLatin1String(" nicht")) ||
+                                        fw->senses.front().startsWith(QLatin1String("nicht ")))) {
+        QString& r = fw->senses.front();
+        r = r.endsWith(QLatin1String(" nicht")) ? r.chopped(6) : r.mid(6);
         negation.push_back(insert(QStringLiteral("nicht"), lexfmt::PosAdv));
     }
     std::vector<Unit> verbs; // non-finite verbs after the finite one
@@ -2656,12 +3437,19 @@ void Rules::toGermanClause(Clause& c, int index) {
     };
     static const QSet<QString> enModals =
         set({"will", "would", "can", "could", "must", "shall", "should", "may", "might", "cannot"});
+    // After "do" a base form with a verb sense is the verb, even where the
+    // word is a preposition too ("does not like").
+    auto doVerb = [&](const Unit& u) {
+        const WordChoice* w = word(u);
+        return w && !w->unknown && !u.added && (w->entryPos & lexfmt::PosVerb) &&
+               low(u) == w->base && !xxDeterminer(u) && !xxSubjectPronoun(u) && !xxAux(u);
+    };
     while (k < n &&
            (xxVerb(c.units[size_t(k)]) || xxAux(c.units[size_t(k)]) ||
             (en && verbs.empty() &&
              (enModals.contains(low(finite)) || low(finite) == u"to" || low(finite) == u"do" ||
               low(finite) == u"does" || low(finite) == u"did") &&
-             enBaseVerb(c.units[size_t(k)])) ||
+             (enBaseVerb(c.units[size_t(k)]) || doVerb(c.units[size_t(k)]))) ||
             (verbs.empty() && frAux().contains(low(finite)) && frParticiple(c.units[size_t(k)]))) &&
            verbs.size() < 3) {
         verbs.push_back(c.units[size_t(k)]);
@@ -2722,8 +3510,33 @@ void Rules::toGermanClause(Clause& c, int index) {
                   fl.startsWith(QLatin1String("ét")));
     const bool passive =
         en && (fl == u"is" || fl == u"are" || fl == u"was" || fl == u"were" || fl == u"am");
+    if (en && !verbs.empty())
+        englishPassiveForms(finite, verbs);
+    // "has arrived" -> "ist angekommen": verbs of motion and change take
+    // "sein" in the perfect.
+    if (en && perfect && fl != u"had" && verbs.size() == 1)
+        if (const WordChoice* vw = word(verbs.front());
+            vw && !vw->unknown && !vw->senses.isEmpty()) {
+            static const QStringList withSein = {"gehen",     "kommen",  "fahren",    "fliegen",
+                                                 "laufen",    "bleiben", "fallen",    "steigen",
+                                                 "reisen",    "sterben", "werden",    "passieren",
+                                                 "geschehen", "wachsen", "eintreffen"};
+            // The reading is an infinitive, or a participle where the
+            // dictionary lists the English participle itself ("arrived").
+            const QString r = vw->senses.front();
+            bool sein = false;
+            for (const QString& v : withSein)
+                sein = sein ||
+                       (!r.contains(u' ') && (r.endsWith(v) || r.endsWith(GermanParticiple(v))));
+            if (sein)
+                setFront(*word(finite), QStringLiteral("sein"));
+        }
     for (size_t v = 0; v < verbs.size(); ++v) {
         const QString vl = low(verbs[v]);
+        if (en && vl == u"been" && word(verbs[v]) && !word(verbs[v])->senses.isEmpty() &&
+            (word(verbs[v])->senses.front() == u"worden" ||
+             word(verbs[v])->senses.front() == u"gewesen"))
+            continue;
         const bool participle =
             (v == 0 && (perfect || passive)) ||
             (en && (vl == u"been" || vl.endsWith(QLatin1String("ed"))) && v > 0) ||
@@ -2737,9 +3550,15 @@ void Rules::toGermanClause(Clause& c, int index) {
         if (participle && infinitiveReadings && !(en && vl.endsWith(QLatin1String("ing"))))
             setReadings(verbs[v], GermanParticiple);
     }
+    const QString infinitiveReading =
+        word(finite) && !word(finite)->senses.isEmpty() ? word(finite)->senses.front() : QString();
     // "was founded": a past passive is "wurde gegründet".
+    bool irregularParticiple = false;
+    if (!verbs.empty() && !low(verbs.front()).endsWith(QLatin1String("ing")) &&
+        !low(verbs.front()).endsWith(u's'))
+        IrregularLemma(m_source, low(verbs.front()), &irregularParticiple);
     if (passive && (fl == u"was" || fl == u"were") && !verbs.empty() &&
-        low(verbs.front()).endsWith(QLatin1String("ed")))
+        (low(verbs.front()).endsWith(QLatin1String("ed")) || irregularParticiple))
         setReadings(finite, [&](const QString&) {
             return person == Person::ThirdPlural || person == Person::FirstPlural
                        ? QStringLiteral("wurden")
@@ -2778,6 +3597,19 @@ void Rules::toGermanClause(Clause& c, int index) {
                     verb = r.mid(pre.size());
                     break;
                 }
+        // Already put into its person ("ankommt"): the prefix of the
+        // infinitive it came from still goes to the end.
+        if (prefix.isEmpty() && parts.size() == 1 && verbs.empty() && m_source == u"en" && !c.sub &&
+            r != infinitiveReading)
+            for (const QString& pre : particles)
+                if (infinitiveReading.startsWith(pre) && r.startsWith(pre) &&
+                    infinitiveReading.size() - pre.size() >= 5 &&
+                    infinitiveReading.endsWith(u'n') &&
+                    infinitiveReading.at(pre.size()).isLower()) {
+                    r = r.mid(pre.size());
+                    particle = insert(pre, lexfmt::PosAdv);
+                    break;
+                }
         if (!prefix.isEmpty() && c.sub) {
             r = prefix + verb;
         } else if (!prefix.isEmpty() && (parts.size() == 2 || isInfinitiveForm(r, person))) {
@@ -2786,6 +3618,39 @@ void Rules::toGermanClause(Clause& c, int index) {
         }
     }
     std::vector<Unit> rest(c.units.begin() + k, c.units.end());
+    if (en)
+        timeAdverbsFirst(rest);
+    // "nicht" stands after the objects but before a predicate adjective or a
+    // prepositional group: "darf nicht wärmer ... sein", "ist heute nicht
+    // zur Arbeit gekommen".
+    // "is available in several languages" -> "ist in mehreren Sprachen
+    // verfügbar": a predicate adjective closes the clause.
+    if (en && verbs.empty() && rest.size() >= 3 &&
+        (fl == u"is" || fl == u"are" || fl == u"was" || fl == u"were" || fl == u"am" ||
+         fl == u"be")) {
+        static const QSet<QString> prepositions =
+            set({"in", "on", "at", "for", "with", "from", "during", "after", "to", "about", "of"});
+        const WordChoice* aw = word(rest.front());
+        if (aw && !aw->unknown && (aw->pos & lexfmt::PosAdj) && !aw->senses.isEmpty() &&
+            !aw->senses.front().isEmpty() && aw->senses.front().at(0).isLower() &&
+            prepositions.contains(low(rest[1]))) {
+            Unit adjective = rest.front();
+            rest.erase(rest.begin());
+            rest.push_back(adjective);
+        }
+    }
+    // "not ... yet" is "noch nicht".
+    if (en && !negation.empty() && !rest.empty() && low(rest.back()) == u"yet" &&
+        rest.back().tokens.size() == size_t(rest.back().own))
+        if (WordChoice* nw = word(negation.front()); nw && low(negation.front()) == u"not") {
+            setFront(*nw, QStringLiteral("noch nicht"));
+            rest.pop_back();
+        }
+    if (en && !negation.empty()) {
+        const size_t at = negationPoint(rest);
+        rest.insert(rest.begin() + long(at), negation.begin(), negation.end());
+        negation.clear();
+    }
     if (particle)
         rest.push_back(*particle);
     std::vector<Unit> prefield(c.units.begin(), c.units.begin() + (s >= 0 ? s : std::min(f, from)));

@@ -324,7 +324,7 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
               {"He sends the offer.", {"Er", "sendet", "das", "Angebot"}},
               // A question opened by "do": the verb itself opens it.
               {"Do you know the customer?",
-               {"Sie", "den", "Kunde", "?"},
+               {"Sie", "den", "Kunden", "?"},
                {"Tun", "tun", "Sie kennen", "Sie wissen"}},
           });
     check(en,
@@ -369,6 +369,143 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
               {"Je sais que le client a payé la facture.",
                {",", "dass", "der", "Kunde", "die", "Rechnung", "bezahlt", "hat", "."}},
           });
+}
+
+TEST(Relay32Reorder, EnglishVerbPlacesPhrasesAndObjectsInGerman) {
+    const Engine en(open("syntax-en-de.lex"), QStringLiteral("en"), QStringLiteral("de"));
+    check(en,
+          {
+              // A form the dictionary lists as a noun is a verb after a subject.
+              {"He works with the customer.", {"Er", "arbeitet", "mit"}, {"Werke"}},
+              // A past form with readings of its own: perfect with "haben";
+              // the time adverb before the object.
+              {"The company announced the offer yesterday.",
+               {"Die", "Firma", "hat", "gestern", "das", "Angebot", "angekündigt", "."}},
+              // A progressive whose -ing form is listed as a noun; an
+              // irregular plural subject.
+              {"The children are playing.", {"Die", "Kinder", "spielen", "."}, {"sind", "Der"}},
+              {"We would like to thank the customer.",
+               {"Wir", "möchten", "danken"},
+               {"würden", "wie", " zu "}},
+              {"There are two products.", {"Es", "gibt", "zwei", "Produkte"}, {"sind", "dort"}},
+              {"I do not know where the key is.",
+               {"Ich", "weiß", "nicht", ",", "wo", "der", "Schlüssel", "ist", "."},
+               {"kenne"}},
+              // A pronoun before the object of "send" is a dative; "help"
+              // takes one always.
+              {"We will send you the invoice tomorrow.",
+               {"Wir", "werden", "Ihnen", "morgen", "die", "Rechnung", "senden", "."}},
+              {"We help you.", {"Wir", "helfen", "Ihnen"}},
+              // An infinitive group: comma, objects, "zu" and the verb last; a
+              // separable prefix takes "zu" inside.
+              {"We have decided to open a branch.",
+               {"Wir", "haben", ",", "eine", "Filiale", "zu", "öffnen", "."}},
+              {"We have decided to switch off the device.",
+               {",", "das", "Gerät", "abzuschalten", "."},
+               {"zu abschalten"}},
+              // A separable verb put into its person still sends its prefix
+              // to the end of a main clause.
+              {"The customer arrives at nine.", {"Der", "Kunde", "kommt", "an", "."}, {"ankommt"}},
+          });
+    check(en,
+          {
+              // "nicht" after the object, before a prepositional group or a
+              // predicate; "nicht können" gives its "nicht" to that place.
+              {"We cannot pay the invoice before Friday.",
+               {"Wir", "können", "die", "Rechnung", "nicht", "vor", "Freitag", "bezahlen", "."}},
+              {"The device must not be warmer than the letter.",
+               {"Das", "Gerät", "darf", "nicht", "wärmer", "als"},
+               {"muss"}},
+              // "do" with a verb that is also a preposition; a question with a
+              // noun subject and a separable verb.
+              {"The customer does not like the offer.",
+               {"Der", "Kunde", "mag", "das", "Angebot", "nicht", "."},
+               {"tut", "wie"}},
+              {"Does our company offer products?",
+               {"Bietet", "unsere", "Firma", "Produkte", "an", "?"},
+               {"Tut", "Angebot"}},
+              // An adjective before a noun of unknown gender takes the ending
+              // all genders share there; "helfen" takes a dative object.
+              {"Please press the red button.", {"die", "rote", "Taste"}},
+              {"The company helps the customer.", {"hilft", "dem", "Kunden"}},
+              // A past passive with an irregular participle.
+              {"The invoice was sent.", {"Die", "Rechnung", "wurde"}, {"war"}},
+              // A preposition and "dem"/"der" join: "im", "zum", "zur".
+              {"The products are in the device.", {"im", "Gerät"}, {"in dem"}},
+              {"We go to the company.", {"zur", "Firma"}, {"zu der"}},
+              {"We pay with the offer.", {"mit", "dem", "Angebot"}},
+              // A time phrase goes before the object.
+              {"He will visit the factory next week.",
+               {"Er", "wird", "Woche", "die", "Fabrik", "besuchen", "."}},
+              // Thanks opening a letter, and thanking inside a sentence.
+              {"Thank you very much for the offer.",
+               {"Vielen", "Dank", "für", "das", "Angebot"},
+               {"Dankeschön", "sehr viel"}},
+              {"We would like to thank you for the offer.",
+               {"Wir", "möchten", "Ihnen", "danken"},
+               {"Dankeschön"}},
+          });
+    check(en,
+          {
+              // Dictionary phrases that do not fit the sentence are read word
+              // by word: no verb phrase after an article, no number taken
+              // from its noun.
+              {"He has a book in the factory.", {"ein", "Buch", "in"}, {"einchecken"}},
+              {"We pay in two hours.", {"in", "zwei", "Stunden"}, {"entzwei"}},
+              // A subject with "of": the whole group is the subject, the verb
+              // agrees with its head, the part after "of" keeps its dative.
+              {"The results of the company were published.",
+               {"Die", "Ergebnisse", "von", "der", "Firma", "wurden", "veröffentlicht"},
+               {"von die"}},
+              // A conjunction opening a clause; a preposition stays one.
+              {"Please check the invoice before you start the device.",
+               {",", "bevor", "Sie", "das", "Gerät", "starten", "."}},
+              {"We pay the invoice before the visit.", {"vor", "dem"}, {"bevor", ","}},
+              // "by" a means is "per", by a day "bis".
+              {"Please send the invoice by email.", {"per", "E-Mail"}},
+              {"Please pay the invoice by Friday.", {"bis", "Freitag"}},
+              // An infinitive after a noun is a purpose ("um ... zu"); a word
+              // that is a noun too is a verb after "to" only with an object.
+              {"Please press the button to start the device.",
+               {"Taste", ",", "um", "das", "Gerät", "zu", "starten", "."}},
+              {"We have decided to help you.", {",", "Ihnen", "zu", "helfen", "."}},
+              {"We go to work.", {"zu", "Arbeit"}, {"arbeiten", ","}},
+              // Verbs of motion and change take "sein" in the perfect; a
+              // strong verb changes its vowel.
+              {"The customer has arrived.", {"Der", "Kunde", "ist", "angekommen", "."}, {"hat"}},
+              {"The company grows.", {"Die", "Firma", "wächst", "."}},
+              // A predicate adjective closes the clause; "ago" goes before
+              // its number.
+              {"The products are available in the device.",
+               {"sind", "im", "Gerät", "verfügbar", "."}},
+              {"The company was founded twenty years ago.", {"vor", "zwanzig", "Jahren"}},
+              // Passives after a modal and in the perfect; "will be" listed
+              // as a phrase is read as its two words.
+              {"The invoice will be sent tomorrow.",
+               {"Die", "Rechnung", "wird", "morgen", "gesendet", "werden", "."},
+               {"geben"}},
+              {"The invoice has been paid.", {"Die", "Rechnung", "ist", "bezahlt", "worden", "."}},
+              {"He has been ill.", {"Er", "ist", "krank", "gewesen", "."}},
+              {"The device must be charged.",
+               {"Das", "Gerät", "muss", "geladen", "werden", "."},
+               {"losgegangen"}},
+              // A question opened by a modal: the modal in the subject's
+              // person, the verb reading at the end; a weak masculine noun
+              // outside the nominative.
+              {"Can you pay the customer?",
+               {"Können", "Sie", "den", "Kunden", "bezahlen", "?"},
+               {"Kann"}},
+              {"The customer pays.", {"Der", "Kunde", "bezahlt"}, {"Kunden"}},
+              // "have not ... yet" with a participle listed as a word.
+              {"We have not answered the letter yet.",
+               {"Wir", "haben", "den", "Brief", "noch nicht", "beantwortet", "."}},
+          });
+    // Words the rules leave out never take a tag with them.
+    const Analysis a =
+        en.analyse(QStringLiteral("We would <hp1>like</hp1> to thank the customer."), {}, {}, {});
+    const QString out = en.render(a, 0);
+    EXPECT_TRUE(out.contains(QLatin1String("<hp1>")) && out.contains(QLatin1String("</hp1>")))
+        << out.toStdString();
 }
 
 TEST(Relay32Reorder, TagsUnknownWordsUserChoicesAndGroupsSurviveTheReordering) {
