@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 #include <array>
 
 namespace relay32 {
@@ -250,15 +251,18 @@ QString participleOfOne(const QString& inf) {
     return QStringLiteral("ge") + stem + ending;
 }
 
+// A verb reading's first word and what follows it, without the "to" of the
+// infinitive: "to look after" -> "look", " after".
+std::pair<QString, QString> VerbAndRest(const QString& reading) {
+    const QString r = reading.startsWith(QLatin1String("to ")) ? reading.mid(3) : reading;
+    const qsizetype blank = r.indexOf(u' ');
+    return {blank < 0 ? r : r.left(blank), blank < 0 ? QString() : r.mid(blank)};
+}
+
 } // namespace
 
 QString EnglishThirdSingular(const QString& reading) {
-    QString r = reading;
-    if (r.startsWith(QLatin1String("to ")))
-        r = r.mid(3);
-    const qsizetype blank = r.indexOf(u' ');
-    const QString first = blank < 0 ? r : r.left(blank);
-    const QString rest = blank < 0 ? QString() : r.mid(blank);
+    const auto [first, rest] = VerbAndRest(reading);
     const QString lower = first.toLower();
     static const QSet<QString> keep = {"is",     "are",  "was",   "were",  "has",   "had",
                                        "does",   "did",  "can",   "could", "must",  "shall",
@@ -448,12 +452,7 @@ QString EnglishParticiple(const QString& reading) {
             h.insert(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
         return h;
     }();
-    QString r = reading;
-    if (r.startsWith(QLatin1String("to ")))
-        r = r.mid(3);
-    const qsizetype blank = r.indexOf(u' ');
-    const QString first = (blank < 0 ? r : r.left(blank));
-    const QString rest = blank < 0 ? QString() : r.mid(blank);
+    const auto [first, rest] = VerbAndRest(reading);
     const QString lower = first.toLower();
     if (lower.isEmpty() || !lower.back().isLetter())
         return reading;
@@ -555,12 +554,7 @@ QString EnglishPast(const QString& reading) {
             h.insert(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
         return h;
     }();
-    QString r = reading;
-    if (r.startsWith(QLatin1String("to ")))
-        r = r.mid(3);
-    const qsizetype blank = r.indexOf(u' ');
-    const QString first = blank < 0 ? r : r.left(blank);
-    const QString rest = blank < 0 ? QString() : r.mid(blank);
+    const auto [first, rest] = VerbAndRest(reading);
     const QString lower = first.toLower();
     // "be" needs the subject's number; a reading already in the past stays.
     if (lower.isEmpty() || lower == u"be" || !lower.back().isLetter())
@@ -580,7 +574,7 @@ QString EnglishPast(const QString& reading) {
     }();
     if (const auto it = fromParticiple.constFind(lower); it != fromParticiple.constEnd())
         return keepCapital(first, it.value()) + rest;
-    return EnglishParticiple(r);
+    return EnglishParticiple(first + rest);
 }
 
 QString EnglishPlural(const QString& reading) {

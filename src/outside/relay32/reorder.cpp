@@ -195,6 +195,7 @@ private:
 
     void build();
     void splitPronounPhrases();
+    void splitPhraseUnit(Clause& c, size_t k, WordChoice a, WordChoice b, bool capital);
     void writeBack();
     void fixSentenceCase();
     void agreeArticles();
@@ -508,35 +509,44 @@ void Rules::splitPronounPhrases() {
             WordChoice a, b;
             if (!m_lookup(firstText, a) || !m_lookup(secondText, b))
                 continue;
-            Unit second;
-            second.word = -2;
-            second.own = 1;
-            second.tokens.push_back(u.tokens[size_t(u.lead) + 2]);
-            second.tokens.insert(second.tokens.end(), u.tokens.begin() + u.lead + 3,
-                                 u.tokens.end());
-            b.source = secondText;
-            second.inserted = b;
-            const QString gap = u.tokens[size_t(u.lead) + 1].text;
-            u.tokens.resize(size_t(u.lead) + 1);
-            u.own = 1;
             const bool capital = !w->senses.isEmpty() && !w->senses.front().isEmpty() &&
                                  w->senses.front().at(0).isUpper() && firstText.at(0).isUpper();
-            w->source = firstText;
-            w->base = a.base;
-            w->senses = a.senses;
-            w->subjects = a.subjects;
-            w->senseFlags = a.senseFlags;
-            w->genders = a.genders;
-            w->pos = a.pos;
-            w->entryPos = a.entryPos;
-            if (capital)
-                for (QString& r : w->senses)
-                    if (!r.isEmpty())
-                        r[0] = r.at(0).toUpper();
-            c.units.insert(c.units.begin() + long(k) + 1, second);
-            c.gaps.insert(c.gaps.begin() + long(k), gap);
+            splitPhraseUnit(c, k, std::move(a), std::move(b), capital);
             ++k;
         }
+}
+
+// The phrase unit c.units[k] of two words ("we will", "has been") becomes
+// the first word, read as `a`, and a new unit after it for the second, read
+// as `b`; `capital` keeps the first word's capital in its readings.
+void Rules::splitPhraseUnit(Clause& c, size_t k, WordChoice a, WordChoice b, bool capital) {
+    Unit& u = c.units[k];
+    WordChoice* w = word(u);
+    const QString firstText = u.tokens[size_t(u.lead)].text;
+    Unit next;
+    next.word = -2;
+    next.own = 1;
+    next.tokens.push_back(u.tokens[size_t(u.lead) + 2]);
+    next.tokens.insert(next.tokens.end(), u.tokens.begin() + u.lead + 3, u.tokens.end());
+    b.source = next.tokens.front().text;
+    next.inserted = b;
+    const QString gap = u.tokens[size_t(u.lead) + 1].text;
+    u.tokens.resize(size_t(u.lead) + 1);
+    u.own = 1;
+    w->source = firstText;
+    w->base = a.base;
+    w->senses = a.senses;
+    w->subjects = a.subjects;
+    w->senseFlags = a.senseFlags;
+    w->genders = a.genders;
+    w->pos = a.pos;
+    w->entryPos = a.entryPos;
+    if (capital)
+        for (QString& r : w->senses)
+            if (!r.isEmpty())
+                r[0] = r.at(0).toUpper();
+    c.units.insert(c.units.begin() + long(k) + 1, next);
+    c.gaps.insert(c.gaps.begin() + long(std::min(k, c.gaps.size())), gap);
 }
 
 // Writes the pieces back as tokens and words, in their new order.
@@ -2700,32 +2710,7 @@ bool Rules::splitAuxiliaryPhrase(Clause& c, size_t k) {
     WordChoice a, b;
     if (!m_lookup(firstText, a) || !m_lookup(secondText, b))
         return false;
-    Unit next;
-    next.word = -2;
-    next.own = 1;
-    next.tokens.push_back(u.tokens[size_t(u.lead) + 2]);
-    next.tokens.insert(next.tokens.end(), u.tokens.begin() + u.lead + 3, u.tokens.end());
-    b.source = secondText;
-    next.inserted = b;
-    const QString gap = u.tokens[size_t(u.lead) + 1].text;
-    u.tokens.resize(size_t(u.lead) + 1);
-    u.own = 1;
-    const bool capital = w->initial;
-    w->source = firstText;
-    w->base = a.base;
-    w->senses = a.senses;
-    w->subjects = a.subjects;
-    w->senseFlags = a.senseFlags;
-    w->genders = a.genders;
-    w->pos = a.pos;
-    w->entryPos = a.entryPos;
-    if (capital)
-        for (QString& r : w->senses)
-            if (!r.isEmpty())
-                r[0] = r.at(0).toUpper();
-    c.units.insert(c.units.begin() + long(k) + 1, next);
-    if (k < c.gaps.size() + 1)
-        c.gaps.insert(c.gaps.begin() + long(std::min(k, c.gaps.size())), gap);
+    splitPhraseUnit(c, k, std::move(a), std::move(b), w->initial);
     return true;
 }
 
