@@ -289,6 +289,8 @@ private:
     void dropCommaBefore(const Clause& c, int index);
     bool deThirdSingular(const Unit& finite, const Clause& c) const;
     void joinSeparable(Clause& c, int finite);
+    bool listedParticipleAsPresent(const Clause& c, int finite) const;
+    void presentFromListedParticiple(Clause& c, int finite);
     void englishVerbForms(Unit& finite, std::vector<Unit>& verbs);
 
     // English and French source, German target.
@@ -2034,6 +2036,57 @@ void Rules::germanSub(Clause& c) {
     c.units = std::move(out);
 }
 
+// Dictionaries list many participles as words of their own, read as
+// English participles ("verkauft" -> "sold", "erfolgt" -> "taken place").
+// Verbs without "ge-" have the same form in the present ("Die Firma verkauft
+// Autos"): as the finite verb after its subject, or before a subject
+// pronoun, it takes the readings of its verb, which then agree as a present.
+bool Rules::listedParticipleAsPresent(const Clause& c, int f) const {
+    if (f <= 0 || size_t(f) >= c.units.size())
+        return false;
+    const Unit& u = c.units[size_t(f)];
+    const WordChoice* w = word(u);
+    const QString l = low(u);
+    if (!w || w->unknown || w->asWritten || deAux(u) || w->senses.isEmpty() || w->base != l ||
+        capital(u) || !l.endsWith(u't') || l.startsWith(QLatin1String("ge")) || l.contains(u' ') ||
+        w->senses.front().endsWith(u's'))
+        return false;
+    const Unit& before = c.units[size_t(f - 1)];
+    const WordChoice* bw = word(before);
+    const bool subjectBefore = isName(before) || deSubjectPronoun(before) ||
+                               (bw && !bw->unknown && capital(before) && nounReading(*bw));
+    const bool pronounAfter =
+        size_t(f) + 1 < c.units.size() && deSubjectPronoun(c.units[size_t(f) + 1]);
+    return subjectBefore || pronounAfter;
+}
+
+void Rules::presentFromListedParticiple(Clause& c, int f) {
+    if (!listedParticipleAsPresent(c, f))
+        return;
+    const QString l = low(c.units[size_t(f)]);
+    QStringList stems{l.chopped(1) + QStringLiteral("en")};
+    if (l.endsWith(QLatin1String("et")))
+        stems << l.chopped(2) + QStringLiteral("en");
+    WordChoice* w = word(c.units[size_t(f)]);
+    for (const QString& stem : stems) {
+        WordChoice v;
+        if (!m_lookup || !m_lookup(stem, v) || v.base != stem || !(v.entryPos & lexfmt::PosVerb) ||
+            v.senses.isEmpty())
+            continue;
+        w->base = v.base;
+        w->senses = v.senses;
+        w->subjects = v.subjects;
+        w->senseFlags = v.senseFlags;
+        w->genders = v.genders;
+        w->entryPos = v.entryPos;
+        w->pos = lexfmt::PosVerb;
+        // The everyday reading of the verb, where the dictionary leads with
+        // a rare one ("verkaufen" -> "purvey").
+        setFront(*w, CuratedReading(m_source, m_target, stem).text);
+        return;
+    }
+}
+
 void Rules::germanMain(Clause& c, int index) {
     int n = int(c.units.size());
     int f = -1;
@@ -2048,6 +2101,11 @@ void Rules::germanMain(Clause& c, int index) {
         if (deAux(u) || ((i == 0 || !capital(u)) && verb && !(word(u)->source.contains(u' '))))
             f = i;
     }
+    // A participle the dictionaries list as an adjective ("bestellt") is the
+    // present of its verb right after the subject ("Er bestellt ein Buch").
+    for (int i = 1; f < 0 && i < n && i < 8; ++i)
+        if (listedParticipleAsPresent(c, i))
+            f = i;
     if (f < 0)
         return;
     // "die Rechnung zu bezahlen": an infinitive clause puts "to pay" first.
@@ -2061,6 +2119,7 @@ void Rules::germanMain(Clause& c, int index) {
     knowVerb(c.units[size_t(f)]);
     joinSeparable(c, f);
     n = int(c.units.size());
+    presentFromListedParticiple(c, f);
     const Unit finite = c.units[size_t(f)];
     const bool past = dePast(finite);
     third = third && !past;

@@ -187,6 +187,14 @@ TEST(Relay32Reorder, GermanTensesQuestionsAndVerbsWithTheirPrepositions) {
               {"Warum hat der Kunde die Rechnung nicht bezahlt?",
                {"Why", "has", "the", "customer", "not", "paid"}},
               {"Ich weiß es nicht.", {"I", "do", "not", "know"}, {"does"}},
+              // A participle listed as a word of its own is the present of
+              // its verb after a subject or before a subject pronoun, and a
+              // participle after an auxiliary still.
+              {"Die Firma verkauft das Auto.",
+               {"company", "sells", "the", "car"},
+               {"sold", "purvey"}},
+              {"Morgen verkauft er das Auto.", {"he", "sells", "the", "car"}, {"sold"}},
+              {"Der Kunde hat das Auto verkauft.", {"customer", "has", "sold", "the", "car"}},
               // Verbs with a fixed preposition, also reflexive, separable or
               // with the article contracted into it.
               {"Wir warten auf die Bestätigung.",
