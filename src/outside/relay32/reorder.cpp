@@ -303,6 +303,7 @@ private:
     bool englishCommand(Clause& c, int index);
     void englishVerbSlots(Clause& c);
     bool reloadAsVerb(Unit& u, const QStringList& stems);
+    bool takeVerbEntry(WordChoice& w, const QString& stem) const;
     bool enNounSubjectBefore(const Clause& c, int k, bool singular) const;
     void englishFixedPhrases(Clause& c);
     bool splitAuxiliaryPhrase(Clause& c, size_t k);
@@ -2068,23 +2069,30 @@ void Rules::presentFromListedParticiple(Clause& c, int f) {
     if (l.endsWith(QLatin1String("et")))
         stems << l.chopped(2) + QStringLiteral("en");
     WordChoice* w = word(c.units[size_t(f)]);
-    for (const QString& stem : stems) {
-        WordChoice v;
-        if (!m_lookup || !m_lookup(stem, v) || v.base != stem || !(v.entryPos & lexfmt::PosVerb) ||
-            v.senses.isEmpty())
-            continue;
-        w->base = v.base;
-        w->senses = v.senses;
-        w->subjects = v.subjects;
-        w->senseFlags = v.senseFlags;
-        w->genders = v.genders;
-        w->entryPos = v.entryPos;
-        w->pos = lexfmt::PosVerb;
-        // The everyday reading of the verb, where the dictionary leads with
-        // a rare one ("verkaufen" -> "purvey").
-        setFront(*w, CuratedReading(m_source, m_target, stem).text);
-        return;
-    }
+    for (const QString& stem : stems)
+        if (takeVerbEntry(*w, stem)) {
+            // The everyday reading of the verb, where the dictionary leads
+            // with a rare one ("verkaufen" -> "purvey").
+            setFront(*w, CuratedReading(m_source, m_target, stem).text);
+            return;
+        }
+}
+
+// The entry of the verb `stem` in place of the word's own, read as a verb;
+// false where the dictionaries list no such verb.
+bool Rules::takeVerbEntry(WordChoice& w, const QString& stem) const {
+    WordChoice v;
+    if (!m_lookup || !m_lookup(stem, v) || v.base != stem || !(v.entryPos & lexfmt::PosVerb) ||
+        v.senses.isEmpty())
+        return false;
+    w.base = v.base;
+    w.senses = v.senses;
+    w.subjects = v.subjects;
+    w.senseFlags = v.senseFlags;
+    w.genders = v.genders;
+    w.entryPos = v.entryPos;
+    w.pos = lexfmt::PosVerb;
+    return true;
 }
 
 void Rules::germanMain(Clause& c, int index) {
@@ -2608,19 +2616,8 @@ bool Rules::reloadAsVerb(Unit& u, const QStringList& stems) {
     if (!w || w->unknown || w->asWritten || !m_lookup)
         return false;
     for (const QString& stem : stems) {
-        if (stem.size() < 2)
+        if (stem.size() < 2 || !takeVerbEntry(*w, stem))
             continue;
-        WordChoice v;
-        if (!m_lookup(stem, v) || v.base != stem || !(v.entryPos & lexfmt::PosVerb) ||
-            v.senses.isEmpty())
-            continue;
-        w->base = v.base;
-        w->senses = v.senses;
-        w->subjects = v.subjects;
-        w->senseFlags = v.senseFlags;
-        w->genders = v.genders;
-        w->entryPos = v.entryPos;
-        w->pos = lexfmt::PosVerb;
         preferVerbReading(u);
         w->pos = lexfmt::PosVerb;
         return true;

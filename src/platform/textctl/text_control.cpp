@@ -634,9 +634,7 @@ bool TextControl::ReplaceSelection(const QString& text) {
         const int start = c.selectionStart();
         c.insertText(text);
         c.endEditBlock();
-        if (groupDepth_ > 0 && formatDepth_ == 0 && c.position() > start)
-            insertions_.emplace_back(start, c.position() - start);
-        item_->setTextCursor(c);
+        EndInsertion(c, start);
     }
     Flush();
     return true;
@@ -657,14 +655,18 @@ bool TextControl::InsertRuns(const std::vector<std::pair<QString, QTextCharForma
         for (const auto& [text, format] : runs)
             c.insertText(text, format);
         c.endEditBlock();
-        // In a group the document tells of its change at the group's end,
-        // merged with the group's other edits; the text typed is this.
-        if (groupDepth_ > 0 && formatDepth_ == 0 && c.position() > start)
-            insertions_.emplace_back(start, c.position() - start);
-        item_->setTextCursor(c);
+        EndInsertion(c, start);
     }
     Flush();
     return true;
+}
+
+void TextControl::EndInsertion(const QTextCursor& c, int start) {
+    // In a group the document tells of its change at the group's end,
+    // merged with the group's other edits; the text typed is this.
+    if (groupDepth_ > 0 && formatDepth_ == 0 && c.position() > start)
+        insertions_.emplace_back(start, c.position() - start);
+    item_->setTextCursor(c);
 }
 
 void TextControl::BeginEditGroup() {

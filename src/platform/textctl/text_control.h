@@ -372,6 +372,9 @@ private:
     void AfterUserEvent(QEvent::Type type);
     void NoteCaret(bool force);
     void Flush();
+    // The cursor of an insertion from start back on the text, the insertion
+    // noted for an open edit group.
+    void EndInsertion(const QTextCursor& c, int start);
     void FixFieldEdges();
     // A paragraph split off a display-cut one by an edit is a paragraph of
     // its own: it does not keep the mark of the cut.
