@@ -20,6 +20,7 @@
 
 #include "outside/relay32/apertium_road.h"
 #include "outside/relay32/engine.h"
+#include "outside/relay32/relay32.h"
 #include "outside/relay32/segmenter.h"
 
 #include <QElapsedTimer>
@@ -179,6 +180,9 @@ int main(int argc, char** argv) {
         } else if (a == u"--set" && i + 1 < argc)
             setFolder = QString::fromLocal8Bit(argv[++i]);
     }
+    // The engine reads its other data (collocations) from the lexicon folder
+    // too: the same folder as the lexicons, as in the program.
+    relay32::SetLexiconFolder(lexiconFolder);
     if (translateOnly.size() == 5) {
         const QString from = translateOnly.left(2), to = translateOnly.right(2);
         if (!kIso3.count(from) || !kIso3.count(to))
@@ -196,11 +200,19 @@ int main(int argc, char** argv) {
             if (!words)
                 continue;
             const relay32::Analysis a = engine.analyse(line, {}, {}, {});
-            for (const relay32::WordChoice& w : a.words)
+            for (const relay32::WordChoice& w : a.words) {
+                // Each reading with the gender the dictionary gives it (1 m,
+                // 2 f, 3 n), where it gives one.
+                QStringList readings;
+                for (qsizetype i = 0; i < w.senses.size(); ++i) {
+                    const int g = size_t(i) < w.genders.size() ? w.genders[size_t(i)] : 0;
+                    readings << (g ? w.senses[i] + u'/' + QString::number(g) : w.senses[i]);
+                }
                 std::printf("  %-16s base=%-14s pos=%02x entry=%02x%s%s  {%s}\n",
                             qPrintable(w.source), qPrintable(w.base), unsigned(w.pos),
                             unsigned(w.entryPos), w.unknown ? " unknown" : "",
-                            w.subject ? " subject" : "", qPrintable(w.senses.join(u'|')));
+                            w.subject ? " subject" : "", qPrintable(readings.join(u'|')));
+            }
         }
         return 0;
     }

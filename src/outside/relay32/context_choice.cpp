@@ -144,9 +144,14 @@ void ChooseByContext(Analysis& a, const QString& source, const QString& target,
         // of a neighbouring content word wins over one that forms none. The
         // source order need not be the target's ("den Brief erhalten"), so
         // a pair counts either way round.
-        if (!coll.empty()) {
-            constexpr uint8_t function =
-                lexfmt::PosArticle | lexfmt::PosFunction | lexfmt::PosPronoun;
+        // Only nouns and adjectives choose so: a pronoun, a modal, an adverb
+        // ("heute", "später", "more") or a preposition is chosen by grammar,
+        // and a frequent pair ("kann man", "noch mal") would pick a reading
+        // the sentence cannot have.
+        constexpr uint8_t function = lexfmt::PosArticle | lexfmt::PosFunction | lexfmt::PosPronoun;
+        const bool content = (w.pos & (lexfmt::PosNoun | lexfmt::PosAdj)) &&
+                             !((w.pos | w.entryPos) & (function | lexfmt::PosAdv));
+        if (!coll.empty() && content) {
             auto neighbour = [&](long k, long step) {
                 for (; k >= 0 && k < long(a.words.size()); k += step) {
                     const WordChoice& n = a.words[size_t(k)];
@@ -163,11 +168,16 @@ void ChooseByContext(Analysis& a, const QString& source, const QString& target,
                 return coll.score(left, r, right) + coll.score(right, r, left);
             };
             int best = 0, bestScore = score(w.senses.front());
-            for (int k = 1; k < readings; ++k)
+            for (int k = 1; k < readings; ++k) {
+                // A German phrase reading ("Rat der Stadt") has no gender the
+                // article could agree with.
+                if (target == u"de" && w.senses[k].contains(u' '))
+                    continue;
                 if (const int sc = score(w.senses[k]); sc > bestScore) {
                     best = k;
                     bestScore = sc;
                 }
+            }
             if (best > 0)
                 promote(w, best);
         }

@@ -588,6 +588,8 @@ const QHash<QString, QString>& englishGermanVerbs() {
             {"arrive", "ankommen"},
             {"come", "kommen"},
             {"go", "gehen"},
+            {"drive", "fahren"},
+            {"fly", "fliegen"},
             {"take", "nehmen"},
             {"give", "geben"},
             {"tell", "sagen"},

@@ -4,6 +4,7 @@
 #include "outside/relay32/first_readings.h"
 #include "outside/relay32/lexicon_format.h"
 #include "outside/relay32/morphology.h"
+#include "outside/relay32/noun_genders.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -195,6 +196,7 @@ private:
 
     void build();
     void splitPronounPhrases();
+    bool motionTo(const Clause& c, size_t k) const;
     void splitPhraseUnit(Clause& c, size_t k, WordChoice a, WordChoice b, bool capital);
     void writeBack();
     void fixSentenceCase();
@@ -491,8 +493,23 @@ void Rules::build() {
     }
 }
 
+// An English verb of motion with "to" before a place: the dictionaries'
+// phrase ("go to" -> "verreisen", "fly to" -> "zufliegen") drops the place's
+// preposition, which German needs ("zum Bahnhof gehen").
+bool Rules::motionTo(const Clause& c, size_t k) const {
+    static const QSet<QString> motions = set(
+        {"go", "come", "drive", "walk", "fly", "travel", "ride", "run", "return", "move", "get"});
+    const WordChoice* w = word(c.units[k]);
+    if (m_source != u"en" || !w || !w->base.endsWith(QLatin1String(" to")) ||
+        !motions.contains(w->base.section(u' ', 0, 0)) || k + 1 >= c.units.size())
+        return false;
+    // "go to see": "to" opens an infinitive, the phrase stays.
+    return !enBaseVerb(c.units[k + 1]) || xxDeterminer(c.units[k + 1]);
+}
+
 // Dictionaries list phrases like "we will" or "ich kenne"; a subject and its
-// verb must move apart, so such a phrase becomes its two words again.
+// verb must move apart, so such a phrase becomes its two words again. So does
+// a verb of motion with "to" before a place.
 void Rules::splitPronounPhrases() {
     static const QSet<QString> pronouns = set(
         {"ich", "du", "er",   "sie", "es", "wir", "ihr",  "man", "i",    "you",  "he",  "she",
@@ -507,7 +524,7 @@ void Rules::splitPronounPhrases() {
                 continue;
             const QString firstText = u.tokens[size_t(u.lead)].text;
             const QString secondText = u.tokens[size_t(u.lead) + 2].text;
-            if (!pronouns.contains(firstText.toLower()))
+            if (!pronouns.contains(firstText.toLower()) && !motionTo(c, k))
                 continue;
             WordChoice a, b;
             if (!m_lookup(firstText, a) || !m_lookup(secondText, b))
@@ -646,6 +663,8 @@ void Rules::agreeArticles() {
             return g;
         if (german && !n.senses.isEmpty()) {
             const QString head = n.senses.front().section(u' ', -1);
+            if (const int d = NounGenders::forLanguage(m_target).gender(head))
+                return d;
             const char e = GermanGenderByEnding(head);
             return e == 'm' ? 1 : e == 'f' ? 2 : e == 'n' ? 3 : 0;
         }
@@ -3408,6 +3427,11 @@ void Rules::toGermanClause(Clause& c, int index) {
                 f[0] = f.at(0).toUpper();
             return f;
         });
+        // The word opening the question is its verb, whatever else the
+        // dictionary lists it as ("Can" is a noun too): it gets no noun
+        // alternatives.
+        if (WordChoice* fw = word(finite); fw && en && !fw->asWritten)
+            fw->pos = lexfmt::PosVerb;
         std::vector<Unit> out{finite};
         out.insert(out.end(), subject.begin(), subject.end());
         out.insert(out.end(), c.units.begin() + k, c.units.end());

@@ -1,7 +1,12 @@
 // Target word forms the clause rules rely on.
 #include "outside/relay32/agreement.h"
 #include "outside/relay32/collocations.h"
+#include "outside/relay32/engine.h"
+#include "outside/relay32/noun_genders.h"
+#include "outside/relay32/relay32.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -130,4 +135,92 @@ TEST(Relay32Agreement, CollocationTablesReadWhatTheyCanAndScoreNeighbours) {
     Collocations missing;
     EXPECT_FALSE(missing.load(dir.filePath(QStringLiteral("none.tsv"))));
     EXPECT_TRUE(missing.empty());
+}
+
+namespace {
+
+// A lexicon built by the real tool from tab-separated lines.
+std::shared_ptr<const Lexicon> buildLexicon(const QString& folder, const char* name,
+                                            const char* pair, const char* lines) {
+    const QString tsv = folder + QStringLiteral("/") + QLatin1String(name) + QStringLiteral(".tsv");
+    QFile f(tsv);
+    if (!f.open(QIODevice::WriteOnly))
+        return nullptr;
+    f.write(lines);
+    f.close();
+    const QString out = folder + QStringLiteral("/") + QLatin1String(name) + QStringLiteral(".lex");
+    QProcess p;
+    p.start(QStringLiteral(LARK_LEXICON_TOOL),
+            {QStringLiteral("--tsv"), tsv, QStringLiteral("--pair"), QLatin1String(pair), out});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return nullptr;
+    QString error;
+    return Lexicon::open(out, &error);
+}
+
+} // namespace
+
+// English into German with what the lexicon folder holds beside the main
+// lexicon: the German-English lexicon gives the genders the readings lack,
+// and the collocation table may not pick a pronoun.
+TEST(Relay32Agreement, GendersAndCollocationsFromTheLexiconFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto german = buildLexicon(dir.path(), "lark-deu-eng", "de-en",
+                                     "Bahnhof\tn masc\tstation\n"
+                                     "Haus\tn neut\thouse\n"
+                                     "schnell\tadj\tfast\n");
+    ASSERT_TRUE(german);
+    const NounGenders genders(german);
+    EXPECT_EQ(genders.gender(QStringLiteral("Bahnhof")), lexfmt::GenderMasc);
+    EXPECT_EQ(genders.gender(QStringLiteral("Hauptbahnhof")), lexfmt::GenderMasc); // its last part
+    EXPECT_EQ(genders.gender(QStringLiteral("Rathaus")), lexfmt::GenderNeut);
+    EXPECT_EQ(genders.gender(QStringLiteral("schnell")), 0); // no noun
+    EXPECT_EQ(genders.gender(QStringLiteral("Zug")), 0);     // not listed
+    EXPECT_EQ(NounGenders(nullptr).gender(QStringLiteral("Bahnhof")), 0);
+
+    // Every reading here lacks a gender; "die" leads the article's readings.
+    const auto english = buildLexicon(dir.path(), "en-de", "en-de",
+                                      "the\tart\tdie|der|das\n"
+                                      "station\tn\tBahnhof\n"
+                                      "is\tv\tist\n"
+                                      "big\tadj\tgroß\n"
+                                      "I\tpron\tich\n"
+                                      "you\tpron\tSie|man\n"
+                                      "me\tpron\tmir\n"
+                                      "can\tn,v\tKanister|können\n"
+                                      "tell\tv\tsagen\n"
+                                      "to\tprep\tzu\n"
+                                      "go\tv\tgehen\n"
+                                      "go to\tv\tverreisen\n");
+    ASSERT_TRUE(english);
+    QFile coll(dir.filePath(QStringLiteral("lark-coll-de.tsv")));
+    ASSERT_TRUE(coll.open(QIODevice::WriteOnly));
+    coll.write("kann\tman\t500\n"); // "kann man" is frequent
+    coll.close();
+    SetLexiconFolder(dir.path());
+    const Engine engine(english, QStringLiteral("en"), QStringLiteral("de"));
+    struct Case {
+        const char* source;
+        const char* has;
+        const char* hasNot;
+    } const cases[] = {
+        {"The station is big.", "Der Bahnhof", "Die Bahnhof"},
+        {"I go to the station.", "zum Bahnhof", "verreise"},
+        {"Can you tell me?", "Sie", "man"},
+    };
+    for (const Case& c : cases) {
+        const Analysis a = engine.analyse(QString::fromUtf8(c.source), {}, {}, {});
+        const QString out = engine.render(a, 0);
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.has)))
+            << c.source << " -> " << qPrintable(out);
+        EXPECT_FALSE(out.contains(QString::fromUtf8(c.hasNot)))
+            << c.source << " -> " << qPrintable(out);
+        if (c.source[0] == 'C') {
+            // The modal opening the question is its verb: no noun group.
+            ASSERT_FALSE(a.words.empty());
+            EXPECT_EQ(a.words.front().pos, lexfmt::PosVerb) << qPrintable(out);
+        }
+    }
+    SetLexiconFolder({});
 }

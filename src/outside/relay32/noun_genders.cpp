@@ -1,0 +1,65 @@
+#include "outside/relay32/noun_genders.h"
+
+#include "outside/relay32/relay32.h"
+
+#include <QDir>
+#include <map>
+#include <mutex>
+
+namespace relay32 {
+
+const NounGenders& NounGenders::forLanguage(const QString& language) {
+    static std::mutex mutex;
+    static std::map<QString, std::unique_ptr<NounGenders>> tables;
+    // Asked for every article: the last answer of this thread serves while
+    // the folder and the language stay the same.
+    thread_local QString lastFolder, lastLanguage;
+    thread_local const NounGenders* last = nullptr;
+    const QString folder = LexiconFolder();
+    if (last && folder == lastFolder && language == lastLanguage)
+        return *last;
+    std::lock_guard lock(mutex);
+    auto& slot = tables[folder + u'\n' + language];
+    if (!slot) {
+        // Lexicons with the language as their source, the largest first.
+        static const std::map<QString, std::vector<const char*>> sources = {
+            {QStringLiteral("de"), {"lark-deu-eng.lex", "lark-deu-fra.lex"}},
+            {QStringLiteral("fr"), {"lark-fra-deu.lex"}}};
+        std::shared_ptr<const Lexicon> lex;
+        if (const auto it = sources.find(language); it != sources.end())
+            for (const char* name : it->second) {
+                QString error;
+                if ((lex = Lexicon::open(QDir(folder).filePath(QLatin1String(name)), &error)))
+                    break;
+            }
+        slot = std::make_unique<NounGenders>(std::move(lex));
+    }
+    lastFolder = folder;
+    lastLanguage = language;
+    last = slot.get();
+    return *slot;
+}
+
+uint8_t NounGenders::headword(const QString& key) const {
+    const EntryView e = m_lexicon->find(key);
+    if (!e.valid() || !(e.pos & lexfmt::PosNoun))
+        return 0;
+    return e.gender >= lexfmt::GenderMasc && e.gender <= lexfmt::GenderNeut ? e.gender : 0;
+}
+
+uint8_t NounGenders::gender(const QString& noun) const {
+    if (!m_lexicon || noun.isEmpty() || noun.contains(u' '))
+        return 0;
+    const QString key = noun.toLower();
+    if (const uint8_t g = headword(key))
+        return g;
+    if (m_lexicon->source() != u"de")
+        return 0;
+    // A compound: its last part of at least three letters decides.
+    for (qsizetype i = 1; i + 3 <= key.size(); ++i)
+        if (const uint8_t g = headword(key.mid(i)))
+            return g;
+    return 0;
+}
+
+} // namespace relay32
