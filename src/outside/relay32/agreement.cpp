@@ -5,8 +5,8 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <utility>
 #include <array>
+#include <utility>
 
 namespace relay32 {
 namespace {

@@ -189,6 +189,30 @@ static bool englishPhraseFits(const std::vector<Token>& tokens, const std::vecto
 Engine::Engine(std::shared_ptr<const Lexicon> lexicon, QString source, QString target)
     : m_lexicon(std::move(lexicon)), m_source(std::move(source)), m_target(std::move(target)) {}
 
+FirstReading Engine::curatedReading(const QString& form, const QString& base, uint8_t entryPos,
+                                    bool exactCase) const {
+    const FirstReading r = CuratedReading(m_source, m_target, form, exactCase);
+    if (!r.text.isEmpty() || m_source != u"de" || form.isEmpty() || !form.at(0).isLower())
+        return r;
+    // A German verb form ("sehe", "hilft") takes its infinitive's everyday
+    // reading; the clause rules give it its person. The dictionaries list
+    // some forms as words of their own ("fährt" -> "navigates").
+    QStringList infinitives;
+    if (base != form && (entryPos & lexfmt::PosVerb))
+        infinitives << base;
+    else if (base == form)
+        infinitives = GermanInfinitives(form);
+    for (const QString& infinitive : infinitives) {
+        FirstReading v = CuratedReading(m_source, m_target, infinitive, false);
+        if (!v.text.isEmpty() && !v.article && infinitive != form) {
+            v.verb = true;
+            v.infinitive = infinitive;
+            return v;
+        }
+    }
+    return r;
+}
+
 EntryView Engine::findExact(const QString& key,
                             const std::vector<std::shared_ptr<const Lexicon>>& extra) const {
     for (const auto& lex : extra)
@@ -585,8 +609,14 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
             const bool phrase = wc.lastToken != wc.firstToken;
             const bool nounCapital = !phrase && m_source == u"de" && !initial &&
                                      (entry.flags & lexfmt::EntryCapitalised);
-            const FirstReading r =
-                CuratedReading(m_source, m_target, phrase ? wc.base : tok.text, nounCapital);
+            const FirstReading r = phrase
+                                       ? CuratedReading(m_source, m_target, wc.base, nounCapital)
+                                       : curatedReading(tok.text, wc.base, entry.pos, nounCapital);
+            if (r.verb) {
+                verbForm = true;
+                wc.base = r.infinitive;
+                entry.pos |= lexfmt::PosVerb;
+            }
             if (!r.text.isEmpty() && (!r.article || nextIsWord)) {
                 for (int i = 0; i < senses.size() && chosen < 0; ++i)
                     if (senses[i].compare(r.text, Qt::CaseInsensitive) == 0)
@@ -740,7 +770,7 @@ void Engine::finishSentence(Analysis& a, const EngineSettings& settings,
               lexfmt::PosNoun, lexfmt::PosAdj, lexfmt::PosAdv, lexfmt::PosNumber})
             if (!w.pos && (e.pos & bit))
                 w.pos = bit;
-        if (const FirstReading r = CuratedReading(m_source, m_target, form); !r.text.isEmpty()) {
+        if (const FirstReading r = curatedReading(form, f.base, e.pos, false); !r.text.isEmpty()) {
             w.senses << r.text;
             w.subjects.push_back(0);
             w.senseFlags.push_back(0);

@@ -2,6 +2,7 @@
 // The translation engine of one direction: tokenises a sentence, finds the
 // longest known phrases, base forms and compound parts in the lexicons, and
 // renders the target text with the chosen readings.
+#include "outside/relay32/first_readings.h"
 #include "outside/relay32/lexicon.h"
 
 #include <QHash>
@@ -120,6 +121,10 @@ private:
     };
     Found lookup(const QString& lower, const std::vector<std::shared_ptr<const Lexicon>>& extra,
                  bool withForms) const;
+    // The curated everyday reading of a word as written, or of its base form
+    // where it is a German verb form; empty where there is none.
+    FirstReading curatedReading(const QString& form, const QString& base, uint8_t entryPos,
+                                bool exactCase) const;
     EntryView findExact(const QString& key,
                         const std::vector<std::shared_ptr<const Lexicon>>& extra) const;
     bool splitCompound(const QString& lower,

@@ -11,6 +11,8 @@ namespace relay32 {
 struct FirstReading {
     QString text;         // the reading to put first; empty when none is curated
     bool article = false; // only when a word follows (an article, not a pronoun)
+    bool verb = false;    // the reading of the verb the form belongs to:
+    QString infinitive;   // that verb
 };
 
 // The curated reading of a word form as written (the capital matters for

@@ -207,6 +207,7 @@ private:
     void bareAdjectives();
     void englishTimes();
     void germanContractions();
+    void dropWords(const std::vector<bool>& drop);
     // Whether a German finite reading is the infinitive's own form, which the
     // plural persons share ("ankommen" after "wir", "sie", "Sie").
     static bool isInfinitiveForm(const QString&, Person person) {
@@ -961,6 +962,7 @@ void Rules::timesAndDates() {
                 return &w;
         return nullptr;
     };
+    std::vector<bool> drop(m_a.words.size(), false);
     for (size_t wi = 0; wi < m_a.words.size(); ++wi) {
         WordChoice& w = m_a.words[wi];
         const QString l = w.source.toLower();
@@ -968,6 +970,44 @@ void Rules::timesAndDates() {
         if (next < 0)
             continue;
         const Token& nt = m_a.tokens[size_t(next)];
+        // The date line of a letter: "München, den 3. März" -> "Munich, 3
+        // March"; English has no article there.
+        if (l == u"den" && nt.kind == Token::Number && !w.asWritten) {
+            int before = w.firstToken - 1;
+            while (before >= 0 && m_a.tokens[size_t(before)].kind == Token::Space)
+                --before;
+            if (before >= 0 && m_a.tokens[size_t(before)].text == u",") {
+                drop[wi] = true;
+                continue;
+            }
+        }
+        // "sagen" with a person to whom is "tell": "Können Sie mir sagen" ->
+        // "Can you tell me".
+        if ((w.base == u"sagen" || w.base == u"gesagt") && !w.asWritten && !w.senses.isEmpty()) {
+            static const QSet<QString> dative =
+                set({"mir", "uns", "ihm", "ihr", "ihnen", "dir", "euch"});
+            static const QHash<QString, QString> tell = {
+                {"say", "tell"}, {"says", "tells"}, {"said", "told"}, {"saying", "telling"}};
+            const WordChoice* to = wordAt(next);
+            if (to && dative.contains(to->source.toLower()))
+                if (const auto it = tell.constFind(w.senses.front()); it != tell.constEnd())
+                    setFront(w, it.value());
+            continue;
+        }
+        // "nach" before a place's name is "to" ("nach Berlin", "nach
+        // Spanien"); "nach Hause" is "home".
+        if (l == u"nach" && nt.kind == Token::Word && !w.asWritten) {
+            WordChoice* place = wordAt(next);
+            if (place && !place->asWritten && place->source == u"Hause") {
+                setFront(*place, QStringLiteral("home"));
+                drop[wi] = true;
+            } else if (place && !place->unknown && !place->senses.isEmpty() &&
+                       !place->senses.front().isEmpty() && place->senses.front().at(0).isUpper() &&
+                       nt.text.at(0).isUpper()) {
+                setFront(w, QStringLiteral("to"));
+            }
+            continue;
+        }
         if (contracted.contains(l)) {
             const QString nl = nt.text.toLower();
             const bool date =
@@ -1034,6 +1074,7 @@ void Rules::timesAndDates() {
                 setFront(w, QStringLiteral("of the"));
         }
     }
+    dropWords(drop);
 }
 
 // German puts the time before objects and places ("kommt morgen zu der
@@ -3167,9 +3208,7 @@ void Rules::germanContractions() {
     static const QHash<QString, QString> joined = {
         {"in dem", "im"},   {"an dem", "am"},    {"zu dem", "zum"}, {"zu der", "zur"},
         {"von dem", "vom"}, {"bei dem", "beim"}, {"in das", "ins"}};
-    std::vector<bool> skip(m_a.tokens.size(), false);
     std::vector<bool> drop(m_a.words.size(), false);
-    bool any = false;
     for (size_t i = 0; i + 1 < m_a.words.size(); ++i) {
         WordChoice& p = m_a.words[i];
         const WordChoice& a = m_a.words[i + 1];
@@ -3186,11 +3225,24 @@ void Rules::germanContractions() {
             r[0] = r.at(0).toUpper();
         p.senses.front() = r;
         drop[i + 1] = true;
-        skip[size_t(a.firstToken)] = skip[size_t(a.firstToken - 1)] = true;
-        any = true;
     }
-    if (!any)
+    dropWords(drop);
+}
+
+// Takes the words marked out of the sentence, each with the blank before it.
+void Rules::dropWords(const std::vector<bool>& drop) {
+    if (std::find(drop.begin(), drop.end(), true) == drop.end())
         return;
+    std::vector<bool> skip(m_a.tokens.size(), false);
+    for (size_t i = 0; i < m_a.words.size(); ++i) {
+        if (!drop[i])
+            continue;
+        const WordChoice& w = m_a.words[i];
+        for (int t = w.firstToken; t <= w.lastToken; ++t)
+            skip[size_t(t)] = true;
+        if (w.firstToken > 0 && m_a.tokens[size_t(w.firstToken - 1)].kind == Token::Space)
+            skip[size_t(w.firstToken - 1)] = true;
+    }
     std::vector<int> newIndex(m_a.tokens.size(), 0);
     std::vector<Token> tokens;
     for (size_t t = 0; t < m_a.tokens.size(); ++t) {

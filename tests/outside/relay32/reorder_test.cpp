@@ -161,6 +161,15 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
                {"has", "lived", "for", "three"},
                {"since"}},
               {"Der Kunde bezahlt am Ende des Monats.", {"pays", "the", "end", "of the", "month"}},
+              // The formulas of a letter: salutation and date line.
+              {"Sehr geehrte Frau Weber,", {"Dear", "Weber"}, {"dignified", "very"}},
+              {"Berlin, den 3. März", {"Berlin", ",", "3", "March"}, {"that", "the"}},
+              // "nach" before a place's name and in "nach Hause".
+              {"Der Kunde fährt nach Berlin.", {"customer", "goes", "to", "Berlin"}, {"after"}},
+              {"Der Kunde fährt nach Hause.", {"customer", "goes", "home"}, {"after", " to "}},
+              // A verb form the dictionary lists as a word of its own takes
+              // its infinitive's everyday reading, in its person.
+              {"Der Kunde hilft.", {"customer", "helps"}, {"befriends", "obliges"}},
           });
 }
 
