@@ -668,14 +668,33 @@ QString GermanArticle(const QString& article, char gender, Case c) {
     return article;
 }
 
-QString GermanAdjective(const QString& adjective, const QString& article, char gender, Case c) {
+QString GermanAdjectiveWithEnding(const QString& adjective, const QString& ending, bool base) {
+    const QString& a = adjective;
+    if (a.isEmpty() || a.contains(u' ') || !a.at(0).isLower() || ending.isEmpty())
+        return a;
+    if (!base) {
+        // Without the dictionary's word an ending may be there already.
+        if (a.endsWith(QLatin1String("en")) || a.endsWith(QLatin1String("er")) ||
+            a.endsWith(QLatin1String("es")) || a.endsWith(QLatin1String("em")) || a.endsWith(u'e'))
+            return a;
+        return a + ending;
+    }
+    // The base form as the dictionary lists it: "leise" -> "leisen", "dunkel"
+    // -> "dunkle", "teuer" -> "teure", "trocken" -> "trockenen".
+    if (a.endsWith(u'e'))
+        return a + ending.mid(1);
+    if (a.endsWith(QLatin1String("el")) || a.endsWith(QLatin1String("euer")) ||
+        a.endsWith(QLatin1String("auer")))
+        return a.left(a.size() - 2) + a.right(1) + ending;
+    return a + ending;
+}
+
+QString GermanAdjective(const QString& adjective, const QString& article, char gender, Case c,
+                        bool base) {
     if (adjective.isEmpty() || adjective.contains(u' ') || !adjective.at(0).isLower() ||
         (gender != 'm' && gender != 'f' && gender != 'n'))
         return adjective;
-    const QString a = adjective;
-    if (a.endsWith(QLatin1String("en")) || a.endsWith(QLatin1String("er")) ||
-        a.endsWith(QLatin1String("es")) || a.endsWith(QLatin1String("em")) || a.endsWith(u'e'))
-        return adjective; // inflected already, or "teuer"-like: left alone
+    const QString& a = adjective;
     const QString art = article.toLower();
     static const QSet<QString> definite = {"der", "die", "das", "den", "dem", "des"};
     const bool strongArticle = definite.contains(art) || art.startsWith(QLatin1String("dies")) ||
@@ -692,7 +711,7 @@ QString GermanAdjective(const QString& adjective, const QString& article, char g
         ending = QStringLiteral("es");
     else
         ending = QStringLiteral("e");
-    return a + ending;
+    return GermanAdjectiveWithEnding(a, ending, base);
 }
 
 QString RomanceArticle(const QString& language, const QString& article, char gender) {

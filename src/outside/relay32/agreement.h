@@ -60,8 +60,16 @@ QString GermanArticle(const QString& article, char gender, Case c);
 // A German attributive adjective after the article form given ("der" or
 // "ein" words, already declined), in gender g and case c: "neu" after
 // "den" (masculine accusative) -> "neuen", after "ein" -> "neuer". A
-// reading of several words or one that is already inflected stays.
-QString GermanAdjective(const QString& adjective, const QString& article, char gender, Case c);
+// reading of several words stays; so does one that looks inflected
+// already, unless `base` says the dictionary lists it as it stands
+// ("trocken" -> "trockenen").
+QString GermanAdjective(const QString& adjective, const QString& article, char gender, Case c,
+                        bool base = false);
+
+// The adjective with an ending ("en", "e", ...), as above: without `base` a
+// reading that looks inflected stays; a base form loses the "e" it shares
+// with the ending ("leise" -> "leisen") and that of "-el"/"-euer" ("dunkle").
+QString GermanAdjectiveWithEnding(const QString& adjective, const QString& ending, bool base);
 
 // The French or Spanish or Italian article of a gender ('m' or 'f'):
 // "le"/"la", "un"/"une", "el"/"la", "il"/"la". Other words stay.

@@ -183,6 +183,11 @@ static bool englishPhraseFits(const std::vector<Token>& tokens, const std::vecto
         return false;
     if (wi + k < wordIdx.size() && numbers.contains(key.section(u' ', -1)))
         return false;
+    // "be used" is "be accustomed" only before "to": "must not be used by
+    // children" is the passive of "use".
+    if (key == u"be used" || key == u"is used" || key == u"are used" || key == u"was used" ||
+        key == u"were used")
+        return wi + k < wordIdx.size() && tokens[size_t(wordIdx[wi + k])].text.toLower() == u"to";
     return true;
 }
 

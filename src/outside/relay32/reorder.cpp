@@ -4,7 +4,7 @@
 #include "outside/relay32/first_readings.h"
 #include "outside/relay32/lexicon_format.h"
 #include "outside/relay32/morphology.h"
-#include "outside/relay32/noun_genders.h"
+#include "outside/relay32/target_words.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -197,14 +197,20 @@ private:
     void build();
     void splitPronounPhrases();
     bool motionTo(const Clause& c, size_t k) const;
+    bool participleWithPreposition(const Clause& c, size_t k) const;
     void splitPhraseUnit(Clause& c, size_t k, WordChoice a, WordChoice b, bool capital);
     void writeBack();
     void fixSentenceCase();
     void agreeArticles();
     void countedNouns();
     void germanPlural(WordChoice& art, const std::vector<size_t>& adjectives, bool dative);
-    static QString germanPluralAdjective(const QString& r, bool weak);
+    QString germanPluralAdjective(const QString& r, bool weak) const;
+    int nounGender(const WordChoice& n) const;
     void bareAdjectives();
+    void englishAttributiveAdjectives();
+    void englishPassiveAgent();
+    static void germanDativePlural(WordChoice& noun);
+    bool baseAdjective(const QString& reading) const;
     void englishTimes();
     void germanContractions();
     void dropWords(const std::vector<bool>& drop);
@@ -350,6 +356,10 @@ void Rules::run() {
         toGerman();
     writeBack();
     fixSentenceCase();
+    if (toDe && m_source == u"en") {
+        englishAttributiveAdjectives();
+        englishPassiveAgent();
+    }
     agreeArticles();
     if (toDe && m_source == u"en") {
         bareAdjectives();
@@ -508,6 +518,23 @@ bool Rules::motionTo(const Clause& c, size_t k) const {
     return !enBaseVerb(c.units[k + 1]) || xxDeterminer(c.units[k + 1]);
 }
 
+// An English participle and a preposition after a form of "be" ("is
+// written in", "was sent by", "is located in"): the dictionaries' phrase
+// ("eingeschickt") hides the passive, whose participle closes the clause.
+bool Rules::participleWithPreposition(const Clause& c, size_t k) const {
+    static const QSet<QString> be = set({"is", "are", "was", "were", "be", "been", "am"});
+    static const QSet<QString> prepositions =
+        set({"by", "in", "at", "on", "to", "for", "with", "from", "into"});
+    const WordChoice* w = word(c.units[k]);
+    if (m_source != u"en" || !w || k == 0 || !be.contains(low(c.units[k - 1])) ||
+        w->base.count(u' ') != 1 || !prepositions.contains(w->base.section(u' ', 1)))
+        return false;
+    const QString first = w->source.section(u' ', 0, 0).toLower();
+    bool verb = false;
+    return first.endsWith(QLatin1String("ed")) ||
+           (!IrregularLemma(m_source, first, &verb).isEmpty() && verb);
+}
+
 // Dictionaries list phrases like "we will" or "ich kenne"; a subject and its
 // verb must move apart, so such a phrase becomes its two words again. So does
 // a verb of motion with "to" before a place.
@@ -525,7 +552,8 @@ void Rules::splitPronounPhrases() {
                 continue;
             const QString firstText = u.tokens[size_t(u.lead)].text;
             const QString secondText = u.tokens[size_t(u.lead) + 2].text;
-            if (!pronouns.contains(firstText.toLower()) && !motionTo(c, k))
+            if (!pronouns.contains(firstText.toLower()) && !motionTo(c, k) &&
+                !participleWithPreposition(c, k))
                 continue;
             WordChoice a, b;
             if (!m_lookup(firstText, a) || !m_lookup(secondText, b))
@@ -649,6 +677,22 @@ void Rules::fixSentenceCase() {
     head.initial = true;
 }
 
+// The gender of a noun's reading (1 m, 2 f, 3 n; 0 unknown): the
+// dictionary's, else for German the German dictionary's or the ending's.
+int Rules::nounGender(const WordChoice& n) const {
+    const int g = n.genders.empty() ? 0 : n.genders.front();
+    if (g)
+        return g;
+    if (m_target == u"de" && !n.senses.isEmpty()) {
+        const QString head = n.senses.front().section(u' ', -1);
+        if (const int d = TargetWords::forLanguage(m_target).gender(head))
+            return d;
+        const char e = GermanGenderByEnding(head);
+        return e == 'm' ? 1 : e == 'f' ? 2 : e == 'n' ? 3 : 0;
+    }
+    return 0;
+}
+
 // Articles take the gender of their noun's reading (and in German the case
 // the place asks for): "the customer" -> "der Kunde", "das Geld".
 void Rules::agreeArticles() {
@@ -658,19 +702,6 @@ void Rules::agreeArticles() {
              "vor", "unter", "über", "neben", "zwischen", "hinter"});
     static const QSet<QString> accusativePrepositions =
         set({"für", "durch", "gegen", "ohne", "um", "bis"});
-    auto nounGender = [&](const WordChoice& n) -> int {
-        const int g = n.genders.empty() ? 0 : n.genders.front();
-        if (g)
-            return g;
-        if (german && !n.senses.isEmpty()) {
-            const QString head = n.senses.front().section(u' ', -1);
-            if (const int d = NounGenders::forLanguage(m_target).gender(head))
-                return d;
-            const char e = GermanGenderByEnding(head);
-            return e == 'm' ? 1 : e == 'f' ? 2 : e == 'n' ? 3 : 0;
-        }
-        return 0;
-    };
     for (size_t i = 0; i < m_a.words.size(); ++i) {
         WordChoice& art = m_a.words[i];
         if (art.unknown || art.senses.isEmpty() || art.source.contains(u' ') ||
@@ -703,6 +734,8 @@ void Rules::agreeArticles() {
                                          : QString();
                 const bool dative = !art.subject && dativePrepositions.contains(prev);
                 germanPlural(art, adjectives, dative);
+                if (dative)
+                    germanDativePlural(const_cast<WordChoice&>(*noun));
                 continue;
             }
         }
@@ -735,7 +768,7 @@ void Rules::agreeArticles() {
                 weakNoun(const_cast<WordChoice&>(*noun), gender, c);
             for (size_t k : adjectives) {
                 QString& r = m_a.words[k].senses.front();
-                r = GermanAdjective(r, art.senses.front(), gender, c);
+                r = GermanAdjective(r, art.senses.front(), gender, c, baseAdjective(r));
             }
         } else if (m_target == u"fr" || m_target == u"es" || m_target == u"it") {
             art.senses.front() = RomanceArticle(m_target, art.senses.front(), gender);
@@ -772,7 +805,10 @@ void Rules::germanPlural(WordChoice& art, const std::vector<size_t>& adjectives,
             germanPluralAdjective(m_a.words[k].senses.front(), weak || dative);
 }
 
-QString Rules::germanPluralAdjective(const QString& r, bool weak) {
+QString Rules::germanPluralAdjective(const QString& r, bool weak) const {
+    if (baseAdjective(r))
+        return GermanAdjectiveWithEnding(r, weak ? QStringLiteral("en") : QStringLiteral("e"),
+                                         true);
     if (r.isEmpty() || r.contains(u' ') || !r.at(0).isLower() || r.endsWith(QLatin1String("en")) ||
         r.endsWith(QLatin1String("er")) || r.endsWith(QLatin1String("es")))
         return r;
@@ -816,6 +852,19 @@ void Rules::bareAdjectives() {
             for (size_t a : adjectives)
                 m_a.words[a].senses.front() =
                     germanPluralAdjective(m_a.words[a].senses.front(), dative);
+            if (dative)
+                germanDativePlural(m_a.words[k]);
+        } else if (const int g = nounGender(noun); g >= 1 && g <= 3) {
+            // The strong singular endings: "mit warmem Wasser", "frischer
+            // Kaffee", "gute Arbeit".
+            static const char* endings[3][3] = {
+                {"er", "en", "em"}, {"e", "e", "er"}, {"es", "es", "em"}};
+            const int place = dative ? 2 : noun.subject ? 0 : 1;
+            const QString ending = QString::fromLatin1(endings[g - 1][place]);
+            for (size_t a : adjectives) {
+                QString& r = m_a.words[a].senses.front();
+                r = GermanAdjectiveWithEnding(r, ending, baseAdjective(r));
+            }
         }
         i = k;
     }
@@ -845,6 +894,7 @@ void Rules::englishTimes() {
                 !MonthName(QStringLiteral("en"), QStringLiteral("de"), nt.text).isEmpty()) {
                 setFront(w, QStringLiteral("bis"));
             } else if (wi + 1 < m_a.words.size() && m_a.words[wi + 1].firstToken == next &&
+                       !enPlural(m_a.words[wi + 1]) && // "by children": who acts
                        !m_a.words[wi + 1].senses.isEmpty() &&
                        !m_a.words[wi + 1].senses.front().isEmpty() &&
                        m_a.words[wi + 1].senses.front().at(0).isUpper() &&
@@ -3169,11 +3219,75 @@ void Rules::unknownGenderAdjectives(size_t article, const std::vector<size_t>& a
         return;
     for (size_t k : adjectives) {
         QString& r = m_a.words[k].senses.front();
-        if (r.isEmpty() || r.contains(u' ') || !r.at(0).isLower() || r.endsWith(u'e') ||
-            r.endsWith(QLatin1String("en")) || r.endsWith(QLatin1String("er")) ||
-            r.endsWith(QLatin1String("es")))
+        r = GermanAdjectiveWithEnding(r, ending, baseAdjective(r));
+    }
+}
+
+// "by" naming who acts in a passive is "von": "must not be used by
+// children" -> "darf nicht von Kindern verwendet werden". "by email", "by
+// Monday" (no article, no plural) keep their own readings.
+void Rules::englishPassiveAgent() {
+    static const QSet<QString> passiveAux =
+        set({"werden", "wird", "wurde", "wurden", "worden", "werde"});
+    bool passive = false;
+    for (const WordChoice& w : m_a.words)
+        passive = passive || (!w.senses.isEmpty() && passiveAux.contains(w.senses.front()));
+    if (!passive)
+        return;
+    for (size_t i = 0; i + 1 < m_a.words.size(); ++i) {
+        WordChoice& by = m_a.words[i];
+        const WordChoice& next = m_a.words[i + 1];
+        if (by.source.toLower() != u"by" || by.asWritten || by.senses.isEmpty() || next.unknown)
             continue;
-        r += ending;
+        if (next.pos & (lexfmt::PosArticle | lexfmt::PosPronoun)) {
+            setFront(by, QStringLiteral("von"));
+        } else if (nounReading(next) && enPlural(next)) {
+            setFront(by, QStringLiteral("von"));
+            germanDativePlural(m_a.words[i + 1]);
+        }
+    }
+}
+
+// A German plural noun in the dative takes "-n" ("mit nassen Händen", "von
+// Kindern"), unless it ends in "n" or "s" already.
+void Rules::germanDativePlural(WordChoice& noun) {
+    if (noun.asWritten || noun.unknown || noun.senses.isEmpty())
+        return;
+    QString& r = noun.senses.front();
+    if (r.isEmpty() || r.contains(u' ') || !r.at(0).isUpper() || r.endsWith(u'n') ||
+        r.endsWith(u's'))
+        return;
+    r += u'n';
+}
+
+bool Rules::baseAdjective(const QString& reading) const {
+    return m_target == u"de" && TargetWords::forLanguage(m_target).adjective(reading);
+}
+
+// An English adjective before a noun ("a dry room", "with warm water") whose
+// entry lists a noun or a verb first ("Alkoholgegner", "aufwärmen") takes the
+// first reading the German dictionary lists as an adjective.
+void Rules::englishAttributiveAdjectives() {
+    const TargetWords& german = TargetWords::forLanguage(m_target);
+    for (size_t i = 0; i + 1 < m_a.words.size(); ++i) {
+        WordChoice& w = m_a.words[i];
+        const WordChoice& next = m_a.words[i + 1];
+        if (w.unknown || w.asWritten || !(w.entryPos & lexfmt::PosAdj) || w.senses.isEmpty() ||
+            next.unknown || !nounReading(next) || (w.pos & lexfmt::PosAdj) ||
+            (w.entryPos &
+             (lexfmt::PosArticle | lexfmt::PosPronoun | lexfmt::PosFunction | lexfmt::PosNumber)))
+            continue;
+        const int readings = std::min(int(w.senses.size()), Engine::kGroupReadings);
+        for (int k = 0; k < readings; ++k)
+            if (german.adjective(w.senses[k])) {
+                if (k > 0) {
+                    const QString adjective = w.senses[k];
+                    setFront(w, adjective);
+                    w.senses.front() = adjective; // in small letters, whatever led
+                }
+                w.pos = lexfmt::PosAdj;
+                break;
+            }
     }
 }
 
@@ -3674,12 +3788,23 @@ void Rules::toGermanClause(Clause& c, int index) {
     if (!verbs.empty() && !low(verbs.front()).endsWith(QLatin1String("ing")) &&
         !low(verbs.front()).endsWith(u's'))
         IrregularLemma(m_source, low(verbs.front()), &irregularParticiple);
-    if (passive && (fl == u"was" || fl == u"were") && !verbs.empty() &&
-        (low(verbs.front()).endsWith(QLatin1String("ed")) || irregularParticiple))
+    // "is used": a present passive is "wird verwendet"; participles that
+    // name a state ("is closed", "is located") keep "ist".
+    static const QSet<QString> states =
+        set({"closed", "located", "interested", "married", "included", "known", "pleased",
+             "situated", "finished", "done", "gone", "tired", "broken", "open", "based"});
+    const bool participleFollows =
+        !verbs.empty() && (low(verbs.front()).endsWith(QLatin1String("ed")) || irregularParticiple);
+    if (passive && (fl == u"was" || fl == u"were") && participleFollows)
         setReadings(finite, [&](const QString&) {
             return person == Person::ThirdPlural || person == Person::FirstPlural
                        ? QStringLiteral("wurden")
                        : QStringLiteral("wurde");
+        });
+    else if (passive && (fl == u"is" || fl == u"are" || fl == u"am") && participleFollows &&
+             verbs.size() == 1 && !states.contains(low(verbs.front())))
+        setReadings(finite, [&](const QString&) {
+            return GermanPresent(QStringLiteral("werden"), person);
         });
     else
         setReadings(finite, [&](const QString& r) {

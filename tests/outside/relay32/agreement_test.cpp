@@ -2,8 +2,8 @@
 #include "outside/relay32/agreement.h"
 #include "outside/relay32/collocations.h"
 #include "outside/relay32/engine.h"
-#include "outside/relay32/noun_genders.h"
 #include "outside/relay32/relay32.h"
+#include "outside/relay32/target_words.h"
 
 #include <QFile>
 #include <QProcess>
@@ -106,6 +106,25 @@ TEST(Relay32Agreement, ArticlesTakeGenderAndCase) {
         EXPECT_EQ(GermanArticle(QString::fromUtf8(r.article), r.gender, r.c),
                   QString::fromUtf8(r.form))
             << r.article << " " << r.gender;
+    // Endings on adjectives: a base form the dictionary lists is inflected
+    // whatever its end; a reading not known as one is left where it may
+    // carry an ending already.
+    const struct {
+        const char* adjective;
+        const char* ending;
+        bool base;
+        const char* form;
+    } adjectives[] = {
+        {"trocken", "en", true, "trockenen"}, {"leise", "en", true, "leisen"},
+        {"dunkel", "e", true, "dunkle"},      {"teuer", "e", true, "teure"},
+        {"neu", "es", true, "neues"},         {"trockenen", "en", false, "trockenen"},
+        {"neu", "em", false, "neuem"},        {"gut und", "e", true, "gut und"},
+    };
+    for (const auto& a : adjectives)
+        EXPECT_EQ(GermanAdjectiveWithEnding(QString::fromUtf8(a.adjective),
+                                            QString::fromUtf8(a.ending), a.base),
+                  QString::fromUtf8(a.form))
+            << a.adjective;
     EXPECT_EQ(RomanceArticle(QStringLiteral("fr"), QStringLiteral("le"), 'f'),
               QStringLiteral("la"));
     EXPECT_EQ(RomanceArticle(QStringLiteral("es"), QStringLiteral("La"), 'm'),
@@ -169,15 +188,16 @@ TEST(Relay32Agreement, GendersAndCollocationsFromTheLexiconFolder) {
     const auto german = buildLexicon(dir.path(), "lark-deu-eng", "de-en",
                                      "Bahnhof\tn masc\tstation\n"
                                      "Haus\tn neut\thouse\n"
-                                     "schnell\tadj\tfast\n");
+                                     "schnell\tadj\tfast\n"
+                                     "trocken\tadj\tdry\n");
     ASSERT_TRUE(german);
-    const NounGenders genders(german);
+    const TargetWords genders(german);
     EXPECT_EQ(genders.gender(QStringLiteral("Bahnhof")), lexfmt::GenderMasc);
     EXPECT_EQ(genders.gender(QStringLiteral("Hauptbahnhof")), lexfmt::GenderMasc); // its last part
     EXPECT_EQ(genders.gender(QStringLiteral("Rathaus")), lexfmt::GenderNeut);
     EXPECT_EQ(genders.gender(QStringLiteral("schnell")), 0); // no noun
     EXPECT_EQ(genders.gender(QStringLiteral("Zug")), 0);     // not listed
-    EXPECT_EQ(NounGenders(nullptr).gender(QStringLiteral("Bahnhof")), 0);
+    EXPECT_EQ(TargetWords(nullptr).gender(QStringLiteral("Bahnhof")), 0);
 
     // Every reading here lacks a gender; "die" leads the article's readings.
     const auto english = buildLexicon(dir.path(), "en-de", "en-de",
@@ -192,7 +212,14 @@ TEST(Relay32Agreement, GendersAndCollocationsFromTheLexiconFolder) {
                                       "tell\tv\tsagen\n"
                                       "to\tprep\tzu\n"
                                       "go\tv\tgehen\n"
-                                      "go to\tv\tverreisen\n");
+                                      "go to\tv\tverreisen\n"
+                                      "a\tart\tein|eine\n"
+                                      "in\tprep\tin\n"
+                                      "dry\tn,adj\tAlkoholgegner|trocken\n"
+                                      "room\tn\tZimmer <neut>\n"
+                                      "by\tprep\tper|von\n"
+                                      "children\tn\tKinder\n"
+                                      "use\tv\tverwenden\n");
     ASSERT_TRUE(english);
     QFile coll(dir.filePath(QStringLiteral("lark-coll-de.tsv")));
     ASSERT_TRUE(coll.open(QIODevice::WriteOnly));
@@ -208,6 +235,11 @@ TEST(Relay32Agreement, GendersAndCollocationsFromTheLexiconFolder) {
         {"The station is big.", "Der Bahnhof", "Die Bahnhof"},
         {"I go to the station.", "zum Bahnhof", "verreise"},
         {"Can you tell me?", "Sie", "man"},
+        // An adjective whose entry lists a noun first, in its ending; the
+        // base form the German dictionary lists ends in "-en" already.
+        {"The station is in a dry room.", "in einem trockenen Zimmer", "Alkoholgegner"},
+        // A present passive with who acts: "wird", "von" and the dative plural.
+        {"The station is used by children.", "wird von Kindern verwendet", "per"},
     };
     for (const Case& c : cases) {
         const Analysis a = engine.analyse(QString::fromUtf8(c.source), {}, {}, {});

@@ -373,8 +373,9 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
                {"ankommen", "kommt"}},
               {"We send new products.", {"Wir", "senden", "neue", "Produkte"}},
               {"We send our new products.", {"unsere", "neuen", "Produkte"}},
-              {"We pay with new products.", {"mit", "neuen", "Produkte"}},
-              // Days, clock times and years in German form.
+              {"We pay with new products.",
+               {"mit", "neuen", "Produkten"}}, // the dative plural
+                                               // Days, clock times and years in German form.
               {"We pay the invoice on Tuesday.", {"am", "Dienstag"}, {"auf"}},
               {"We pay the invoice at nine o'clock.", {"um", "neun", "Uhr"}, {"o'clock"}},
               {"The company was founded in 1985.", {"wurde", "im Jahr", "1985", "gegründet"}},

@@ -1,4 +1,4 @@
-#include "outside/relay32/noun_genders.h"
+#include "outside/relay32/target_words.h"
 
 #include "outside/relay32/relay32.h"
 
@@ -8,13 +8,13 @@
 
 namespace relay32 {
 
-const NounGenders& NounGenders::forLanguage(const QString& language) {
+const TargetWords& TargetWords::forLanguage(const QString& language) {
     static std::mutex mutex;
-    static std::map<QString, std::unique_ptr<NounGenders>> tables;
+    static std::map<QString, std::unique_ptr<TargetWords>> tables;
     // Asked for every article: the last answer of this thread serves while
     // the folder and the language stay the same.
     thread_local QString lastFolder, lastLanguage;
-    thread_local const NounGenders* last = nullptr;
+    thread_local const TargetWords* last = nullptr;
     const QString folder = LexiconFolder();
     if (last && folder == lastFolder && language == lastLanguage)
         return *last;
@@ -32,7 +32,7 @@ const NounGenders& NounGenders::forLanguage(const QString& language) {
                 if ((lex = Lexicon::open(QDir(folder).filePath(QLatin1String(name)), &error)))
                     break;
             }
-        slot = std::make_unique<NounGenders>(std::move(lex));
+        slot = std::make_unique<TargetWords>(std::move(lex));
     }
     lastFolder = folder;
     lastLanguage = language;
@@ -40,14 +40,14 @@ const NounGenders& NounGenders::forLanguage(const QString& language) {
     return *slot;
 }
 
-uint8_t NounGenders::headword(const QString& key) const {
+uint8_t TargetWords::headword(const QString& key) const {
     const EntryView e = m_lexicon->find(key);
     if (!e.valid() || !(e.pos & lexfmt::PosNoun))
         return 0;
     return e.gender >= lexfmt::GenderMasc && e.gender <= lexfmt::GenderNeut ? e.gender : 0;
 }
 
-uint8_t NounGenders::gender(const QString& noun) const {
+uint8_t TargetWords::gender(const QString& noun) const {
     if (!m_lexicon || noun.isEmpty() || noun.contains(u' '))
         return 0;
     const QString key = noun.toLower();
@@ -60,6 +60,13 @@ uint8_t NounGenders::gender(const QString& noun) const {
         if (const uint8_t g = headword(key.mid(i)))
             return g;
     return 0;
+}
+
+bool TargetWords::adjective(const QString& word) const {
+    if (!m_lexicon || word.isEmpty() || word.contains(u' ') || !word.at(0).isLower())
+        return false;
+    const EntryView e = m_lexicon->find(word);
+    return e.valid() && (e.pos & lexfmt::PosAdj);
 }
 
 } // namespace relay32
