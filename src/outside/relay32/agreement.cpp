@@ -680,7 +680,11 @@ QString GermanAdjectiveWithEnding(const QString& adjective, const QString& endin
         return a + ending;
     }
     // The base form as the dictionary lists it: "leise" -> "leisen", "dunkel"
-    // -> "dunkle", "teuer" -> "teure", "trocken" -> "trockenen".
+    // -> "dunkle", "teuer" -> "teure", "trocken" -> "trockenen". A superlative
+    // is listed with an ending of its own ("höchster", "beste").
+    if ((a.endsWith(QLatin1String("ster")) || a.endsWith(QLatin1String("stes"))) &&
+        a != u"düster" && a != u"finster")
+        return a.chopped(2) + ending;
     if (a.endsWith(u'e'))
         return a + ending.mid(1);
     if (a.endsWith(QLatin1String("el")) || a.endsWith(QLatin1String("euer")) ||

@@ -3816,6 +3816,10 @@ void Rules::toGermanClause(Clause& c, int index) {
                 form[0] = form.at(0).toLower();
             return form;
         });
+    // The finite verb is a verb whatever else the dictionary lists it as
+    // ("must" is a noun too): it gets no noun alternatives.
+    if (WordChoice* fw = word(finite); en && fw && !fw->asWritten && !fw->unknown)
+        fw->pos = lexfmt::PosVerb;
 
     // A separable verb as the finite verb: the prefix closes a main clause
     // ("kommt ... an"), and is joined to the verb at the end of a

@@ -119,6 +119,7 @@ TEST(Relay32Agreement, ArticlesTakeGenderAndCase) {
         {"dunkel", "e", true, "dunkle"},      {"teuer", "e", true, "teure"},
         {"neu", "es", true, "neues"},         {"trockenen", "en", false, "trockenen"},
         {"neu", "em", false, "neuem"},        {"gut und", "e", true, "gut und"},
+        {"höchster", "e", true, "höchste"},   {"düster", "en", true, "düsteren"},
     };
     for (const auto& a : adjectives)
         EXPECT_EQ(GermanAdjectiveWithEnding(QString::fromUtf8(a.adjective),
