@@ -1,12 +1,10 @@
 #include "outside/relay32/collocations.h"
 
-#include "outside/relay32/relay32.h"
+#include "outside/relay32/folder_tables.h"
 
 #include <QDir>
 #include <QFile>
-#include <map>
 #include <memory>
-#include <mutex>
 
 namespace relay32 {
 namespace {
@@ -28,26 +26,11 @@ QString lastWord(const QString& s) {
 } // namespace
 
 const Collocations& Collocations::forLanguage(const QString& language) {
-    static std::mutex mutex;
-    static std::map<QString, std::unique_ptr<Collocations>> tables;
-    // Each sentence asks: the last answer of this thread serves while the
-    // folder and the language stay the same.
-    thread_local QString lastFolder, lastLanguage;
-    thread_local const Collocations* last = nullptr;
-    const QString folder = LexiconFolder();
-    if (last && folder == lastFolder && language == lastLanguage)
-        return *last;
-    const QString path = QDir(folder).filePath(QStringLiteral("lark-coll-%1.tsv").arg(language));
-    std::lock_guard lock(mutex);
-    auto& slot = tables[path];
-    if (!slot) {
-        slot = std::make_unique<Collocations>();
-        slot->load(path);
-    }
-    lastFolder = folder;
-    lastLanguage = language;
-    last = slot.get();
-    return *slot;
+    return FolderTable<Collocations>(language, [](const QString& folder, const QString& lang) {
+        auto table = std::make_unique<Collocations>();
+        table->load(QDir(folder).filePath(QStringLiteral("lark-coll-%1.tsv").arg(lang)));
+        return table;
+    });
 }
 
 bool Collocations::load(const QString& path) {

@@ -1,43 +1,27 @@
 #include "outside/relay32/target_words.h"
 
-#include "outside/relay32/relay32.h"
+#include "outside/relay32/folder_tables.h"
 
 #include <QDir>
 #include <map>
-#include <mutex>
 
 namespace relay32 {
 
 const TargetWords& TargetWords::forLanguage(const QString& language) {
-    static std::mutex mutex;
-    static std::map<QString, std::unique_ptr<TargetWords>> tables;
-    // Asked for every article: the last answer of this thread serves while
-    // the folder and the language stay the same.
-    thread_local QString lastFolder, lastLanguage;
-    thread_local const TargetWords* last = nullptr;
-    const QString folder = LexiconFolder();
-    if (last && folder == lastFolder && language == lastLanguage)
-        return *last;
-    std::lock_guard lock(mutex);
-    auto& slot = tables[folder + u'\n' + language];
-    if (!slot) {
+    return FolderTable<TargetWords>(language, [](const QString& folder, const QString& lang) {
         // Lexicons with the language as their source, the largest first.
         static const std::map<QString, std::vector<const char*>> sources = {
             {QStringLiteral("de"), {"lark-deu-eng.lex", "lark-deu-fra.lex"}},
             {QStringLiteral("fr"), {"lark-fra-deu.lex"}}};
         std::shared_ptr<const Lexicon> lex;
-        if (const auto it = sources.find(language); it != sources.end())
+        if (const auto it = sources.find(lang); it != sources.end())
             for (const char* name : it->second) {
                 QString error;
                 if ((lex = Lexicon::open(QDir(folder).filePath(QLatin1String(name)), &error)))
                     break;
             }
-        slot = std::make_unique<TargetWords>(std::move(lex));
-    }
-    lastFolder = folder;
-    lastLanguage = language;
-    last = slot.get();
-    return *slot;
+        return std::make_unique<TargetWords>(std::move(lex));
+    });
 }
 
 uint8_t TargetWords::headword(const QString& key) const {
