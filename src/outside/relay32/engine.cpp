@@ -207,6 +207,16 @@ FirstReading Engine::curatedReading(const QString& form, const QString& base, ui
         infinitives << base;
     else if (base == form)
         infinitives = GermanInfinitives(form);
+    // A participle the dictionaries list as a word ("geliefert" ->
+    // "supplied") is its verb's: "ge-liefer-t" -> "liefern", "installiert"
+    // -> "installieren".
+    if (base == form && form.size() > 5 && form.endsWith(u't')) {
+        if (form.endsWith(QLatin1String("iert")))
+            infinitives << form.chopped(1) + QStringLiteral("en");
+        else if (form.startsWith(QLatin1String("ge")))
+            infinitives << form.mid(2, form.size() - 3) + QStringLiteral("en")
+                        << form.mid(2, form.size() - 3) + u'n';
+    }
     for (const QString& infinitive : infinitives) {
         FirstReading v = CuratedReading(m_source, m_target, infinitive, false);
         if (!v.text.isEmpty() && !v.article && infinitive != form) {

@@ -289,6 +289,7 @@ const Table& germanEnglish() {
             {"tragen", "carry"},
             {"vergessen", "forget"},
             {"Haus", "house"},
+            {"Ware", "merchandise"},
             {"nicht", "not"},
             {"nie", "never"},
             {"niemals", "never"},

@@ -170,6 +170,9 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
               // A verb form the dictionary lists as a word of its own takes
               // its infinitive's everyday reading, in its person.
               {"Der Kunde hilft.", {"customer", "helps"}, {"befriends", "obliges"}},
+              {"Der Kunde hat den Vertrag geliefert.",
+               {"customer", "has", "delivered", "the", "contract"},
+               {"supplied"}},
           });
 }
 
