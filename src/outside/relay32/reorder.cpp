@@ -2649,14 +2649,21 @@ bool Rules::englishCommand(Clause& c, int index) {
     const int n = int(c.units.size());
     if (m_source != u"en" || c.sub || m_final == u'?' || n < 2)
         return false;
+    const bool please = low(c.units[0]) == u"please";
+    // "For questions, please contact us": "please" opens a command after a
+    // comma too.
     const bool opens = index == 0 || c.fronted ||
-                       (index > 0 && m_clauses[size_t(index - 1)].sub && c.before == u",");
+                       (index > 0 && m_clauses[size_t(index - 1)].sub && c.before == u",") ||
+                       (index > 0 && please && c.before == u",");
     if (!opens)
         return false;
     int p = 0;
-    const bool please = low(c.units[0]) == u"please";
     if (please)
         p = 1;
+    // "Never run ...", "Always keep ...": the adverb follows "Sie".
+    int adverb = -1;
+    if (p + 1 < n && (low(c.units[size_t(p)]) == u"never" || low(c.units[size_t(p)]) == u"always"))
+        adverb = p++;
     bool negated = false;
     if (p + 1 < n && low(c.units[size_t(p)]) == u"do not") {
         negated = true;
@@ -2673,14 +2680,17 @@ bool Rules::englishCommand(Clause& c, int index) {
         return false;
     // "Please" before a verb and a verb opening the sentence: a subject
     // pronoun or noun would stand before it otherwise.
-    if (p == 0 && !(word(c.units[0]) && word(c.units[0])->initial) && !c.fronted &&
-        !(index > 0 && m_clauses[size_t(index - 1)].sub))
+    if ((p == 0 || p == adverb + 1) && !(word(c.units[0]) && word(c.units[0])->initial) &&
+        !c.fronted && !(index > 0 && m_clauses[size_t(index - 1)].sub))
         return false;
     Unit verb = c.units[size_t(p)];
     preferVerbReading(verb);
     WordChoice* w = word(verb);
     if (!w || w->senses.isEmpty())
         return false;
+    // "run the pump": a machine is run, "betreiben"; "laufen" has no object.
+    if (w->base == u"run" && !w->asWritten && p + 1 < n && xxDeterminer(c.units[size_t(p + 1)]))
+        w->senses.front() = QStringLiteral("betreiben");
     // A separable prefix goes to the end: "abschalten" -> "schalten ... ab".
     static const QStringList particles = {"zurück", "zusammen", "herunter", "heraus", "hinaus",
                                           "weiter", "fest",     "statt",    "weg",    "auf",
@@ -2697,7 +2707,7 @@ bool Rules::englishCommand(Clause& c, int index) {
                 break;
             }
     const WordChoice* head = word(c.units[0]);
-    const bool capital = head && head->initial && !please;
+    const bool capital = head && head->initial && !please && adverb < 0;
     if (capital && !reading.isEmpty())
         reading[0] = reading.at(0).toUpper();
     else if (!reading.isEmpty())
@@ -2708,6 +2718,8 @@ bool Rules::englishCommand(Clause& c, int index) {
         out.push_back(c.units[0]);
     out.push_back(verb);
     out.push_back(insert(QStringLiteral("Sie"), lexfmt::PosPronoun));
+    if (adverb >= 0)
+        out.push_back(c.units[size_t(adverb)]);
     out.insert(out.end(), c.units.begin() + p + 1, c.units.end());
     if (negated)
         out.push_back(insert(QStringLiteral("nicht"), lexfmt::PosAdv));

@@ -354,6 +354,13 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
                {"Schalten", "Sie", "das", "Gerät", "ab", "."},
                {"Abschalten", "abschalten"}},
               {"Please send the invoice.", {"Bitte", "senden", "Sie", "die", "Rechnung"}},
+              // "Never" before the verb, "please" after a comma; a machine is
+              // run ("betreiben").
+              {"Never run the device.",
+               {"Betreiben", "Sie", "nie", "das", "Gerät"},
+               {"laufen", "Laufen"}},
+              {"For questions, please send us the invoice.",
+               {"bitte", "senden", "Sie", "uns", "die", "Rechnung"}},
               {"Do not touch the device.",
                {"Berühren", "Sie", "das", "Gerät", "nicht", "."},
                {"tun", "Tun"}},
