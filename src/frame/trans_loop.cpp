@@ -1130,7 +1130,10 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                 m_services.speech->Speak(targetId, RemoveBraceGroups(m_szResult));
             ShowStatus(m_wndStatusBar, status);
         }
-        lexpanes32::SetSentence(m_pCancelDlg, QString());
+        // In a run the next sentence takes its place at once: emptied
+        // in between, the dialog would be laid out twice for each sentence.
+        if (TransLoop == 0)
+            lexpanes32::SetSentence(m_pCancelDlg, QString());
         if (!status.isEmpty()) {
             ShowStatus(m_wndStatusBar, status);
             if (m_pAssistant)

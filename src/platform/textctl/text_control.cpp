@@ -190,9 +190,34 @@ void TextControl::EndSelectionBatch() {
         return;
     const QTextCursor last = batched_;
     batched_ = QTextCursor();
-    if (batchSet_)
+    // A selection that came back to where it was is not given again: the
+    // item would measure it all the same.
+    const QTextCursor shown = item_->textCursor();
+    if (batchSet_ && (last.anchor() != shown.anchor() || last.position() != shown.position() ||
+                      last.charFormat() != shown.charFormat())) {
+        KeepGlyphsAt(last.position());
         item_->setTextCursor(last);
+    }
     batchSet_ = false;
+}
+
+// The paragraph a batch leaves the caret in is the one the next batch edits
+// when a loop goes on there: laid out again, it keeps its glyphs, so that
+// showing the caret does not shape its line once more. One paragraph at a
+// time, since each keeps memory as long as its text.
+void TextControl::KeepGlyphsAt(int position) {
+    const QTextBlock block = doc_->findBlock(position);
+    if (!block.isValid() || block.position() == glyphsKeptAt_)
+        return;
+    if (glyphsKeptAt_ >= 0) {
+        const QTextBlock before = doc_->findBlock(glyphsKeptAt_);
+        if (before.isValid() && before.position() == glyphsKeptAt_ &&
+            before.length() <= kLongParagraph && before.layout())
+            before.layout()->setCacheEnabled(false);
+    }
+    if (QTextLayout* layout = block.layout())
+        layout->setCacheEnabled(true);
+    glyphsKeptAt_ = block.position();
 }
 
 // ---------------------------------------------------------------------------

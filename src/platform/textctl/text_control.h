@@ -401,6 +401,7 @@ private:
     void Relayout();
     // The selection: the text item's, or the one kept during a batch.
     QTextCursor ItemCursor() const;
+    void KeepGlyphsAt(int position);
     void SetItemCursor(const QTextCursor& cursor);
     QTextCursor RangeCursor(int start, int end) const;
     QTextCursor SelectionCursor() const;
@@ -450,6 +451,7 @@ private:
     int batchDepth_ = 0;
     QTextCursor batched_; // the selection during a batch
     bool batchSet_ = false;
+    int glyphsKeptAt_ = -1; // the paragraph that keeps its glyphs (see KeepGlyphsAt)
     UndoKind lastEdit_ = UndoKind::None;
     mutable std::vector<UndoKind> undoKinds_; // one per undo step of the document
     bool undoKindOpen_ = false;               // a new step waits for its change
