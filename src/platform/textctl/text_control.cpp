@@ -669,14 +669,17 @@ QString TextControl::TextRange(int start, int count) const {
     for (QTextBlock b = doc_->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
         const int from = std::max(start, b.position());
         const int mark = b.position() + b.length() - 1; // the paragraph's (cell's, table's) end
-        const QString text = b.text();
-        for (int p = from; p < std::min(mark, end); ++p) {
-            QChar c = text.at(p - b.position());
-            if (c == QChar::LineSeparator)
-                c = u'\n';
-            else if (c == QChar::Nbsp)
-                c = u' ';
-            out += c;
+        if (from < std::min(mark, end)) {
+            const QString text = b.text();
+            const qsizetype at = out.size();
+            out += QStringView(text).mid(from - b.position(), std::min(mark, end) - from);
+            QChar* const last = out.data() + out.size();
+            for (QChar* c = out.data() + at; c != last; ++c) {
+                if (*c == QChar::LineSeparator)
+                    *c = u'\n';
+                else if (*c == QChar::Nbsp)
+                    *c = u' ';
+            }
         }
         if (mark >= from && mark < end) {
             const char16_t blank = displayBreaks_ > 0 ? DisplayBreakBefore(b.next()) : 0;
