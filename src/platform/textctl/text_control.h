@@ -406,7 +406,9 @@ private:
     QTextCursor RangeCursor(int start, int end) const;
     QTextCursor SelectionCursor() const;
     void MergeFormat(const QTextCharFormat& format);
-    bool ChangesParagraphs(const QTextBlockFormat& f) const;
+    // Merges `f` into the selection's paragraphs it changes; false when it
+    // changes none.
+    bool MergeBlockFormat(const QTextBlockFormat& f);
     QTextTable* TableById(int id) const;
     QList<QTextTable*> Tables() const;
     std::pair<int, int> FieldSpan(int id) const;
