@@ -1234,42 +1234,25 @@ Qt::Alignment QtAlignment(Alignment a) {
 }
 } // namespace
 
-// Only the paragraphs the format changes take it, in one step of undo: the
-// document lays a paragraph out again after every format change, even one
-// that changes nothing, and the loop sets the same formats sentence after
-// sentence (and on the paragraph it appends to, when only the empty one
-// behind it changes).
-bool TextControl::MergeBlockFormat(const QTextBlockFormat& f) {
+// Whether merging `f` into the selection's paragraphs changes any of them.
+// The document lays a paragraph out again after every format change, even
+// one that changes nothing, and the loop sets the same formats sentence after
+// sentence.
+bool TextControl::ChangesParagraphs(const QTextBlockFormat& f) const {
     const QTextCursor c = ItemCursor();
-    if (c.hasComplexSelection()) {
-        QTextCursor(c).mergeBlockFormat(f);
+    if (c.hasComplexSelection())
         return true;
-    }
-    std::vector<QTextBlock> changing;
-    bool all = true;
     const QTextBlock last = doc_->findBlock(c.selectionEnd());
     for (QTextBlock b = doc_->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
-        QTextBlockFormat merged = b.blockFormat();
+        const QTextBlockFormat now = b.blockFormat();
+        QTextBlockFormat merged = now;
         merged.merge(f);
-        if (merged != b.blockFormat())
-            changing.push_back(b);
-        else
-            all = false;
+        if (merged != now)
+            return true;
         if (b == last)
             break;
     }
-    if (changing.empty())
-        return false;
-    if (all) {
-        QTextCursor(c).mergeBlockFormat(f);
-        return true;
-    }
-    QTextCursor edit(doc_);
-    edit.beginEditBlock();
-    for (const QTextBlock& b : changing)
-        QTextCursor(b).mergeBlockFormat(f);
-    edit.endEditBlock();
-    return true;
+    return false;
 }
 
 Alignment TextControl::GetAlignment() const {
@@ -1291,8 +1274,9 @@ void TextControl::SetAlignment(Alignment alignment) {
         Internal in(internalDepth_);
         QTextBlockFormat f;
         f.setAlignment(QtAlignment(alignment));
-        if (!MergeBlockFormat(f))
+        if (!ChangesParagraphs(f))
             return;
+        ItemCursor().mergeBlockFormat(f);
     }
     Flush();
 }
@@ -1323,8 +1307,9 @@ void TextControl::SetParagraphFormat(const ParagraphFormat& p) {
         f.setTopMargin(TwipsToUnits(std::clamp(p.spaceBefore, 0, 31680)));
         f.setBottomMargin(TwipsToUnits(std::clamp(p.spaceAfter, 0, 31680)));
         f.setLineHeight(std::clamp(p.lineSpacing, 50, 500), QTextBlockFormat::ProportionalHeight);
-        if (!MergeBlockFormat(f))
+        if (!ChangesParagraphs(f))
             return;
+        ItemCursor().mergeBlockFormat(f);
     }
     Flush();
 }
@@ -1342,8 +1327,9 @@ void TextControl::SetLineSpacing(int percent) {
         Internal in(internalDepth_);
         QTextBlockFormat f;
         f.setLineHeight(std::clamp(percent, 50, 500), QTextBlockFormat::ProportionalHeight);
-        if (!MergeBlockFormat(f))
+        if (!ChangesParagraphs(f))
             return;
+        ItemCursor().mergeBlockFormat(f);
     }
     Flush();
 }
@@ -1390,8 +1376,9 @@ void TextControl::SetTabStops(const std::vector<TabStop>& tabs) {
         Internal in(internalDepth_);
         QTextBlockFormat f;
         f.setTabPositions(list);
-        if (!MergeBlockFormat(f))
+        if (!ChangesParagraphs(f))
             return;
+        ItemCursor().mergeBlockFormat(f);
     }
     Flush();
 }

@@ -406,9 +406,7 @@ private:
     QTextCursor RangeCursor(int start, int end) const;
     QTextCursor SelectionCursor() const;
     void MergeFormat(const QTextCharFormat& format);
-    // Merges `f` into the selection's paragraphs it changes; false when it
-    // changes none.
-    bool MergeBlockFormat(const QTextBlockFormat& f);
+    bool ChangesParagraphs(const QTextBlockFormat& f) const;
     QTextTable* TableById(int id) const;
     QList<QTextTable*> Tables() const;
     std::pair<int, int> FieldSpan(int id) const;
