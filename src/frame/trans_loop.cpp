@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QStatusBar>
 #include <algorithm>
+#include <cstdlib>
 #include <cwctype>
 #include <memory>
 #include <utility>
@@ -84,6 +85,45 @@ public:
 private:
     TextControl* control_;
 };
+
+// The selections of both views are given to their text items once a step
+// is done: the step positions them many times to read and edit.
+class SelectionBatch {
+public:
+    SelectionBatch(TextControl* source, TextControl* target) : source_(source), target_(target) {
+        source_->BeginSelectionBatch();
+        target_->BeginSelectionBatch();
+    }
+    ~SelectionBatch() {
+        target_->EndSelectionBatch();
+        source_->EndSelectionBatch();
+    }
+    SelectionBatch(const SelectionBatch&) = delete;
+    SelectionBatch& operator=(const SelectionBatch&) = delete;
+
+private:
+    TextControl* source_;
+    TextControl* target_;
+};
+
+// The source's selection, formatted, in place of the target's selection,
+// which then holds it, read straight from the source's document (as the
+// view's copy through a formatted block would put it there). 0 when it is in.
+int CopySentenceToTarget(TextControl* source, TextControl* target) {
+    const Selection from = source->GetSelection();
+    if (from.first == from.second)
+        return 1;
+    const Selection before = target->GetSelection();
+    const int low = std::min(before.first, before.second);
+    const int replaced = std::abs(before.second - before.first);
+    const int lengthBefore = target->TextLength();
+    if (!target->InsertSelectionOf(*source))
+        return 3;
+    const int inserted = target->TextLength() - lengthBefore + replaced;
+    target->SetSelection({low, low + inserted});
+    target->ChangeCharAttributes(kUnknownWordOff);
+    return 0;
+}
 
 bool IsWhite(QChar c) {
     return c.unicode() >= 1 && c.unicode() <= 32;
@@ -208,6 +248,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     CLKView* tgt = views.target;
     TextControl* sc = views.sourceControl;
     TextControl* tc = views.targetControl;
+    SelectionBatch batch(sc, tc);
 
     // A run that starts inside a target table goes on behind it.
     if (TransLoop == 1) {
@@ -435,7 +476,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         // Free text: the source sentence, formatted, stands in the target
         // until its translation replaces it.
         if (SentTab == 0 && !targetPlaced) {
-            if (src->CopySelectionToHC(tc, false) != 0) {
+            if (CopySentenceToTarget(sc, tc) != 0) {
                 ShowFrameErrorBox(61249);
                 FinishTranslation(src, tgt);
                 return 0;
@@ -821,6 +862,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     CLKView* tgt = views.target;
     TextControl* sc = views.sourceControl;
     TextControl* tc = views.targetControl;
+    SelectionBatch batch(sc, tc);
 
     if (fromMemory) {
         m_nResultStatus = kResultFromArchive;
@@ -1088,7 +1130,10 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                 m_services.speech->Speak(targetId, RemoveBraceGroups(m_szResult));
             ShowStatus(m_wndStatusBar, status);
         }
-        lexpanes32::SetSentence(m_pCancelDlg, QString());
+        // In a run the next sentence takes its place at once: emptied
+        // in between, the dialog would be laid out twice for each sentence.
+        if (TransLoop == 0)
+            lexpanes32::SetSentence(m_pCancelDlg, QString());
         if (!status.isEmpty()) {
             ShowStatus(m_wndStatusBar, status);
             if (m_pAssistant)

@@ -10,9 +10,11 @@
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -191,7 +193,225 @@ public:
         return result;
     }
 
+    // The text [from, to) of `source` inserted as reading what RtfWriter
+    // writes of it (a part) inserts it, without the file: each step below
+    // takes what the writer writes and this parser makes of it. False, with
+    // nothing inserted, where the file would carry something this does not
+    // follow (pictures, tables, font names the file changes).
+    bool RunCopy(const QTextDocument* source, int from, int to) {
+        const int end = source->characterCount() - 1;
+        if (to < 0 || to > end)
+            to = end;
+        from = std::clamp(from, 0, to);
+        if (!CopyIsExact(source, from, to))
+            return false;
+        cursor_.beginEditBlock();
+        if (cursor_.hasSelection())
+            cursor_.removeSelectedText();
+        defaultFont_ = CopyFont(source->defaultFont().family());
+        colors_.assign(1, QColor()); // the table's first entry is "auto"
+        const auto inside = [from, to](int pos) { return pos >= from && pos < to; };
+        for (QTextBlock b = source->findBlock(from); b.isValid() && b.position() <= to;
+             b = b.next()) {
+            const int bStart = b.position();
+            const int bEnd = bStart + b.length() - 1;
+            if (bEnd < from || bStart >= to || (bEnd == from && bStart < from))
+                continue;
+            if (!(DisplayBreakBefore(b) && inside(bStart - 1)))
+                paraProps_ = CopyParagraph(source, b);
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment frag = it.fragment();
+                const int fs = frag.position();
+                const int a = std::max(fs, from), z = std::min(fs + frag.length(), to);
+                if (a < z)
+                    CopyRun(frag.text().mid(a - fs, z - a), frag.charFormat());
+            }
+            if (inside(bEnd)) {
+                const QTextBlock next = b.next();
+                if (const char16_t blank = DisplayBreakBefore(next)) {
+                    CopyRun(QString(QChar(blank)), next.charFormat());
+                    continue;
+                }
+                state_.chr = CharState{}; // the mark of an empty paragraph
+                EndParagraph();
+            }
+        }
+        state_.chr = CharState{};
+        FlushAtEnd();
+        cursor_.endEditBlock();
+        return true;
+    }
+
 private:
+    // The range holds nothing but text and paragraphs outside tables and
+    // frames, and each font name goes through the file unchanged.
+    static bool CopyIsExact(const QTextDocument* source, int from, int to) {
+        const QList<QTextFrame*> frames = source->rootFrame()->childFrames();
+        for (const QTextFrame* f : frames)
+            if (!(f->lastPosition() + 1 < from || f->firstPosition() - 1 > to))
+                return false;
+        if (!PlainFontName(source->defaultFont().family()))
+            return false;
+        for (QTextBlock b = source->findBlock(from); b.isValid() && b.position() <= to;
+             b = b.next()) {
+            const QTextBlockFormat bf = b.blockFormat();
+            if (bf.lineHeightType() == QTextBlockFormat::FixedHeight && bf.lineHeight() < 0)
+                return false;
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment frag = it.fragment();
+                if (frag.position() >= to || frag.position() + frag.length() <= from)
+                    continue;
+                const QTextCharFormat f = frag.charFormat();
+                if (f.isImageFormat())
+                    return false;
+                const QStringList families = f.fontFamilies().toStringList();
+                if (!families.isEmpty() && !PlainFontName(families.first()))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // Printable ASCII without the characters that end or escape a name.
+    static bool PlainFontName(const QString& name) {
+        return std::all_of(name.begin(), name.end(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return u >= 0x20 && u < 0x7F && u != ';' && u != '{' && u != '}' && u != '\\';
+        });
+    }
+
+    // The font table's entry for a family, as its name is read back.
+    int CopyFont(const QString& family) {
+        for (auto it = copyFonts_.cbegin(); it != copyFonts_.cend(); ++it)
+            if (it->second == family)
+                return it->first;
+        const int index = int(copyFonts_.size());
+        copyFonts_.emplace_back(index, family);
+        FontDef def;
+        def.name = family.trimmed();
+        fonts_[index] = def;
+        return index;
+    }
+
+    int CopyColor(const QColor& c) {
+        colors_.push_back(QColor(c.red(), c.green(), c.blue()));
+        return int(colors_.size()) - 1;
+    }
+
+    ParaState CopyParagraph(const QTextDocument* source, const QTextBlock& block) {
+        const QTextBlockFormat bf = block.blockFormat();
+        ParaState pp;
+        switch (bf.alignment() & Qt::AlignHorizontal_Mask) {
+        case Qt::AlignRight:
+            pp.align = 1;
+            break;
+        case Qt::AlignHCenter:
+            pp.align = 2;
+            break;
+        case Qt::AlignJustify:
+            pp.align = 3;
+            break;
+        default:
+            break;
+        }
+        double left = bf.leftMargin() + bf.indent() * source->indentWidth();
+        if (QTextList* list = block.textList()) {
+            const QTextListFormat lf = list->format();
+            left += lf.indent() * source->indentWidth();
+            auto known = std::find(copyLists_.begin(), copyLists_.end(), list);
+            if (known == copyLists_.end()) {
+                copyLists_.push_back(list);
+                known = copyLists_.end() - 1;
+                const int id = int(known - copyLists_.begin()) + 1;
+                ListLevelDef level;
+                level.nfc = ListNumberFormatCode(lf.style());
+                level.start = lf.hasProperty(kListStartProperty)
+                                  ? std::clamp(lf.intProperty(kListStartProperty), 0, 32767)
+                                  : 1;
+                lists_[id] = std::vector<ListLevelDef>(9, level);
+                overrides_[id] = id;
+            }
+            pp.ls = int(known - copyLists_.begin()) + 1;
+            pp.ilvl = std::clamp(lf.indent() - 1, 0, 8);
+        }
+        pp.pageBreakBefore = (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+        if (left != 0)
+            pp.li = ClampTwips(UnitsToTwips(left));
+        if (bf.rightMargin() != 0)
+            pp.ri = ClampTwips(UnitsToTwips(bf.rightMargin()));
+        if (bf.textIndent() != 0)
+            pp.fi = ClampTwips(UnitsToTwips(bf.textIndent()));
+        if (bf.topMargin() != 0)
+            pp.sb = ClampTwips(UnitsToTwips(bf.topMargin()));
+        if (bf.bottomMargin() != 0)
+            pp.sa = ClampTwips(UnitsToTwips(bf.bottomMargin()));
+        switch (bf.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            if (bf.lineHeight() != 100) {
+                pp.sl = ClampTwips(qRound(bf.lineHeight() * 240 / 100));
+                pp.slMult = true;
+            }
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            pp.sl = ClampTwips(UnitsToTwips(bf.lineHeight()));
+            break;
+        case QTextBlockFormat::FixedHeight:
+            pp.sl = ClampTwips(-UnitsToTwips(bf.lineHeight()));
+            break;
+        default:
+            break;
+        }
+        static const QTextOption::TabType kinds[] = {QTextOption::LeftTab, QTextOption::RightTab,
+                                                     QTextOption::CenterTab,
+                                                     QTextOption::DelimiterTab};
+        for (const QTextOption::Tab& tab : bf.tabPositions()) {
+            if (pp.tabs.size() >= 64)
+                break;
+            const int type = tab.type == QTextOption::RightTab       ? 1
+                             : tab.type == QTextOption::CenterTab    ? 2
+                             : tab.type == QTextOption::DelimiterTab ? 3
+                                                                     : 0;
+            QTextOption::Tab read(TwipsToUnits(ClampTwips(UnitsToTwips(tab.position))),
+                                  kinds[type]);
+            if (type == 3)
+                read.delimiter = QChar(',');
+            pp.tabs.push_back(read);
+        }
+        return pp;
+    }
+
+    // One fragment's text in its format, as its run in the file is read.
+    void CopyRun(const QString& text, const QTextCharFormat& f) {
+        CharState c;
+        const QStringList families = f.fontFamilies().toStringList();
+        if (!families.isEmpty())
+            c.font = CopyFont(families.first());
+        if (f.hasProperty(QTextFormat::FontPointSize))
+            c.halfPoints = std::clamp(qRound(f.fontPointSize() * 2), 2, 3276);
+        c.bold = f.fontWeight() >= QFont::DemiBold;
+        c.italic = f.fontItalic();
+        c.underline = f.fontUnderline();
+        c.strike = f.fontStrikeOut();
+        if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+            c.fg = CopyColor(f.foreground().color());
+        if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+            c.bg = CopyColor(f.background().color());
+        if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+            c.vertical = 1;
+        else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+            c.vertical = 2;
+        // Control characters and objects are not carried.
+        QString kept;
+        kept.reserve(text.size());
+        for (QChar ch : text)
+            if ((ch.unicode() >= 0x20 || ch == u'\t') && ch != QChar::ObjectReplacementCharacter)
+                kept += ch;
+        if (kept.isEmpty())
+            return;
+        state_.chr = c;
+        AddText(kept);
+    }
+
     // ---- tokenizer -------------------------------------------------------
     void Parse() {
         const int n = int(data_.size());
@@ -1136,6 +1356,9 @@ private:
     QHash<int, int> overrides_;
     int overrideId_ = 0, overrideLs_ = 0;
     QMap<qint64, QPointer<QTextList>> activeLists_;
+    // A copy's font table and lists, in their order of appearance.
+    std::vector<std::pair<int, QString>> copyFonts_;
+    std::vector<const QTextList*> copyLists_;
 };
 
 } // namespace
@@ -1152,6 +1375,12 @@ RtfReadResult RtfReader::ReadDocument(const QByteArray& data, QTextDocument* doc
     QTextCursor cursor(doc);
     Parser parser(data, cursor, true, progress);
     return parser.Run();
+}
+
+bool RtfReader::InsertCopy(const QTextDocument* source, int from, int to, QTextCursor& cursor) {
+    static const QByteArray none;
+    Parser parser(none, cursor, false, {});
+    return parser.RunCopy(source, from, to);
 }
 
 RtfReadResult RtfReader::Insert(const QByteArray& data, QTextCursor& cursor,

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTextCursor>
 
+class QTextDocument;
+
 namespace lark {
 
 struct RtfReadResult {
@@ -26,6 +28,12 @@ public:
     // A final paragraph without a paragraph mark joins the text after the cursor.
     static RtfReadResult Insert(const QByteArray& data, QTextCursor& cursor,
                                 const ProgressFunction& progress = {});
+    // Inserts the text [from, to) of `source` at `cursor` (its selection is
+    // replaced) as Insert inserts what RtfWriter::Write(source, from, to, true)
+    // writes of it, without writing and reading the file. False, with nothing
+    // inserted, for a range the file carries differently (pictures, tables,
+    // font names outside plain ASCII): the file's road is taken for it.
+    static bool InsertCopy(const QTextDocument* source, int from, int to, QTextCursor& cursor);
     // Limits that keep a hostile file from exhausting the reader.
     static constexpr int kMaxDepth = 512;
 };

@@ -72,24 +72,7 @@ public:
     }
 
 private:
-    static int Nfc(QTextListFormat::Style s) {
-        switch (s) {
-        case QTextListFormat::ListUpperRoman:
-            return 1;
-        case QTextListFormat::ListLowerRoman:
-            return 2;
-        case QTextListFormat::ListUpperAlpha:
-            return 3;
-        case QTextListFormat::ListLowerAlpha:
-            return 4;
-        case QTextListFormat::ListDisc:
-        case QTextListFormat::ListCircle:
-        case QTextListFormat::ListSquare:
-            return 23;
-        default:
-            return 0;
-        }
-    }
+    static int Nfc(QTextListFormat::Style s) { return ListNumberFormatCode(s); }
 
     int Font(const QString& family) {
         int i = fonts_.indexOf(family);

@@ -33,7 +33,20 @@ namespace lark {
 
 namespace {
 constexpr size_t kPendingFieldBatch = 128;
+
+// A cursor on [anchor, position). Placed in an edit block, it does not
+// measure where it stands on its line, which lays the line out and shapes
+// it: the cursors placed here are for reading and editing, and the text
+// item measures the one it shows itself.
+QTextCursor PlaceCursor(QTextDocument* doc, int anchor, int position) {
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.setPosition(anchor);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    c.endEditBlock();
+    return c;
 }
+} // namespace
 
 // The editable text on the scene; it tells the control after every event
 // so that the control can report what the event changed, in its order.
@@ -152,8 +165,59 @@ QFont TextControl::DefaultFont() {
     return QFont(QStringLiteral("Arial"), 10);
 }
 
+QTextCursor TextControl::ItemCursor() const {
+    return batchDepth_ > 0 ? batched_ : item_->textCursor();
+}
+
 void TextControl::SetItemCursor(const QTextCursor& cursor) {
+    if (batchDepth_ > 0) {
+        batched_ = cursor;
+        batchSet_ = true;
+        return;
+    }
     item_->setTextCursor(cursor);
+}
+
+void TextControl::BeginSelectionBatch() {
+    if (batchDepth_++ > 0)
+        return;
+    batched_ = item_->textCursor();
+    batchSet_ = false;
+}
+
+void TextControl::EndSelectionBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0)
+        return;
+    const QTextCursor last = batched_;
+    batched_ = QTextCursor();
+    // A selection that came back to where it was is not given again: the
+    // item would measure it all the same.
+    const QTextCursor shown = item_->textCursor();
+    if (batchSet_ && (last.anchor() != shown.anchor() || last.position() != shown.position() ||
+                      last.charFormat() != shown.charFormat())) {
+        KeepGlyphsAt(last.position());
+        item_->setTextCursor(last);
+    }
+    batchSet_ = false;
+}
+
+// The paragraph a batch leaves the caret in is the one the next batch edits
+// when a loop goes on there: laid out again, it keeps its glyphs, so that
+// showing the caret does not shape its line once more. One paragraph at a
+// time, since each keeps memory as long as its text.
+void TextControl::KeepGlyphsAt(int position) {
+    const QTextBlock block = doc_->findBlock(position);
+    if (!block.isValid() || block.position() == glyphsKeptAt_)
+        return;
+    if (glyphsKeptAt_ >= 0) {
+        const QTextBlock before = doc_->findBlock(glyphsKeptAt_);
+        if (before.isValid() && before.position() == glyphsKeptAt_ &&
+            before.length() <= kLongParagraph && before.layout())
+            before.layout()->setCacheEnabled(false);
+    }
+    if (QTextLayout* layout = block.layout())
+        layout->setCacheEnabled(true);
+    glyphsKeptAt_ = block.position();
 }
 
 // ---------------------------------------------------------------------------
@@ -526,7 +590,7 @@ int TextControl::CutLongParagraphs(int limit) {
                 b.layout()->setCacheEnabled(false);
         insertions_.clear();
         displayBreaks_ += int(cuts.size());
-        item_->setTextCursor(QTextCursor(doc_));
+        SetItemCursor(QTextCursor(doc_));
         doc_->setPageSize(page);
         doc_->setUndoRedoEnabled(undo);
     }
@@ -565,7 +629,7 @@ void TextControl::PutText(const QString& text, const std::vector<std::pair<int, 
         // The text went into an empty document: no field or cut to settle.
         insertions_.clear();
         displayBreaks_ = int(cuts.size());
-        item_->setTextCursor(QTextCursor(doc_));
+        SetItemCursor(QTextCursor(doc_));
         doc_->setPageSize(page);
         doc_->setUndoRedoEnabled(undo);
     }
@@ -605,14 +669,17 @@ QString TextControl::TextRange(int start, int count) const {
     for (QTextBlock b = doc_->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
         const int from = std::max(start, b.position());
         const int mark = b.position() + b.length() - 1; // the paragraph's (cell's, table's) end
-        const QString text = b.text();
-        for (int p = from; p < std::min(mark, end); ++p) {
-            QChar c = text.at(p - b.position());
-            if (c == QChar::LineSeparator)
-                c = u'\n';
-            else if (c == QChar::Nbsp)
-                c = u' ';
-            out += c;
+        if (from < std::min(mark, end)) {
+            const QString text = b.text();
+            const qsizetype at = out.size();
+            out += QStringView(text).mid(from - b.position(), std::min(mark, end) - from);
+            QChar* const last = out.data() + out.size();
+            for (QChar* c = out.data() + at; c != last; ++c) {
+                if (*c == QChar::LineSeparator)
+                    *c = u'\n';
+                else if (*c == QChar::Nbsp)
+                    *c = u' ';
+            }
         }
         if (mark >= from && mark < end) {
             const char16_t blank = displayBreaks_ > 0 ? DisplayBreakBefore(b.next()) : 0;
@@ -626,7 +693,7 @@ bool TextControl::ReplaceSelection(const QString& text) {
     ApplyPendingFields();
     {
         Internal in(internalDepth_);
-        QTextCursor c = item_->textCursor();
+        QTextCursor c = ItemCursor();
         // In an edit block the cursor does not measure where it ended on
         // its line: for a paragraph of megabytes that costs as much as
         // laying it out again.
@@ -644,7 +711,7 @@ bool TextControl::InsertRuns(const std::vector<std::pair<QString, QTextCharForma
     ApplyPendingFields();
     {
         Internal in(internalDepth_);
-        QTextCursor c = item_->textCursor();
+        QTextCursor c = ItemCursor();
         c.beginEditBlock();
         if (c.hasSelection())
             c.removeSelectedText();
@@ -666,7 +733,7 @@ void TextControl::EndInsertion(const QTextCursor& c, int start) {
     // merged with the group's other edits; the text typed is this.
     if (groupDepth_ > 0 && formatDepth_ == 0 && c.position() > start)
         insertions_.emplace_back(start, c.position() - start);
-    item_->setTextCursor(c);
+    SetItemCursor(c);
 }
 
 void TextControl::BeginEditGroup() {
@@ -698,7 +765,7 @@ void TextControl::Empty() {
         pendingFields_.clear();
         displayBreaks_ = 0;
         currentField_ = 0;
-        item_->setTextCursor(QTextCursor(doc_));
+        SetItemCursor(QTextCursor(doc_));
     }
     Flush();
 }
@@ -709,7 +776,7 @@ void TextControl::Cut() {
 }
 
 void TextControl::Copy() const {
-    QTextCursor c = item_->textCursor();
+    QTextCursor c = ItemCursor();
     if (!c.hasSelection())
         return;
     auto* mime = new QMimeData;
@@ -728,7 +795,7 @@ void TextControl::Paste() {
         return;
     {
         Internal in(internalDepth_);
-        QTextCursor c = item_->textCursor();
+        QTextCursor c = ItemCursor();
         if (mime->hasFormat(QStringLiteral("text/rtf"))) {
             RtfReader::Insert(mime->data(QStringLiteral("text/rtf")), c);
         } else if (mime->hasImage()) {
@@ -738,7 +805,7 @@ void TextControl::Paste() {
         } else if (mime->hasText()) {
             c.insertText(mime->text());
         }
-        item_->setTextCursor(c);
+        SetItemCursor(c);
     }
     Flush();
 }
@@ -747,9 +814,9 @@ void TextControl::Clear() {
     ApplyPendingFields();
     {
         Internal in(internalDepth_);
-        QTextCursor c = item_->textCursor();
+        QTextCursor c = ItemCursor();
         c.removeSelectedText();
-        item_->setTextCursor(c);
+        SetItemCursor(c);
     }
     Flush();
 }
@@ -763,7 +830,7 @@ void TextControl::SetReadOnly(bool readOnly) {
 // selection
 
 Selection TextControl::GetSelection() const {
-    const QTextCursor c = item_->textCursor();
+    const QTextCursor c = ItemCursor();
     return {c.anchor(), c.position()};
 }
 
@@ -772,10 +839,7 @@ void TextControl::SetSelection(Selection sel) {
     auto fix = [length](int v) { return v < 0 || v > length ? length : v; };
     {
         Internal in(internalDepth_);
-        QTextCursor c(doc_);
-        c.setPosition(fix(sel.first));
-        c.setPosition(fix(sel.second), QTextCursor::KeepAnchor);
-        item_->setTextCursor(c);
+        SetItemCursor(PlaceCursor(doc_, fix(sel.first), fix(sel.second)));
     }
     NoteCaret(true);
     Flush();
@@ -786,26 +850,24 @@ void TextControl::SelectAll() {
 }
 
 QTextCursor TextControl::Cursor() const {
-    return item_->textCursor();
+    return ItemCursor();
 }
 
 QTextCursor TextControl::SelectionCursor() const {
-    return item_->textCursor();
+    return ItemCursor();
 }
 
 QTextCursor TextControl::RangeCursor(int start, int end) const {
     const int length = TextLength();
-    QTextCursor c(doc_);
-    c.setPosition(std::clamp(start, 0, length));
-    c.setPosition(end < 0 ? length : std::clamp(end, 0, length), QTextCursor::KeepAnchor);
-    return c;
+    return PlaceCursor(doc_, std::clamp(start, 0, length),
+                       end < 0 ? length : std::clamp(end, 0, length));
 }
 
 // ---------------------------------------------------------------------------
 // formatted blocks
 
 QByteArray TextControl::SelectionBlock() const {
-    const QTextCursor c = item_->textCursor();
+    const QTextCursor c = ItemCursor();
     if (!c.hasSelection())
         return {};
     return RtfWriter::Write(doc_, c.selectionStart(), c.selectionEnd(), true);
@@ -818,22 +880,41 @@ bool TextControl::InsertBlock(const QByteArray& block, bool atEnd) {
     RtfReadResult r;
     {
         Internal in(internalDepth_);
-        QTextCursor c = item_->textCursor();
+        QTextCursor c = ItemCursor();
         if (atEnd) {
             c.clearSelection();
             c.movePosition(QTextCursor::End);
         }
         const int start = c.selectionStart();
         r = RtfReader::Insert(block, c);
-        if (r.ok) {
-            QTextCursor sel(doc_);
-            sel.setPosition(start);
-            sel.setPosition(c.position(), QTextCursor::KeepAnchor);
-            item_->setTextCursor(sel);
-        }
+        if (r.ok)
+            SetItemCursor(PlaceCursor(doc_, start, c.position()));
     }
     Flush();
     return r.ok;
+}
+
+bool TextControl::InsertSelectionOf(const TextControl& source) {
+    const QTextCursor from = source.ItemCursor();
+    if (!from.hasSelection())
+        return false;
+    ApplyPendingFields();
+    bool ok = false;
+    {
+        Internal in(internalDepth_);
+        QTextCursor c = ItemCursor();
+        const int start = c.selectionStart();
+        const int a = from.selectionStart(), z = from.selectionEnd();
+        // A copy within one document reads what it changes: that one goes
+        // through the file.
+        ok = &source != this && RtfReader::InsertCopy(source.doc_, a, z, c);
+        if (!ok)
+            ok = RtfReader::Insert(RtfWriter::Write(source.doc_, a, z, true), c).ok;
+        if (ok)
+            SetItemCursor(PlaceCursor(doc_, start, c.position()));
+    }
+    Flush();
+    return ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -850,7 +931,7 @@ bool RealUnderline(const QTextCharFormat& f) {
 } // namespace
 
 quint32 TextControl::CharAttributes() const {
-    const QTextCursor c = item_->textCursor();
+    const QTextCursor c = ItemCursor();
     if (!c.hasSelection()) {
         const QTextCharFormat f = c.charFormat();
         quint32 a = 0;
@@ -912,9 +993,9 @@ void TextControl::MergeFormat(const QTextCharFormat& format) {
     FormatOnly formatOnly(formatDepth_);
     {
         Internal in(internalDepth_);
-        QTextCursor c = item_->textCursor();
+        QTextCursor c = ItemCursor();
         c.mergeCharFormat(format); // on a caret: the format of the text typed next
-        item_->setTextCursor(c);
+        SetItemCursor(c);
     }
     Flush();
 }
@@ -931,7 +1012,7 @@ void TextControl::ChangeCharAttributes(quint32 change) {
         return;
     }
     if (change == kUnknownWordOn || change == kUnknownWordOff) {
-        const QTextCursor c = item_->textCursor();
+        const QTextCursor c = ItemCursor();
         SetUnknownWordMark(c.selectionStart(), c.selectionEnd(), change == kUnknownWordOn);
         return;
     }
@@ -1003,7 +1084,7 @@ void TextControl::SetUnknownWordMark(int start, int end, bool on) {
 }
 
 FontInfo TextControl::Font() const {
-    const QTextCursor c = item_->textCursor();
+    const QTextCursor c = ItemCursor();
     auto faceOf = [this](const QTextCharFormat& f) {
         const QStringList fams = f.fontFamilies().toStringList();
         return fams.isEmpty() ? doc_->defaultFont().family() : fams.first();
@@ -1053,7 +1134,7 @@ void TextControl::SetFont(const QString& face, int points) {
 }
 
 QColor TextControl::TextColor() const {
-    const QTextCursor c = item_->textCursor();
+    const QTextCursor c = ItemCursor();
     auto colorOf = [](const QTextCharFormat& f) {
         return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color()
                                                            : QColor(Qt::black);
@@ -1158,7 +1239,7 @@ Qt::Alignment QtAlignment(Alignment a) {
 // one that changes nothing, and the loop sets the same formats sentence after
 // sentence.
 bool TextControl::ChangesParagraphs(const QTextBlockFormat& f) const {
-    const QTextCursor c = item_->textCursor();
+    const QTextCursor c = ItemCursor();
     if (c.hasComplexSelection())
         return true;
     const QTextBlock last = doc_->findBlock(c.selectionEnd());
@@ -1175,7 +1256,7 @@ bool TextControl::ChangesParagraphs(const QTextBlockFormat& f) const {
 }
 
 Alignment TextControl::GetAlignment() const {
-    const QTextCursor c = item_->textCursor();
+    const QTextCursor c = ItemCursor();
     QTextBlock b = doc_->findBlock(c.selectionStart());
     const QTextBlock last = doc_->findBlock(c.selectionEnd());
     const Alignment a = AlignmentOf(b.blockFormat());
@@ -1195,13 +1276,13 @@ void TextControl::SetAlignment(Alignment alignment) {
         f.setAlignment(QtAlignment(alignment));
         if (!ChangesParagraphs(f))
             return;
-        item_->textCursor().mergeBlockFormat(f);
+        ItemCursor().mergeBlockFormat(f);
     }
     Flush();
 }
 
 ParagraphFormat TextControl::GetParagraphFormat() const {
-    const QTextBlockFormat f = item_->textCursor().blockFormat();
+    const QTextBlockFormat f = ItemCursor().blockFormat();
     ParagraphFormat p;
     p.alignment = AlignmentOf(f);
     p.leftIndent = UnitsToTwips(f.leftMargin());
@@ -1228,13 +1309,13 @@ void TextControl::SetParagraphFormat(const ParagraphFormat& p) {
         f.setLineHeight(std::clamp(p.lineSpacing, 50, 500), QTextBlockFormat::ProportionalHeight);
         if (!ChangesParagraphs(f))
             return;
-        item_->textCursor().mergeBlockFormat(f);
+        ItemCursor().mergeBlockFormat(f);
     }
     Flush();
 }
 
 int TextControl::LineSpacing() const {
-    const QTextBlockFormat f = item_->textCursor().blockFormat();
+    const QTextBlockFormat f = ItemCursor().blockFormat();
     if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight)
         return qRound(f.lineHeight());
     return 100;
@@ -1248,14 +1329,14 @@ void TextControl::SetLineSpacing(int percent) {
         f.setLineHeight(std::clamp(percent, 50, 500), QTextBlockFormat::ProportionalHeight);
         if (!ChangesParagraphs(f))
             return;
-        item_->textCursor().mergeBlockFormat(f);
+        ItemCursor().mergeBlockFormat(f);
     }
     Flush();
 }
 
 std::vector<TabStop> TextControl::TabStops() const {
     std::vector<TabStop> tabs;
-    for (const QTextOption::Tab& t : item_->textCursor().blockFormat().tabPositions()) {
+    for (const QTextOption::Tab& t : ItemCursor().blockFormat().tabPositions()) {
         if (int(tabs.size()) == kMaxTabStops)
             break;
         TabStop s;
@@ -1297,14 +1378,14 @@ void TextControl::SetTabStops(const std::vector<TabStop>& tabs) {
         f.setTabPositions(list);
         if (!ChangesParagraphs(f))
             return;
-        item_->textCursor().mergeBlockFormat(f);
+        ItemCursor().mergeBlockFormat(f);
     }
     Flush();
 }
 
 Numbering TextControl::GetNumbering() const {
     Numbering n;
-    const QTextBlock b = item_->textCursor().block();
+    const QTextBlock b = ItemCursor().block();
     QTextList* list = b.textList();
     if (!list)
         return n;
@@ -1326,7 +1407,7 @@ void TextControl::SetNumbering(const Numbering& n) {
     FormatOnly formatOnly(formatDepth_);
     {
         Internal in(internalDepth_);
-        QTextCursor c = item_->textCursor();
+        QTextCursor c = ItemCursor();
         c.beginEditBlock();
         QTextBlock first = doc_->findBlock(c.selectionStart());
         QTextBlock last = doc_->findBlock(c.selectionEnd());
@@ -1564,7 +1645,7 @@ void TextControl::drawBackground(QPainter* painter, const QRectF& rect) {
 }
 
 int TextControl::CaretLine() const {
-    const QTextCursor c = item_->textCursor();
+    const QTextCursor c = ItemCursor();
     int line = 0;
     const QTextBlock cb = c.block();
     for (QTextBlock b = doc_->begin(); b.isValid() && b != cb; b = b.next())
@@ -1604,7 +1685,7 @@ int TextControl::LineTop(int line) const {
 int TextControl::CurrentPage() const {
     if (!IsPageView())
         return 1;
-    const QRectF r = doc_->documentLayout()->blockBoundingRect(item_->textCursor().block());
+    const QRectF r = doc_->documentLayout()->blockBoundingRect(ItemCursor().block());
     const qreal h = doc_->pageSize().height();
     return std::clamp(int(r.top() / h) + 1, 1, doc_->pageCount());
 }
@@ -1704,9 +1785,9 @@ bool TextControl::Undo() {
         return false;
     {
         Internal in(internalDepth_);
-        QTextCursor c = item_->textCursor();
+        QTextCursor c = ItemCursor();
         doc_->undo(&c);
-        item_->setTextCursor(c);
+        SetItemCursor(c);
         insertions_.clear(); // undo restores formats as they were
     }
     Flush();
@@ -1723,9 +1804,9 @@ bool TextControl::Redo() {
         return false;
     {
         Internal in(internalDepth_);
-        QTextCursor c = item_->textCursor();
+        QTextCursor c = ItemCursor();
         doc_->redo(&c);
-        item_->setTextCursor(c);
+        SetItemCursor(c);
         insertions_.clear();
     }
     Flush();
@@ -1819,7 +1900,7 @@ std::pair<int, int> TextControl::FieldSpan(int id) const {
 }
 
 int TextControl::InsertField(quint32 number, bool later) {
-    const QTextCursor c = item_->textCursor();
+    const QTextCursor c = ItemCursor();
     return InsertFieldSpan(c.selectionStart(), c.selectionEnd(), number, later);
 }
 
@@ -1882,7 +1963,7 @@ int TextControl::FieldAtPosition(int position) const {
 // The field under the selection's start; a caret just behind a field's last
 // character still reports that field.
 int TextControl::FieldAtSelection() const {
-    const QTextCursor c = item_->textCursor();
+    const QTextCursor c = ItemCursor();
     const int s = c.selectionStart();
     if (int id = FieldAtPosition(s))
         return id;
@@ -2108,7 +2189,7 @@ void TextControl::LoadHtml(const QString& html) {
             fieldLinks_[id] = sp.href;
         }
         doc_->clearUndoRedoStacks();
-        item_->setTextCursor(QTextCursor(doc_));
+        SetItemCursor(QTextCursor(doc_));
     }
     Flush();
 }
@@ -2182,11 +2263,11 @@ int TextControl::NextTable(int id) const {
 
 TablePlace TextControl::TableAtCaret() const {
     TablePlace place;
-    QTextTable* t = item_->textCursor().currentTable();
+    QTextTable* t = ItemCursor().currentTable();
     if (!t)
         return place;
     place.table = int(Tables().indexOf(t)) + 1;
-    const QTextTableCell cell = t->cellAt(item_->textCursor());
+    const QTextTableCell cell = t->cellAt(ItemCursor());
     place.row = cell.row() + 1;
     place.column = cell.column() + 1;
     return place;
@@ -2213,14 +2294,14 @@ bool TextControl::GetCellRange(int id, int row, int column, CellRange* range) co
 
 bool TextControl::InsertRow() {
     ApplyPendingFields();
-    QTextTable* t = item_->textCursor().currentTable();
+    QTextTable* t = ItemCursor().currentTable();
     if (!t)
         return false;
     {
         Internal in(internalDepth_);
-        const QTextTableCell cell = t->cellAt(item_->textCursor());
+        const QTextTableCell cell = t->cellAt(ItemCursor());
         t->insertRows(cell.row() + 1, 1);
-        item_->setTextCursor(t->cellAt(cell.row() + 1, 0).firstCursorPosition());
+        SetItemCursor(t->cellAt(cell.row() + 1, 0).firstCursorPosition());
     }
     Flush();
     return true;
@@ -2232,7 +2313,7 @@ bool TextControl::InsertTableRow(int columns) {
         return false;
     {
         Internal in(internalDepth_);
-        QTextCursor c = item_->textCursor();
+        QTextCursor c = ItemCursor();
         c.clearSelection();
         QTextTable* before = nullptr;
         for (QTextTable* t : Tables())
@@ -2240,7 +2321,7 @@ bool TextControl::InsertTableRow(int columns) {
                 before = t;
         if (before) {
             before->appendRows(1);
-            item_->setTextCursor(before->cellAt(before->rows() - 1, 0).firstCursorPosition());
+            SetItemCursor(before->cellAt(before->rows() - 1, 0).firstCursorPosition());
         } else {
             QTextTableFormat format;
             format.setBorder(1);
@@ -2249,7 +2330,7 @@ bool TextControl::InsertTableRow(int columns) {
             QTextTable* t = c.insertTable(1, columns, format);
             if (!t)
                 return false;
-            item_->setTextCursor(t->cellAt(0, 0).firstCursorPosition());
+            SetItemCursor(t->cellAt(0, 0).firstCursorPosition());
         }
     }
     Flush();

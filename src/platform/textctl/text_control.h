@@ -211,10 +211,23 @@ public:
     void SetSelection(Selection sel);
     void SelectAll();
     QTextCursor Cursor() const;
+    // The selections set between the two calls (they nest) are kept by the
+    // control and given to the text item once, at the end: the item measures
+    // the caret on the screen and scrolls to it for each selection it is
+    // given, which costs a layout of the caret's line every time. Text is
+    // read, selected and edited as always in between.
+    void BeginSelectionBatch();
+    void EndSelectionBatch();
 
     // --- formatted transfers ---
     QByteArray SelectionBlock() const; // the selection as a formatted block (RTF)
     bool InsertBlock(const QByteArray& block, bool atEnd = false);
+    // The selection of `source` in place of this control's selection, with
+    // its formats, as InsertBlock(source.SelectionBlock()) puts it there but
+    // read straight from the other document where that gives the same text
+    // and formats; the inserted text is selected. False when nothing was
+    // inserted (no selection in `source`).
+    bool InsertSelectionOf(const TextControl& source);
     bool Save(TextTransfer& transfer) const;
     bool Load(TextTransfer& transfer);
 
@@ -386,6 +399,9 @@ private:
     void AdoptContent(std::unique_ptr<QTextDocument> staged);
     void ConnectDocument(); // shows doc_ and hears its changes
     void Relayout();
+    // The selection: the text item's, or the one kept during a batch.
+    QTextCursor ItemCursor() const;
+    void KeepGlyphsAt(int position);
     void SetItemCursor(const QTextCursor& cursor);
     QTextCursor RangeCursor(int start, int end) const;
     QTextCursor SelectionCursor() const;
@@ -432,6 +448,10 @@ private:
     int displayBreaks_ = 0; // cuts made by the last text set; 0: none to look for
     int groupDepth_ = 0;
     QTextCursor group_; // holds the document's edit block of a group open
+    int batchDepth_ = 0;
+    QTextCursor batched_; // the selection during a batch
+    bool batchSet_ = false;
+    int glyphsKeptAt_ = -1; // the paragraph that keeps its glyphs (see KeepGlyphsAt)
     UndoKind lastEdit_ = UndoKind::None;
     mutable std::vector<UndoKind> undoKinds_; // one per undo step of the document
     bool undoKindOpen_ = false;               // a new step waits for its change

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QTextBlock>
 #include <QTextFormat>
+#include <QTextListFormat>
 
 namespace lark {
 
@@ -47,6 +48,27 @@ inline QTextCharFormat ParagraphMarkFormat(const QTextCharFormat& firstText) {
     if (firstText.hasProperty(QTextFormat::ForegroundBrush))
         mark.setForeground(firstText.foreground());
     return mark;
+}
+
+// The number format code a list style is written with in RTF (\\levelnfc):
+// 0 decimal, 1/2 upper/lower Roman, 3/4 upper/lower letters, 23 bullet.
+inline int ListNumberFormatCode(QTextListFormat::Style style) {
+    switch (style) {
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    case QTextListFormat::ListDisc:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListSquare:
+        return 23;
+    default:
+        return 0;
+    }
 }
 
 } // namespace lark
