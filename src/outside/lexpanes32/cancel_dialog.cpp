@@ -107,8 +107,10 @@ CancelDialog::CancelDialog(int guiLang, int translator, QWidget* frame)
 
 // A run of short sentences changes the number and the sentence far faster
 // than anyone reads them, and drawing the dialog for each one cost more than
-// translating it. The texts change at once; the dialog is drawn at most
-// every kRepaintIntervalMs, the last state always.
+// translating it; so did laying out the word-wrapped sentence for each one.
+// The texts change at once (the sentence's label when the dialog is drawn,
+// Sentence() at once); the dialog is drawn at most every kRepaintIntervalMs,
+// the last state always.
 void CancelDialog::HoldPainting() {
     if (held_)
         return;
@@ -121,9 +123,15 @@ void CancelDialog::HoldPainting() {
     const int wait = int(std::max<qint64>(1, kRepaintIntervalMs - painted_.elapsed()));
     QTimer::singleShot(wait, this, [this] {
         held_ = false;
+        ShowSentence();
         body_->setUpdatesEnabled(true); // draws the panel as it stands now
         painted_.start();
     });
+}
+
+void CancelDialog::ShowSentence() {
+    if (sentence_->text() != sentence_text_)
+        sentence_->setText(sentence_text_);
 }
 
 void CancelDialog::SetSentNo(int n) {
@@ -158,14 +166,16 @@ QString CancelDialog::NumberText() const {
 }
 
 void CancelDialog::SetSentence(const QString& text) {
-    if (sentence_->text() != text) {
+    if (sentence_text_ != text) {
         HoldPainting();
-        sentence_->setText(text);
+        sentence_text_ = text;
+        if (!held_)
+            ShowSentence();
     }
 }
 
 QString CancelDialog::Sentence() const {
-    return sentence_->text();
+    return sentence_text_;
 }
 
 void CancelDialog::Cancel() {

@@ -45,6 +45,7 @@ protected:
 
 private:
     void HoldPainting();
+    void ShowSentence(); // the sentence's label takes the sentence as it is now
 
     int guiLang_;
     int translator_;
@@ -54,6 +55,7 @@ private:
     QLabel* number_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* sentence_ = nullptr;
+    QString sentence_text_; // the sentence, given to its label when drawn
     QPushButton* cancel_ = nullptr;
     QElapsedTimer painted_; // when the dialog was last let draw its changes
     bool held_ = false;     // drawing waits for the interval's end

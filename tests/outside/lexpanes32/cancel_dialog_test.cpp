@@ -229,11 +229,12 @@ TEST(CancelDialog, AFastRunIsDrawnAFewTimesASecondAndEndsDrawn) {
     const qint64 elapsed = clock.elapsed();
     // One drawing per interval begun, and one for the last state.
     EXPECT_LE(counter.paints, int(elapsed / 100) + 2) << elapsed << " ms";
-    EXPECT_TRUE(ShowsText(w, QStringLiteral("Translating sentence 400 of 400")));
 
     const int before = counter.paints;
     QTest::qWait(250);
     EXPECT_GT(counter.paints, before); // the last number is on the screen
+    EXPECT_TRUE(ShowsText(w, QStringLiteral("Translating sentence 400 of 400")));
+    EXPECT_TRUE(ShowsText(w, QStringLiteral("Satz 400.")));
     EXPECT_FALSE(d->DrawingHeld());
     lexpanes32::DestroyCancelDlg(w);
     DeleteLater();
