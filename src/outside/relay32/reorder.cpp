@@ -1109,11 +1109,17 @@ void Rules::timesAndDates() {
             continue;
         }
         // "Das ist ...": before a verb "das" is a pronoun, no article.
+        // "Das hat er gesagt": before its subject, too, "das" is the object
+        // pronoun (the clause rules have put the subject after it).
         if (l == u"das" && nt.kind == Token::Word) {
             static const QSet<QString> verbs =
                 set({"ist", "war", "wäre", "wird", "wurde", "hat", "hatte", "kann", "muss",
                      "stimmt", "geht", "klingt", "bedeutet", "heißt"});
-            if (verbs.contains(nt.text.toLower()))
+            static const QSet<QString> subjects =
+                set({"ich", "du", "er", "sie", "es", "wir", "ihr", "man"});
+            const WordChoice* after = wordAt(next);
+            if (verbs.contains(nt.text.toLower()) ||
+                (after && subjects.contains(after->source.toLower())))
                 setFront(w, QStringLiteral("that"));
             continue;
         }

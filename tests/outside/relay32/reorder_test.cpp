@@ -170,6 +170,8 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
               // A verb form the dictionary lists as a word of its own takes
               // its infinitive's everyday reading, in its person.
               {"Der Kunde hilft.", {"customer", "helps"}, {"befriends", "obliges"}},
+              // "Das" before its subject is the object pronoun.
+              {"Das hat er gesagt.", {"That", "he", "has", "said"}, {"The"}},
               {"Der Kunde hat den Vertrag geliefert.",
                {"customer", "has", "delivered", "the", "contract"},
                {"supplied"}},
