@@ -2974,6 +2974,44 @@ void Rules::englishFixedPhrases(Clause& c) {
         } else if (l == u"thank you" && k > 0) {
             setFront(*w, QStringLiteral("Ihnen danken")); // "would like to thank you"
             w->pos = lexfmt::PosVerb;
+        } else if (l == u"dear" && k == 0 && k + 1 < c.units.size()) {
+            // The salutation of a letter: "Dear Mr Smith" -> "Sehr geehrter
+            // Herr Smith", "Dear Mrs Smith" -> "Sehr geehrte Frau Smith".
+            // (a title the name rules have read already stands as "Herr").
+            static const QSet<QString> men = set({"mr", "mr.", "sir", "herr"});
+            static const QSet<QString> women = set({"mrs", "mrs.", "ms", "ms.", "madam", "frau"});
+            const QString title = low(c.units[k + 1]).section(u' ', 0, 0);
+            if (men.contains(title))
+                setFront(*w, QStringLiteral("sehr geehrter"));
+            else if (women.contains(title))
+                setFront(*w, QStringLiteral("sehr geehrte"));
+        } else if (l == u"look forward to" && k + 1 < c.units.size() && k >= 1 &&
+                   low(c.units[k + 1]).startsWith(QLatin1String("hearing"))) {
+            // "I look forward to hearing from you": the closing formula of a
+            // letter, "Ich freue mich darauf, von Ihnen zu hören".
+            const QString subject = low(c.units[k - 1]);
+            const QString self = subject == u"i"    ? QStringLiteral("mich")
+                                 : subject == u"we" ? QStringLiteral("uns")
+                                                    : QString();
+            size_t end = k + 1;
+            QString rest;
+            for (; end < c.units.size() && rest.size() < 24; ++end) {
+                rest += (rest.isEmpty() ? QString() : QStringLiteral(" ")) + low(c.units[end]);
+                if (rest == u"hearing from you")
+                    break;
+            }
+            if (!self.isEmpty() && rest == u"hearing from you" && end + 1 == c.units.size()) {
+                setFront(*w, QStringLiteral("freuen"));
+                w->pos = lexfmt::PosVerb;
+                c.units.erase(c.units.begin() + long(k) + 1, c.units.begin() + long(end) + 1);
+                size_t at = k + 1;
+                for (const char* part : {"", "darauf,", "von", "Ihnen", "zu", "hören"}) {
+                    const QString text = *part ? QString::fromUtf8(part) : self;
+                    c.units.insert(
+                        c.units.begin() + long(at++),
+                        insert(text, text == u"hören" ? lexfmt::PosVerb : lexfmt::PosFunction));
+                }
+            }
         } else if ((l == u"years ago" || l == u"days ago" || l == u"weeks ago" ||
                     l == u"months ago") &&
                    k >= 1 && plain(u) && !w->senses.isEmpty() &&

@@ -356,6 +356,12 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
                {"Schalten", "Sie", "das", "Gerät", "ab", "."},
                {"Abschalten", "abschalten"}},
               {"Please send the invoice.", {"Bitte", "senden", "Sie", "die", "Rechnung"}},
+              // The formulas of a letter.
+              {"Dear Mr Smith,", {"Sehr", "geehrter", "Herr", "Smith", ","}, {"ieb"}},
+              {"I look forward to hearing from you.",
+               {"Ich", "freue", "mich", "darauf", ",", "von", "Ihnen", "zu", "hören", "."},
+               {"Hörvermögen", "entgegen"}},
+              {"Yours sincerely,", {"Mit", "freundlichen", "Grüßen", ","}, {"MfG"}},
               // "Never" before the verb, "please" after a comma; a machine is
               // run ("betreiben").
               {"Never run the device.",
