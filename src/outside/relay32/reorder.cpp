@@ -909,6 +909,21 @@ void Rules::englishTimes() {
             }
             continue;
         }
+        // "your letter of 5 May" -> "Ihr Brief vom 5. Mai".
+        if (l == u"of" && nt.kind == Token::Number && !w.asWritten) {
+            bool month = false;
+            for (int k = nextToken(next), steps = 0; k >= 0 && steps < 2 && !month;
+                 k = nextToken(k), ++steps)
+                month = !MonthName(QStringLiteral("en"), QStringLiteral("de"),
+                                   m_a.tokens[size_t(k)].text)
+                             .isEmpty() ||
+                        !MonthName(QStringLiteral("de"), QStringLiteral("de"),
+                                   m_a.tokens[size_t(k)].text)
+                             .isEmpty();
+            if (month)
+                setFront(w, QStringLiteral("vom"));
+            continue;
+        }
         if (l == u"at") {
             const bool number = nt.kind == Token::Number || clock.contains(nl);
             const int after = number ? nextToken(next) : -1;

@@ -362,6 +362,7 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
                {"Ich", "freue", "mich", "darauf", ",", "von", "Ihnen", "zu", "hören", "."},
                {"Hörvermögen", "entgegen"}},
               {"Yours sincerely,", {"Mit", "freundlichen", "Grüßen", ","}, {"MfG"}},
+              {"We send the letter of 5 May.", {"Brief", "vom", "5", "Mai"}, {"von"}},
               // "Never" before the verb, "please" after a comma; a machine is
               // run ("betreiben").
               {"Never run the device.",
