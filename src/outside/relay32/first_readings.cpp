@@ -1373,7 +1373,10 @@ FirstReading CuratedReading(const QString& source, const QString& target, const 
         if (it == t->readings.constEnd())
             return {};
     }
-    return {it.value(), t->articles.contains(key)};
+    FirstReading r;
+    r.text = it.value();
+    r.article = t->articles.contains(key);
+    return r;
 }
 
 QString CuratedVerbReading(const QString& source, const QString& target, const QString& base) {
