@@ -343,6 +343,10 @@ QStringList GermanInfinitives(const QString& form) {
         stem.chop(1);
     add(stem + QStringLiteral("en"));
     add(stem + u'n');
+    // A stem ending in "s" keeps it before the "t": "überweist" ->
+    // "überweisen", "reist" -> "reisen".
+    if (form.endsWith(QLatin1String("st")) && !form.endsWith(QLatin1String("est")))
+        add(form.chopped(1) + QStringLiteral("en"));
     QString plain = stem;
     plain.replace(u'ä', u'a').replace(u'ö', u'o').replace(u'ü', u'u');
     plain.replace(QLatin1String("ie"), QLatin1String("e"));

@@ -1709,6 +1709,7 @@ void Rules::fixedPrepositions(Clause& c) {
     static const Row rows[] = {
         {"freuen", "auf", "look forward", "to", true},
         {"warten", "auf", "wait", "for", false},
+        {"verschieben", "auf", "postpone", "to", false},
         {"hoffen", "auf", "hope", "for", false},
         {"achten", "auf", "pay attention", "to", false},
         {"antworten", "auf", "answer", "", false},

@@ -85,6 +85,8 @@ TEST(Relay32Agreement, VerbFormsOfBothTargetLanguages) {
     for (const auto& [one, many] : plural)
         EXPECT_EQ(EnglishPlural(QString::fromUtf8(one)), QString::fromUtf8(many)) << one;
     EXPECT_TRUE(GermanInfinitives(QStringLiteral("sendet")).contains(QStringLiteral("senden")));
+    EXPECT_TRUE(
+        GermanInfinitives(QStringLiteral("überweist")).contains(QStringLiteral("überweisen")));
 }
 
 TEST(Relay32Agreement, ArticlesTakeGenderAndCase) {

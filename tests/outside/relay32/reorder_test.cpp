@@ -170,6 +170,10 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
               // A verb form the dictionary lists as a word of its own takes
               // its infinitive's everyday reading, in its person.
               {"Der Kunde hilft.", {"customer", "helps"}, {"befriends", "obliges"}},
+              // A frequent verb the dictionary lacks is no compound.
+              {"Der Kunde überweist den Betrag.",
+               {"customer", "transfers", "the", "amount"},
+               {"via", "wise"}},
               // "Das" before its subject is the object pronoun.
               {"Das hat er gesagt.", {"That", "he", "has", "said"}, {"The"}},
               {"Der Kunde hat den Vertrag geliefert.",
