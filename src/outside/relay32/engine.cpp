@@ -538,22 +538,23 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
                 a.words.push_back(std::move(wc));
                 ++wi;
                 continue;
-            } else if (const FirstReading r = m_source == u"de" && tok.text.at(0).isLower()
-                                                  ? curatedReading(tok.text, lower, 0, false)
-                                                  : FirstReading{};
-                       !r.text.isEmpty() && !r.article) {
-                // A frequent verb the dictionary lacks is no compound of
-                // words it has ("überweisen" is no "über" + "Weisen").
-                wc.base = r.verb ? r.infinitive : lower;
-                wc.senses << caseFor(r.text, tok.text, initial);
-                wc.subjects.push_back(0);
-                if (r.verb)
-                    wc.pos = lexfmt::PosVerb;
-                a.words.push_back(std::move(wc));
-                ++wi;
-                continue;
             } else if (m_source == u"de" && splitCompound(lower, extra, parts, 0)) {
                 compound = true;
+                // A frequent verb the dictionary lacks is no compound of
+                // words it has ("überweisen" is no "über" + "Weisen").
+                if (const FirstReading r = tok.text.at(0).isLower()
+                                               ? curatedReading(tok.text, lower, 0, false)
+                                               : FirstReading{};
+                    !r.text.isEmpty() && !r.article) {
+                    wc.base = r.verb ? r.infinitive : lower;
+                    wc.senses << caseFor(r.text, tok.text, initial);
+                    wc.subjects.push_back(0);
+                    if (r.verb)
+                        wc.pos = lexfmt::PosVerb;
+                    a.words.push_back(std::move(wc));
+                    ++wi;
+                    continue;
+                }
             }
             if (!parts.empty()) {
                 QStringList texts, bases;

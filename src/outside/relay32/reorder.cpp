@@ -1046,6 +1046,22 @@ void Rules::timesAndDates() {
                 continue;
             }
         }
+        // "weiß" is the colour after "ist" and before a participle ("ist
+        // weiß", "weiß lackiert"), not "know".
+        if (w.source.toLower() == u"weiß" && !w.asWritten && !w.unknown && !w.senses.isEmpty()) {
+            static const QSet<QString> copula =
+                set({"ist", "sind", "war", "waren", "wird", "werden", "bleibt", "sehr", "ganz"});
+            const QString before = wi > 0 ? m_a.words[wi - 1].source.toLower() : QString();
+            const QString after = nt.kind == Token::Word ? nt.text.toLower() : QString();
+            const bool participle =
+                after.size() > 4 && after.endsWith(u't') &&
+                (after.startsWith(QLatin1String("ge")) || after.endsWith(QLatin1String("iert")));
+            if (copula.contains(before) || participle) {
+                setFront(w, QStringLiteral("white"));
+                w.pos = lexfmt::PosAdj;
+            }
+            continue;
+        }
         // "sagen" with a person to whom is "tell": "Können Sie mir sagen" ->
         // "Can you tell me".
         if ((w.base == u"sagen" || w.base == u"gesagt") && !w.asWritten && !w.senses.isEmpty()) {

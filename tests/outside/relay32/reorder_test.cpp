@@ -170,6 +170,8 @@ TEST(Relay32Reorder, GermanIdiomsOfFunctionWordsTimesAndDates) {
               // A verb form the dictionary lists as a word of its own takes
               // its infinitive's everyday reading, in its person.
               {"Der Kunde hilft.", {"customer", "helps"}, {"befriends", "obliges"}},
+              // "weiß" after "ist" is the colour.
+              {"Das Haus ist weiß.", {"house", "is", "white"}, {"know"}},
               // A frequent verb the dictionary lacks is no compound.
               {"Der Kunde überweist den Betrag.",
                {"customer", "transfers", "the", "amount"},
