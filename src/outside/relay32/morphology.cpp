@@ -901,6 +901,32 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
                 }
                 continue;
             }
+            // A frequent first name and the capitalised words after it are
+            // a person's name ("Hans Müller", not "Han miller").
+            static const QSet<QString> firstNames = {
+                "Hans",      "Peter",    "Klaus",     "Jürgen",   "Wolfgang", "Michael",
+                "Thomas",    "Andreas",  "Stefan",    "Markus",   "Frank",    "Uwe",
+                "Dieter",    "Günter",   "Karl",      "Heinz",    "Helmut",   "Martin",
+                "Christian", "Matthias", "Alexander", "Anna",     "Maria",    "Sabine",
+                "Petra",     "Monika",   "Claudia",   "Andrea",   "Susanne",  "Julia",
+                "Katrin",    "Birgit",   "Ursula",    "Renate",   "Karin",    "Gabriele",
+                "Christine", "Stefanie", "Nicole",    "Laura",    "Lena",     "Sarah",
+                "John",      "James",    "David",     "Robert",   "William",  "Richard",
+                "Paul",      "Mary",     "Elizabeth", "Jennifer", "Susan",    "Margaret",
+                "Emma",      "Jean",     "Pierre",    "Marie",    "Jacques",  "Philippe",
+                "François",  "Sophie",   "Isabelle"};
+            if (firstNames.contains(t.text)) {
+                const int surname = nextWord(i);
+                if (surname >= 0 && isCapitalised(tokens[size_t(surname)]) &&
+                    !polite.contains(tokens[size_t(surname)].text)) {
+                    force(i);
+                    for (int j = surname; j >= 0 && isCapitalised(tokens[size_t(j)]) &&
+                                          !polite.contains(tokens[size_t(j)].text);
+                         j = nextWord(j))
+                        force(j);
+                    continue;
+                }
+            }
             // A firm: the capitalised words on both sides of "&" ("Müller &
             // Söhne"), and the word before a legal form ("Weber GmbH").
             if (isCapitalised(t) && !polite.contains(t.text)) {

@@ -104,6 +104,9 @@ TEST(Relay32Reorder, NamesPersonsAndModalsInGermanClauses) {
           {
               // Names stay as written and still make up the subject; the
               // form of address before an academic title goes.
+              {"Hans Müller hat den Vertrag unterschrieben.",
+               {"Hans Müller", "has", "signed"},
+               {"Han ", "miller"}},
               {"Frau Dr. Weber hat den Vertrag unterschrieben.",
                {"Dr.", "Weber", "has", "signed", "the", "contract"},
                {"weaver", "Mrs", "woman"}},
