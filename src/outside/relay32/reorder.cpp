@@ -27,6 +27,16 @@ int nextVisibleToken(const std::vector<Token>& tokens, int i) {
 
 // Puts a reading first among a word's readings, in the case of the one it
 // replaces; the user's and unknown words stay as they are.
+// The readings of another look-up of the word (its base form, its verb, one
+// of its words) in place of its own; the part of speech stays the caller's.
+void takeReadings(WordChoice& to, const WordChoice& from) {
+    to.base = from.base;
+    to.senses = from.senses;
+    to.subjects = from.subjects;
+    to.senseFlags = from.senseFlags;
+    to.genders = from.genders;
+}
+
 void setFront(WordChoice& w, const QString& reading) {
     if (w.unknown || w.asWritten || w.senses.isEmpty() || reading.isEmpty())
         return;
@@ -583,11 +593,7 @@ void Rules::splitPhraseUnit(Clause& c, size_t k, WordChoice a, WordChoice b, boo
     u.tokens.resize(size_t(u.lead) + 1);
     u.own = 1;
     w->source = firstText;
-    w->base = a.base;
-    w->senses = a.senses;
-    w->subjects = a.subjects;
-    w->senseFlags = a.senseFlags;
-    w->genders = a.genders;
+    takeReadings(*w, a);
     w->pos = a.pos;
     w->entryPos = a.entryPos;
     if (capital)
@@ -1305,11 +1311,7 @@ void Rules::verbFirstQuestion(Unit& first) {
     for (QString& r : verb.senses)
         if (!r.isEmpty())
             r[0] = r.at(0).toUpper();
-    w->senses = verb.senses;
-    w->subjects = verb.subjects;
-    w->senseFlags = verb.senseFlags;
-    w->genders = verb.genders;
-    w->base = verb.base;
+    takeReadings(*w, verb);
     w->pos = lexfmt::PosVerb;
 }
 
@@ -1931,15 +1933,11 @@ void Rules::joinSeparable(Clause& c, int finite) {
         }
     if (!found)
         return;
-    v->senses = joined.senses;
+    takeReadings(*v, joined);
     if (v->initial) // "Schalten Sie ... aus": the joined verb opens the sentence
         for (QString& r : v->senses)
             if (!r.isEmpty())
                 r[0] = r.at(0).toUpper();
-    v->subjects = joined.subjects;
-    v->senseFlags = joined.senseFlags;
-    v->genders = joined.genders;
-    v->base = joined.base;
     v->pos = lexfmt::PosVerb;
     v->source += QStringLiteral(" ... ") + text(last);
     if (const QString fixed = m_fixed.value(verb.word); !fixed.isEmpty())
@@ -2233,11 +2231,7 @@ bool Rules::takeVerbEntry(WordChoice& w, const QString& stem) const {
     if (!m_lookup || !m_lookup(stem, v) || v.base != stem || !(v.entryPos & lexfmt::PosVerb) ||
         v.senses.isEmpty())
         return false;
-    w.base = v.base;
-    w.senses = v.senses;
-    w.subjects = v.subjects;
-    w.senseFlags = v.senseFlags;
-    w.genders = v.genders;
+    takeReadings(w, v);
     w.entryPos = v.entryPos;
     w.pos = lexfmt::PosVerb;
     return true;
