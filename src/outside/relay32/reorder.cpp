@@ -3019,24 +3019,19 @@ void Rules::englishFixedPhrases(Clause& c) {
             const QString self = subject == u"i"    ? QStringLiteral("mich")
                                  : subject == u"we" ? QStringLiteral("uns")
                                                     : QString();
-            size_t end = k + 1;
-            QString rest;
-            for (; end < c.units.size() && rest.size() < 24; ++end) {
-                rest += (rest.isEmpty() ? QString() : QStringLiteral(" ")) + low(c.units[end]);
-                if (rest == u"hearing from you")
-                    break;
-            }
-            if (!self.isEmpty() && rest == u"hearing from you" && end + 1 == c.units.size()) {
+            // The formula closes the clause.
+            QStringList rest;
+            for (size_t j = k + 1; j < c.units.size(); ++j)
+                rest << low(c.units[j]);
+            if (!self.isEmpty() && rest.join(u' ') == u"hearing from you") {
                 setFront(*w, QStringLiteral("freuen"));
                 w->pos = lexfmt::PosVerb;
-                c.units.erase(c.units.begin() + long(k) + 1, c.units.begin() + long(end) + 1);
-                size_t at = k + 1;
-                for (const char* part : {"", "darauf,", "von", "Ihnen", "zu", "hören"}) {
-                    const QString text = *part ? QString::fromUtf8(part) : self;
-                    c.units.insert(
-                        c.units.begin() + long(at++),
+                c.units.erase(c.units.begin() + long(k) + 1, c.units.end());
+                for (const QString& text :
+                     {self, QStringLiteral("darauf,"), QStringLiteral("von"),
+                      QStringLiteral("Ihnen"), QStringLiteral("zu"), QStringLiteral("hören")})
+                    c.units.push_back(
                         insert(text, text == u"hören" ? lexfmt::PosVerb : lexfmt::PosFunction));
-                }
             }
         } else if ((l == u"years ago" || l == u"days ago" || l == u"weeks ago" ||
                     l == u"months ago") &&
