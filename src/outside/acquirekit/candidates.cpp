@@ -183,7 +183,7 @@ ExtractCandidates(const relay32::Engine& engine, const QString& source, const QS
             c.kind = Candidate::Compound;
             c.source = w.source;
             c.target = JoinWords(words, anchors[i].first, anchors[i].last);
-            c.partOfSpeech = PosName(w.pos ? w.pos : lexfmt::PosNoun);
+            c.partOfSpeech = PosName(w.pos ? w.pos : uint8_t(lexfmt::PosNoun));
             out.append(c);
             continue;
         }
