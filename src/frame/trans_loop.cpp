@@ -277,8 +277,14 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             if (limited && sc->GetFieldRange(field, &own)) {
                 const Selection recorded = FieldSelection(own);
                 whole = ReadSel(src).lo() == recorded.first && recorded.second <= m_nRunLimit;
+                // The field holds no paragraph end: one behind it inside
+                // the run goes with the sentence, as in a whole run, and is
+                // not left over as a sentence of its own.
+                int end = recorded.second;
+                if (whole && end < m_nRunLimit && sc->TextRange(end, 1) == QStringLiteral("\n"))
+                    ++end;
                 if (whole)
-                    SetSel(src, recorded.second, recorded.first);
+                    SetSel(src, end, recorded.first);
             }
             if (whole && index >= 0 && index < m_nSentInfo && m_ppSentInfo[size_t(index)]) {
                 const SentInfo* record = m_ppSentInfo[size_t(index)];
