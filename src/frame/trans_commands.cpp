@@ -363,6 +363,13 @@ void CMainFrame::OnTransRest() {
                         const int first = m_internalTM.findTranslationUnitAtSourcePosition(lo);
                         if (first >= 0)
                             m_internalTM.removeFrom(first);
+                        // The mark was the sentence's field, which holds no
+                        // paragraph end. Marked again as a whole run marks
+                        // it, the sentence takes the white space behind it,
+                        // and the next one starts at its own first word.
+                        const int middle = lo + (hi - lo) / 2;
+                        source->SetSelection(middle, middle);
+                        MarkSentence(source);
                     }
                 }
             }

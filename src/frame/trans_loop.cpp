@@ -277,8 +277,14 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             if (limited && sc->GetFieldRange(field, &own)) {
                 const Selection recorded = FieldSelection(own);
                 whole = ReadSel(src).lo() == recorded.first && recorded.second <= m_nRunLimit;
+                // The field holds no paragraph end: one behind it inside
+                // the run goes with the sentence, as in a whole run, and is
+                // not left over as a sentence of its own.
+                int end = recorded.second;
+                if (whole && end < m_nRunLimit && sc->TextRange(end, 1) == QStringLiteral("\n"))
+                    ++end;
                 if (whole)
-                    SetSel(src, recorded.second, recorded.first);
+                    SetSel(src, end, recorded.first);
             }
             if (whole && index >= 0 && index < m_nSentInfo && m_ppSentInfo[size_t(index)]) {
                 const SentInfo* record = m_ppSentInfo[size_t(index)];
@@ -966,7 +972,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         info->idioms = m_strIdioms;
         info->translations.clear();
         info->translations << m_szResult;
-        if (lksettings::GetPUebersetzer()->GetOpt() & 4) {
+        // The engine's further translations are those of the last sentence
+        // it translated: a sentence the memory gave has none of its own.
+        if (!fromMemory && (lksettings::GetPUebersetzer()->GetOpt() & 4)) {
             for (int n = 2;; ++n) {
                 QString more;
                 if (relay32::GetLMTTranslations(int(g_hTranslator), n, more) != 0 || more.isEmpty())
@@ -1061,9 +1069,11 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         const Numbering present = tc->GetNumbering();
         if (numbering.kind != Numbering::None) {
             if (numbering.kind == Numbering::Numbered) {
-                // Numbers carry on from sentence to sentence of the run.
+                // Numbers carry on from sentence to sentence of the run. A
+                // run that starts inside a list (from its second item on)
+                // carries on the list that the items before it stand in.
                 if (m_nResultLevel == 0 || numbering.number >= m_nResultLevel) {
-                    numbering.continues = m_nResultLevel != 0;
+                    numbering.continues = m_nResultLevel != 0 || numbering.number > 1;
                     m_nResultLevel = numbering.number;
                 } else {
                     numbering.continues = false;

@@ -74,9 +74,20 @@ bool CMainFrame::UseWordAlternative(bool always) {
     AlternativesList* list = nullptr;
     FindWordAlternative(lo, std::max(lo, hi - 1), nullptr, &block, &n, &list);
     basekit::CAlternatives& group = (*list)[size_t(block - 1)];
-    const QString shown = group.getAlternativeText(std::max(1, group.getSelectedAlternative()));
     long open = -1, close = -1;
     group.getBlockBoundaries(open, close);
+    // The reading the text shows in front of the group. A click on a reading
+    // chooses it in its group before the menu comes up, so the group's
+    // choice does not say what the text shows: the text does.
+    QString shown;
+    for (int k = 1; k <= group.getAlternativeCount(); ++k) {
+        const QString reading = group.getAlternativeText(k);
+        const int at = int(open) - 1 - int(reading.size());
+        QString there;
+        if (!reading.isEmpty() && reading.size() > shown.size() && at >= 0 &&
+            view->GetTextFromPos(there, at, int(reading.size()) + 1) && there == reading + u' ')
+            shown = reading;
+    }
 
     basekit::CAlternatives chosen;
     if (!view->checkMarkAlternatives(lo, std::max(lo, hi - 1), always, &chosen))
@@ -84,12 +95,10 @@ bool CMainFrame::UseWordAlternative(bool always) {
     const QString wanted = group.getAlternativeText(group.getSelectedAlternative());
 
     // The word stands before the group, separated by one blank. Only when
-    // the text there still reads as the reading shown is it replaced: an
+    // the text there reads as one of the group's readings is it replaced: an
     // edit by the user is never overwritten.
     const int wordStart = int(open) - 1 - int(shown.size());
-    QString before;
-    if (wordStart >= 0 && view->GetTextFromPos(before, wordStart, int(shown.size()) + 1) &&
-        before == shown + u' ' && shown != wanted) {
+    if (!shown.isEmpty() && shown != wanted) {
         SystemModeGuard quiet(view);
         view->SetSelection(wordStart, wordStart + int(shown.size()));
         if (control->ReplaceSelection(wanted)) {
@@ -379,7 +388,12 @@ void CMainFrame::OnUseAlternative(int recordIndex, int index) {
                 const int oldLength = int(shown.size() - head - tail);
                 const QString inserted = replacement.mid(head, replacement.size() - head - tail);
                 SystemModeGuard quiet(target);
-                if (!ReplaceInField(target, tc, from, oldLength, inserted))
+                // The choice is one step of undo, which gives the text back
+                // exactly as it stood before it.
+                tc->BeginEditGroup();
+                const bool replaced = ReplaceInField(target, tc, from, oldLength, inserted);
+                tc->EndEditGroup();
+                if (!replaced)
                     break;
                 const int delta = int(inserted.size()) - oldLength;
                 m_internalTM.modifyTarget(from, delta, from, from + oldLength);

@@ -100,17 +100,19 @@ int COutputView::checkMarkAlternatives(int start, int end, bool highlight,
     int selStart = 0, selEnd = 0;
     GetSelection(&selStart, &selEnd);
 
+    // The mark only shows the choice: it is drawn over the text, never put
+    // on it as a format, so it changes no text, no undo step and nothing
+    // saved or copied.
     if (group.IsValid() && group.isWAUsable(found)) {
         long from = -1, to = -1;
         if (group.getBoundaries(previous, from, to) && from != -1 && to != -1)
-            control->SetRangeColors(int(from), int(to) + 1, QColor(Qt::black), QColor());
+            control->ClearShownMarks(int(from), int(to) + 1);
         if (group.getBoundaries(found, from, to) && from != -1 && to != -1) {
             if (highlight)
-                control->SetRangeColors(int(from), int(to) + 1, HighlightText(),
-                                        HighlightBackground());
+                control->SetShownMark(int(from), int(to) + 1, HighlightText(),
+                                      HighlightBackground());
             else
-                control->SetRangeColors(int(from), int(to) + 1, QColor(Qt::black),
-                                        MarkedBackground());
+                control->SetShownMark(int(from), int(to) + 1, QColor(), MarkedBackground());
         }
         group.selectAlternative(found);
     }

@@ -168,6 +168,26 @@ TEST_F(Archive, TranslationRunTakesArchivedSentences) {
     EXPECT_FALSE(Text(target).contains("At home is the man.")) << Text(target).toStdString();
 }
 
+// The engine's further translations belong to the sentence it translated
+// last: a sentence taken from the archive offers its archived translation
+// only, so no choice in the sentence pane can put another sentence's
+// translation in its place.
+TEST_F(Archive, AnArchivedSentenceOffersOnlyItsArchivedTranslation) {
+    lksettings::GetPSatzarchiveCLT()->SetDoNotTranslate(true);
+    lksettings::GetPUebersetzer()->SetOpt(lksettings::GetPUebersetzer()->GetOpt() | 4);
+    ASSERT_EQ(recallpane::LKTMArchivieren(0, "Der Mann ist zu Hause.", "At home is the man."), 1);
+    SetText(source, QString::fromUtf8("Das Haus ist gro\u00df. Der Mann ist zu Hause."));
+    frame->OnTransAll();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 120000));
+    ASSERT_EQ(frame->m_nSentInfo, 2);
+    ASSERT_GE(frame->m_ppSentInfo[0]->translations.size(), 2) << "the engine offers more";
+    const SentInfo* archived = frame->m_ppSentInfo[1];
+    ASSERT_TRUE(archived->flags & kResultFromArchive);
+    ASSERT_EQ(archived->translations.size(), 1) << archived->translations.join(u'|').toStdString();
+    EXPECT_EQ(archived->translations.at(0).trimmed(), QStringLiteral("At home is the man."));
+}
+
 TEST_F(Archive, SentenceWithItsTranslationIsArchivedWhole) {
     SetText(source, kSource);
     frame->OnTransAll();

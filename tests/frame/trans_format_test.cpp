@@ -206,6 +206,64 @@ TEST_F(TransFormat, SentenceAndRestAfterAWholeRunKeepTheRest) {
     ExpectFormatsKept();
 }
 
+// Translating again from inside the letter after a whole run: Ctrl+E from
+// each list item, and F10 on the list's intro marked whole with F7 (its
+// paragraph end included), also after a sentence translated with F9, which
+// leaves the pairing of sentences to the views' synchronisation. The engine
+// gives the same translations again, so every paragraph of the target reads
+// and looks as after the whole run: none is lost, merged, renumbered or given
+// another paragraph's format.
+TEST_F(TransFormat, RestFromEachListItemAndAWholeParagraphLeaveEveryParagraphAsItWas) {
+    struct Case {
+        const char* at; // the caret goes into the paragraph that starts so
+        int command;
+        const char* f9First; // a sentence translated with F9 before, or none
+    } cases[] = {
+        {"Das Angebot", CMainFrame::ID_TRANS_REST, nullptr},
+        {"Die Zahlung", CMainFrame::ID_TRANS_REST, nullptr},
+        {"Bei Abnahme", CMainFrame::ID_TRANS_REST, nullptr},
+        {"Bitte beachten", CMainFrame::ID_TRANS_MARKED, nullptr},
+        {"Bitte beachten", CMainFrame::ID_TRANS_MARKED, "Wir w"},
+        {"Die Zahlung", CMainFrame::ID_TRANS_REST, "Wir w"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at << (c.f9First ? " after F9" : ""));
+        ASSERT_TRUE(
+            source->LoadFile(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.rtf"), kFormatRtf));
+        MessageBoxRecorder boxes({IDYES}); // the last case's translation is replaced
+        frame->OnTransAll();
+        WaitForRun();
+        const std::vector<Paragraph> before = ParagraphsOf(target->Control());
+        const QString text = source->Control()->PlainText();
+        // A click into a paragraph, then the command.
+        const auto run = [&](const char* paragraph, int command) {
+            const int at = int(text.indexOf(QString::fromUtf8(paragraph)));
+            ASSERT_GT(at, 0) << paragraph;
+            frame->SetActiveView(source);
+            source->SetSelection(at + 3, at + 3);
+            if (command == CMainFrame::ID_TRANS_MARKED) {
+                ASSERT_TRUE(frame->Commands()->Execute(CMainFrame::ID_MARK));
+            }
+            ASSERT_TRUE(frame->Commands()->Execute(command));
+            WaitForRun();
+        };
+        if (c.f9First)
+            run(c.f9First, CMainFrame::ID_TRANS_SENTENCE);
+        run(c.at, c.command);
+        const std::vector<Paragraph> after = ParagraphsOf(target->Control());
+        if (after.size() != before.size()) {
+            ADD_FAILURE() << after.size() << " paragraphs, not " << before.size() << ":\n"
+                          << target->Control()->PlainText().toStdString();
+            continue;
+        }
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].text.toStdString(), before[i].text.toStdString()) << i;
+            EXPECT_EQ(Describe(after[i]), Describe(before[i])) << i;
+        }
+        ExpectFormatsKept();
+    }
+}
+
 // F7 on the list's intro marks the intro alone, with and without the
 // line-break option; a line break inside a paragraph follows the option.
 TEST_F(TransFormat, AParagraphEndEndsTheMarkedSentence) {

@@ -3,6 +3,7 @@
 // reading for one place or always, the commands' states, the status text of
 // the level, erasing the groups of the sample letter, and a translation taken
 // from the sentence pane.
+#include "frame/command_ids.h"
 #include "loop_fixture.h"
 #include "model/internal_translation_unit.h"
 #include "model/tu_binary_attribute.h"
@@ -21,6 +22,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
@@ -86,11 +88,19 @@ protected:
                  : nullptr;
         return attr ? static_cast<AlternativesList*>(attr->getPointerValue()) : nullptr;
     }
-    QColor BackgroundAt(int pos) {
-        QTextCursor c(target->Control()->document());
-        c.setPosition(pos + 1);
-        const QBrush b = c.charFormat().background();
-        return b.style() == Qt::NoBrush ? QColor() : b.color();
+    // The mark shown over the character at pos.
+    QColor BackgroundAt(int pos) { return target->Control()->ShownMarkAt(pos); }
+    // The whole target as the RTF filter saves it.
+    QByteArray Rtf() {
+        TextTransfer all;
+        all.kind = TextTransfer::Rtf;
+        all.selectionOnly = false;
+        EXPECT_TRUE(target->Control()->Save(all));
+        return all.data;
+    }
+    void Click(int pos) {
+        QTest::mouseClick(target->Control()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          PointOf(target->Control(), pos));
     }
     bool Enabled(int id) { return frame->Commands()->QueryState(id).IsEnabled(); }
     // Every unit's target text stands where its span says (the characters
@@ -105,9 +115,11 @@ protected:
             const QString there =
                 tgt.mid(unit->getTargetLBoundary() + unit->getTargetPaddingBefore(), t.size());
             ASSERT_EQ(there.size(), t.size()) << "unit " << i;
-            for (qsizetype k = 0; k < t.size(); ++k)
-                if (t.at(k) != u'*' && t.at(k) != u'+')
+            for (qsizetype k = 0; k < t.size(); ++k) {
+                if (t.at(k) != u'*' && t.at(k) != u'+') {
                     EXPECT_EQ(there.at(k), t.at(k)) << "unit " << i << " at " << k;
+                }
+            }
         }
     }
 
@@ -302,6 +314,45 @@ TEST_F(WordAlternatives, UseAndAlwaysUseFromTheTargetMenu) {
         << Text(target).toStdString();
 }
 
+// The mark of a clicked reading only shows the choice: the text's formats,
+// the undo steps, the saved file and a copy of the text stay as they were.
+// "Use this translation" after such a click takes the reading all the same.
+TEST_F(WordAlternatives, AClickedReadingIsMarkedOnlyOnTheScreenAndCanBeUsed) {
+    TranslateAll(QStringLiteral("Der Kunde hat bezahlt."));
+    const QString text = Text(target);
+    const int client = int(text.indexOf(QStringLiteral("client")));
+    ASSERT_GT(client, 0) << text.toStdString();
+    frame->SetActiveView(target);
+    const QByteArray saved = Rtf();
+    QTextDocument* document = target->Control()->document();
+    const int undoSteps = document->availableUndoSteps();
+
+    Click(client + 2);
+    ASSERT_EQ((*ListOfUnit(0))[0].getSelectedAlternative(), 2);
+    EXPECT_EQ(BackgroundAt(client), COutputView::MarkedBackground());
+    EXPECT_EQ(Rtf(), saved);
+    EXPECT_EQ(document->availableUndoSteps(), undoSteps);
+    int shaded = 0;
+    for (int pos = 0; pos < int(text.size()); ++pos) {
+        QTextCursor c(document);
+        c.setPosition(pos + 1);
+        shaded += c.charFormat().background().style() != Qt::NoBrush ? 1 : 0;
+    }
+    EXPECT_EQ(shaded, 0);
+    Select(target, 0, int(text.size()));
+    target->Control()->Copy();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(copied->data(QStringLiteral("text/rtf")).contains("\\chcbpat"));
+    EXPECT_FALSE(copied->html().contains(QStringLiteral("background")));
+
+    CaptureMenus(CMainFrame::ID_WA_USE_TRANSLATION);
+    RightClick(target, client + 2);
+    EXPECT_TRUE(Text(target).startsWith(QStringLiteral("The client {customer|client|patron}")))
+        << Text(target).toStdString();
+    ExpectPairsConsistent();
+}
+
 TEST_F(WordAlternatives, TheStatesOfUseAndAlwaysUse) {
     TranslateAll(QStringLiteral("Der Kunde hat bezahlt."));
     const QString text = Text(target);
@@ -448,6 +499,35 @@ TEST_F(WordAlternatives, TheSentencePaneChoiceReplacesOnlyInItsOwnSentence) {
     EXPECT_EQ(Text(target), after);
     EXPECT_EQ(frame->m_wndStatusBar->currentMessage(), ResString(61442));
     EXPECT_EQ(QApplication::clipboard()->text().trimmed(), QStringLiteral("A dog sleeps."));
+}
+
+// A translation taken from the sentence pane is one step of undo: after a
+// click into the target, Ctrl+Z gives the text back exactly as it stood
+// before the choice, and Redo the choice.
+TEST_F(WordAlternatives, UndoAfterAChoiceFromTheSentencePaneGivesBackTheTextBeforeIt) {
+    // The engine keeps its further translations of each sentence.
+    lksettings::GetPUebersetzer()->SetOpt(lksettings::GetPUebersetzer()->GetOpt() | 4);
+    TranslateAll(QString::fromUtf8("Das Haus ist gro\u00df. Der Kunde hat bezahlt."));
+    ASSERT_EQ(frame->m_nSentInfo, 2);
+    const SentInfo* first = frame->m_ppSentInfo[0];
+    ASSERT_GE(first->translations.size(), 2) << "no further translation of the sentence";
+    // The last one differs from the first in more than one character.
+    const int other = int(first->translations.size()) - 1;
+    const QString before = Text(target);
+    ASSERT_TRUE(before.contains(u'{')) << before.toStdString();
+    frame->SetActiveView(target);
+    Click(4);
+    frame->OnUseAlternative(0, other);
+    const QString chosen = Text(target);
+    ASSERT_TRUE(chosen.startsWith(first->translations.at(other).trimmed())) << chosen.toStdString();
+
+    // A click into the target, then Ctrl+Z once.
+    Click(4);
+    frame->SetActiveView(target);
+    ASSERT_TRUE(frame->Commands()->Execute(cmd::ID_EDIT_UNDO));
+    EXPECT_EQ(Text(target).toStdString(), before.toStdString());
+    ASSERT_TRUE(target->Control()->Redo());
+    EXPECT_EQ(Text(target).toStdString(), chosen.toStdString());
 }
 
 // The sample letter, translated whole with the default options on a lexicon

@@ -85,7 +85,9 @@ protected:
     }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
                QWidget* widget) override {
+        owner_->PaintShownMarks(painter, false);
         QGraphicsTextItem::paint(painter, option, widget);
+        owner_->PaintShownMarks(painter, true);
         if (showControlChars)
             PaintControlChars(painter);
     }
@@ -761,6 +763,7 @@ void TextControl::Empty() {
     {
         Internal in(internalDepth_);
         doc_->clear();
+        shownMarks_.clear();
         fieldNumbers_.clear();
         pendingFields_.clear();
         displayBreaks_ = 0;
@@ -1177,6 +1180,86 @@ void TextControl::SetRangeColors(int start, int end, const QColor& text, const Q
         c.mergeCharFormat(f);
     }
     Flush();
+}
+
+void TextControl::SetShownMark(int start, int end, const QColor& text, const QColor& background) {
+    ClearShownMarks(start, end);
+    const QTextCursor range = RangeCursor(start, end);
+    if (!range.hasSelection())
+        return;
+    shownMarks_.push_back({range, text, background});
+    item_->update();
+}
+
+void TextControl::ClearShownMarks(int start, int end) {
+    const QTextCursor range = RangeCursor(start, end);
+    const int lo = range.selectionStart(), hi = range.selectionEnd();
+    const auto gone =
+        std::remove_if(shownMarks_.begin(), shownMarks_.end(), [&](const ShownMark& m) {
+            return !m.range.hasSelection() || m.range.document() != doc_ ||
+                   (m.range.selectionStart() < std::max(hi, lo + 1) && m.range.selectionEnd() > lo);
+        });
+    if (gone == shownMarks_.end())
+        return;
+    shownMarks_.erase(gone, shownMarks_.end());
+    item_->update();
+}
+
+QColor TextControl::ShownMarkAt(int position) const {
+    for (const ShownMark& m : shownMarks_)
+        if (m.range.document() == doc_ && m.range.selectionStart() <= position &&
+            position < m.range.selectionEnd())
+            return m.background;
+    return QColor();
+}
+
+void TextControl::PaintShownMarks(QPainter* painter, bool text) const {
+    // Marks whose text is gone (or whose document was replaced) go.
+    std::erase_if(shownMarks_, [this](const ShownMark& m) {
+        return !m.range.hasSelection() || m.range.document() != doc_;
+    });
+    QAbstractTextDocumentLayout* layout = doc_->documentLayout();
+    for (const ShownMark& m : shownMarks_) {
+        if (text && !m.text.isValid())
+            continue;
+        const int start = m.range.selectionStart(), end = m.range.selectionEnd();
+        for (QTextBlock b = doc_->findBlock(start); b.isValid() && b.position() < end;
+             b = b.next()) {
+            QTextLayout* tl = b.layout();
+            if (!tl || tl->lineCount() == 0)
+                continue;
+            const QPointF origin = layout->blockBoundingRect(b).topLeft();
+            const int from = std::max(start - b.position(), 0);
+            const int to = std::min(end - b.position(), b.length() - 1);
+            if (to <= from)
+                continue;
+            for (int i = 0; i < tl->lineCount(); ++i) {
+                const QTextLine line = tl->lineAt(i);
+                const int lineFrom = std::max(from, line.textStart());
+                const int lineTo = std::min(to, line.textStart() + line.textLength());
+                if (lineTo <= lineFrom)
+                    continue;
+                const qreal x0 = line.cursorToX(lineFrom), x1 = line.cursorToX(lineTo);
+                const QRectF rect(origin.x() + std::min(x0, x1), origin.y() + line.y(),
+                                  std::abs(x1 - x0), line.height());
+                if (!text) {
+                    painter->fillRect(rect, m.background);
+                    continue;
+                }
+                // The marked characters drawn again in the mark's colours.
+                QTextLayout::FormatRange marked;
+                marked.start = lineFrom;
+                marked.length = lineTo - lineFrom;
+                marked.format.setForeground(m.text);
+                if (m.background.isValid())
+                    marked.format.setBackground(m.background);
+                painter->save();
+                painter->setClipRect(rect, Qt::IntersectClip);
+                tl->draw(painter, origin, {marked}, rect);
+                painter->restore();
+            }
+        }
+    }
 }
 
 QStringList TextControl::FontList() {

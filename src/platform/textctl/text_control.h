@@ -244,6 +244,17 @@ public:
     QColor TextColor() const;                      // invalid when mixed
     void SetTextColor(const QColor& color);
     void SetRangeColors(int start, int end, const QColor& text, const QColor& background);
+    // A colour mark over [start, end) that is only shown: drawn with the
+    // text, it is no format of it, so no undo step, saved file, copy or
+    // transfer to another control carries it. It follows the text it covers
+    // through edits and goes when that text goes. A valid text colour draws
+    // the marked text in it; an invalid one keeps the text's own colour.
+    void SetShownMark(int start, int end, const QColor& text, const QColor& background);
+    // Takes away the shown marks that overlap [start, end).
+    void ClearShownMarks(int start, int end);
+    // The background of the shown mark over the character at `position`;
+    // invalid when there is none.
+    QColor ShownMarkAt(int position) const;
     static QStringList FontList();
     static QList<int> SizeList(const QString& face);
     bool ShowFontDialog();
@@ -402,6 +413,9 @@ private:
     // The selection: the text item's, or the one kept during a batch.
     QTextCursor ItemCursor() const;
     void KeepGlyphsAt(int position);
+    // The shown marks as the text item draws them: their backgrounds under
+    // the text, or the text of those with a colour of their own over it.
+    void PaintShownMarks(QPainter* painter, bool text) const;
     void SetItemCursor(const QTextCursor& cursor);
     QTextCursor RangeCursor(int start, int end) const;
     QTextCursor SelectionCursor() const;
@@ -452,6 +466,11 @@ private:
     QTextCursor batched_; // the selection during a batch
     bool batchSet_ = false;
     int glyphsKeptAt_ = -1; // the paragraph that keeps its glyphs (see KeepGlyphsAt)
+    struct ShownMark {
+        QTextCursor range; // follows the edits of the text
+        QColor text, background;
+    };
+    mutable std::vector<ShownMark> shownMarks_;
     UndoKind lastEdit_ = UndoKind::None;
     mutable std::vector<UndoKind> undoKinds_; // one per undo step of the document
     bool undoKindOpen_ = false;               // a new step waits for its change
