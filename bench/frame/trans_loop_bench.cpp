@@ -7,7 +7,10 @@
 // cost more as the document grows shows it there) and, for the largest
 // text, the peak memory after the run against the text merely opened. A
 // last run translates the whole file with the window shown on the offscreen
-// platform, so that painting is counted as in the running program.
+// platform, so that painting is counted as in the running program, and one
+// more in the program itself: started as its main starts it, the text in
+// its window and Ctrl+T pressed there. Every frame is made with the views,
+// panes and services the program's main gives it.
 //
 // The machine the benchmark runs on is often busy, and the engine alone is
 // quick, so one pass of it swings widely: the engine pass runs three times
@@ -19,28 +22,34 @@
 //
 // Usage: trans_loop_bench [--sizes=1000,3000,9000] [--shown=3000] [--rest]
 //   --sizes   sentence counts of the hidden runs (0 or empty: none)
-//   --shown   sentence count of the run with the window shown (0: none)
+//   --shown   sentence count of the runs with the window shown and of the
+//             program's own window (0: none)
 //   --limit   stop each run after this many sentences (for profiling)
 //   --rest    after the 3,000-sentence run: the rest-of-text command from
 //             the middle and clearing all translations, timed
+#include "app/lk_app.h"
 #include "app/lk_doc.h"
+#include "editions/edition_traits.h"
 #include "frame/main_frame.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "programs/compose/compose.h"
 #include "views/lk_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -128,28 +137,20 @@ QString TextOf(const QStringList& lines, const std::vector<int>& counts, int sen
 
 int g_limit = 0;
 
-RunResult RunLoop(const QString& text, bool shown, bool rest) {
+// Times one whole-text run in a frame whose views are made: the text is
+// put into the source view, laid out, and `start` starts the run (the
+// command, or the key the user presses). With `engine`, the engine alone
+// then translates the same sentences for the ratio.
+RunResult TimeRun(CMainFrame* frame, const QString& text, const std::function<void()>& start,
+                  bool engine, bool rest) {
     RunResult result;
     result.characters = text.size();
-    CLKDoc doc;
-    g_nTransDir = 0;
-    auto* frame = new CMainFrame(&doc);
-    if (!frame->LoadFrame()) {
-        std::fprintf(stderr, "the frame could not be made\n");
-        std::exit(1);
-    }
-    frame->ClearBusyFlags();
     auto* source = dynamic_cast<CLKView*>(frame->GetInputView());
     auto* target = dynamic_cast<CLKView*>(frame->GetOutputView());
     if (!source || !target || !frame->HandleTransLoading()) {
         std::fprintf(stderr, "no views or no translator: %s\n",
                      qPrintable(relay32::LastErrorText()));
         std::exit(1);
-    }
-    if (shown) {
-        frame->resize(1400, 900);
-        frame->show();
-        QCoreApplication::processEvents();
     }
     {
         SystemModeGuard quiet(source);
@@ -178,7 +179,7 @@ RunResult RunLoop(const QString& text, bool shown, bool rest) {
     QElapsedTimer clock;
     const qint64 cpuStart = CpuNs();
     clock.start();
-    frame->OnTransAll();
+    start();
     while (frame->isbusy != 0 || frame->TransLoop != 0) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         while (int(at.size()) <= frame->m_nSentInfo)
@@ -199,6 +200,8 @@ RunResult RunLoop(const QString& text, bool shown, bool rest) {
     result.lastMs = MeanMs(at, std::max(1, n - window), n - 1);
     if (n >= 1)
         result.endMs = double(at[size_t(n)] - at[size_t(n - 1)]) / 1e6;
+    if (!engine)
+        return result;
 
     // The engine alone on the very sentences the loop sent.
     QStringList sentences;
@@ -250,7 +253,66 @@ RunResult RunLoop(const QString& text, bool shown, bool rest) {
         frame->ClearTranslations();
         std::printf("  clearing %d translations: %.0f ms\n", n, clock.nsecsElapsed() / 1e6);
     }
+    return result;
+}
+
+// The frame made as the program makes it (the same views, panes and
+// services), hidden, or shown with the assistant pane in front; the run is
+// started by its command.
+RunResult RunLoop(const QString& text, bool shown, bool rest) {
+    CLKDoc doc;
+    g_nTransDir = 0;
+    auto* frame = new CMainFrame(&doc);
+    if (!frame->LoadFrame()) {
+        std::fprintf(stderr, "the frame could not be made\n");
+        std::exit(1);
+    }
+    frame->ClearBusyFlags();
+    // The user's settings, as the program's first showing reads them (a
+    // frame without them reads every sentence aloud).
+    frame->RestoreUserSettings();
+    g_nTransDir = 0;
+    if (shown) {
+        frame->resize(1400, 900);
+        frame->show();
+        frame->OnShowPane(257);
+        QCoreApplication::processEvents();
+    }
+    const RunResult result = TimeRun(
+        frame, text, [frame] { frame->OnTransAll(); }, true, rest);
     delete frame;
+    QCoreApplication::processEvents();
+    return result;
+}
+
+// The program itself: started as its main starts it (the application
+// object, its settings, the first showing of its window with the assistant
+// page), the text in its source view, and Ctrl+T pressed there.
+RunResult RunProgramWindow(const QString& text) {
+    CLKApp::SetExitFunction([](int) {});
+    RunResult result;
+    {
+        CLKApp app(edition::Traits(), &CreateMainFrame);
+        if (!app.InitInstance(QString())) {
+            std::fprintf(stderr, "the program did not start\n");
+            std::exit(1);
+        }
+        auto* frame = static_cast<CMainFrame*>(app.MainFrame());
+        frame->resize(1400, 900);
+        g_nTransDir = 0;
+        QCoreApplication::processEvents();
+        auto* source = dynamic_cast<CLKView*>(frame->GetInputView());
+        result = TimeRun(
+            frame, text,
+            [frame, source] {
+                frame->activateWindow();
+                source->Control()->setFocus();
+                QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
+            },
+            false, false);
+        app.ExitInstance(0);
+    }
+    CLKApp::SetExitFunction(nullptr);
     QCoreApplication::processEvents();
     return result;
 }
@@ -321,7 +383,8 @@ int main(int argc, char** argv) {
     lksettings::_InitLKGui({});
     lksettings::_InitUebersetzer({});
     relay32::SetLexiconFolder(QStringLiteral(LARK_LEXICONS));
-    CMainFrame::SetViewFactory(&CreateTextView);
+    // The views, panes and services the program's main gives its frame.
+    ComposeProgram();
 
     QFile file(QStringLiteral(LARK_SAMPLES "/long-de.txt"));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -391,10 +454,20 @@ int main(int argc, char** argv) {
         const auto hidden =
             results.count(shownSize) ? results[shownSize] : RunLoop(text, false, false);
         const RunResult shown = RunLoop(text, true, false);
-        std::printf("window shown: %d sentences in %.2f s, hidden %.2f s: %+.1f %%\n",
-                    shown.sentences, shown.loopNs / 1e9, hidden.loopNs / 1e9,
-                    hidden.loopNs ? (double(shown.loopNs) / double(hidden.loopNs) - 1.0) * 100.0
-                                  : 0.0);
+        const RunResult program = RunProgramWindow(text);
+        const auto against = [&hidden](const char* what, const RunResult& r) {
+            std::printf(
+                "%s: %d sentences in %.2f s (CPU %.3f ms per sentence), hidden loop "
+                "%.2f s (CPU %.3f ms): %+.1f %% (CPU %+.1f %%)\n",
+                what, r.sentences, r.loopNs / 1e9,
+                r.sentences ? r.loopCpuNs / 1e6 / r.sentences : 0.0, hidden.loopNs / 1e9,
+                hidden.sentences ? hidden.loopCpuNs / 1e6 / hidden.sentences : 0.0,
+                hidden.loopNs ? (double(r.loopNs) / double(hidden.loopNs) - 1.0) * 100.0 : 0.0,
+                hidden.loopCpuNs ? (double(r.loopCpuNs) / double(hidden.loopCpuNs) - 1.0) * 100.0
+                                 : 0.0);
+        };
+        against("window shown, assistant in front", shown);
+        against("the program's window, Ctrl+T", program);
     }
     lksettings::_ExitOptionen();
     return 0;

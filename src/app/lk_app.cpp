@@ -17,9 +17,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdlib>
@@ -70,6 +73,27 @@ int langIdOfGuiLang(int guiLang) {
     default:
         return 0x409; // English for a language we do not have
     }
+}
+
+// Lets the window draw itself once (at most a second): the events that
+// show and paint it, not the user's keys and clicks.
+void waitForFirstPaint(QWidget* window) {
+    if (!window || !window->isVisible())
+        return;
+    QEventLoop loop;
+    struct PaintSeen : QObject {
+        QEventLoop* loop = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                QMetaObject::invokeMethod(loop, &QEventLoop::quit, Qt::QueuedConnection);
+            return false;
+        }
+    } watcher;
+    watcher.loop = &loop;
+    window->installEventFilter(&watcher);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -247,10 +271,6 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     // document, before the file of the command line is loaded into it.
     m_frame->FrameWindow()->InitialUpdateFrame();
     ILKTextView* source = m_frame->GetInputTextView();
-    if (!commandLine.isEmpty() && !CommandLineOpensNothing(commandLine) && source) {
-        m_openedFile = commandLine;
-        source->LoadFileByName(commandLine, true);
-    }
     if (source) {
         source->SetControlOptions(0x829);
         m_frame->FrameWindow()->SetActiveView(source->AsView());
@@ -261,6 +281,19 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     m_frame->InitialShowWindow(1);
     if (!m_mainWindow)
         m_mainWindow = m_frame->FrameWindow();
+    // The window stands before the file of the command line is read: the
+    // user sees the program at once, and the load shows its progress in it,
+    // as File > Open does.
+    if (!commandLine.isEmpty() && !CommandLineOpensNothing(commandLine) && source) {
+        waitForFirstPaint(m_frame->FrameWindow());
+        // The window may have gone while it was drawn.
+        if (!m_frame || !(source = m_frame->GetInputTextView()))
+            return false;
+        m_openedFile = commandLine;
+        source->LoadFileByName(commandLine, true);
+        m_frame->FrameWindow()->SetActiveView(source->AsView());
+        m_frame->OnCaretMoved();
+    }
     return true;
 }
 

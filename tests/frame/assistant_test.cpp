@@ -163,7 +163,8 @@ TEST_F(Assistant, TheSameStateTwiceChangesNothingAndStatusLinesGoToTheHistory) {
     frame->AssiCreatestate(7, false, false);
     frame->AssiSetStatus("first", true);
     frame->AssiSetStatus("second", true);
-    EXPECT_TRUE(Shown().contains("second"));
+    // Status lines in quick succession are drawn together, the last one too.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Shown().contains("second"); }, 2000));
     const QString before = pane->PageSource();
     EXPECT_EQ(frame->AssiCreatestate(7, false, false), 1);
     EXPECT_EQ(pane->PageSource(), before);
@@ -234,6 +235,7 @@ TEST_F(Assistant, OutsideNamesShowAsTextAndTheirLinksRunNothing) {
         EXPECT_TRUE(link.startsWith("cmd:")) << link.toStdString();
     // A link to a file the program did not write opens nothing.
     frame->AssiSetStatus(QStringLiteral("<a href=\"exec?/bin/sh\">sh</a>"), false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Links().contains("exec?/bin/sh"); }, 2000));
     Click("exec?/bin/sh");
     EXPECT_EQ(beeps, 0);
     EXPECT_EQ(frame->AssiGetState(), 1);
@@ -415,6 +417,9 @@ TEST_F(Assistant, EachOptionChangesTheProgramAndSurvivesARestart) {
     ASSERT_NE(pane, nullptr);
     frame->RestoreUserSettings();
     ASSERT_TRUE(frame->HandleTransLoading());
+    // The pane draws its pages where the user sees them.
+    frame->show();
+    frame->OnShowPane(257);
     expectEffects("after a restart");
 }
 

@@ -11,6 +11,7 @@
 #include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
+#include "platform/command_registry.h"
 #include "platform/res_string.h"
 #include "views/lk_view.h"
 
@@ -76,7 +77,9 @@ protected:
         source = dynamic_cast<CLKView*>(frame->GetInputView());
         target = dynamic_cast<CLKView*>(frame->GetOutputView());
         ASSERT_TRUE(source && target);
-        QTest::qWait(50);
+        // The file is read after the window shows, its load holds the
+        // commands for its time, and the idle update gives them back.
+        QTest::qWait(CommandRegistry::kIdleUpdateMs + 50);
     }
 
     QTemporaryDir dir;

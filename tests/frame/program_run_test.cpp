@@ -1,6 +1,8 @@
 // The full program as its main starts it, driven by its keys: a German text
 // named on the command line is translated with Ctrl+T.
+#include "app/frame_iface.h"
 #include "app/lk_app.h"
+#include "app/text_view_iface.h"
 #include "editions/edition.h"
 #include "editions/edition_traits.h"
 #include "frame/main_frame.h"
@@ -64,6 +66,55 @@ TEST(ProgramRun, CtrlTTranslatesTheTextNamedOnTheCommandLine) {
         EXPECT_TRUE(lines[1].contains(QStringLiteral("{customer|client|patron}")));
         EXPECT_TRUE(lines[1].contains(QStringLiteral("has not paid the invoice")))
             << lines[1].toStdString();
+        app.ExitInstance();
+    }
+    RemoveProgramParts();
+    lksettings::_ExitOptionen();
+    SetResourceLanguage(ResLanguage::English);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The user sees the window before a file of the command line is read: its
+// first painting shows no file yet, and after the start the file is there.
+TEST(ProgramRun, TheWindowIsDrawnBeforeTheCommandLinesFileIsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    UseOwnSettingsFolder(dir);
+    const QString path = dir.filePath(QStringLiteral("brief.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Der Mann ist zu Hause.\n");
+    }
+    InstallProgramParts();
+    MessageBoxRecorder boxes;
+    struct FirstPaint : QObject {
+        bool painted = false;
+        QString fileThen = QStringLiteral("-");
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (painted || event->type() != QEvent::Paint || !qobject_cast<CMainFrame*>(watched))
+                return false;
+            painted = true;
+            const CLKApp* app = CLKApp::Instance();
+            ILKTextView* source =
+                app && app->MainFrame() ? app->MainFrame()->GetInputTextView() : nullptr;
+            fileThen = source ? source->FilePath() : QStringLiteral("no view");
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    {
+        CLKApp app(edition::Traits(), &CreateMainFrame);
+        ASSERT_TRUE(app.InitInstance(path));
+        qApp->removeEventFilter(&watch);
+        EXPECT_TRUE(watch.painted);
+        EXPECT_TRUE(watch.fileThen.isEmpty()) << watch.fileThen.toStdString();
+        auto* frame = static_cast<CMainFrame*>(app.MainFrame());
+        ASSERT_NE(frame, nullptr);
+        auto* source = dynamic_cast<CLKView*>(frame->GetInputView());
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->FilePath(), path);
+        EXPECT_TRUE(source->Control()->PlainText().startsWith(QStringLiteral("Der Mann")));
         app.ExitInstance();
     }
     RemoveProgramParts();

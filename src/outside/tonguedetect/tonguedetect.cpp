@@ -4,9 +4,14 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryFile>
 
+#include <fingerprint.h>
 #include <textcat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <iterator>
 
 #include <mutex>
 
@@ -16,57 +21,138 @@ namespace {
 // The languages of the translation directions; no other fingerprint is
 // loaded, so a text is always judged among these.
 constexpr const char* kLanguages[] = {"de", "en", "fr", "it", "es", "nl"};
+constexpr int kLanguageCount = int(std::size(kLanguages));
 
 // Below this many bytes of letters a judgement is a guess.
 constexpr int kMinimumBytes = 24;
 // Enough text to judge; the classifier's time grows with the text.
 constexpr int kSampleBytes = 4000;
+// The n-grams of a fingerprint, as the data package's files hold them.
+constexpr int kNgrams = 400;
+// Scores closer to the best than this count as a tie: the text's language
+// cannot be told.
+constexpr double kTieRatio = 1.03;
 
+// What one sentence needs before it may leave the user's direction: short
+// headings, table cells, names and numbers score close together in every
+// language and would go the wrong way on a guess. Its own words, enough
+// letters, and a clear lead of the other language over the user's source
+// language.
+constexpr int kSwitchMinimumWords = 3;
+constexpr int kSwitchMinimumLetters = 16;
+constexpr double kSwitchMargin = 1.05;
+
+// The text's letters, words apart by single blanks: digits, punctuation,
+// symbols and control characters say nothing about the language.
+QString LettersOnly(const QString& text, int* words, int* letters) {
+    QString out;
+    out.reserve(std::min<qsizetype>(text.size(), kSampleBytes));
+    int w = 0, l = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        if (out.size() >= kSampleBytes)
+            break;
+        if (c.isLetter() || c.isMark()) {
+            if (!inWord && !out.isEmpty())
+                out += u' ';
+            if (!inWord)
+                ++w;
+            inWord = true;
+            out += c;
+            ++l;
+        } else {
+            inWord = false;
+        }
+    }
+    if (words)
+        *words = w;
+    if (letters)
+        *letters = l;
+    return out;
+}
+
+struct Scores {
+    int order[kLanguageCount] = {}; // language indices, best first
+    int score[kLanguageCount] = {}; // distance by language index, smaller is closer
+    bool valid = false;
+
+    int Best() const { return order[0]; }
+    // True when no other language comes within the tie ratio of the best.
+    bool Clear() const {
+        return valid && double(score[order[1]]) >= double(score[order[0]]) * kTieRatio;
+    }
+};
+
+int LanguageIndex(const char* code) {
+    for (int i = 0; i < kLanguageCount; ++i)
+        if (std::strcmp(kLanguages[i], code) == 0)
+            return i;
+    return -1;
+}
+
+// The fingerprints of our languages, read once. A text's fingerprint is
+// compared with each of them; all distances are kept, so that a caller can
+// ask how far ahead the best language is, not only which one it is.
 struct Classifier {
-    void* handle = nullptr;
-    QString documentLanguage; // of the last whole text; decides short sentences
-    std::mutex lock;
+    void* fingerprints[kLanguageCount] = {};
+    bool loaded = false;
+    std::mutex lock; // the fingerprints' reading is not shared across threads
 
     Classifier() {
-        // The configuration lists our languages by the data package's file names.
-        QTemporaryFile conf;
-        if (!conf.open())
-            return;
-        for (const char* lang : kLanguages)
-            conf.write(QByteArray(lang) + ".lm " + lang + "\n");
-        conf.flush();
-        handle = special_textcat_Init(conf.fileName().toLocal8Bit().constData(),
-                                      TONGUEDETECT_FINGERPRINTS);
-        if (handle) {
-            textcat_SetProperty(handle, TCPROP_UTF8AWARE, TC_TRUE);
-            textcat_SetProperty(handle, TCPROP_MINIMUM_DOCUMENT_SIZE, kMinimumBytes);
+        loaded = true;
+        for (int i = 0; i < kLanguageCount; ++i) {
+            void* fp = fp_Init(kLanguages[i]);
+            if (!fp) {
+                loaded = false;
+                continue;
+            }
+            fp_SetProperty(fp, TCPROP_UTF8AWARE, TC_TRUE);
+            const QByteArray path =
+                QByteArray(TONGUEDETECT_FINGERPRINTS) + kLanguages[i] + QByteArrayLiteral(".lm");
+            if (!fp_Read(fp, path.constData(), kNgrams))
+                loaded = false;
+            fingerprints[i] = fp;
         }
     }
     ~Classifier() {
-        if (handle)
-            textcat_Done(handle);
+        for (void* fp : fingerprints)
+            if (fp)
+                fp_Done(fp);
     }
 
+    Scores Score(const QString& letters) {
+        Scores s;
+        if (!loaded)
+            return s;
+        const QByteArray utf8 = letters.toUtf8();
+        if (utf8.isEmpty())
+            return s;
+        void* unknown = fp_Init("");
+        if (!unknown)
+            return s;
+        fp_SetProperty(unknown, TCPROP_UTF8AWARE, TC_TRUE);
+        fp_SetProperty(unknown, TCPROP_MINIMUM_DOCUMENT_SIZE, 1);
+        if (fp_Create(unknown, utf8.constData(), uint4(utf8.size()), kNgrams)) {
+            for (int i = 0; i < kLanguageCount; ++i) {
+                s.score[i] = fp_Compare(fingerprints[i], unknown, INT_MAX);
+                s.order[i] = i;
+            }
+            std::stable_sort(std::begin(s.order), std::end(s.order),
+                             [&s](int a, int b) { return s.score[a] < s.score[b]; });
+            s.valid = s.score[s.order[0]] > 0;
+        }
+        fp_Done(unknown);
+        return s;
+    }
+
+    // The language of a text, empty when it is too short or the best
+    // languages tie.
     QString Classify(const QString& text) {
-        if (!handle)
+        const QString letters = LettersOnly(text, nullptr, nullptr);
+        if (letters.toUtf8().size() < kMinimumBytes)
             return {};
-        QString sample = text.left(kSampleBytes);
-        // digits and punctuation say nothing about the language
-        sample.replace(QRegularExpression(QStringLiteral("[\\d\\p{P}\\p{S}\\x00-\\x1F]+")),
-                       QStringLiteral(" "));
-        const QByteArray utf8 = sample.simplified().toUtf8();
-        if (utf8.size() < kMinimumBytes)
-            return {};
-        candidate_t* candidates = textcat_GetClassifyFullOutput(handle);
-        if (!candidates)
-            return {};
-        const int n = textcat_ClassifyFull(handle, utf8.constData(), utf8.size(), candidates);
-        QString lang;
-        // More than one candidate means the scores lie too close to tell.
-        if (n == 1 && candidates[0].name)
-            lang = QString::fromLatin1(candidates[0].name);
-        textcat_ReleaseClassifyFullOutput(handle, candidates);
-        return lang;
+        const Scores s = Score(letters);
+        return s.Clear() ? QString::fromLatin1(kLanguages[s.Best()]) : QString();
     }
 };
 
@@ -102,14 +188,30 @@ int ChooseDirection(const QString& lang, int current, int mask) {
 // unless it is in the direction's target language and the reverse direction
 // is installed; a sentence in a language no installed direction starts from
 // is not translated. A sentence in a third language stays in the user's
-// direction: short sentences are easily taken for another language, and the
-// user's choice wins over a guess.
-int SentenceDirection(const QString& lang, int current, int mask) {
+// direction, and so does any sentence without the evidence to leave it:
+// the user's choice wins over a guess.
+int SentenceDirection(const QString& text, int current, int mask) {
     const tonguekit::Direction* cur = tonguekit::GetDirection(current);
-    if (lang.isEmpty() || !cur || lang == QLatin1String(cur->source))
+    if (!cur)
         return current;
+    int words = 0, letters = 0;
+    const QString sample = LettersOnly(text, &words, &letters);
+    if (words < kSwitchMinimumWords || letters < kSwitchMinimumLetters)
+        return current;
+    const int source = LanguageIndex(cur->source);
+    Scores s;
+    {
+        Classifier& c = classifier();
+        std::lock_guard<std::mutex> guard(c.lock);
+        s = c.Score(sample);
+    }
+    if (!s.valid || !s.Clear() || source < 0 || s.Best() == source)
+        return current;
+    if (double(s.score[source]) < double(s.score[s.Best()]) * kSwitchMargin)
+        return current;
+    const QLatin1String lang(kLanguages[s.Best()]);
     if (!Installed(mask, current))
-        return ChooseDirection(lang, current, mask);
+        return ChooseDirection(QString(lang), current, mask);
     bool fromLanguage = false;
     for (int i = 0; i < tonguekit::kDirectionCount; ++i) {
         const tonguekit::Direction* d = tonguekit::GetDirection(i);
@@ -166,27 +268,22 @@ int LineBreakFinding(const QString& text) {
 int LngIdentify(const QString& text, int currentDirection, int installedMask, int flags,
                 int /*guiLang*/, QWidget* /*window*/, const QString& /*helpPath*/,
                 int /*firstSentence*/) {
-    Classifier& c = classifier();
+    if (!(flags & kWholeText))
+        return SentenceDirection(text, currentDirection, installedMask);
     QString lang;
     {
+        Classifier& c = classifier();
         std::lock_guard<std::mutex> guard(c.lock);
         lang = c.Classify(text);
-        if (flags & kWholeText)
-            c.documentLanguage = lang;
-        else if (lang.isEmpty())
-            lang = c.documentLanguage;
     }
-    if (!(flags & kWholeText))
-        return SentenceDirection(lang, currentDirection, installedMask);
     const int direction = ChooseDirection(lang, currentDirection, installedMask);
     return direction + LineBreakFinding(text) * kFindingOffset;
 }
 
-void ResetLngIdentifyOptNoFile() {
-    Classifier& c = classifier();
-    std::lock_guard<std::mutex> guard(c.lock);
-    c.documentLanguage.clear();
-}
+// Nothing an earlier call learnt decides a later one: each sentence is
+// judged on its own words (a text's language taken for its short sentences
+// sent headings and table cells the wrong way).
+void ResetLngIdentifyOptNoFile() {}
 
 int FindingOf(int result) {
     if (result >= 5001)
@@ -201,7 +298,7 @@ int DirectionOf(int result) {
 }
 
 bool Available() {
-    return classifier().handle != nullptr;
+    return classifier().loaded;
 }
 
 } // namespace tonguedetect

@@ -27,15 +27,18 @@ constexpr int kFindingOffset = 10000;
 // - for one sentence of a text the user translates in the current
 //   direction, otherwise the reverse direction when the sentence is in the
 //   current target language and the reverse is installed, and the current
-//   direction for any other language.
-// With kWholeText in flags the finding of LineBreakFinding is folded in, and
-// the language found is remembered for later calls (see below). guiLang,
-// window and helpPath are for the library's own questions; it asks none.
+//   direction for any other language. A sentence leaves the current
+//   direction only on evidence of its own: a few words and enough letters,
+//   and its language clearly ahead of the current source language; a
+//   heading, a table cell or a number keeps the user's direction.
+// With kWholeText in flags the finding of LineBreakFinding is folded in.
+// guiLang, window and helpPath are for the library's own questions; it
+// asks none.
 int LngIdentify(const QString& text, int currentDirection, int installedMask, int flags,
                 int guiLang, QWidget* window, const QString& helpPath, int firstSentence = 1);
 
-// Forgets what earlier calls learnt: the remembered language of the whole
-// text, which decides for sentences too short to judge on their own.
+// Called at a new text. No call's answer depends on an earlier one, so
+// there is nothing to forget.
 void ResetLngIdentifyOptNoFile();
 
 // The language of a text as ISO 639-1 ("de", "en", "fr", "it", "es", "nl"),

@@ -81,6 +81,8 @@ AssiDialog::AssiDialog(QWidget* parent) : CDialogResizable(IDD, parent) {
     m_wndStatic->setObjectName(QString::number(kTextId));
     m_wndStatic->setGeometry(0, 0, 220, 300);
     resize(220, 300);
+    m_renderTimer.setSingleShot(true);
+    connect(&m_renderTimer, &QTimer::timeout, this, [this] { Render(true); });
     EnsureInitialised();
 }
 
@@ -137,10 +139,12 @@ void AssiDialog::SetStatus(const QString& text, bool addToHistory) {
 }
 
 QString AssiDialog::StyleSheet() {
-    QFile file(QStringLiteral(":/assistant/assi.css"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    // Read once: the resource does not change while the program runs.
+    static const QString css = [] {
+        QFile file(QStringLiteral(":/assistant/assi.css"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return css;
 }
 
 int AssiDialog::Update(const QString& page, bool replace) {
@@ -165,17 +169,49 @@ int AssiDialog::Update(const QString& page, bool replace) {
         m_strPage = page;
     else if (!replace)
         m_strPage += page;
+    m_strPending = document;
+    m_bPending = true;
+    // A new page shows at once; new values on the same page (the status
+    // line of every sentence of a run) at most a few times a second.
+    if (!m_bLocked)
+        Render(!page.isEmpty());
+    return 1;
+}
+
+void AssiDialog::Render(bool now) {
+    if (!m_bPending || !m_pText)
+        return;
+    // A pane the user does not see is drawn when it shows again.
+    if (!isVisible())
+        return;
+    if (m_strPending == m_strShown) {
+        m_bPending = false;
+        return;
+    }
+    if (!now && m_lastRender.isValid() && m_lastRender.elapsed() < kRenderInterval) {
+        if (!m_renderTimer.isActive())
+            m_renderTimer.start(int(kRenderInterval - m_lastRender.elapsed()));
+        return;
+    }
+    m_renderTimer.stop();
+    m_bPending = false;
+    m_strShown = m_strPending;
     // Keep the reader's place when the same page is shown again with new values.
     const int scroll = m_pText->verticalScrollBar()->value();
     // The block markers are for filling and cutting only; the view shows
     // what they enclose.
     static const QRegularExpression markers(QStringLiteral("</?(_T_[A-Za-z0-9_]*|poscmd)>"));
+    QString document = m_strShown;
     document.remove(markers);
-    m_pText->clear();
     m_pText->setHtml(document);
     m_pText->verticalScrollBar()->setValue(scroll);
-    m_pText->update();
-    return 1;
+    m_lastRender.start();
+}
+
+void AssiDialog::showEvent(QShowEvent* event) {
+    CDialogResizable::showEvent(event);
+    if (!m_bLocked)
+        Render(true);
 }
 
 int AssiDialog::FillTag(const QString& tag, const QString& value) {
@@ -246,6 +282,11 @@ int AssiDialog::ApplySecondColor() {
 
 void AssiDialog::LockUpdates(bool lock) {
     setUpdatesEnabled(!lock);
+    // The steps of a new state fill and cut its page many times: it is
+    // drawn once, when they are done.
+    m_bLocked = lock;
+    if (!lock)
+        Render(true);
 }
 
 void AssiDialog::SetFailTextControl(bool fail) {

@@ -7,8 +7,10 @@
 #include "controls/dialog_resizable.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -27,6 +29,8 @@ public:
     static constexpr int IDD = 256;
     static constexpr int kTextId = 197;
     static constexpr int kMaxHistory = 5;
+    // The shortest time between two drawings of new values on one page, in ms.
+    static constexpr qint64 kRenderInterval = 250;
     // What a link word becomes: a command id, or the pane minimising itself.
     static constexpr int kMinimise = -1;
     struct LinkRow {
@@ -77,15 +81,27 @@ protected:
     bool OnInitDialog() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Beep();
+    // Gives the page waiting to be drawn to the text control: at once when
+    // now is set, else no sooner than kRenderInterval after the last time.
+    // Nothing while the pane is hidden or its updates are locked, nor when
+    // the page is the one shown.
+    void Render(bool now);
 
     QColor m_crSecond;
     QColor m_crFirst;
     QList<HistoryBit> m_history;
     int m_nState = -1;
     QString m_strPage;
+    QString m_strPending; // the page as the control is to show it
+    QString m_strShown;   // the page the control shows
+    bool m_bPending = false;
+    bool m_bLocked = false;
+    QElapsedTimer m_lastRender;
+    QTimer m_renderTimer;
     QLabel* m_wndStatic = nullptr;
     QTextBrowser* m_pText = nullptr;
     std::unique_ptr<IAssistantDriver> m_driver;

@@ -156,9 +156,28 @@ QString CSentInfoDlg::StripPage(const QString& css) const {
 
 void CSentInfoDlg::Load(const QString& document) {
     m_strPageSource = document;
-    m_pText->clear();
-    m_pText->setHtml(document);
+    m_strPending = document;
+    m_bPending = true;
+    Render();
+}
+
+// The page is given to the text control only where the user can see it: a
+// hidden pane (behind the assistant, or closed) takes the latest page when
+// it shows, and the page shown is not laid out again unchanged.
+void CSentInfoDlg::Render() {
+    if (!m_bPending || !m_pText || !isVisible())
+        return;
+    m_bPending = false;
+    if (m_strPending == m_strShown)
+        return;
+    m_strShown = m_strPending;
+    m_pText->setHtml(m_strShown);
     m_pText->verticalScrollBar()->setValue(0);
+}
+
+void CSentInfoDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Render();
 }
 
 void CSentInfoDlg::Update(const SentInfo* record, const QString* source, const QString* target) {

@@ -80,16 +80,21 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool OnInitDialog();
     void Load(const QString& document);
+    void Render();
     QString StripPage(const QString& css) const;
 
     QColor m_crSecond;
     QColor m_crFirst;
     QString m_strMessage;
     QString m_strPageSource;
+    QString m_strPending; // the page the control is to show
+    QString m_strShown;   // the page the control shows
+    bool m_bPending = false;
     const SentInfo* m_pLastRecord = nullptr;
     std::unique_ptr<ISentInfoHost> m_host;
     QPlainTextEdit* m_hiddenEdit = nullptr;

@@ -1,9 +1,13 @@
 #include "platform/bars/bar_tables.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace lark::bars {
 
@@ -200,6 +204,57 @@ bool HasOwnIcon(const QString& key) {
     return glyphs().contains(key);
 }
 
+namespace {
+
+// The sizes an icon is drawn for: the bars' small, normal and large icons
+// and the menus'.
+constexpr int kIconSizes[] = {10, 16, 24, 32};
+
+// Draws a command's tile when it is first shown, at the size shown: the
+// program has some hundred commands, and most of their icons are never
+// shown at most sizes, so drawing them all when the window is made only
+// delays its first showing.
+class GlyphIconEngine : public QIconEngine {
+public:
+    explicit GlyphIconEngine(Glyph glyph) : m_glyph(std::move(glyph)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        QPixmap& drawn = m_drawn[side];
+        if (drawn.isNull())
+            drawn = drawGlyph(m_glyph, side);
+        if (mode == QIcon::Normal || mode == QIcon::Active)
+            return drawn;
+        // Disabled and selected forms come from the toolkit, as for any icon.
+        QStyleOption option;
+        if (QStyle* style = QApplication::style())
+            return style->generatedIconPixmap(mode, drawn, &option);
+        return drawn;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = qMin(size.width(), size.height());
+        return QSize(side, side);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int side : kIconSizes)
+            sizes << QSize(side, side);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new GlyphIconEngine(*this); }
+    QString key() const override { return QStringLiteral("GlyphIconEngine"); }
+
+private:
+    Glyph m_glyph;
+    QHash<int, QPixmap> m_drawn;
+};
+
+} // namespace
+
 QIcon CommandIcon(const QString& key) {
     static QHash<QString, QIcon> cache;
     auto it = cache.find(key);
@@ -212,10 +267,7 @@ QIcon CommandIcon(const QString& key) {
         glyph.text = key.right(2);
         glyph.colour = QColor(90, 90, 90);
     }
-    QIcon icon;
-    for (int size : {10, 16, 24, 32})
-        icon.addPixmap(drawGlyph(glyph, size));
-    return *cache.insert(key, icon);
+    return *cache.insert(key, QIcon(new GlyphIconEngine(std::move(glyph))));
 }
 
 QIcon CommandIcon(int commandId) {

@@ -67,8 +67,12 @@ QString skinSheet(const QString& skin) {
     return QString();
 }
 
+// A new style sheet styles every widget of the window again: a look set
+// twice in a row (as a theme's steps do) is not applied again.
 void apply(QMainWindow* frame) {
-    frame->setStyleSheet(LookStyleSheet(frame));
+    const QString sheet = LookStyleSheet(frame);
+    if (frame->styleSheet() != sheet)
+        frame->setStyleSheet(sheet);
 }
 } // namespace
 

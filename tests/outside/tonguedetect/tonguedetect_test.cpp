@@ -83,14 +83,48 @@ TEST(Tonguedetect, ASentenceKeepsTheUsersDirectionButForItsReverse) {
             << c.what;
 }
 
-TEST(Tonguedetect, ShortSentencesFollowTheWholeTextUntilReset) {
-    tonguedetect::ResetLngIdentifyOptNoFile();
-    const QString shortText = QStringLiteral("Ja.");
-    EXPECT_EQ(tonguedetect::LngIdentify(shortText, 1, -1, 0, 1, nullptr, QString()), 1);
-    tonguedetect::LngIdentify(kGerman, 1, -1, 0x1001, 1, nullptr, QString());
-    EXPECT_EQ(tonguedetect::LngIdentify(shortText, 1, -1, 0, 1, nullptr, QString()), 0);
-    tonguedetect::ResetLngIdentifyOptNoFile();
-    EXPECT_EQ(tonguedetect::LngIdentify(shortText, 1, -1, 0, 1, nullptr, QString()), 1);
+// A sentence goes the other way only on evidence of its own. Headings,
+// table cells and numbers of an English manual stay English-German, also
+// after a German text was judged; real sentences of the other language
+// switch however short the text around them.
+TEST(Tonguedetect, ASentenceSwitchesOnlyOnEvidenceOfItsOwn) {
+    tonguedetect::LngIdentify(kGerman, 1, -1, kWholeText, 1, nullptr, QString());
+    struct Case {
+        const char* sentence;
+        int current, expected;
+    };
+    const Case cases[] = {
+        // en-de: what an English manual's short segments are
+        {"2. Connecting the hose", 1, 1},
+        {"Flow rate", 1, 1},
+        {"3000 l/h", 1, 1},
+        {"1. Safety", 1, 1},
+        {"Model", 1, 1},
+        {"Weight", 1, 1},
+        {"GP 3000", 1, 1},
+        {"6.5 kg", 1, 1},
+        {"Das ist gut.", 1, 1},
+        {"Hallo Welt", 1, 1},
+        {"\u2022 Tighten the clamp by hand.", 1, 1},
+        // de-en: German headings and cells
+        {"Artikel", 0, 0},
+        {"Preis", 0, 0},
+        {"450,00 \u20ac", 0, 0},
+        {"Hans M\u00fcller", 0, 0},
+        {"Hello world", 0, 0},
+        // real sentences of the target language go back
+        {"Die Maschine muss t\u00e4glich gereinigt werden.", 1, 0},
+        {"Vielen Dank f\u00fcr Ihre Hilfe.", 1, 0},
+        {"Wir liefern die Ware in zwei Wochen.", 1, 0},
+        {"The machine must be cleaned every day.", 0, 1},
+        {"Please send us the invoice by Friday.", 0, 1},
+        {"Thank you for your help.", 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tonguedetect::LngIdentify(QString::fromUtf8(c.sentence), c.current, -1, 0, 1,
+                                            nullptr, QString(), 1),
+                  c.expected)
+            << c.sentence;
 }
 
 TEST(Tonguedetect, LineBreakFindings) {

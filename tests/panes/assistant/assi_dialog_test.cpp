@@ -57,6 +57,7 @@ protected:
 };
 
 TEST_F(Pane, StartsWithoutStateAndShowsPagesReplacedOrAppended) {
+    pane.show();
     EXPECT_EQ(pane.State(), -1);
     ASSERT_NE(pane.TextControl(), nullptr);
     EXPECT_TRUE(pane.TextControl()->isReadOnly());
@@ -75,7 +76,54 @@ TEST_F(Pane, StartsWithoutStateAndShowsPagesReplacedOrAppended) {
     pane.FillTag("_T_X_", "new");
     pane.Update("", true);
     EXPECT_EQ(pane.PageSource(), "<p><_T_X_>new</_T_X_></p>");
-    EXPECT_EQ(Shown().trimmed(), "new");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Shown().trimmed() == "new"; }));
+}
+
+// The page is drawn when the user can see a change: a new page at once, new
+// values on the same page at most a few times a second (the last of them
+// always), nothing for a page that did not change, and nothing while the
+// pane is hidden, where showing it draws the latest page.
+TEST_F(Pane, DrawsOnlyWhatTheUserCanSee) {
+    int drawn = 0;
+    QObject::connect(pane.TextControl(), &QTextEdit::textChanged, [&drawn] { ++drawn; });
+    pane.Update("<p>hidden</p>", true);
+    EXPECT_EQ(drawn, 0);
+    pane.show();
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(Shown().trimmed(), "hidden");
+
+    pane.Update("<p>Sentence <_T_STAT_CURR>0</_T_STAT_CURR></p>", true);
+    EXPECT_EQ(drawn, 2);
+    for (int i = 1; i <= 200; ++i) {
+        pane.FillTag("_T_STAT_CURR", QString::number(i));
+        pane.Update("", true);
+    }
+    EXPECT_LE(drawn, 3);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Shown().trimmed() == "Sentence 200"; }));
+    const int settled = drawn;
+    pane.Update("", true); // the same page again
+    QTest::qWait(int(AssiDialog::kRenderInterval) + 50);
+    EXPECT_EQ(drawn, settled);
+
+    pane.hide();
+    pane.FillTag("_T_STAT_CURR", "201");
+    pane.Update("", true);
+    pane.Update("<p>another page</p>", true);
+    QTest::qWait(int(AssiDialog::kRenderInterval) + 50);
+    EXPECT_EQ(drawn, settled);
+    pane.show();
+    EXPECT_EQ(drawn, settled + 1);
+    EXPECT_EQ(Shown().trimmed(), "another page");
+
+    // The steps of a new state are drawn once, when they are done.
+    pane.LockUpdates(true);
+    pane.Update("<p>state <_T_A_>a</_T_A_></p>", true);
+    pane.FillTag("_T_A_", "b");
+    pane.Update("", true);
+    EXPECT_EQ(drawn, settled + 1);
+    pane.LockUpdates(false);
+    EXPECT_EQ(drawn, settled + 2);
+    EXPECT_EQ(Shown().trimmed(), "state b");
 }
 
 TEST_F(Pane, FillTagReplacesBlocksAndKeepsTheMarkers) {

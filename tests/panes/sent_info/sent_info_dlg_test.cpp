@@ -51,6 +51,8 @@ protected:
         auto owned = std::make_unique<FakeHost>();
         host = owned.get();
         pane = std::make_unique<CSentInfoDlg>(CSentInfoDlg::IDD, std::move(owned));
+        // The pane draws its page where the user sees it.
+        pane->show();
         record.source = QStringLiteral("Der Mann ist zu Hause.");
         record.translations = {QStringLiteral("The man is at home.")};
         host->records = {&other, &record};
@@ -61,6 +63,27 @@ protected:
     FakeHost* host = nullptr;
     std::unique_ptr<CSentInfoDlg> pane;
 };
+
+// A hidden pane (behind another pane) lays out no page for the sentences
+// of a run; shown, it has the last one, and the same page again is not
+// laid out anew.
+TEST_F(SentInfoPane, DrawsOnlyWhileShownAndOnlyWhatChanged) {
+    int drawn = 0;
+    QObject::connect(pane->TextControl(), &QTextEdit::textChanged, [&drawn] { ++drawn; });
+    pane->hide();
+    pane->ShowSentence(&other, nullptr, nullptr);
+    pane->ShowSentence(&record, nullptr, nullptr);
+    EXPECT_EQ(drawn, 0);
+    pane->show();
+    EXPECT_EQ(drawn, 1);
+    EXPECT_TRUE(Shown().contains(record.source));
+    pane->ShowSentence(&record, nullptr, nullptr);
+    EXPECT_EQ(drawn, 1);
+    other.source = QStringLiteral("Die Frau ist im Garten.");
+    pane->ShowSentence(&other, nullptr, nullptr);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_TRUE(Shown().contains(other.source));
+}
 
 TEST_F(SentInfoPane, ARecordShowsItsBlocksAndLinksOnlyWhenThereAreSeveralTranslations) {
     pane->ShowSentence(&record, nullptr, nullptr);

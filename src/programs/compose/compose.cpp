@@ -1,0 +1,60 @@
+#include "programs/compose/compose.h"
+
+#include "app/lk_app.h"
+#include "editions/edition.h"
+#include "editions/edition_traits.h"
+#include "frame/assistant_pane.h"
+#include "frame/main_frame.h"
+#include "frame/sent_info_pane.h"
+#include "frame/statistics_pane.h"
+#include "frame/unknown_words_pane.h"
+#include "panes/long_text/long_text_service.h"
+#include "services/speech/speech_service.h"
+#include "views/lk_view.h"
+#if LARK_EDITION == 0
+#include "services/archive/archive_memory.h"
+#include "services/idioms/idiom_service.h"
+#endif
+
+#include <QApplication>
+
+namespace lark {
+
+void ComposeProgram() {
+    // The splitter cells hold the source and target text views.
+    CMainFrame::SetViewFactory(&CreateTextView);
+    // The panes the frame makes with its window, and the services it calls.
+    CMainFrame::PaneFactories panes;
+    panes.unknownWords = &CreateUnknownWordsPane;
+    panes.statistics = &CreateStatisticsPane;
+    panes.sentInfo = &CreateSentInfoPane;
+    panes.assistant = &CreateAssistantPane;
+    CMainFrame::SetPaneFactories(panes);
+    CMainFrame::SetServicesSetup([](FrameServices& services) {
+        services.speech = MakeVoiceKitSpeechService();
+#if LARK_EDITION <= 1
+        // The whole-text command's file road (full and middle editions).
+        services.longText = std::make_unique<LongTextTranslation>([] { return g_hTranslator; });
+#endif
+#if LARK_EDITION == 0
+        services.idioms = MakeSaySeekIdiomService();
+        services.memory = MakeArchiveMemory([] { return g_nTransDir; });
+        services.archive = MakeSentenceArchive();
+#endif
+    });
+}
+
+int RunProgram() {
+    QApplication::setOrganizationName(QStringLiteral("Larkspire"));
+    QApplication::setApplicationName(QString::fromLatin1(edition::kProgramName));
+    ComposeProgram();
+    CLKApp theApp(edition::Traits(), &CreateMainFrame);
+    // The command line as one text: the arguments joined by blanks.
+    const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    if (!theApp.InitInstance(commandLine))
+        return theApp.ExitInstance(1);
+    const int code = QApplication::exec();
+    return theApp.ExitInstance(code);
+}
+
+} // namespace lark
