@@ -123,7 +123,7 @@ double sentencesPerSecond(const relay32::Engine& engine, const QStringList& sent
     long long done = 0;
     relay32::EngineSettings settings;
     settings.deferPair = batch;
-    constexpr qsizetype kBatch = 32;
+    constexpr qsizetype kBatch = 128;
     while (timer.elapsed() < ms)
         for (qsizetype i = 0; i < sentences.size() && timer.elapsed() < 5 * ms; i += kBatch) {
             std::vector<relay32::Analysis> analyses;

@@ -677,10 +677,7 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
             for (int i = 0; i < senses.size() && chosen < 0; ++i)
                 if (flags[size_t(i)] & lexfmt::SenseArticle)
                     chosen = i;
-        if (chosen < 0 && !settings.subjects.isEmpty())
-            for (int i = 0; i < senses.size() && chosen < 0; ++i)
-                if (settings.subjects.contains(subjects[size_t(i)]))
-                    chosen = i;
+        // Subject areas choose later, with the whole sentence as evidence.
         // The part of speech of the reading shown: its own sense marks first,
         // then what the entry carries. A word that can be a function word
         // (article, pronoun, preposition, conjunction) counts as one.
@@ -786,7 +783,7 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
 // readings by context, then word order and agreement in the target.
 void Engine::finishSentence(Analysis& a, const EngineSettings& settings,
                             const std::vector<std::shared_ptr<const Lexicon>>& extra) const {
-    ChooseByContext(a, m_source, m_target, settings.preferred);
+    ChooseByContext(a, m_source, m_target, settings.preferred, settings.subjects);
     const ReadingLookup readings = [&](const QString& form, WordChoice& w) {
         const QString key = form.toLower();
         const Found f = lookup(key, extra, true);

@@ -82,7 +82,7 @@ public:
             }
             pieces.clear();
         };
-        constexpr size_t kBatch = 32;
+        constexpr size_t kBatch = 128;
         bool first = true;
         for (const auto& [s, e] : SplitSentences(m_t->source, text, lineBreakEnds)) {
             if (cancelled()) {
