@@ -178,6 +178,30 @@ void speedEnEs() {
     }
     const relay32::Engine engine(lex, QStringLiteral("en"), QStringLiteral("es"));
     const bool pair = relay32::apertium::Available(QStringLiteral("en"), QStringLiteral("es"));
+    // The same translations sent together as one at a time.
+    if (pair) {
+        const QStringList some = sentences.mid(0, 512);
+        relay32::EngineSettings settings;
+        settings.deferPair = true;
+        std::vector<relay32::Analysis> analyses;
+        for (const QString& s : some)
+            analyses.push_back(engine.analyse(s, settings, {}, {}));
+        std::vector<relay32::Analysis*> pointers;
+        for (relay32::Analysis& a : analyses)
+            pointers.push_back(&a);
+        relay32::RetranslateManyThroughPair(QStringLiteral("en"), QStringLiteral("es"), settings,
+                                            pointers);
+        int differ = 0;
+        for (qsizetype i = 0; i < some.size(); ++i)
+            if (engine.render(analyses[size_t(i)], 0) != translate(engine, some[i])) {
+                if (++differ <= 3)
+                    std::printf("  together: %s\n  alone:    %s\n",
+                                qPrintable(engine.render(analyses[size_t(i)], 0)),
+                                qPrintable(translate(engine, some[i])));
+            }
+        std::printf("en-es: %d of %lld sentences differ sent together\n", differ,
+                    (long long)some.size());
+    }
     const double single = sentencesPerSecond(engine, sentences, 2000, false);
     const double batch = sentencesPerSecond(engine, sentences, 2000, true);
     std::printf("speed en-es (%s) on %s (%lld sentences): %.0f sentences/s one at a time, "

@@ -1070,8 +1070,31 @@ void RetranslateManyThroughPair(const QString& source, const QString& target,
     streams.reserve(analyses.size());
     for (const Analysis* a : analyses)
         streams.push_back(apertium::StreamFor(*a));
-    const auto answers =
-        apertium::throughRoad(apertium::sessionOf(settings), source, target, streams);
+    PairSession& session = apertium::sessionOf(settings);
+    std::optional<std::vector<QByteArray>> answers;
+    if (streams.size() > 1) {
+        // Several sentences go as one stream, a superblank between them that
+        // the pair passes through in its place: each program then works on
+        // them in one go instead of flushing after every sentence. Where the
+        // answer does not split into as many sentences, each goes alone.
+        static const QByteArray separator = QByteArrayLiteral("[lark-sentence]");
+        QByteArray stream;
+        for (const QByteArray& one : streams)
+            stream += (stream.isEmpty() ? QByteArray() : separator) + one;
+        if (const auto joined = apertium::throughRoad(session, source, target, {stream})) {
+            const QByteArray& answer = joined->front();
+            std::vector<QByteArray> split;
+            qsizetype from = 0;
+            for (qsizetype at; (at = answer.indexOf(separator, from)) >= 0;
+                 from = at + separator.size())
+                split.push_back(answer.mid(from, at - from));
+            split.push_back(answer.mid(from));
+            if (split.size() == streams.size())
+                answers = std::move(split);
+        }
+    }
+    if (!answers)
+        answers = apertium::throughRoad(session, source, target, streams);
     if (!answers)
         return;
     for (size_t i = 0; i < analyses.size(); ++i)

@@ -436,6 +436,41 @@ TEST_F(ApertiumTranslator, OnePipelinePerTranslatorStartedAgainOnlyWhenItDied) {
     EXPECT_NE(restarted, first);
 }
 
+// A document's sentences go through the pipeline together: each comes back
+// as it does alone, with its tags, unknown words and exempt text in place.
+TEST(ApertiumDocument, SentencesSentTogetherComeBackAsEachAlone) {
+    if (!PairInstalled())
+        GTEST_SKIP() << "apertium-eng-spa is not installed";
+    const auto lex = Lexicon::open(QStringLiteral(LARK_ROAD_LEXICONS "/lark-eng-spa.lex"), nullptr);
+    ASSERT_TRUE(lex);
+    const Engine engine(lex, QStringLiteral("en"), QStringLiteral("es"));
+    const QStringList sentences = {QStringLiteral("The big house is red."),
+                                   QStringLiteral("The <hp1>big</hp1> house."),
+                                   QStringLiteral("The Xyzzy is red."),
+                                   QStringLiteral("We paid 3,500 euros on 12 May 2024."),
+                                   QStringLiteral("The house costs 5~6 <euros> #1 / 2."),
+                                   QStringLiteral("Now."),
+                                   QStringLiteral("[lark-sentence] is no separator here.")};
+    EngineSettings together;
+    together.deferPair = true;
+    std::vector<Analysis> analyses;
+    for (const QString& s : sentences)
+        analyses.push_back(engine.analyse(s, together, {}, {}));
+    std::vector<Analysis*> pointers;
+    for (Analysis& a : analyses)
+        pointers.push_back(&a);
+    RetranslateManyThroughPair(QStringLiteral("en"), QStringLiteral("es"), together, pointers);
+    for (qsizetype i = 0; i < sentences.size(); ++i) {
+        const Analysis alone = engine.analyse(sentences[i], {}, {}, {});
+        EXPECT_EQ(engine.render(analyses[size_t(i)], kAllPos), engine.render(alone, kAllPos))
+            << qPrintable(sentences[i]);
+        EXPECT_EQ(analyses[size_t(i)].unknown, alone.unknown) << qPrintable(sentences[i]);
+    }
+    // The pair's order shows it went through the pair.
+    EXPECT_TRUE(engine.render(analyses[0], 0).contains(QStringLiteral("casa grande")))
+        << qPrintable(engine.render(analyses[0], 0));
+}
+
 TEST_F(ApertiumTranslator, ChosenAlternativesAndUserEntriesWin) {
     if (!PairInstalled())
         GTEST_SKIP() << "apertium-eng-spa is not installed";
