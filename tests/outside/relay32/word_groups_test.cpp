@@ -3,9 +3,12 @@
 // word of the source language, no spelling variants, at most five, and no
 // group on articles, pronouns or numbers below the level of every word.
 #include "outside/relay32/engine.h"
+#include "outside/relay32/segmenter.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 using namespace relay32;
@@ -102,10 +105,10 @@ TEST(Relay32WordGroups, ReadingsThatDoNotHelpChooseStayOut) {
                                      QStringLiteral("en")));
 }
 
-// The same rules on whole sentences of each direction through the real
-// lexicons: every group of the rendered target keeps them.
+// The same rules on whole sentences of each direction and on the sample
+// letter through the real lexicons: every group of the rendered target keeps them.
 TEST(Relay32WordGroups, GroupsOfRealSentencesInEachDirection) {
-    const struct {
+    struct {
         const char* pair;
         const char* from;
         const char* to;
@@ -128,6 +131,13 @@ TEST(Relay32WordGroups, GroupsOfRealSentencesInEachDirection) {
          {"Madame, Monsieur, nous vous remercions de votre lettre.",
           "Le montant s'élève à trois cents euros.", "Les marchandises seront livrées demain."}},
     };
+    // And every sentence of the sample letter.
+    QFile letter(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief-ansi.txt"));
+    ASSERT_TRUE(letter.open(QIODevice::ReadOnly));
+    const QString text = QStringDecoder("windows-1252")(letter.readAll());
+    for (const auto& [s, e] : SplitSentences(QStringLiteral("de"), text, true))
+        if (const QString t = text.mid(s, e - s).trimmed(); !t.isEmpty())
+            directions[0].sentences << t;
     int checked = 0;
     for (const auto& d : directions) {
         const auto lex = RealLexicon(d.pair);

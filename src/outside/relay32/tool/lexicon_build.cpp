@@ -1005,10 +1005,11 @@ void readTrans(Lexicon& lex, const QString& path, bool headwordGerman, bool appe
                     } else {
                         addSense(lex, matchable, in, reading, score, subject, flags, order);
                     }
-                    // "Nr." for "Nummer": the abbreviation takes the readings too.
+                    // "Nr." for "Nummer": the abbreviation takes the readings
+                    // too; codes without a full stop ("NR" of a country) do not.
                     if (headwordGerman)
                         for (const QString& a : h.abbreviations)
-                            if (!a.contains(u' ') && a.size() >= 2)
+                            if (!a.contains(u' ') && a.size() >= 3 && a.endsWith(u'.'))
                                 addSense(lex, a, in, reading, score - 10, subject, flags, order);
                     ++taken;
                 }
