@@ -9,7 +9,9 @@
 //
 // --translate xx-yy prints the translation of every line of the standard
 // input and nothing else; --words xx-yy prints, after each translation, every
-// word with its base form, parts of speech and readings.
+// word with its base form, parts of speech and readings; --groups xx-yy
+// prints each translation with the word-alternative groups of nouns, verbs,
+// adjectives and adverbs.
 // --set scores one other set of sentences in the same layout in place of the
 // two development sets (sentences kept away from the project, for instance).
 // --show prints every translation with its reference and sentence score;
@@ -215,7 +217,7 @@ void speedEnEs() {
 int main(int argc, char** argv) {
     bool showAll = false, withApertium = false;
     QString only, translateOnly;
-    bool words = false;
+    bool words = false, groups = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == u"--show")
@@ -226,8 +228,9 @@ int main(int argc, char** argv) {
             only = QString::fromLocal8Bit(argv[++i]);
         else if (a == u"--lexicons" && i + 1 < argc)
             lexiconFolder = QString::fromLocal8Bit(argv[++i]);
-        else if ((a == u"--translate" || a == u"--words") && i + 1 < argc) {
+        else if ((a == u"--translate" || a == u"--words" || a == u"--groups") && i + 1 < argc) {
             words = a == u"--words";
+            groups = a == u"--groups";
             translateOnly = QString::fromLocal8Bit(argv[++i]);
         } else if (a == u"--set" && i + 1 < argc)
             setFolders = QStringList{QString::fromLocal8Bit(argv[++i])};
@@ -248,6 +251,14 @@ int main(int argc, char** argv) {
             return 1;
         while (!in.atEnd()) {
             const QString line = QString::fromUtf8(in.readLine()).trimmed();
+            if (groups) {
+                // The translation with the word-alternative groups of every
+                // noun, verb, adjective and adverb.
+                const relay32::Analysis a = engine.analyse(line, {}, {}, {});
+                std::printf("%s\n",
+                            engine.render(a, relay32::GroupPosForLevel(94)).toUtf8().constData());
+                continue;
+            }
             std::printf("%s\n", translate(engine, line).toUtf8().constData());
             if (!words)
                 continue;
