@@ -898,8 +898,9 @@ bool Engine::offersGroup(const WordChoice& w, uint8_t groupPos, const QString& t
     // every word does.
     constexpr uint8_t closed =
         lexfmt::PosArticle | lexfmt::PosPronoun | lexfmt::PosNumber | lexfmt::PosFunction;
-    if (groupPos != kAllPos &&
-        ((w.pos & closed) || (!w.pos && (w.entryPos & closed) && !(w.entryPos & ~closed))))
+    // A number word stays one whatever else its entry lists ("zwei" as a noun).
+    if (groupPos != kAllPos && ((w.pos & closed) || (w.entryPos & lexfmt::PosNumber) ||
+                                (!w.pos && (w.entryPos & closed) && !(w.entryPos & ~closed))))
         return false;
     if (groupPos != kAllPos && !(w.pos & groupPos))
         return false;

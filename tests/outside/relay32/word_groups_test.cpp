@@ -103,6 +103,9 @@ TEST(Relay32WordGroups, ReadingsThatDoNotHelpChooseStayOut) {
     EXPECT_FALSE(Engine::offersGroup(pronoun, GroupPosForLevel(94), QStringLiteral("en")));
     EXPECT_FALSE(Engine::offersGroup(Word("Tage", PosNoun, {"days", "tage"}), PosNoun,
                                      QStringLiteral("en")));
+    WordChoice two = Word("zwei", PosNoun, {"two", "deuce", "twain"});
+    two.entryPos = PosNoun | PosNumber;
+    EXPECT_FALSE(Engine::offersGroup(two, PosNoun, QStringLiteral("en")));
 }
 
 // The same rules on whole sentences of each direction and on the sample
