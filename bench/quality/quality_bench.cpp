@@ -1,21 +1,26 @@
 // Translation quality and speed of the engine: chrF of every installed
-// direction on the held-out sentences, then de->en sentences per second over
-// long-de.txt.
+// direction on the development sentences (bench/quality/dev and
+// bench/quality/heldout, both read while the engine was tuned) and each
+// direction's sentences per second, then en->es and de->en sentences per
+// second over long-de.txt.
 //
 //   quality_bench [--show] [--only xx-yy] [--apertium] [--lexicons <folder>]
 //                 [--set <folder>]
 //
 // --translate xx-yy prints the translation of every line of the standard
 // input and nothing else; --words xx-yy prints, after each translation, every
-// word with its base form, parts of speech and readings.
-// --set scores another set of sentences in the same layout (the development
-// sentences in bench/quality/dev, for instance) in place of the held-out ones.
+// word with its base form, parts of speech and readings; --groups xx-yy
+// prints each translation with the word-alternative groups of nouns, verbs,
+// adjectives and adverbs.
+// --set scores one other set of sentences in the same layout in place of the
+// two development sets (sentences kept away from the project, for instance).
 // --show prints every translation with its reference and sentence score;
 // --apertium also scores the apertium eng-spa pair on the en->es sentences
 // when it is installed. A direction the installed apertium pairs serve
 // (en->es, en->it and en->fr through Spanish) is scored twice: through the
-// engine as the workbench runs it and through the own engine alone; the
-// speed of en->es is measured on long-de.txt put into English.
+// engine as the workbench runs it and through the own engine alone. Its
+// speed is given one sentence at a time (as the translation loop sends them)
+// and for a document's sentences sent together (as a file is translated).
 #include "chrf.h"
 
 #include "outside/relay32/apertium_road.h"
@@ -25,6 +30,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -44,10 +50,10 @@ const std::map<QString, QString> kIso3 = {{"de", "deu"}, {"en", "eng"}, {"fr", "
                                           {"it", "ita"}, {"es", "spa"}, {"nl", "nld"}};
 
 // Blocks of "xx: sentence" lines; the first line of a block is the source.
-QString setFolder = QStringLiteral(LARK_HELDOUT);
+QStringList setFolders = {QStringLiteral(LARK_DEV), QStringLiteral(LARK_HELDOUT)};
 
-std::vector<Pair> readSet(const QString& from, const QString& to) {
-    QFile f(setFolder + u'/' + from + QStringLiteral(".txt"));
+std::vector<Pair> readSet(const QString& folder, const QString& from, const QString& to) {
+    QFile f(folder + u'/' + from + QStringLiteral(".txt"));
     std::vector<Pair> out;
     if (!f.open(QIODevice::ReadOnly))
         return out;
@@ -107,6 +113,38 @@ void show(const Pair& p, const QString& hyp) {
                 qPrintable(p.reference));
 }
 
+// Sentences per second through `engine` over `sentences`, cycled until
+// `ms` have passed: one at a time, or (batch) analysed one by one and sent to
+// the direction's rule-based pair some at a time, as a document is.
+double sentencesPerSecond(const relay32::Engine& engine, const QStringList& sentences, int ms,
+                          bool batch) {
+    if (sentences.isEmpty())
+        return 0;
+    QElapsedTimer timer;
+    timer.start();
+    long long done = 0;
+    relay32::EngineSettings settings;
+    settings.deferPair = batch;
+    constexpr qsizetype kBatch = 128;
+    while (timer.elapsed() < ms)
+        for (qsizetype i = 0; i < sentences.size() && timer.elapsed() < 5 * ms; i += kBatch) {
+            std::vector<relay32::Analysis> analyses;
+            for (qsizetype j = i; j < std::min(i + kBatch, sentences.size()); ++j)
+                analyses.push_back(engine.analyse(sentences[j], settings, {}, {}));
+            if (batch) {
+                std::vector<relay32::Analysis*> pointers;
+                for (relay32::Analysis& a : analyses)
+                    pointers.push_back(&a);
+                relay32::RetranslateManyThroughPair(engine.source(), engine.target(), settings,
+                                                    pointers);
+            }
+            for (const relay32::Analysis& a : analyses)
+                engine.render(a, 0);
+            done += qsizetype(analyses.size());
+        }
+    return double(done) / (double(timer.nsecsElapsed()) / 1e9);
+}
+
 // Sentences per second of en->es as the workbench runs it, one sentence at a
 // time, over a long English text: long-de.txt put into English by the own
 // engine (varied sentences of every length), else the English manual sample
@@ -142,20 +180,36 @@ void speedEnEs() {
     }
     const relay32::Engine engine(lex, QStringLiteral("en"), QStringLiteral("es"));
     const bool pair = relay32::apertium::Available(QStringLiteral("en"), QStringLiteral("es"));
-    QElapsedTimer timer;
-    timer.start();
-    long long done = 0;
-    while (timer.elapsed() < 2000 && !sentences.isEmpty())
-        for (const QString& s : sentences) {
-            translate(engine, s);
-            ++done;
-            if (timer.elapsed() > 10000)
-                break;
-        }
-    const double secs = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("speed en-es (%s) on %s (%lld sentences): %.0f sentences/s (%lld in %.2f s)\n",
+    // The same translations sent together as one at a time.
+    if (pair) {
+        const QStringList some = sentences.mid(0, 512);
+        relay32::EngineSettings settings;
+        settings.deferPair = true;
+        std::vector<relay32::Analysis> analyses;
+        for (const QString& s : some)
+            analyses.push_back(engine.analyse(s, settings, {}, {}));
+        std::vector<relay32::Analysis*> pointers;
+        for (relay32::Analysis& a : analyses)
+            pointers.push_back(&a);
+        relay32::RetranslateManyThroughPair(QStringLiteral("en"), QStringLiteral("es"), settings,
+                                            pointers);
+        int differ = 0;
+        for (qsizetype i = 0; i < some.size(); ++i)
+            if (engine.render(analyses[size_t(i)], 0) != translate(engine, some[i])) {
+                if (++differ <= 3)
+                    std::printf("  together: %s\n  alone:    %s\n",
+                                qPrintable(engine.render(analyses[size_t(i)], 0)),
+                                qPrintable(translate(engine, some[i])));
+            }
+        std::printf("en-es: %d of %lld sentences differ sent together\n", differ,
+                    (long long)some.size());
+    }
+    const double single = sentencesPerSecond(engine, sentences, 2000, false);
+    const double batch = sentencesPerSecond(engine, sentences, 2000, true);
+    std::printf("speed en-es (%s) on %s (%lld sentences): %.0f sentences/s one at a time, "
+                "%.0f sentences/s as a document\n",
                 pair ? "apertium pair" : "own engine", qPrintable(from),
-                (long long)sentences.size(), double(done) / secs, done, secs);
+                (long long)sentences.size(), single, batch);
 }
 
 } // namespace
@@ -163,7 +217,7 @@ void speedEnEs() {
 int main(int argc, char** argv) {
     bool showAll = false, withApertium = false;
     QString only, translateOnly;
-    bool words = false;
+    bool words = false, groups = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == u"--show")
@@ -174,11 +228,12 @@ int main(int argc, char** argv) {
             only = QString::fromLocal8Bit(argv[++i]);
         else if (a == u"--lexicons" && i + 1 < argc)
             lexiconFolder = QString::fromLocal8Bit(argv[++i]);
-        else if ((a == u"--translate" || a == u"--words") && i + 1 < argc) {
+        else if ((a == u"--translate" || a == u"--words" || a == u"--groups") && i + 1 < argc) {
             words = a == u"--words";
+            groups = a == u"--groups";
             translateOnly = QString::fromLocal8Bit(argv[++i]);
         } else if (a == u"--set" && i + 1 < argc)
-            setFolder = QString::fromLocal8Bit(argv[++i]);
+            setFolders = QStringList{QString::fromLocal8Bit(argv[++i])};
     }
     // The engine reads its other data (collocations) from the lexicon folder
     // too: the same folder as the lexicons, as in the program.
@@ -196,6 +251,14 @@ int main(int argc, char** argv) {
             return 1;
         while (!in.atEnd()) {
             const QString line = QString::fromUtf8(in.readLine()).trimmed();
+            if (groups) {
+                // The translation with the word-alternative groups of every
+                // noun, verb, adjective and adverb.
+                const relay32::Analysis a = engine.analyse(line, {}, {}, {});
+                std::printf("%s\n",
+                            engine.render(a, relay32::GroupPosForLevel(94)).toUtf8().constData());
+                continue;
+            }
             std::printf("%s\n", translate(engine, line).toUtf8().constData());
             if (!words)
                 continue;
@@ -219,51 +282,86 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<QString, QString>> directions = {
         {"de", "en"}, {"en", "de"}, {"fr", "de"}, {"en", "es"},
         {"en", "it"}, {"en", "fr"}, {"de", "fr"}, {"en", "nl"}};
-    std::printf("chrF (character 6-grams, beta 2) on %s\n", qPrintable(setFolder));
+    std::printf("chrF (character 6-grams, beta 2) on %s; speed in sentences/s over the "
+                "sets' sentences\n",
+                qPrintable(setFolders.join(QStringLiteral(", "))));
     for (const auto& [from, to] : directions) {
         const QString name = from + u'-' + to;
         if (!only.isEmpty() && only != name)
             continue;
-        const std::vector<Pair> set = readSet(from, to);
         const auto lex = openLexicon(from, to);
-        if (set.empty() || !lex) {
-            std::printf("%s: not measured (%s)\n", qPrintable(name),
-                        set.empty() ? "no sentences" : "no lexicon");
+        if (!lex) {
+            std::printf("%s: not measured (no lexicon)\n", qPrintable(name));
             continue;
         }
         const relay32::Engine engine(lex, from, to);
-        quality::ChrF score;
-        for (const Pair& p : set) {
-            const QString hyp = translate(engine, p.source);
-            score.add(hyp, p.reference);
-            if (showAll)
-                show(p, hyp);
+        const bool pair = relay32::apertium::Available(from, to);
+        QString line = name + u':';
+        QStringList allSources;
+        std::vector<std::pair<QString, std::vector<Pair>>> sets;
+        for (const QString& folder : setFolders) {
+            std::vector<Pair> set = readSet(folder, from, to);
+            const QString label = QFileInfo(folder).fileName();
+            if (set.empty()) {
+                line += QStringLiteral("  %1 -").arg(label);
+                continue;
+            }
+            quality::ChrF score;
+            for (const Pair& p : set) {
+                const QString hyp = translate(engine, p.source);
+                score.add(hyp, p.reference);
+                allSources << p.source;
+                if (showAll)
+                    show(p, hyp);
+            }
+            line += QStringLiteral("  %1 %2 (%3)")
+                        .arg(label)
+                        .arg(score.score(), 0, 'f', 1)
+                        .arg(set.size());
+            sets.emplace_back(label, std::move(set));
         }
-        std::printf("%s: %5.1f  (%zu sentences)\n", qPrintable(name), score.score(), set.size());
-        if (relay32::apertium::Available(from, to)) {
+        if (sets.empty()) {
+            std::printf("%s: not measured (no sentences)\n", qPrintable(name));
+            continue;
+        }
+        line +=
+            QStringLiteral("  speed %1")
+                .arg(sentencesPerSecond(engine, allSources, pair ? 1000 : 500, false), 0, 'f', 0);
+        if (pair)
+            line += QStringLiteral(" (as a document %1)")
+                        .arg(sentencesPerSecond(engine, allSources, 1000, true), 0, 'f', 0);
+        std::printf("%s\n", qPrintable(line));
+        if (pair) {
             // The same sentences through the own engine alone: the pairs hidden.
             relay32::apertium::SetDataFolder(QStringLiteral("/nonexistent"));
-            quality::ChrF own;
-            for (const Pair& p : set)
-                own.add(translate(engine, p.source), p.reference);
+            QString own = name + QStringLiteral(" own engine:");
+            for (const auto& [label, set] : sets) {
+                quality::ChrF score;
+                for (const Pair& p : set)
+                    score.add(translate(engine, p.source), p.reference);
+                own += QStringLiteral("  %1 %2").arg(label).arg(score.score(), 0, 'f', 1);
+            }
             relay32::apertium::SetDataFolder({});
-            std::printf("%s own engine: %5.1f\n", qPrintable(name), own.score());
+            std::printf("%s\n", qPrintable(own));
         }
         if (withApertium && name == u"en-es") {
-            QStringList sources;
-            for (const Pair& p : set)
-                sources << p.source;
-            const QStringList out = apertium(sources);
-            if (out.isEmpty()) {
-                std::printf("en-es apertium: not measured (apertium eng-spa not installed)\n");
-            } else {
+            for (const auto& [label, set] : sets) {
+                QStringList sources;
+                for (const Pair& p : set)
+                    sources << p.source;
+                const QStringList out = apertium(sources);
+                if (out.isEmpty()) {
+                    std::printf("en-es apertium: not measured (apertium eng-spa not "
+                                "installed)\n");
+                    break;
+                }
                 quality::ChrF ap;
                 for (size_t i = 0; i < set.size(); ++i) {
                     ap.add(out[qsizetype(i)], set[i].reference);
                     if (showAll)
                         show(set[i], out[qsizetype(i)]);
                 }
-                std::printf("en-es apertium: %5.1f\n", ap.score());
+                std::printf("en-es apertium %s: %5.1f\n", qPrintable(label), ap.score());
             }
         }
     }

@@ -119,7 +119,7 @@ struct Road {
 struct Roads {
     std::mutex mutex;
     QString folder;
-    std::map<QString, std::shared_ptr<Road>> roads;
+    int generation = 0;    // counts changes of the folder: sessions drop their pipelines
     QSet<QString> noticed; // modes whose missing notice was given
 };
 
@@ -128,10 +128,43 @@ Roads& roads() {
     return r;
 }
 
-std::shared_ptr<Road> roadFor(const QString& mode) {
+int folderGeneration() {
     Roads& r = roads();
     std::lock_guard lock(r.mutex);
-    auto& road = r.roads[mode];
+    return r.generation;
+}
+
+} // namespace
+} // namespace apertium
+
+struct PairSession {
+    std::mutex mutex;
+    int generation = 0;
+    std::map<QString, std::shared_ptr<apertium::Road>> roads;
+};
+
+namespace apertium {
+namespace {
+
+// The pipelines of callers without a translator of their own (the tests'
+// and benches' engines).
+PairSession& sharedSession() {
+    static PairSession session;
+    return session;
+}
+
+PairSession& sessionOf(const EngineSettings& settings) {
+    return settings.pairs ? *settings.pairs : sharedSession();
+}
+
+std::shared_ptr<Road> roadFor(PairSession& session, const QString& mode) {
+    const int generation = folderGeneration();
+    std::lock_guard lock(session.mutex);
+    if (session.generation != generation) {
+        session.roads.clear();
+        session.generation = generation;
+    }
+    auto& road = session.roads[mode];
     if (!road)
         road = std::make_shared<Road>();
     return road;
@@ -233,7 +266,7 @@ void SetDataFolder(const QString& folder) {
     Roads& r = roads();
     std::lock_guard lock(r.mutex);
     r.folder = folder;
-    r.roads.clear();
+    ++r.generation;
 }
 
 QString DataFolder() {
@@ -264,11 +297,12 @@ QString MissingNotice(const QString& source, const QString& target) {
                .arg(name(source), name(target));
 }
 
-bool Available(const QString& source, const QString& target) {
+namespace {
+bool availableIn(PairSession& session, const QString& source, const QString& target) {
     const QString mode = modeFor(source, target);
     if (mode.isEmpty())
         return false;
-    const auto road = roadFor(mode);
+    const auto road = roadFor(session, mode);
     std::lock_guard lock(road->mutex);
     if (road->pipeline && road->pipeline->running())
         return true;
@@ -280,6 +314,11 @@ bool Available(const QString& source, const QString& target) {
         return false;
     }
     return true;
+}
+} // namespace
+
+bool Available(const QString& source, const QString& target) {
+    return availableIn(sharedSession(), source, target);
 }
 
 std::vector<Command> PipelineFromMode(const QString& modeText, const QString& dataFolder,
@@ -424,21 +463,37 @@ void Pipeline::stop() {
 }
 
 std::optional<QByteArray> Pipeline::run(const QByteArray& stream, int timeoutMs) {
+    auto answers = runMany({stream}, timeoutMs);
+    if (!answers)
+        return std::nullopt;
+    return std::move(answers->front());
+}
+
+std::optional<std::vector<QByteArray>> Pipeline::runMany(const std::vector<QByteArray>& streams,
+                                                         int timeoutMs) {
     if (!running())
         return std::nullopt;
-    QByteArray data = stream;
-    data.append('\0');
+    QByteArray data;
+    for (const QByteArray& s : streams) {
+        data += s;
+        data.append('\0');
+    }
+    std::vector<QByteArray> answers;
+    answers.reserve(streams.size());
     qsizetype written = 0;
-    QElapsedTimer clock;
-    clock.start();
-    // Reads while it writes: a long answer never blocks the input.
+    QElapsedTimer quiet; // since the pipeline last took or gave anything
+    quiet.start();
+    // Reads while it writes: the answers of the first streams come while the
+    // later ones still go in, and a long answer never blocks the input.
     for (;;) {
-        if (const qsizetype end = m_pending.indexOf('\0'); end >= 0 && written == data.size()) {
-            QByteArray answer = m_pending.left(end);
+        for (qsizetype end;
+             answers.size() < streams.size() && (end = m_pending.indexOf('\0')) >= 0;) {
+            answers.push_back(m_pending.left(end));
             m_pending.remove(0, end + 1);
-            return answer;
         }
-        const qint64 left = timeoutMs - clock.elapsed();
+        if (answers.size() == streams.size() && written == data.size())
+            return answers;
+        const qint64 left = timeoutMs - quiet.elapsed();
         if (left <= 0)
             break;
         pollfd fds[2] = {{m_out, POLLIN, 0}, {m_in, POLLOUT, 0}};
@@ -449,19 +504,23 @@ std::optional<QByteArray> Pipeline::run(const QByteArray& stream, int timeoutMs)
             break;
         if (written < data.size() && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
             const ssize_t w = ::send(m_in, data.constData() + written,
-                                     size_t(data.size() - written), MSG_NOSIGNAL);
+                                     size_t(data.size() - written), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (w < 0 && errno != EINTR && errno != EAGAIN)
                 break;
-            if (w > 0)
+            if (w > 0) {
                 written += w;
+                quiet.restart();
+            }
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            char buffer[16384];
+            char buffer[65536];
             const ssize_t r = ::read(m_out, buffer, sizeof buffer);
             if (r == 0 || (r < 0 && errno != EINTR && errno != EAGAIN))
                 break; // the last program ended
-            if (r > 0)
+            if (r > 0) {
                 m_pending.append(buffer, r);
+                quiet.restart();
+            }
         }
     }
     stop();
@@ -923,59 +982,123 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
 
 namespace testing {
 void Reset() {
-    Roads& r = roads();
-    std::lock_guard lock(r.mutex);
-    r.roads.clear();
-    r.noticed.clear();
+    {
+        Roads& r = roads();
+        std::lock_guard lock(r.mutex);
+        ++r.generation;
+        r.noticed.clear();
+    }
+    PairSession& shared = sharedSession();
+    std::lock_guard lock(shared.mutex);
+    shared.roads.clear();
 }
 } // namespace testing
 
-} // namespace apertium
+namespace {
 
-void RetranslateThroughPair(const QString& source, const QString& target, const QString& sentence,
-                            const EngineSettings& settings, Analysis& a) {
-    const QString mode = apertium::modeFor(source, target);
-    if (mode.isEmpty() || a.status != 0 || a.words.empty())
-        return;
-    if (!apertium::Available(source, target))
-        return;
-    const auto road = apertium::roadFor(mode);
+// Sends the streams through the road's pipeline, starting it where it is not
+// running; an answer per stream, or nothing when the pair cannot translate
+// them (the own translations stand).
+std::optional<std::vector<QByteArray>> throughRoad(PairSession& session, const QString& source,
+                                                   const QString& target,
+                                                   const std::vector<QByteArray>& streams) {
+    const QString mode = modeFor(source, target);
+    if (!availableIn(session, source, target))
+        return std::nullopt;
+    const auto road = roadFor(session, mode);
     std::lock_guard lock(road->mutex);
-    const QByteArray stream = apertium::StreamFor(a);
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!road->pipeline || !road->pipeline->running()) {
             if (road->missing)
-                return;
-            if (!apertium::startRoad(*road, mode)) {
+                return std::nullopt;
+            if (!startRoad(*road, mode)) {
                 // It ran before and no longer starts: the own engine
                 // translates from here on.
                 road->missing = true;
                 road->pipeline.reset();
-                apertium::noticeMissing(mode, road->reason, source, target);
-                return;
+                noticeMissing(mode, road->reason, source, target);
+                return std::nullopt;
             }
         }
         // The first answer waits for the pairs to load their data.
-        if (const auto answer = road->pipeline->run(stream, road->answered ? 5000 : 10000)) {
+        if (auto answers = road->pipeline->runMany(streams, road->answered ? 5000 : 10000)) {
             road->answered = true;
-            a = apertium::AnalysisFromAnswer(a, *answer, settings);
-            return;
+            return answers;
         }
         if (!road->answered) {
             // Never one answer: the pair's data or programs are broken.
             road->missing = true;
             road->pipeline.reset();
-            apertium::noticeMissing(mode,
-                                    QStringLiteral("The pair's programs end without an answer: "
-                                                   "its data may be damaged."),
-                                    source, target);
-            return;
+            noticeMissing(mode,
+                          QStringLiteral("The pair's programs end without an answer: "
+                                         "its data may be damaged."),
+                          source, target);
+            return std::nullopt;
         }
     }
-    // A sentence the pipeline dies on twice keeps the own translation; the
+    // Sentences the pipeline dies on twice keep the own translation; the
     // next sentence starts the pipeline again.
-    lark::Trace("relay32: the apertium pipeline gave no answer to a sentence of %d characters",
-                int(sentence.size()));
+    lark::Trace("relay32: the apertium pipeline gave no answer to %d sentences",
+                int(streams.size()));
+    return std::nullopt;
+}
+
+} // namespace
+} // namespace apertium
+
+std::shared_ptr<PairSession> NewPairSession() {
+    return std::make_shared<PairSession>();
+}
+
+void RetranslateThroughPair(const QString& source, const QString& target, const QString& sentence,
+                            const EngineSettings& settings, Analysis& a) {
+    Q_UNUSED(sentence);
+    RetranslateManyThroughPair(source, target, settings, {&a});
+}
+
+void RetranslateManyThroughPair(const QString& source, const QString& target,
+                                const EngineSettings& settings, std::vector<Analysis*> analyses) {
+    if (apertium::modeFor(source, target).isEmpty())
+        return;
+    analyses.erase(
+        std::remove_if(analyses.begin(), analyses.end(),
+                       [](const Analysis* a) { return !a || a->status != 0 || a->words.empty(); }),
+        analyses.end());
+    if (analyses.empty())
+        return;
+    std::vector<QByteArray> streams;
+    streams.reserve(analyses.size());
+    for (const Analysis* a : analyses)
+        streams.push_back(apertium::StreamFor(*a));
+    PairSession& session = apertium::sessionOf(settings);
+    std::optional<std::vector<QByteArray>> answers;
+    if (streams.size() > 1) {
+        // Several sentences go as one stream, a superblank between them that
+        // the pair passes through in its place: each program then works on
+        // them in one go instead of flushing after every sentence. Where the
+        // answer does not split into as many sentences, each goes alone.
+        static const QByteArray separator = QByteArrayLiteral("[lark-sentence]");
+        QByteArray stream;
+        for (const QByteArray& one : streams)
+            stream += (stream.isEmpty() ? QByteArray() : separator) + one;
+        if (const auto joined = apertium::throughRoad(session, source, target, {stream})) {
+            const QByteArray& answer = joined->front();
+            std::vector<QByteArray> split;
+            qsizetype from = 0;
+            for (qsizetype at; (at = answer.indexOf(separator, from)) >= 0;
+                 from = at + separator.size())
+                split.push_back(answer.mid(from, at - from));
+            split.push_back(answer.mid(from));
+            if (split.size() == streams.size())
+                answers = std::move(split);
+        }
+    }
+    if (!answers)
+        answers = apertium::throughRoad(session, source, target, streams);
+    if (!answers)
+        return;
+    for (size_t i = 0; i < analyses.size(); ++i)
+        *analyses[i] = apertium::AnalysisFromAnswer(*analyses[i], (*answers)[i], settings);
 }
 
 } // namespace relay32

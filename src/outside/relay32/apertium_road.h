@@ -25,6 +25,15 @@ namespace relay32 {
 // missing or fails (the own translation stands).
 void RetranslateThroughPair(const QString& source, const QString& target, const QString& sentence,
                             const EngineSettings& settings, Analysis& a);
+// The same for the sentences of a document at once (each analysed with
+// deferPair): they travel through the pipeline one behind the other, so that
+// its programs work on several at a time instead of waiting for each answer.
+void RetranslateManyThroughPair(const QString& source, const QString& target,
+                                const EngineSettings& settings, std::vector<Analysis*> analyses);
+// A translator's own pipelines: they start with its first sentence of a
+// direction that uses a pair, run until it is deleted (or the data folder
+// changes) and start again only when a program of theirs died.
+std::shared_ptr<PairSession> NewPairSession();
 
 namespace apertium {
 
@@ -67,6 +76,10 @@ public:
     // The answer to one stream (without its NUL); nothing when a program
     // died or gave no answer within timeoutMs (the pipeline is stopped then).
     std::optional<QByteArray> run(const QByteArray& stream, int timeoutMs = 5000);
+    // Several streams one behind the other, their answers in order: nothing
+    // when a program died or the pipeline went quiet for timeoutMs.
+    std::optional<std::vector<QByteArray>> runMany(const std::vector<QByteArray>& streams,
+                                                   int timeoutMs = 5000);
     bool running() const { return !m_pids.empty(); }
     void stop();
 

@@ -92,7 +92,7 @@ bool chosenByUser(const WordChoice& w, const QHash<QString, QString>& preferred)
 } // namespace
 
 void ChooseByContext(Analysis& a, const QString& source, const QString& target,
-                     const QHash<QString, QString>& preferred) {
+                     const QHash<QString, QString>& preferred, const QSet<int>& selected) {
     // Subject area of the sentence: the areas of its words' readings.
     std::map<int, int> areas;
     for (const WordChoice& w : a.words)
@@ -132,6 +132,10 @@ void ChooseByContext(Analysis& a, const QString& source, const QString& target,
                     continue;
                 const int own = (w.subjects.front() == area) ? 1 : 0;
                 const int count = areas.count(area) ? areas.at(area) - own : 0;
+                // Clear evidence only: one other word of a selected area,
+                // two of any other.
+                if (count < (selected.contains(area) ? 1 : 2))
+                    continue;
                 if (count > bestCount) {
                     best = k;
                     bestCount = count;

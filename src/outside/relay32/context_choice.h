@@ -6,14 +6,18 @@
 #include "outside/relay32/engine.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace relay32 {
 
 // Reorders the readings of the ambiguous words of a (so that the one the
 // context asks for comes first). Words whose base the user chose a wording
-// for (preferred) keep their order.
+// for (preferred) keep their order. areas: the subject areas selected for
+// the text (by the user or found in it); a reading labelled with one of them
+// comes first where another word of the sentence is of that area too, a
+// reading of any other area only where two other words are.
 void ChooseByContext(Analysis& a, const QString& source, const QString& target,
-                     const QHash<QString, QString>& preferred);
+                     const QHash<QString, QString>& preferred, const QSet<int>& areas = {});
 
 } // namespace relay32

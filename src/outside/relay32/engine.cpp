@@ -677,10 +677,7 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
             for (int i = 0; i < senses.size() && chosen < 0; ++i)
                 if (flags[size_t(i)] & lexfmt::SenseArticle)
                     chosen = i;
-        if (chosen < 0 && !settings.subjects.isEmpty())
-            for (int i = 0; i < senses.size() && chosen < 0; ++i)
-                if (settings.subjects.contains(subjects[size_t(i)]))
-                    chosen = i;
+        // Subject areas choose later, with the whole sentence as evidence.
         // The part of speech of the reading shown: its own sense marks first,
         // then what the entry carries. A word that can be a function word
         // (article, pronoun, preposition, conjunction) counts as one.
@@ -777,7 +774,8 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
     if (a.status == 0)
         finishSentence(a, settings, extra);
     // English into Spanish, Italian, French: the installed rule-based pairs translate.
-    RetranslateThroughPair(m_source, m_target, sentence, settings, a);
+    if (!settings.deferPair)
+        RetranslateThroughPair(m_source, m_target, sentence, settings, a);
     return a;
 }
 
@@ -785,7 +783,7 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
 // readings by context, then word order and agreement in the target.
 void Engine::finishSentence(Analysis& a, const EngineSettings& settings,
                             const std::vector<std::shared_ptr<const Lexicon>>& extra) const {
-    ChooseByContext(a, m_source, m_target, settings.preferred);
+    ChooseByContext(a, m_source, m_target, settings.preferred, settings.subjects);
     const ReadingLookup readings = [&](const QString& form, WordChoice& w) {
         const QString key = form.toLower();
         const Found f = lookup(key, extra, true);
@@ -843,10 +841,70 @@ uint8_t GroupPosForLevel(int level) {
     return kAllPos;
 }
 
-bool Engine::offersGroup(const WordChoice& w, uint8_t groupPos) {
+std::vector<int> Engine::groupReadings(const WordChoice& w, const QString& target) {
+    std::vector<int> out;
+    if (w.senses.isEmpty())
+        return out;
+    // Spelling variants and capitals aside ("naß"/"nass", "E-Mail"/"Email").
+    const auto spelling = [](const QString& text) {
+        QString k = text.toLower();
+        k.replace(QStringLiteral("\u00df"), QStringLiteral("ss"));
+        k.remove(u'-');
+        k.remove(u' ');
+        k.remove(u'\'');
+        return k;
+    };
+    const uint8_t classPos =
+        w.pos & (lexfmt::PosNoun | lexfmt::PosVerb | lexfmt::PosAdj | lexfmt::PosAdv);
+    QSet<QString> seen;
+    const QString source = spelling(w.source), base = spelling(w.base);
+    for (int i = 0; i < int(w.senses.size()) && int(out.size()) < kGroupReadings; ++i) {
+        const QString& text = w.senses[i];
+        const QString key = spelling(text);
+        if (seen.contains(key))
+            continue;
+        if (i > 0) {
+            const uint8_t flags = size_t(i) < w.senseFlags.size() ? w.senseFlags[size_t(i)] : 0;
+            if (flags & (lexfmt::SenseVulgar | lexfmt::SenseMarked))
+                continue;
+            // The source word itself is no reading to choose.
+            if (key == source || key == base)
+                continue;
+            // Readings of another part of speech than the word's here.
+            const bool verb = flags & lexfmt::SenseVerb, noun = flags & lexfmt::SenseNoun;
+            if (classPos == lexfmt::PosNoun && verb && !noun)
+                continue;
+            if (classPos == lexfmt::PosVerb && noun && !verb)
+                continue;
+            if ((classPos == lexfmt::PosAdj || classPos == lexfmt::PosAdv) && (verb || noun))
+                continue;
+            // German writes its nouns, and only them, with a capital.
+            if (target == u"de" && !w.initial && classPos && !text.isEmpty()) {
+                const bool capital = text.at(0).isUpper();
+                if ((classPos == lexfmt::PosNoun) != capital)
+                    continue;
+            }
+        }
+        seen.insert(key);
+        out.push_back(i);
+    }
+    return out;
+}
+
+bool Engine::offersGroup(const WordChoice& w, uint8_t groupPos, const QString& target) {
     if (w.unknown || w.senses.size() < 2 || groupPos == 0)
         return false;
-    return groupPos == kAllPos || (w.pos & groupPos) != 0;
+    // Articles, pronouns, numbers and function words get a group only where
+    // every word does.
+    constexpr uint8_t closed =
+        lexfmt::PosArticle | lexfmt::PosPronoun | lexfmt::PosNumber | lexfmt::PosFunction;
+    // A number word stays one whatever else its entry lists ("zwei" as a noun).
+    if (groupPos != kAllPos && ((w.pos & closed) || (w.entryPos & lexfmt::PosNumber) ||
+                                (!w.pos && (w.entryPos & closed) && !(w.entryPos & ~closed))))
+        return false;
+    if (groupPos != kAllPos && !(w.pos & groupPos))
+        return false;
+    return groupReadings(w, target).size() >= 2;
 }
 
 QString Engine::render(const Analysis& a, uint8_t groupPos, int maxGroups, int variant,
@@ -859,11 +917,13 @@ QString Engine::render(const Analysis& a, uint8_t groupPos, int maxGroups, int v
             const WordChoice& wc = a.words[w];
             if (wc.unknown) {
                 out += wc.source;
-            } else if (offersGroup(wc, groupPos) && g < maxGroups) {
+            } else if (offersGroup(wc, groupPos, m_target) && g < maxGroups) {
                 // The group follows the word it offers readings for, so that
                 // erasing the groups leaves the sentence as translated.
-                out += wc.senses.front() + QStringLiteral(" {") +
-                       wc.senses.mid(0, kGroupReadings).join(u'|') + u'}';
+                QStringList readings;
+                for (int r : groupReadings(wc, m_target))
+                    readings << wc.senses[r];
+                out += wc.senses.front() + QStringLiteral(" {") + readings.join(u'|') + u'}';
                 ++g;
             } else {
                 int idx = 0;

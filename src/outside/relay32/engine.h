@@ -66,11 +66,17 @@ struct Analysis {
     int status = 0; // 0, 40 stopped, 41 time-out
 };
 
+// The running pipelines of the rule-based pairs that one translator uses
+// (apertium_road.h); none: the ones shared by all users without a translator.
+struct PairSession;
+
 struct EngineSettings {
-    int breadth = 7;                   // readings kept per word
-    QSet<int> subjects;                // preferred subject areas
-    QHash<QString, QString> preferred; // base -> wording the user chose
-    bool continuesSentence = false;    // the text goes on a sentence begun before it
+    std::shared_ptr<PairSession> pairs; // the translator's own pipelines
+    bool deferPair = false;             // the caller sends the sentence to the pair later
+    int breadth = 7;                    // readings kept per word
+    QSet<int> subjects;                 // preferred subject areas
+    QHash<QString, QString> preferred;  // base -> wording the user chose
+    bool continuesSentence = false;     // the text goes on a sentence begun before it
 };
 
 // The parts of speech that get word-alternative groups at a level of the
@@ -100,10 +106,17 @@ public:
                    int* groups = nullptr) const;
     // Number of words with more than one reading.
     static int ambiguousCount(const Analysis& a);
-    // Whether w gets a group at the parts of speech groupPos.
-    static bool offersGroup(const WordChoice& w, uint8_t groupPos);
+    // Whether w gets a group at the parts of speech groupPos (into target).
+    static bool offersGroup(const WordChoice& w, uint8_t groupPos,
+                            const QString& target = QString());
     // Readings a group offers at most.
     static constexpr int kGroupReadings = 5;
+    // The readings w's group offers, as indices into w.senses, the shown one
+    // first: only those that help a translator choose (of the word's part of
+    // speech here, no slang or marked register, not the source word itself,
+    // none that differs from an earlier one only in spelling or capitals),
+    // at most kGroupReadings.
+    static std::vector<int> groupReadings(const WordChoice& w, const QString& target = QString());
 
     // Base form of a word as the lexicon writes it; empty when unknown.
     QString lemma(const QString& word,

@@ -1,5 +1,6 @@
 // Whole-file translation: plain text, HTML (the text between tags) and RTF
 // (the text runs; control words and groups are kept as they stand).
+#include "outside/relay32/apertium_road.h"
 #include "outside/relay32/relay32.h"
 #include "outside/relay32/segmenter.h"
 #include "outside/relay32/translator.h"
@@ -53,14 +54,42 @@ public:
     // markup), so its first word is not a sentence start.
     QString translate(const QString& text, bool lineBreakEnds,
                       const std::function<void(int)>& onSentence, bool continuing = false) {
+        // The sentences are analysed first and go to a rule-based pair (where
+        // the direction has one) together, then each is written out.
+        struct Piece {
+            QString before, after; // blanks around the sentence, or all of a piece without words
+            int end = 0;
+            bool translated = false;
+            Analysis analysis;
+        };
+        std::vector<Piece> pieces;
         QString out;
+        // Written out some sentences at a time, so that progress goes on.
+        const auto flush = [&] {
+            std::vector<Analysis*> analyses;
+            for (Piece& p : pieces)
+                if (p.translated)
+                    analyses.push_back(&p.analysis);
+            RetranslateManyThroughPair(m_t->source, m_t->target, m_settings, analyses);
+            for (const Piece& p : pieces) {
+                out += p.before;
+                if (p.translated) {
+                    out += m_t->engine->render(p.analysis, 0) + p.after;
+                    ++m_sentences;
+                }
+                if (onSentence)
+                    onSentence(p.end);
+            }
+            pieces.clear();
+        };
+        constexpr size_t kBatch = 128;
         bool first = true;
         for (const auto& [s, e] : SplitSentences(m_t->source, text, lineBreakEnds)) {
             if (cancelled()) {
                 m_stopped = true;
-                return out;
+                break;
             }
-            QString piece = text.mid(s, e - s);
+            const QString piece = text.mid(s, e - s);
             int lead = 0, trail = int(piece.size());
             while (lead < trail && piece.at(lead).isSpace())
                 ++lead;
@@ -70,30 +99,37 @@ public:
             bool letters = false;
             for (QChar c : core)
                 letters = letters || c.isLetter();
+            Piece p;
+            p.end = e;
             if (!letters) {
-                out += piece;
-            } else {
-                const int generation = m_generation;
-                auto t = m_t;
-                const StopCheck stop = [t, generation]() {
-                    if (const int d = detail::wordDelay(); d > 0)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(d));
-                    return t->cancelGeneration.load() != generation ? int(StatusStopped) : 0;
-                };
-                EngineSettings settings = m_settings;
-                settings.continuesSentence = first && continuing;
-                const Analysis a = m_t->engine->analyse(core, settings, m_extra, stop);
-                if (a.status == StatusStopped) {
-                    m_stopped = true;
-                    return out;
-                }
-                out += piece.left(lead) + m_t->engine->render(a, 0) + piece.mid(trail);
-                ++m_sentences;
-                first = false;
+                p.before = piece;
+                pieces.push_back(std::move(p));
+                continue;
             }
-            if (onSentence)
-                onSentence(e);
+            const int generation = m_generation;
+            auto t = m_t;
+            const StopCheck stop = [t, generation]() {
+                if (const int d = detail::wordDelay(); d > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(d));
+                return t->cancelGeneration.load() != generation ? int(StatusStopped) : 0;
+            };
+            EngineSettings settings = m_settings;
+            settings.continuesSentence = first && continuing;
+            settings.deferPair = true;
+            p.analysis = m_t->engine->analyse(core, settings, m_extra, stop);
+            if (p.analysis.status == StatusStopped) {
+                m_stopped = true;
+                break;
+            }
+            p.before = piece.left(lead);
+            p.after = piece.mid(trail);
+            p.translated = true;
+            pieces.push_back(std::move(p));
+            first = false;
+            if (pieces.size() >= kBatch)
+                flush();
         }
+        flush();
         return out;
     }
 

@@ -120,6 +120,7 @@ std::vector<std::shared_ptr<const Lexicon>> Translator::extraDictionaries() {
 EngineSettings Translator::settings(const QHash<QString, QString>& preferred) {
     std::lock_guard lock(mutex);
     EngineSettings s;
+    s.pairs = pairs;
     s.breadth = options.searchBreadth;
     s.subjects = subjects;
     s.preferred = preferred;
@@ -222,8 +223,8 @@ SentenceRecord buildRecord(const Engine& engine, const Analysis& a, uint8_t grou
         r.target = engine.render(a, groupPos, basekit::kMaxSelectableRecords, -1, &groups);
         int used = 0, g = 0;
         for (const WordChoice& w : a.words)
-            if (Engine::offersGroup(w, groupPos) && g++ < groups)
-                used += std::min(int(w.senses.size()), Engine::kGroupReadings);
+            if (Engine::offersGroup(w, groupPos, engine.target()) && g++ < groups)
+                used += int(Engine::groupReadings(w, engine.target()).size());
         if (r.target.size() > kTextLimit || used > basekit::kMaxTranslationRecords)
             groups = 0; // no room for the groups: the plain text goes
     }
@@ -234,16 +235,18 @@ SentenceRecord buildRecord(const Engine& engine, const Analysis& a, uint8_t grou
     }
     int g = 0;
     for (const WordChoice& w : a.words) {
-        if (!Engine::offersGroup(w, groupPos) || g >= groups)
+        if (!Engine::offersGroup(w, groupPos, engine.target()) || g >= groups)
             continue;
         basekit::IAW_SelectableWA_t& s = r.selectable[size_t(g++)];
         s.base = w.base.left(basekit::kMaxWordLength);
         s.source = w.source.left(basekit::kMaxWordLength);
-        s.count = std::min(int(w.senses.size()), Engine::kGroupReadings);
+        const std::vector<int> readings = Engine::groupReadings(w, engine.target());
+        s.count = int(readings.size());
         s.first = -1; // the receiver points it into the array
-        for (int i = 0; i < s.count; ++i)
-            r.translations.push_back(
-                {w.senses[i].left(basekit::kMaxWordLength), w.subjects[size_t(i)], 'y'});
+        for (int i : readings)
+            r.translations.push_back({w.senses[i].left(basekit::kMaxWordLength),
+                                      size_t(i) < w.subjects.size() ? w.subjects[size_t(i)] : 0,
+                                      'y'});
     }
     r.selectableCount = g;
     return r;

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the dispatcher: one translator per handle, with its worker thread
 // for sentences and unknown-word searches.
+#include "outside/relay32/apertium_road.h"
 #include "outside/relay32/engine.h"
 #include "outside/relay32/records.h"
 #include "outside/relay32/relay32.h"
@@ -25,6 +26,8 @@ struct Translator {
     int guiLang = 1;
     QString source, target;
     std::shared_ptr<const Engine> engine;
+    // The translator's own pipelines of the rule-based pairs, ended with it.
+    std::shared_ptr<PairSession> pairs = NewPairSession();
 
     std::mutex mutex; // guards everything below that the worker reads
     OPTION options;

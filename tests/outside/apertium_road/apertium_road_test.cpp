@@ -12,6 +12,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <set>
+#include <unistd.h>
+
 using namespace relay32;
 namespace ap = relay32::apertium;
 
@@ -279,6 +283,15 @@ TEST(ApertiumPipeline, AnswersInOrderAndADeadProgramIsAFailureNotACrash) {
     EXPECT_EQ(echo.run("first"), QByteArray("first"));
     EXPECT_EQ(echo.run(QByteArray(200000, 'x')), QByteArray(200000, 'x')); // beyond a pipe's buffer
     EXPECT_EQ(echo.run("third"), QByteArray("third"));
+    // Many streams at once come back in order, one answer each, also when
+    // together they are more than the pipes hold.
+    std::vector<QByteArray> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back(QByteArray::number(i) + QByteArray(i % 7 ? 10 : 500, 'y'));
+    const auto answers = echo.runMany(many);
+    ASSERT_TRUE(answers.has_value());
+    EXPECT_EQ(*answers, many);
+    EXPECT_EQ(echo.run("after"), QByteArray("after"));
 
     ap::Pipeline dead({{truth, {}}});
     ASSERT_TRUE(dead.start(&error));
@@ -358,6 +371,104 @@ TEST_F(ApertiumTranslator, SentencesGoThroughThePairWithTheirRecords) {
     EXPECT_EQ(r.selectable[0].base, QStringLiteral("house"));
     ASSERT_EQ(r.selectable[0].count, 3);
     EXPECT_EQ(r.translations[1].text, QStringLiteral("hogar"));
+}
+
+// The running pipeline programs of this process (its live children).
+std::set<pid_t> PipelinePrograms() {
+    std::set<pid_t> out;
+    for (const QString& d : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = d.toInt(&ok);
+        QFile f(QStringLiteral("/proc/%1/stat").arg(d));
+        if (!ok || !f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = f.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] != "Z" && fields[1].toInt() == ::getpid())
+            out.insert(pid);
+    }
+    return out;
+}
+
+TEST_F(ApertiumTranslator, OnePipelinePerTranslatorStartedAgainOnlyWhenItDied) {
+    if (!PairInstalled())
+        GTEST_SKIP() << "apertium-eng-spa is not installed";
+    const std::set<pid_t> before = PipelinePrograms();
+    // The pair's word order, which the own engine never writes.
+    auto throughPair = [](const SentenceRecord& r) {
+        const qsizetype casa = r.target.indexOf(QStringLiteral("casa"));
+        return r.status == StatusOk && casa >= 0 &&
+               r.target.indexOf(QStringLiteral("grande")) > casa;
+    };
+    const SentenceRecord opening = translate(QStringLiteral("The big house is red."));
+    EXPECT_TRUE(throughPair(opening)) << qPrintable(opening.target);
+    const std::set<pid_t> first = PipelinePrograms();
+    ASSERT_GT(first.size(), before.size());
+    // Sentence after sentence through the same programs.
+    for (const char* s : {"The dog is big.", "We sell the big house.", "The big house is red."})
+        EXPECT_EQ(translate(QString::fromLatin1(s)).status, StatusOk) << s;
+    EXPECT_TRUE(throughPair(translate(QStringLiteral("The big house is red."))));
+    EXPECT_EQ(PipelinePrograms(), first);
+
+    // A second translator has programs of its own; they end with it.
+    int other = -1;
+    ASSERT_EQ(CreateTranslator(3, 1, 4, 0, 0, tonguekit::GetWorkspace(3), "LKMorvane", &other), Ok);
+    TestReceiver otherReceiver;
+    ASSERT_EQ(StartTranslateSentenceIAW(other, &otherReceiver, 0,
+                                        QStringLiteral("The big house is red."), nullptr, 0,
+                                        nullptr, 0),
+              Ok);
+    ASSERT_TRUE(WaitFor([&] { return !otherReceiver.sentences.empty(); }, 20000));
+    EXPECT_TRUE(throughPair(otherReceiver.sentences.back()))
+        << qPrintable(otherReceiver.sentences.back().target);
+    EXPECT_EQ(PipelinePrograms().size() - first.size(), first.size() - before.size());
+    DeleteTranslator(other);
+    EXPECT_TRUE(WaitFor([&] { return PipelinePrograms() == first; }, 5000));
+
+    // Killed, the pipeline starts again with the next sentence, which still
+    // goes through the pair.
+    for (pid_t pid : first)
+        if (!before.count(pid))
+            ::kill(pid, SIGKILL);
+    EXPECT_TRUE(throughPair(translate(QStringLiteral("The big house is red."))));
+    const std::set<pid_t> restarted = PipelinePrograms();
+    EXPECT_EQ(restarted.size(), first.size());
+    EXPECT_NE(restarted, first);
+}
+
+// A document's sentences go through the pipeline together: each comes back
+// as it does alone, with its tags, unknown words and exempt text in place.
+TEST(ApertiumDocument, SentencesSentTogetherComeBackAsEachAlone) {
+    if (!PairInstalled())
+        GTEST_SKIP() << "apertium-eng-spa is not installed";
+    const auto lex = Lexicon::open(QStringLiteral(LARK_ROAD_LEXICONS "/lark-eng-spa.lex"), nullptr);
+    ASSERT_TRUE(lex);
+    const Engine engine(lex, QStringLiteral("en"), QStringLiteral("es"));
+    const QStringList sentences = {QStringLiteral("The big house is red."),
+                                   QStringLiteral("The <hp1>big</hp1> house."),
+                                   QStringLiteral("The Xyzzy is red."),
+                                   QStringLiteral("We paid 3,500 euros on 12 May 2024."),
+                                   QStringLiteral("The house costs 5~6 <euros> #1 / 2."),
+                                   QStringLiteral("Now."),
+                                   QStringLiteral("[lark-sentence] is no separator here.")};
+    EngineSettings together;
+    together.deferPair = true;
+    std::vector<Analysis> analyses;
+    for (const QString& s : sentences)
+        analyses.push_back(engine.analyse(s, together, {}, {}));
+    std::vector<Analysis*> pointers;
+    for (Analysis& a : analyses)
+        pointers.push_back(&a);
+    RetranslateManyThroughPair(QStringLiteral("en"), QStringLiteral("es"), together, pointers);
+    for (qsizetype i = 0; i < sentences.size(); ++i) {
+        const Analysis alone = engine.analyse(sentences[i], {}, {}, {});
+        EXPECT_EQ(engine.render(analyses[size_t(i)], kAllPos), engine.render(alone, kAllPos))
+            << qPrintable(sentences[i]);
+        EXPECT_EQ(analyses[size_t(i)].unknown, alone.unknown) << qPrintable(sentences[i]);
+    }
+    // The pair's order shows it went through the pair.
+    EXPECT_TRUE(engine.render(analyses[0], 0).contains(QStringLiteral("casa grande")))
+        << qPrintable(engine.render(analyses[0], 0));
 }
 
 TEST_F(ApertiumTranslator, ChosenAlternativesAndUserEntriesWin) {

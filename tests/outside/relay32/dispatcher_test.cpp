@@ -202,10 +202,16 @@ TEST_F(Relay32Dispatcher, SubjectAreasAreCountedAndSelectedAreasChooseTheReading
         FindInternSG(copy.get(), QStringLiteral("Banking"), &index)); // keys are case-sensitive
     copy->entries[size_t(SubjectNumber(QStringLiteral("banking")) - 1)].selected = 1;
     ASSERT_EQ(TransferSelectionsSG(global.get(), copy.get(), 1), Ok);
+    const QString interest = QStringLiteral("Die Bank zahlt Zinsen.");
+    EXPECT_TRUE(translate(interest).target.contains(QStringLiteral("bench")));
     ASSERT_EQ(SetGlobalSGList(handle, global.get()), Ok);
-    EXPECT_EQ(translate(QStringLiteral("Die Bank.")).target, QStringLiteral("The bank."));
-    ASSERT_EQ(DictReSetSGList(handle), Ok);
+    // A selected area takes the reading of its label where another word of
+    // the sentence is of the area; a word alone is no evidence.
+    EXPECT_TRUE(translate(interest).target.contains(QStringLiteral("bank")))
+        << qPrintable(translate(interest).target);
     EXPECT_EQ(translate(QStringLiteral("Die Bank.")).target, QStringLiteral("The bench."));
+    ASSERT_EQ(DictReSetSGList(handle), Ok);
+    EXPECT_TRUE(translate(interest).target.contains(QStringLiteral("bench")));
 }
 
 TEST_F(Relay32Dispatcher, LemmaGivesTheBaseFormAsTheLexiconWritesIt) {

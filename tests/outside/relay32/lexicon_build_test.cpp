@@ -127,6 +127,71 @@ TEST(Relay32LexiconBuild, BadInputSaysWhyAndKeepsThePreviousLexicon) {
     }
 }
 
+// The German-English word list beside a main dictionary, in both directions:
+// the everyday reading first, labelled readings behind or out, verb forms and
+// plurals no headwords, listed compounds whole.
+TEST(Relay32LexiconBuild, WordListReadingsAreRankedByOrderAndLabels) {
+    QTemporaryDir dir;
+    const QString list = QStringLiteral(LARK_TEST_DATA "/lexicon/wordlist-de-en.txt");
+    const QString deEn = dir.filePath(QStringLiteral("de-en.lex"));
+    ToolRun r = buildLexicon(
+        {"--tsv", LARK_TEST_DATA "/lexicon/de-en.tsv", "--trans", list, "--pair", "de-en", deEn});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    auto lex = Lexicon::open(deEn, nullptr);
+    ASSERT_TRUE(lex);
+    // The first line's reading before the technical one of a later line.
+    const EntryView angebot = lex->find(u"angebot");
+    ASSERT_EQ(texts(angebot).mid(0, 2), (QStringList{"offer", "supply"}));
+    EXPECT_EQ(angebot.gender, lexfmt::GenderNeut);
+    EXPECT_EQ(angebot.senses[1].subject, 4);
+    // Slang readings go where there are others; forms are no headwords.
+    EXPECT_EQ(texts(lex->find(u"blau")), (QStringList{"blue"}));
+    EXPECT_FALSE(lex->contains(u"blauer"));
+    EXPECT_FALSE(lex->contains(u"angebote"));
+    EXPECT_FALSE(lex->contains(u"verstanden"));
+    // Verbs without "to"; synonyms of a group share its mark.
+    EXPECT_EQ(texts(lex->find(u"begreifen")), (QStringList{"understand"}));
+    EXPECT_TRUE(lex->find(u"verstehen").pos & lexfmt::PosVerb);
+    // Compounds and marked phrases of a later sub-entry are whole entries;
+    // unmarked descriptive phrases are not.
+    EXPECT_EQ(texts(lex->find(u"sonderangebot")), (QStringList{"special offer"}));
+    EXPECT_EQ(texts(lex->find(u"vordereingang")), (QStringList{"front entrance"}));
+    EXPECT_FALSE(lex->contains(u"trockener raum"));
+    // The abbreviation takes its word's readings.
+    EXPECT_EQ(texts(lex->find(u"mwst.")).front(), QStringLiteral("value-added tax"));
+    // A regional synonym is behind the general reading of its own word.
+    EXPECT_EQ(texts(lex->find(u"schreiner")).front(), QStringLiteral("joiner"));
+    EXPECT_TRUE(lex->find(u"schreiner").senses[0].flags & lexfmt::SenseMarked);
+
+    // English into German: the main dictionary's order stands, the list's
+    // readings come behind it, with their genders; English phrases of German
+    // compounds stay out.
+    QFile main(dir.filePath(QStringLiteral("en-de.tsv")));
+    ASSERT_TRUE(main.open(QIODevice::WriteOnly));
+    main.write("offer\tn\tOfferte <fem>\n");
+    main.close();
+    const QString enDe = dir.filePath(QStringLiteral("en-de.lex"));
+    r = buildLexicon({"--tsv", main.fileName(), "--trans", list, "--pair", "en-de", enDe});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    lex = Lexicon::open(enDe, nullptr);
+    ASSERT_TRUE(lex);
+    const EntryView offer = lex->find(u"offer");
+    ASSERT_EQ(texts(offer).mid(0, 2), (QStringList{"Offerte", "Angebot"}));
+    EXPECT_EQ(offer.senses[1].gender, lexfmt::GenderNeut);
+    EXPECT_EQ(texts(lex->find(u"understand")).front(), QStringLiteral("verstehen"));
+    EXPECT_EQ(texts(lex->find(u"entrance")).front(), QStringLiteral("Eingang"));
+    EXPECT_FALSE(lex->contains(u"dry room"));
+    EXPECT_FALSE(lex->contains(u"front entrance"));
+
+    // A broken line names the file and line; the output is not written.
+    const QString bad = dir.filePath(QStringLiteral("bad.lex"));
+    r = buildLexicon({"--tsv", LARK_TEST_DATA "/lexicon/de-en.tsv", "--trans",
+                      LARK_TEST_DATA "/lexicon/wordlist-bad.txt", "--pair", "de-en", bad});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("wordlist-bad.txt:2"))) << qPrintable(r.err);
+    EXPECT_FALSE(QFile::exists(bad));
+}
+
 TEST(Relay32LexiconBuild, AReadingSharedBySeveralSensesGoesFirst) {
     QTemporaryDir dir;
     const QString tsv = dir.filePath(QStringLiteral("shared.tsv"));

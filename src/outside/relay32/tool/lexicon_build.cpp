@@ -5,6 +5,7 @@
 //                      [--genders <base>] [--words <hunspell .dic>] [--single-entries]
 //                      --pair de-en <out>
 //   lark_lexicon_build --tsv <file> --pair de-en <out>
+//   either with [--trans <German-English word list>] (de-en and en-de only)
 //
 // --genders: a dictionary whose headwords are in the target language and
 //   carry their gender; it gives the gender of readings the dictionary itself
@@ -30,6 +31,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -675,6 +677,348 @@ void readTsv(Lexicon& lex, const QString& path) {
     }
 }
 
+// --trans: a German-English word list in the form of one line per entry,
+// "German side :: English side", each side sub-entries separated by " | "
+// that pair up by position, each sub-entry synonyms separated by "; ".
+// Marks in braces ("{m}", "{vt}", "{adj}"), labels in brackets ("[ugs.]",
+// "[techn.]"), remarks in parentheses, abbreviations between slashes and
+// other spellings in angle brackets. headwordGerman: the German side gives
+// the headwords (de-en), else the English side (en-de).
+struct TransItem {
+    QString text;
+    QStringList marks;  // inside braces
+    QStringList labels; // inside brackets
+    QStringList abbreviations;
+    bool remark = false; // a parenthesised remark narrows the sense
+};
+
+// How a label ranks a reading: behind the general readings go slang and
+// vulgar ones furthest, then dated, rare, regional and register-marked ones,
+// then readings of a subject area.
+enum class LabelKind { None, Vulgar, Marked, Subject, Other };
+
+LabelKind transLabelKind(const QString& label) {
+    if (isVulgarLabel(label))
+        return LabelKind::Vulgar;
+    static const QSet<QString> marked = {"veraltend",
+                                         "obs.",
+                                         "archaic",
+                                         "rare",
+                                         "dated",
+                                         "Bayr.",
+                                         "Norddt.",
+                                         "Süddt.",
+                                         "Mittelwestdt.",
+                                         "Westös.",
+                                         "Ostös.",
+                                         "Sc.",
+                                         "Austr.",
+                                         "Irl.",
+                                         "Can.",
+                                         "NZ",
+                                         "SAfr.",
+                                         "Ind.",
+                                         "Northern English",
+                                         "Southern English",
+                                         "Jugendsprache",
+                                         "Kindersprache",
+                                         "childish",
+                                         "humor.",
+                                         "ugs.",
+                                         "coll.",
+                                         "geh.",
+                                         "formal",
+                                         "eAm.",
+                                         "Mittelfränk.",
+                                         "Ostdt.",
+                                         "Westdt.",
+                                         "Lie.",
+                                         "Lux.",
+                                         "Südtirol",
+                                         "BW",
+                                         "Sächs.",
+                                         "Schwäb.",
+                                         "Norddt"};
+    if (isRegisterLabel(label) || marked.contains(label))
+        return LabelKind::Marked;
+    if (label == u"Br." || label == u"Am." || label == u"Dt.")
+        return LabelKind::None;
+    if (label.endsWith(u'.') || subjectFromLabel(label) || label == u"sport" || label == u"auto" ||
+        label == u"art")
+        return LabelKind::Subject;
+    return LabelKind::Other;
+}
+
+// Splits at separator characters outside brackets.
+QStringList splitOutside(const QString& text, QChar sep) {
+    QStringList out;
+    QString cur;
+    int depth = 0;
+    for (QChar c : text) {
+        if (c == u'{' || c == u'[' || c == u'(' || c == u'<')
+            ++depth;
+        else if ((c == u'}' || c == u']' || c == u')' || c == u'>') && depth > 0)
+            --depth;
+        if (c == sep && depth == 0) {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+std::vector<TransItem> transItems(QString sub) {
+    static const QRegularExpression abbr(QStringLiteral("(^|\\s)/([^/]+)/(?=[\\s;]|$)"));
+    static const QRegularExpression braces(QStringLiteral("\\{([^}]*)\\}"));
+    static const QRegularExpression brackets(QStringLiteral("\\[([^\\]]*)\\]"));
+    static const QRegularExpression remark(QStringLiteral("\\([^)]*\\)"));
+    static const QRegularExpression angles(QStringLiteral("<[^>]*>"));
+    // Abbreviations first: their own semicolons are no item separators.
+    std::vector<std::pair<qsizetype, QStringList>> abbreviations;
+    QString plain;
+    qsizetype last = 0;
+    for (auto it = abbr.globalMatch(sub); it.hasNext();) {
+        const auto m = it.next();
+        plain += sub.mid(last, m.capturedStart(0) - last) + m.captured(1);
+        QStringList list;
+        for (const QString& a :
+             m.captured(2).split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+            list << a.trimmed();
+        abbreviations.push_back({plain.size(), list});
+        plain += QStringLiteral("\u0001");
+        last = m.capturedEnd(0);
+    }
+    plain += sub.mid(last);
+    std::vector<TransItem> items;
+    for (QString raw : splitOutside(plain, u';')) {
+        TransItem item;
+        while (raw.contains(u'\u0001')) {
+            raw.remove(raw.indexOf(u'\u0001'), 1);
+            if (!abbreviations.empty()) {
+                item.abbreviations += abbreviations.front().second;
+                abbreviations.erase(abbreviations.begin());
+            }
+        }
+        for (auto it = braces.globalMatch(raw); it.hasNext();)
+            for (const QString& t : it.next().captured(1).split(
+                     QRegularExpression(QStringLiteral("[;,\\s]+")), Qt::SkipEmptyParts))
+                item.marks << t;
+        for (auto it = brackets.globalMatch(raw); it.hasNext();)
+            item.labels << it.next().captured(1).trimmed();
+        item.remark = raw.contains(remark);
+        raw.remove(braces);
+        raw.remove(brackets);
+        raw.remove(remark);
+        raw.remove(angles);
+        item.text = raw.simplified();
+        if (!item.text.isEmpty())
+            items.push_back(item);
+    }
+    return items;
+}
+
+constexpr int kTransOrder = 1 << 22;
+
+struct TransSense {
+    uint8_t pos = 0;
+    uint8_t gender = 0;
+};
+
+TransSense transMarks(const QStringList& marks) {
+    TransSense s;
+    for (const QString& m : marks) {
+        if (m == u"m")
+            s.gender = fmt::GenderMasc, s.pos |= fmt::PosNoun;
+        else if (m == u"f")
+            s.gender = fmt::GenderFem, s.pos |= fmt::PosNoun;
+        else if (m == u"n")
+            s.gender = fmt::GenderNeut, s.pos |= fmt::PosNoun;
+        else if (m == u"pl")
+            s.gender = s.gender ? s.gender : uint8_t(fmt::GenderPlural), s.pos |= fmt::PosNoun;
+        else if (m == u"prp")
+            s.pos |= fmt::PosFunction;
+        else
+            s.pos |= posFromTokens(m);
+    }
+    return s;
+}
+
+// "to understand" -> "understand": the verb's English form without its "to".
+QString withoutTo(const QString& text) {
+    return text.startsWith(QLatin1String("to ")) ? text.mid(3) : text;
+}
+
+bool sentenceLike(const QString& text) {
+    return text.isEmpty() || text.endsWith(u'.') || text.endsWith(u'?') || text.endsWith(u'!') ||
+           text.contains(u'\u2026') || text.contains(QLatin1String("...")) || text.contains(u',') ||
+           text.contains(u'"') || text.contains(u'\u201e') || text.contains(u'\u201c');
+}
+
+void readTrans(Lexicon& lex, const QString& path, bool headwordGerman, bool appendOnly) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        fail("cannot read", path);
+    int order = kTransOrder; // behind the main dictionary's readings of equal score
+    int lineNo = 0, taken = 0;
+    std::unordered_map<std::string, int> linesOf; // earlier lines of a headword
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        ++lineNo;
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList sides = line.split(QStringLiteral(" :: "));
+        if (sides.size() != 2)
+            fail("bad line (need one \" :: \" between the languages)",
+                 path + u':' + QString::number(lineNo));
+        const QStringList de = sides[0].split(QStringLiteral(" | "));
+        const QStringList en = sides[1].split(QStringLiteral(" | "));
+        const qsizetype subs = std::min(de.size(), en.size());
+        bool firstIsVerb = false, firstIsAdj = false;
+        for (qsizetype k = 0; k < subs; ++k) {
+            std::vector<TransItem> from = transItems(headwordGerman ? de[k] : en[k]);
+            std::vector<TransItem> to = transItems(headwordGerman ? en[k] : de[k]);
+            if (from.empty() || to.empty())
+                continue;
+            // The group's marks hold for its items without marks of their own
+            // ("verstehen; begreifen {vt}").
+            const std::vector<TransItem>& germanItems = headwordGerman ? from : to;
+            QStringList groupMarks;
+            for (const TransItem& t : germanItems)
+                groupMarks += t.marks;
+            const TransSense group = transMarks(groupMarks);
+            if (k == 0) {
+                firstIsVerb = (group.pos & fmt::PosVerb) != 0;
+                firstIsAdj = (group.pos & (fmt::PosAdj | fmt::PosAdv)) != 0;
+            }
+            // A verb's or an adjective's later sub-entries are its forms
+            // ("verstanden", "nasser"), a noun's its plural and phrases;
+            // of a noun's phrases only the compounds and phrases the list
+            // marks as words of their own count ("Direktvertrieb {m}").
+            if (k > 0 && (firstIsVerb || firstIsAdj || groupMarks.contains(QStringLiteral("pl"))))
+                continue;
+            for (size_t j = 0; j < from.size() && j < 6; ++j) {
+                const TransItem& h = from[j];
+                QString headword = headwordGerman ? h.text : withoutTo(h.text);
+                if (sentenceLike(headword) || headword.count(u' ') >= (k ? 3 : kMaxPhraseWords))
+                    continue;
+                const TransSense hs =
+                    transMarks(h.marks.isEmpty() && headwordGerman ? groupMarks : h.marks);
+                int headPenalty = 0;
+                uint8_t headSubject = 0, headFlags = 0;
+                for (const QString& l : h.labels)
+                    switch (transLabelKind(l)) {
+                    case LabelKind::Vulgar:
+                        headFlags |= fmt::SenseVulgar | fmt::SenseMarked;
+                        headPenalty += 25;
+                        break;
+                    case LabelKind::Marked:
+                        headFlags |= fmt::SenseMarked;
+                        headPenalty += 15;
+                        break;
+                    case LabelKind::Subject:
+                        headSubject = headSubject ? headSubject : subjectFromLabel(l);
+                        headPenalty += 8;
+                        break;
+                    case LabelKind::Other:
+                        headPenalty += 2;
+                        break;
+                    case LabelKind::None:
+                        break;
+                    }
+                if (k > 0 && headwordGerman && transMarks(h.marks).pos == 0)
+                    continue;
+                // An English phrase behind a German compound is mostly a
+                // description ("dry room" of "Trockenraum"), not a unit the
+                // English text means as one: English words are read one by one.
+                if (!headwordGerman && headword.contains(u' '))
+                    continue;
+                const QString matchable = matchableHeadword(headword);
+                if (matchable.isEmpty() || !cleanHeadword(matchable))
+                    continue;
+                const std::string key = makeKey(matchable).toStdString();
+                const int earlier = std::min(linesOf[key]++, 8);
+                // Where the main dictionary has the word, its order stands and
+                // the list's readings come behind, unless they agree with it.
+                const auto known = lex.find(key);
+                int floor = INT_MAX; // the lowest score of the main dictionary's readings
+                if (known != lex.end())
+                    for (const SenseAgg& x : known->second.senses)
+                        if (x.order < kTransOrder)
+                            floor = std::min(floor, x.score);
+                const int base = floor != INT_MAX ? 88 : 96;
+                for (size_t i = 0; i < to.size() && i < 4; ++i) {
+                    const TransItem& r = to[i];
+                    QString reading = headwordGerman ? withoutTo(r.text) : r.text;
+                    if (sentenceLike(reading) ||
+                        (k > 0 && !headwordGerman && transMarks(r.marks).pos == 0))
+                        continue;
+                    int penalty = headPenalty;
+                    uint8_t subject = headSubject, flags = headFlags;
+                    for (const QString& l : r.labels)
+                        switch (transLabelKind(l)) {
+                        case LabelKind::Vulgar:
+                            flags |= fmt::SenseVulgar | fmt::SenseMarked;
+                            penalty += 25;
+                            break;
+                        case LabelKind::Marked:
+                            flags |= fmt::SenseMarked;
+                            penalty += 15;
+                            break;
+                        case LabelKind::Subject:
+                            subject = subject ? subject : subjectFromLabel(l);
+                            penalty += 8;
+                            break;
+                        case LabelKind::Other:
+                            penalty += 2;
+                            break;
+                        case LabelKind::None:
+                            break;
+                        }
+                    const TransSense rs =
+                        transMarks(r.marks.isEmpty() && !headwordGerman ? groupMarks : r.marks);
+                    const uint8_t pos = headwordGerman ? (hs.pos ? hs.pos : group.pos)
+                                                       : (rs.pos ? rs.pos : group.pos);
+                    if (pos & fmt::PosVerb)
+                        flags |= fmt::SenseVerb;
+                    if (pos & fmt::PosNoun)
+                        flags |= fmt::SenseNoun;
+                    const int score = base - penalty - (h.remark || r.remark ? 3 : 0) - 4 * int(k) -
+                                      4 * int(j) - 3 * int(i) - 2 * earlier -
+                                      3 * int(reading.count(u' '));
+                    const SenseIn in{pos, headwordGerman ? uint8_t(0) : rs.gender, pos,
+                                     headwordGerman ? hs.gender : uint8_t(0)};
+                    if (appendOnly && floor != INT_MAX) {
+                        // Only readings the main dictionary lacks, behind its own.
+                        const std::string r = makeKey(reading).toStdString();
+                        if (std::any_of(
+                                known->second.senses.begin(), known->second.senses.end(),
+                                [&](const SenseAgg& x) {
+                                    return makeKey(QString::fromStdString(x.text)).toStdString() ==
+                                           r;
+                                }))
+                            continue;
+                        addSense(lex, matchable, in, reading, std::min(score, floor - 1), subject,
+                                 flags, order);
+                    } else {
+                        addSense(lex, matchable, in, reading, score, subject, flags, order);
+                    }
+                    // "Nr." for "Nummer": the abbreviation takes the readings
+                    // too; codes without a full stop ("NR" of a country) do not.
+                    if (headwordGerman)
+                        for (const QString& a : h.abbreviations)
+                            if (!a.contains(u' ') && a.size() >= 3 && a.endsWith(u'.'))
+                                addSense(lex, a, in, reading, score - 10, subject, flags, order);
+                    ++taken;
+                }
+            }
+        }
+    }
+    std::printf("%s: %d readings\n", qPrintable(path), taken);
+}
+
 // A sense whose own translation leads back to the headword is the common
 // reading: "have" is the first sense of "haben" because "haben" is the first
 // sense of "have" in the reverse dictionary.
@@ -870,7 +1214,7 @@ void writeLexicon(const Lexicon& lex, const QString& source, const QString& targ
 } // namespace
 
 int main(int argc, char** argv) {
-    QString dictd, tsv, pair, out, reverse, genders, words;
+    QString dictd, tsv, pair, out, reverse, genders, words, trans;
     bool fill = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -891,6 +1235,8 @@ int main(int argc, char** argv) {
             genders = next();
         else if (a == u"--words")
             words = next();
+        else if (a == u"--trans")
+            trans = next();
         else if (a == u"--single-entries")
             singleEntries = true;
         else if (a == u"--fill-from-reverse")
@@ -912,6 +1258,12 @@ int main(int argc, char** argv) {
         readDictd(lex, dictd);
     else
         readTsv(lex, tsv);
+    // The list is in the order of its German headwords: that order tells the
+    // everyday reading of a German word, but nothing of an English one, whose
+    // readings from the list go behind the main dictionary's.
+    const bool appendOnly = langs[0] != u"de";
+    if (!trans.isEmpty())
+        readTrans(lex, trans, langs[0] == u"de", appendOnly);
     // The other dictionaries are read as they are.
     currentLexicon = nullptr;
     if (targetSpeller) {
@@ -921,6 +1273,18 @@ int main(int argc, char** argv) {
     if (!reverse.isEmpty()) {
         Lexicon back;
         readWithSourceLanguage(back, reverse, langs[1]);
+        if (!trans.isEmpty()) {
+            // The reverse reading of the same list, for its everyday readings.
+            const QString saved = sourceLanguage;
+            const bool savedGerman = germanSource, savedGermanTarget = germanTarget;
+            sourceLanguage = langs[1];
+            germanSource = langs[1] == u"de";
+            germanTarget = langs[0] == u"de";
+            readTrans(back, trans, langs[1] == u"de", appendOnly);
+            sourceLanguage = saved;
+            germanSource = savedGerman;
+            germanTarget = savedGermanTarget;
+        }
         applyReverse(lex, back);
         if (fill)
             fillFromReverse(lex, back);

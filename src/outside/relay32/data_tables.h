@@ -1,0 +1,35 @@
+#pragma once
+// The engine's language data: tab-separated files, one folder per language
+// pair (src/outside/relay32/data/<source>-<target>/, described in its
+// README.md), compiled into the program by the build. One reader parses them
+// all and names the file and line of every bad line.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace relay32 {
+
+struct DataRow {
+    QStringList fields;
+    int line = 0; // in its file, from 1
+};
+
+// The rows of the text of a data file called `name`. Blank lines and lines
+// that start with '#' are notes. Every other line holds exactly `columns`
+// non-empty fields separated by tabs; where firstColumn is not empty, the
+// first field is one of its words. A bad line is left out and adds
+// "name:line: what is wrong" to *errors.
+std::vector<DataRow> ParseDataTable(const QString& name, const QByteArray& text, int columns,
+                                    QStringList* errors, const QStringList& firstColumn = {});
+
+// The compiled-in data files by their path under data/ ("de-en/first-readings.tsv").
+QStringList DataFiles();
+QByteArray DataFileText(const QString& path);
+
+// ParseDataTable on a compiled-in file; bad lines are reported once on the
+// error output and left out. A missing file gives no rows and a report.
+std::vector<DataRow> LoadDataTable(const QString& path, int columns,
+                                   const QStringList& firstColumn = {});
+
+} // namespace relay32

@@ -1,0 +1,55 @@
+// The engine's language data files: every compiled-in file loads without a
+// bad line, and a bad line is named by file and line and left out.
+#include "outside/relay32/data_tables.h"
+#include "outside/relay32/first_readings.h"
+
+#include <gtest/gtest.h>
+
+using namespace relay32;
+
+TEST(Relay32DataTables, EveryDataFileLoadsWithoutABadLine) {
+    const QStringList files = DataFiles();
+    ASSERT_TRUE(files.contains(QStringLiteral("de-en/first-readings.tsv")));
+    ASSERT_TRUE(files.contains(QStringLiteral("en-de/verb-readings.tsv")));
+    for (const QString& f : files) {
+        const int columns = f.endsWith(QLatin1String("first-readings.tsv")) ? 3 : 2;
+        QStringList errors;
+        const auto rows =
+            ParseDataTable(f, DataFileText(f), columns, &errors,
+                           columns == 3 ? QStringList{"article", "word"} : QStringList{});
+        EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join(u'\n'));
+        EXPECT_FALSE(rows.empty()) << qPrintable(f);
+    }
+    // The engine reads them: a form, an article before a word, a verb.
+    const QString de = QStringLiteral("de"), en = QStringLiteral("en");
+    EXPECT_EQ(CuratedReading(de, en, QStringLiteral("Sie")).text, QStringLiteral("you"));
+    EXPECT_TRUE(CuratedReading(de, en, QStringLiteral("der")).article);
+    EXPECT_EQ(CuratedVerbReading(en, de, QStringLiteral("work")), QStringLiteral("arbeiten"));
+    EXPECT_TRUE(StartsCuratedPhrase(de, en, QStringLiteral("noch")));
+}
+
+TEST(Relay32DataTables, ABadLineIsNamedByFileAndLineAndLeftOut) {
+    const QByteArray text = "# note\n"
+                            "word\tder\tthe\n"
+                            "\n"
+                            "word\tdie the\n"          // 4: a field short
+                            "noun\tHaus\thouse\n"      // 5: unknown kind
+                            "word\t\tempty\n"          // 6: empty field
+                            "article\tein\ta\textra\n" // 7: a field too many
+                            "article\tdas\tthe\r\n";   // Windows line end
+    QStringList errors;
+    const auto rows = ParseDataTable(QStringLiteral("de-en/first-readings.tsv"), text, 3, &errors,
+                                     {QStringLiteral("article"), QStringLiteral("word")});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].fields, (QStringList{"word", "der", "the"}));
+    EXPECT_EQ(rows[1].fields, (QStringList{"article", "das", "the"}));
+    EXPECT_EQ(rows[1].line, 8);
+    ASSERT_EQ(errors.size(), 4);
+    const char* expected[] = {
+        "de-en/first-readings.tsv:4: 3 tab-separated fields expected, 2 found",
+        "de-en/first-readings.tsv:5: \"noun\" is none of article, word",
+        "de-en/first-readings.tsv:6: an empty field",
+        "de-en/first-readings.tsv:7: 3 tab-separated fields expected, 4 found"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(errors[i], QString::fromUtf8(expected[i]));
+}
