@@ -49,6 +49,7 @@ int RunPrintSetupDialog(QWidget* owner, PrinterDefaults& p) {
         printer.setPrinterName(p.printerName);
     printer.setPageSize(p.pageSize.isValid() ? p.pageSize : QPageSize(QPageSize::A4));
     printer.setPageOrientation(p.orientation);
+    printer.setCopyCount(qMax(1, p.copies));
     QPrintDialog dialog(&printer, owner);
     // set-up only: no page range, no selection, no printing to a file
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
@@ -58,6 +59,7 @@ int RunPrintSetupDialog(QWidget* owner, PrinterDefaults& p) {
     p.printerName = printer.printerName();
     p.pageSize = printer.pageLayout().pageSize();
     p.orientation = printer.pageLayout().orientation();
+    p.copies = printer.copyCount();
     return IDOK;
 }
 
@@ -154,6 +156,14 @@ bool OnFilePrintSetup(QWidget* mainWindow, PrinterDefaults& printer) {
     if (result != IDCANCEL)
         ShowPrintErrorBox(mainWindow, result);
     return false;
+}
+
+void ApplyPrinterChoice(const PrinterDefaults& choice, QPrinter* printer) {
+    if (!printer)
+        return;
+    if (!choice.printerName.isEmpty())
+        printer->setPrinterName(choice.printerName);
+    printer->setCopyCount(qMax(1, choice.copies));
 }
 
 QSizeF OrientedPaperTwips(const ViewSettingsRecord& record) {

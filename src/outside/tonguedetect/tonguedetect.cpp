@@ -8,6 +8,7 @@
 
 #include <textcat.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace tonguedetect {
@@ -163,9 +164,27 @@ int LineBreakFinding(const QString& text) {
     return 0;
 }
 
+namespace {
+std::atomic<int>& optionPair() {
+    static std::atomic<int> pair{0};
+    return pair;
+}
+} // namespace
+
+void SetLngIdentifyOptLangPair(int direction) {
+    if (tonguekit::IsValidDirection(direction))
+        optionPair() = direction;
+}
+
+int LngIdentifyOptLangPair() {
+    return optionPair();
+}
+
 int LngIdentify(const QString& text, int currentDirection, int installedMask, int flags,
                 int /*guiLang*/, QWidget* /*window*/, const QString& /*helpPath*/,
                 int /*firstSentence*/) {
+    if (!tonguekit::IsValidDirection(currentDirection))
+        currentDirection = optionPair();
     Classifier& c = classifier();
     QString lang;
     {

@@ -34,6 +34,11 @@ constexpr int kFindingOffset = 10000;
 int LngIdentify(const QString& text, int currentDirection, int installedMask, int flags,
                 int guiLang, QWidget* window, const QString& helpPath, int firstSentence = 1);
 
+// The direction the identification options work in (the user's choice):
+// LngIdentify takes it where its caller gives no valid current direction.
+void SetLngIdentifyOptLangPair(int direction);
+int LngIdentifyOptLangPair();
+
 // Forgets what earlier calls learnt: the remembered language of the whole
 // text, which decides for sentences too short to judge on their own.
 void ResetLngIdentifyOptNoFile();
