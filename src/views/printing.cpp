@@ -6,9 +6,12 @@
 #include "platform/textctl/text_control.h"
 #include "views/page_setup.h"
 
+#include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 
 namespace lark {
 namespace {
@@ -44,6 +47,10 @@ void SetPaper(QPrinter* printer, int paperCode, int orientation) {
 int RunPrintSetupDialog(QWidget* owner, PrinterDefaults& p) {
     if (setupHook())
         return setupHook()(owner, p);
+    // Set-up has nothing to choose without a printer (printing to a file
+    // is not offered here).
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return kPdErrNoDevices;
     QPrinter printer;
     if (!p.printerName.isEmpty())
         printer.setPrinterName(p.printerName);
@@ -53,6 +60,10 @@ int RunPrintSetupDialog(QWidget* owner, PrinterDefaults& p) {
     QPrintDialog dialog(&printer, owner);
     // set-up only: no page range, no selection, no printing to a file
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog chooses; it does not print.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     p.valid = true;

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -195,9 +196,11 @@ TEST_F(EditionCommands, EveryVisibleCommandHasAHandler) {
     EXPECT_TRUE(arrived.isEmpty())
         << "handled now, take off the list: " << arrived.join(u' ').toStdString();
     // What differs between the editions is all there, but for what is to come.
-    for (const EditionCommand& c : kEditionCommands)
-        if (visible.contains(c.id) && !toCome.contains(c.id))
+    for (const EditionCommand& c : kEditionCommands) {
+        if (visible.contains(c.id) && !toCome.contains(c.id)) {
             EXPECT_TRUE(HasHandler(m_frame, c.id)) << c.id << " (" << c.what << ")";
+        }
+    }
 }
 
 TEST_F(EditionCommands, ArchiveAndCandidateStubsAreReachedByNothing) {
@@ -229,8 +232,8 @@ TEST_F(EditionCommands, EveryKeyOfTheEditionReachesACommandItHas) {
     const QSet<int> visible = VisibleCommands(m_frame);
     const int edition = LARK_EDITION;
     QMap<QString, int> owner;
-    for (int id : AcceleratorCommands(ResLanguage::English, edition)) {
-        const QList<QKeySequence> keys = Accelerators(id, ResLanguage::English, edition);
+    for (int id : bars::AcceleratorCommands(ResLanguage::English, edition)) {
+        const QList<QKeySequence> keys = bars::Accelerators(id, ResLanguage::English, edition);
         EXPECT_TRUE(visible.contains(id) || kKeyOnlyCommands.contains(id))
             << id << " has a key in edition " << edition << " but no entry";
         EXPECT_TRUE(HasHandler(m_frame, id)) << id << " has a key but no handler";
@@ -289,8 +292,8 @@ TEST_F(EditionPanes, KeysAndMenuEntriesOpenTheirOwnPane) {
     };
     const int messages = LARK_EDITION == 0 ? 260 : -1;
     const Reach reaches[] = {
-        {32817, Qt::Key_M, messages, "Translate / Messages (Ctrl+M)"},
         {32807, Qt::Key_W, 259, "Dictionary / Not in Dictionary (Ctrl+W)"},
+        {32817, Qt::Key_M, messages, "Translate / Messages (Ctrl+M)"},
         {257, Qt::Key(0), 257, "View / Assistant / Assistant"},
         {259, Qt::Key(0), 259, "View / Assistant / Unknown Words"},
         {260, Qt::Key(0), 260, "View / Assistant / Current Sentence"},
@@ -303,13 +306,17 @@ TEST_F(EditionPanes, KeysAndMenuEntriesOpenTheirOwnPane) {
         SCOPED_TRACE(r.what);
         // Start from the assistant alone, the message list closed.
 #if LARK_EDITION != 0
-        if (m_frame->m_pMessageDlg)
+        if (m_frame->m_pMessageDlg && m_frame->m_pMessageDlg->isVisible()) {
             m_frame->m_pMessageDlg->hide();
+            QTest::qWait(50);
+        }
 #endif
         m_frame->OnShowPane(257);
         ASSERT_EQ(ShownPanes(), QSet<int>{257});
         if (r.key) {
             m_frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+            source->Control()->setFocus();
             QTest::keyClick(source->Control(), r.key, Qt::ControlModifier);
         } else {
             ASSERT_TRUE(m_frame->GetCommandBars()->MenuEntry(r.command)) << r.command;
@@ -357,6 +364,16 @@ TEST_F(EditionCommands, PrintSetupChoosesThePrinterButNotThePage) {
     EXPECT_TRUE(m_frame->Commands()->Execute(57607));
     SetPrintDialogForTest({});
     EXPECT_EQ(copies, 3);
+}
+
+TEST_F(EditionCommands, PrintSetupWithoutAPrinterSaysSo) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer: the real dialog would open";
+    const PrinterDefaults before = m_app->PrinterSettings();
+    ASSERT_TRUE(m_frame->Commands()->Execute(57606));
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, ResString(PrintErrorStringId(kPdErrNoDevices)));
+    EXPECT_EQ(m_app->PrinterSettings().copies, before.copies);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "views/find_replace.h"
 
 #include <QFile>
+#include <QPushButton>
 
 #include "program_env.h"
 
@@ -30,6 +31,7 @@ protected:
     }
     void TranslateAll() {
         frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return frame->m_nSentInfo >= 1 && frame->isbusy == 0 && frame->TransLoop == 0; },
@@ -60,6 +62,8 @@ TEST_F(EditionRun, PhrasesComeFromTheLibraryAndEverySentenceIsListed) {
     EXPECT_FALSE(list->isVisible());
 
     // Ctrl+M shows the list; the first line's messages and translation.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     QTest::keyClick(source->Control(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_TRUE(list->isVisible());
     list->List().SetCurSel(0);
@@ -101,13 +105,14 @@ TEST_F(EditionRun, PhrasesComeFromTheLibraryAndEverySentenceIsListed) {
 }
 
 TEST_F(EditionRun, TheNewDirectionsPhrasesServeAfterADirectionChange) {
-    StartProgram(WriteText("letter.txt", "Yours sincerely,\n"));
-    ASSERT_TRUE(frame->ChangeTransDir(1));
-    EXPECT_EQ(locutions::LCDirection(), 1);
+    StartProgram(WriteText("lettre.txt", "Nous vous remercions de votre commande.\n"));
+    ASSERT_TRUE(frame->ChangeTransDir(7)); // French-German
+    EXPECT_EQ(locutions::LCDirection(), 7);
     TranslateAll();
-    EXPECT_TRUE(
-        target->Control()->PlainText().startsWith(QStringLiteral("Mit freundlichen Grüßen")))
+    EXPECT_TRUE(target->Control()->PlainText().startsWith(
+        QStringLiteral("Vielen Dank für Ihre Bestellung.")))
         << target->Control()->PlainText().toStdString();
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 } // namespace

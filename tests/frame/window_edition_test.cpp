@@ -20,6 +20,7 @@ using namespace lark;
 TEST(EditionWindow, MenusAndMainToolbarOfTheEdition) {
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
     const char* product[] = {"tlarkstudio", "tlarkadvance", "tlarklite"};
     ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring(product[LARK_EDITION]),
                                         lksettings::QESstring("release12"), {}, {}),
