@@ -20,8 +20,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTimer>
 
 #include <csignal>
@@ -121,7 +119,6 @@ CLKApp::CLKApp(const EditionTraits& edition, FrameFactory frameFactory)
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_HELP_USING, [this] { OnHelpUsing(); });
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
-    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     OnUpdateCommandUI(ID_HELP, [](CCmdUI& ui) { ui.Enable(true); });
 }
 
@@ -399,16 +396,12 @@ void CLKApp::OnAppAbout() {
     dlg.exec();
 }
 
-QPrinter* CLKApp::Printer() {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return m_printer.get();
-}
-
-void CLKApp::OnFilePrintSetup() {
-    QPrintDialog dlg(Printer(), m_mainWindow);
-    dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dlg.exec();
+PrinterDefaults& CLKApp::PrinterSettings() {
+    if (!m_printerSettingsRead) {
+        m_printerSettingsRead = true;
+        m_printerSettings = CLKDoc::GetPrinterDeviceDefaults();
+    }
+    return m_printerSettings;
 }
 
 } // namespace lark

@@ -4,6 +4,7 @@
 // language, builds the document with its frame and views, opens a file named
 // on the command line, hands every event to the outside libraries' filters
 // first, routes help and ends the process hard at exit.
+#include "app/lk_doc.h"
 #include "platform/command_registry.h"
 #include "platform/library.h"
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 class QEvent;
-class QPrinter;
 class QWidget;
 
 namespace lksettings {
@@ -108,14 +108,15 @@ public:
     void OnHelp();
     void OnHelpUsing();
     bool OnFileNew();
-    void OnFilePrintSetup();
 
     const EditionTraits& Edition() const { return m_edition; }
     lksettings::COptionen* Options() const { return m_options; }
     CLKDoc* Document() const;
     ILKFrame* MainFrame() const { return m_frame; }
     QWidget* MainWindow() const { return m_mainWindow; }
-    QPrinter* Printer();
+    // The printer the user chose in File / Print Setup (printer and copies;
+    // the page stays the views' own); at first the machine's default.
+    PrinterDefaults& PrinterSettings();
     CreateTextControlFn CreateTextControl() const { return m_createTextControl; }
     CreateRulerControlFn CreateRulerControl() const { return m_createRulerControl; }
     const MemLexBridgeEntries& MemLexBridge() const { return m_memLexBridge; }
@@ -137,7 +138,6 @@ public:
     static constexpr int ID_APP_ABOUT = 57664;
     static constexpr int ID_HELP_USING = 32877;
     static constexpr int ID_FILE_NEW = 57600;
-    static constexpr int ID_FILE_PRINT_SETUP = 57606;
     static constexpr int ID_HELP = 57668;
 
 protected:
@@ -160,7 +160,8 @@ private:
     QPointer<CLKDoc> m_document;
     ILKFrame* m_frame = nullptr;
     QPointer<QWidget> m_mainWindow;
-    std::unique_ptr<QPrinter> m_printer;
+    PrinterDefaults m_printerSettings;
+    bool m_printerSettingsRead = false;
     QString m_openedFile;
     int m_exitCode = -1;
     bool m_filterInstalled = false;

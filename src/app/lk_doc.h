@@ -24,6 +24,7 @@ struct PrinterDefaults {
     QString printerName;
     QPageSize pageSize;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    int copies = 1;
 };
 
 // Page settings of one view.

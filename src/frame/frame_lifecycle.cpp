@@ -8,7 +8,9 @@
 #include "controls/color_box.h"
 #include "controls/lk_splitter_wnd.h"
 #include "frame/main_frame.h"
+#include "frame/view_access.h"
 #include "outside/lksettings/lksettings.h"
+#include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/bars/command_bars.h"
 #include "platform/bars/docking_pane_manager.h"
@@ -30,6 +32,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <utility>
 
 namespace lark {
 
@@ -620,6 +623,44 @@ ILKFrame* CreateMainFrame(CLKDoc* document) {
                          frame->OnActivateApp(state == Qt::ApplicationActive);
                      });
     return frame;
+}
+
+// ---------------------------------------------------------------------------
+// what New and Open of the views ask of the frame
+
+void CMainFrame::RAPInit() {
+    if (g_hTranslator != -1)
+        relay32::RAPInit(int(g_hTranslator));
+}
+
+void CMainFrame::ToggleControlChars() {
+    // The first call switches the active view over, the second switches it
+    // back and gives it its display word as it was.
+    if (m_controlCharsView) {
+        CView* view = std::exchange(m_controlCharsView, nullptr);
+        if (auto* lk = dynamic_cast<ILKTextView*>(view); lk && Views().contains(view)) {
+            OnViewControlChars(lk);
+            if (TextControl* control = ControlOf(lk))
+                control->SetViewOptions(m_controlCharsSaved);
+        }
+        return;
+    }
+    auto* view = dynamic_cast<ILKTextView*>(GetActiveView());
+    TextControl* control = ControlOf(view);
+    if (!control)
+        return;
+    m_controlCharsView = GetActiveView();
+    m_controlCharsSaved = control->ViewOptions();
+    OnViewControlChars(view);
+}
+
+void CMainFrame::PrepareStatistics() {
+    if (!m_pStatDlg)
+        return;
+    m_pStatDlg->ResetCounters();
+    ILKTextView* source = GetInputView();
+    m_pStatDlg->SetTitle(source ? source->FilePath() : QString());
+    m_pStatDlg->ShowStatistics();
 }
 
 } // namespace lark

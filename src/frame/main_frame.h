@@ -48,6 +48,7 @@ class CommandBars;
 class TimerSet;
 class CLKDoc;
 class CLKSplitterWnd;
+class CMessageDialog;
 class ILKTextView;
 class ViewBoundaryCache;
 struct ViewSettingsRecord;
@@ -142,8 +143,18 @@ public:
     }
     int TransDir() const override { return g_nTransDir; }
     void OnViewCaretMoved() override;
+    // A user's edit: typing inside a marked unknown word takes the mark off
+    // the whole word and says so in the status bar (unknown_words.cpp).
     void OnViewTextChanged() override;
     void OnViewActivate() override;
+    // What New and Open of the views ask of the frame (frame_lifecycle.cpp):
+    // a fresh document context for the dispatcher, the control-character
+    // display switched over for a load and back after it (the second call
+    // restores the view's whole display word), and the statistics pane
+    // reset to the newly loaded text.
+    void RAPInit() override;
+    void ToggleControlChars() override;
+    void PrepareStatistics() override;
 
     // Sentence-information records: the frame owns them.
     SentInfo* NewSentInfo();
@@ -410,6 +421,10 @@ public:
     void OnViewSplitHorizontal();
     // Arranges the views one above the other (stacked) or side by side now.
     void SetSplitArrangement(bool stacked);
+    // File / Print Setup: the printer the views print on; a changed page is
+    // refused (error 25) and A4 portrait kept.
+    static constexpr int ID_FILE_PRINT_SETUP = 57606;
+    void OnFilePrintSetup();
 
     // ---- command states (command_states.cpp) --------------------------------
     void RegisterCommandStates();
@@ -622,12 +637,23 @@ public:
     void OnShowTovi();
     void OnShowSettings();
     void OnToviOnTop();
+    // Translate / Messages: the current sentence's pane (full edition), the
+    // message list (middle and basic editions).
     void OnTransMessages();
     void OnTransStatistics();
     void OnTransOptions();
     void ShowOptionsSection(int section);
     int SetSingleSubjArea(int area);
     int m_nAssiCommands = RegisterAssistantCommands();
+
+#if LARK_EDITION != 0
+    // ---- the message list (message_list.cpp; middle and basic editions) ----
+    // One line per translated sentence with its messages; the window is made
+    // with the frame's and shown by Translate / Messages.
+    CMessageDialog* m_pMessageDlg = nullptr;
+    void OnShowMessageList();
+    void AddMessageLine(quint32 flags, const QString& sentence, const QString& translation);
+#endif
 
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
@@ -734,6 +760,9 @@ public:
     int m_bSplitHorizontalNext = 0;
     QString m_strScenario;
     QStatusBar* m_wndStatusBar = nullptr;
+    // ToggleControlChars: the view switched over and its display word then.
+    CView* m_controlCharsView = nullptr;
+    quint32 m_controlCharsSaved = 0;
 #if LARK_EDITION == 0
     int m_nUsersActiveTMs = -1;
 #endif

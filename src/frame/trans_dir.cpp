@@ -8,11 +8,22 @@
 #include "outside/lexpanes32/options.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
+#include "outside/tonguedetect/tonguedetect.h"
+#if LARK_EDITION == 0
+#include "outside/sayingsbook/idiom_dialog.h"
+#endif
+#if LARK_EDITION <= 1
+#include "outside/acquirekit/acquirekit.h"
+#endif
+#if LARK_EDITION != 0
+#include "outside/locutions/locutions.h"
+#endif
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/bars/command_bars.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "platform/trace.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -144,6 +155,11 @@ void CMainFrame::ApplyTransDirOptions(bool passToTranslator) {
 }
 
 bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
+    // Without the options library no direction can be set or loaded.
+    if (!lksettings::GetPOptionen()) {
+        ShowFrameErrorBox(61289);
+        return false;
+    }
     if (!tonguekit::IsValidDirection(index) || !IsTransDirInstalled(index))
         return false;
     // Only the run itself may change the direction of a running translation.
@@ -162,6 +178,23 @@ bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
         return true;
     }
 
+    tonguedetect::SetLngIdentifyOptLangPair(index);
+#if LARK_EDITION != 0
+    // The phrase library follows the direction, also for one sentence of a
+    // run in another language.
+    if (locutions::LCInit(index) != 0)
+        Trace("CMainFrame::ChangeTransDir: the phrase library of %d could not be started", index);
+#endif
+    if (!withinRun) {
+        // The dialogs that work in the old direction close.
+#if LARK_EDITION == 0
+        sayingsbook::SYBKCloseDlg();
+#endif
+#if LARK_EDITION <= 1
+        acquirekit::AQW_StopDictCandidatesDialog();
+        acquirekit::AQ_DestroySecondaryTranslator();
+#endif
+    }
     ReleaseTranslator();
 
     lksettings::COptionen* opt = lksettings::GetPOptionen();

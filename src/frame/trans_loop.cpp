@@ -17,6 +17,9 @@
 #include "outside/lexpanes32/lexpanes32.h"
 #include "outside/lkmarkup/lkmarkup.h"
 #include "outside/lksettings/lksettings.h"
+#if LARK_EDITION != 0
+#include "outside/locutions/locutions.h"
+#endif
 #include "outside/tonguedetect/tonguedetect.h"
 #include "platform/messages.h"
 #include "platform/res_string.h"
@@ -761,11 +764,21 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
 
     // A sentence the memory knows is not sent.
     m_bMemoryHit = 0;
+#if LARK_EDITION != 0
+    // The middle and basic editions ask the phrase library, always.
+    if (!TextBuffer2.isEmpty()) {
+        QString core, lead, trail;
+        SplitOffWhiteSpace(TextBuffer2, &core, &lead, &trail);
+        TextBuffer3 = core;
+        QString found;
+        if (locutions::LCLookup(TextBuffer3, &found, 512) == 0) {
+            m_bMemoryHit = 1;
+            m_szResult = (lead + found + trail).left(kResultChars);
+        }
+    }
+#else
     if (!TextBuffer2.isEmpty() && m_services.memory) {
-        bool look = true;
-#if LARK_EDITION == 0
-        look = m_services.memory->DoNotTranslateArchived();
-#endif
+        const bool look = m_services.memory->DoNotTranslateArchived();
         if (look) {
             QString core, lead, trail;
             SplitOffWhiteSpace(TextBuffer2, &core, &lead, &trail);
@@ -777,6 +790,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             }
         }
     }
+#endif
 
     // To the engine.
     if (!m_bMemoryHit) {
@@ -991,6 +1005,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             m_nShownSentence = -2;
         }
     }
+#if LARK_EDITION != 0
+    AddMessageLine(quint32(m_nResultStatus), InSentence, m_szResult);
+#endif
 
     // The unit's target span.
     if (unit) {

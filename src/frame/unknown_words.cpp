@@ -4,6 +4,7 @@
 #include "app/projekt.h"
 #include "app/text_view_iface.h"
 #include "frame/main_frame.h"
+#include "frame/view_access.h"
 #include "outside/lksettings/lksettings.h"
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
@@ -12,6 +13,7 @@
 #include "views/lk_view.h"
 
 #include <QCoreApplication>
+#include <QStatusBar>
 
 namespace lark {
 
@@ -110,6 +112,43 @@ void CMainFrame::SaveUserWordList() {
     }
     if (!folder.isEmpty())
         m_pUnknownWordsDlg->SaveWordList(folder + u'/' + kWordListName);
+}
+
+void CMainFrame::OnViewTextChanged() {
+    if (isbusy || isbusychange)
+        return;
+    ILKTextView* input = GetInputView();
+    if (!input || GetActiveView() != input->AsView())
+        return;
+    TextControl* control = ControlOf(input);
+    if (!control)
+        return;
+    const Selection sel = control->GetSelection();
+    if (sel.first != sel.second)
+        return;
+    // The caret stands in a marked word when the character before it or
+    // the one after it carries the mark.
+    const int caret = sel.first;
+    if (!control->HasUnknownWordAt(caret - 1) && !control->HasUnknownWordAt(caret))
+        return;
+    // The word runs between the white space around the caret.
+    const QString text = control->PlainText();
+    int start = qMin(caret, int(text.size()));
+    while (start > 0 && !text.at(start - 1).isSpace())
+        --start;
+    int end = qMin(caret, int(text.size()));
+    while (end < text.size() && !text.at(end).isSpace())
+        ++end;
+    if (end <= start)
+        return;
+    isbusychange = 1;
+    {
+        SystemModeGuard mode(input);
+        control->SetUnknownWordMark(start, end, false);
+    }
+    isbusychange = 0;
+    if (m_wndStatusBar)
+        m_wndStatusBar->showMessage(ResString(61385));
 }
 
 } // namespace lark

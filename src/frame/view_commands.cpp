@@ -2,12 +2,14 @@
 // width per view, control characters, the rulers, the classic toolbars,
 // format transfer from the source caret to the target selection, and the
 // arrangement of the two views.
+#include "app/lk_app.h"
 #include "app/lk_doc.h"
 #include "controls/lk_splitter_wnd.h"
 #include "frame/command_ids.h"
 #include "frame/main_frame.h"
 #include "frame/view_access.h"
 #include "platform/res_string.h"
+#include "views/printing.h"
 
 #include <QComboBox>
 #include <QToolBar>
@@ -66,6 +68,7 @@ void CMainFrame::RegisterViewCommands() {
     OnCommand(ID_VIEW_SPLIT_NEXT, [this] { OnViewSplitHorizontal(); });
     OnCommand(ID_VIEW_SPLIT_STACKED, [this] { SetSplitArrangement(true); });
     OnCommand(ID_VIEW_SPLIT_SIDE, [this] { SetSplitArrangement(false); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
 
     OnUpdateCommandUI(ID_VIEW_SWITCH, [this](CCmdUI& ui) {
         if (!GetActiveView())
@@ -183,6 +186,12 @@ void CMainFrame::SetSplitArrangement(bool stacked) {
     m_wndSplitter->SetStacked(stacked);
     for (int i = 0; i < m_wndSplitter->count(); ++i)
         m_wndSplitter->widget(i)->show();
+}
+
+void CMainFrame::OnFilePrintSetup() {
+    // The application keeps the choice; the views print with it.
+    if (CLKApp* app = CLKApp::Instance())
+        lark::OnFilePrintSetup(this, app->PrinterSettings());
 }
 
 } // namespace lark

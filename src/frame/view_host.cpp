@@ -1,5 +1,5 @@
 // What the text views ask of the frame: its busy flags, and the frame's
-// part of a caret move, a text change and a view's activation.
+// part of a caret move and a view's activation.
 #include "frame/main_frame.h"
 
 namespace lark {
@@ -7,10 +7,6 @@ namespace lark {
 void CMainFrame::OnViewCaretMoved() {
     OnTNPosChanged();
 }
-
-// The unknown-word marks follow text changes once the unknown-words list
-// is there; until then a change needs nothing of the frame.
-void CMainFrame::OnViewTextChanged() {}
 
 void CMainFrame::OnViewActivate() {
     ActivateMyMainWindow();

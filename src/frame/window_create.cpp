@@ -13,6 +13,11 @@
 #include "outside/recallpane/recallpane.h"
 #endif
 #include "outside/lksettings/lksettings.h"
+#include "outside/relay32/relay32.h"
+#if LARK_EDITION != 0
+#include "msglist/message_dialog.h"
+#include "outside/locutions/locutions.h"
+#endif
 #include "platform/bars/bar_tables.h"
 #include "platform/bars/command_bars.h"
 #include "platform/bars/docking_pane_manager.h"
@@ -239,9 +244,12 @@ int CMainFrame::OnCreate() {
     m_wndZoomBox->setCurrentIndex(3);
     m_wndFormatBar->setFixedHeight(m_wndFontNameBox->sizeHint().height() + 8);
     m_nCharMapSet = 1;
-    // The current direction.
+    // The dispatcher starts; the current direction and its options (the
+    // line-break option among them) are there before any translator is.
+    relay32::DispatcherInit();
     if (lksettings::COptionen* opt = lksettings::GetPOptionen())
         g_nTransDir = opt->GetTransDir();
+    ApplyTransDirOptions(false);
     // The hidden transfer control "HC" carries formatted text between
     // the views: it must exist before the first transfer.
     auto* hidden = new TextControl(this);
@@ -250,6 +258,14 @@ int CMainFrame::OnCreate() {
     m_hHiddenText = hidden;
     setAcceptDrops(true);
     m_timers = new TimerSet(this, [this](TimerId id) { OnTimer(int(id)); });
+#if LARK_EDITION != 0
+    // The phrase library of the current direction.
+    if (locutions::LCInit(g_nTransDir) != 0)
+        Trace("CMainFrame::OnCreate: the phrase library could not be started");
+    // The message list, shown by Translate / Messages.
+    m_pMessageDlg = new CMessageDialog(CMessageDialog::IDD, this);
+    m_pMessageDlg->hide();
+#endif
 #if LARK_EDITION == 0
     // The XML dictionary pop-up, when its library is there.
     if (xmlDialogs && menuBar()) {

@@ -10,6 +10,7 @@
 #include "views/lk_view.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +37,9 @@ struct DialogTexts {
     const char* show;
     const char* close;
     const char* help;
+    const char* save;
+    const char* load;
+    const char* filter;
 };
 
 const DialogTexts& Texts() {
@@ -49,13 +53,19 @@ const DialogTexts& Texts() {
                                        "&Anzeigen",
                                        "&Schlie\xc3\x9f"
                                        "en",
-                                       "&Hilfe"};
-    static const DialogTexts english = {"Messages",    "Se&ntence", "Message",
-                                        "Translation", "&Delete",   "Delete &All",
-                                        "&Show",       "&Close",    "&Help"};
-    static const DialogTexts french = {"Messages",   "&Phrase",    "Message",
-                                       "Traduction", "&Supprimer", "Supprimer &tout",
-                                       "&Afficher",  "&Fermer",    "&Aide"};
+                                       "&Hilfe",
+                                       "Spei&chern...",
+                                       "La&den...",
+                                       "Meldungsdateien (*.txt);;Alle Dateien (*)"};
+    static const DialogTexts english = {
+        "Messages", "Se&ntence",   "Message",  "Translation",
+        "&Delete",  "Delete &All", "&Show",    "&Close",
+        "&Help",    "Sa&ve...",    "L&oad...", "Message files (*.txt);;All files (*)"};
+    static const DialogTexts french = {
+        "Messages",        "&Phrase",    "Message",
+        "Traduction",      "&Supprimer", "Supprimer &tout",
+        "&Afficher",       "&Fermer",    "&Aide",
+        "&Enregistrer...", "&Ouvrir...", "Fichiers de messages (*.txt);;Tous les fichiers (*)"};
     switch (ResourceLanguage()) {
     case ResLanguage::English:
         return english;
@@ -150,6 +160,8 @@ CMessageDialog::CMessageDialog(int templateId, QWidget* parent)
     m_show = makeButton(IDC_SHOW, t.show, 188);
     m_close = makeButton(IDC_CLOSE, t.close, 272);
     m_help = makeButton(IDC_HELP, t.help, 364);
+    m_save = makeButton(IDC_SAVE, t.save, 146);
+    m_load = makeButton(IDC_LOAD, t.load, 230);
     m_messageGroup = new QGroupBox(Utf8(t.message), this);
     m_messageGroup->setObjectName(QString::number(IDC_MESSAGE_GROUP));
     m_messageGroup->setGeometry(8, 262, 444, 86);
@@ -177,6 +189,8 @@ CMessageDialog::CMessageDialog(int templateId, QWidget* parent)
     connect(m_deleteAll, &QPushButton::clicked, this, [this] { OnDeleteAll(); });
     connect(m_close, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { OnSave(); });
+    connect(m_load, &QPushButton::clicked, this, [this] { OnLoad(); });
     EnsureInitialised();
 }
 
@@ -190,6 +204,8 @@ bool CMessageDialog::OnInitDialog() {
     AddControl(IDC_SHOW, 99, 50);
     AddControl(IDC_CLOSE, 99, 73);
     AddControl(IDC_HELP, 99, 95);
+    AddControl(IDC_SAVE, 99, 38);
+    AddControl(IDC_LOAD, 99, 61);
     AddControl(IDC_MESSAGE, 1, 67, 92, 86);
     AddControl(IDC_TRANSLATION, 1, 90, 92, 98);
     AddControl(IDC_MESSAGE_GROUP, 1, 66, 93, 87);
@@ -211,6 +227,10 @@ QPushButton* CMessageDialog::Button(int id) const {
         return m_close;
     case IDC_HELP:
         return m_help;
+    case IDC_SAVE:
+        return m_save;
+    case IDC_LOAD:
+        return m_load;
     default:
         return nullptr;
     }
@@ -374,6 +394,51 @@ void CMessageDialog::OnHide() {
 
 void CMessageDialog::OnHelp() {
     ShowHelpContext(this, IDD);
+}
+
+namespace {
+CMessageDialog::FileChooser& fileChooser() {
+    static CMessageDialog::FileChooser chooser;
+    return chooser;
+}
+
+QString ChooseFile(QWidget* owner, bool save, const QString& start) {
+    if (fileChooser())
+        return fileChooser()(owner, save, start);
+    const QString filter = Utf8(Texts().filter);
+    const QString title = Utf8(Texts().title);
+    return save ? QFileDialog::getSaveFileName(owner, title, start, filter)
+                : QFileDialog::getOpenFileName(owner, title, start, filter);
+}
+} // namespace
+
+void CMessageDialog::SetFileChooser(FileChooser chooser) {
+    fileChooser() = std::move(chooser);
+}
+
+void CMessageDialog::OnSave() {
+    const QString path = ChooseFile(this, true, m_lastFile);
+    if (path.isEmpty())
+        return;
+    if (WriteMessageFile(path) != 0) {
+        MessageBox(ResString(kFileError), ResString(61227), MB_OK | MB_ICONEXCLAMATION, this);
+        return;
+    }
+    m_lastFile = path;
+}
+
+void CMessageDialog::OnLoad() {
+    const QString path = ChooseFile(this, false, m_lastFile);
+    if (path.isEmpty())
+        return;
+    if (ReadMessageFile(path) != 0) {
+        MessageBox(ResString(kFileError), ResString(61227), MB_OK | MB_ICONEXCLAMATION, this);
+        return;
+    }
+    m_lastFile = path;
+    if (m_list.GetCurSel() < 0 && m_list.GetCount() > 0)
+        m_list.SetCurSel(0);
+    RefreshDetails();
 }
 
 void CMessageDialog::ShowSentence(bool report) {

@@ -8,6 +8,7 @@
 #include "msglist/msg_list.h"
 
 #include <QPointer>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -30,6 +31,9 @@ public:
     static constexpr int IDC_SHOW = 132;
     static constexpr int IDC_CLOSE = 2;
     static constexpr int IDC_HELP = 121;
+    // Our own: the message file written and read from the dialog.
+    static constexpr int IDC_SAVE = 1010;
+    static constexpr int IDC_LOAD = 1011;
     static constexpr int ID_DETAILS_DEFAULT = 133;
     static constexpr int ID_HIDE = 137;
     // The string of a failed file access.
@@ -73,6 +77,14 @@ public:
     void OnDeleteAll();
     void OnHide();
     void OnHelp();
+    // Save... and Load...: a message file chosen by the user is written, or
+    // its lines are added to the list; a file error is told (61215).
+    void OnSave();
+    void OnLoad();
+    // Asks for the message file to write (save) or read; empty: cancelled.
+    // The default is the system's file dialog; tests give their own.
+    using FileChooser = std::function<QString(QWidget* owner, bool save, const QString& start)>;
+    static void SetFileChooser(FileChooser chooser);
 
 protected:
     bool OnInitDialog() override;
@@ -83,7 +95,8 @@ private:
     void SetDefaultButton(int id);
 
     CMsgList m_list;
-    QPointer<QPushButton> m_delete, m_deleteAll, m_show, m_close, m_help;
+    QPointer<QPushButton> m_delete, m_deleteAll, m_show, m_close, m_help, m_save, m_load;
+    QString m_lastFile;
     QPointer<QLabel> m_message, m_translation;
     QPointer<QGroupBox> m_messageGroup, m_translationGroup;
 };

@@ -3,6 +3,7 @@
 // of the view hands them the view and its frame.
 #include "views/lk_view.h"
 
+#include "app/lk_app.h"
 #include "app/lk_doc.h"
 #include "platform/message_box.h"
 #include "views/document_files.h"
@@ -154,7 +155,11 @@ bool CLKView::OnPreparePrinting(CPrintInfo* info) {
 void CLKView::OnFilePrint() {
     if (!m_control || !m_control->HasText())
         return;
+    // The printer chosen in File / Print Setup prints; its page is the
+    // view's own (PreparePrinting sets it).
     QPrinter printer(QPrinter::HighResolution);
+    if (CLKApp* app = CLKApp::Instance())
+        ApplyPrinterChoice(app->PrinterSettings(), &printer);
     PrintView(this, &printer);
 }
 

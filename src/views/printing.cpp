@@ -6,9 +6,12 @@
 #include "platform/textctl/text_control.h"
 #include "views/page_setup.h"
 
+#include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 
 namespace lark {
 namespace {
@@ -44,20 +47,30 @@ void SetPaper(QPrinter* printer, int paperCode, int orientation) {
 int RunPrintSetupDialog(QWidget* owner, PrinterDefaults& p) {
     if (setupHook())
         return setupHook()(owner, p);
+    // Set-up has nothing to choose without a printer (printing to a file
+    // is not offered here).
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return kPdErrNoDevices;
     QPrinter printer;
     if (!p.printerName.isEmpty())
         printer.setPrinterName(p.printerName);
     printer.setPageSize(p.pageSize.isValid() ? p.pageSize : QPageSize(QPageSize::A4));
     printer.setPageOrientation(p.orientation);
+    printer.setCopyCount(qMax(1, p.copies));
     QPrintDialog dialog(&printer, owner);
     // set-up only: no page range, no selection, no printing to a file
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog chooses; it does not print.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     p.valid = true;
     p.printerName = printer.printerName();
     p.pageSize = printer.pageLayout().pageSize();
     p.orientation = printer.pageLayout().orientation();
+    p.copies = printer.copyCount();
     return IDOK;
 }
 
@@ -154,6 +167,14 @@ bool OnFilePrintSetup(QWidget* mainWindow, PrinterDefaults& printer) {
     if (result != IDCANCEL)
         ShowPrintErrorBox(mainWindow, result);
     return false;
+}
+
+void ApplyPrinterChoice(const PrinterDefaults& choice, QPrinter* printer) {
+    if (!printer)
+        return;
+    if (!choice.printerName.isEmpty())
+        printer->setPrinterName(choice.printerName);
+    printer->setCopyCount(qMax(1, choice.copies));
 }
 
 QSizeF OrientedPaperTwips(const ViewSettingsRecord& record) {

@@ -49,6 +49,8 @@ void SetPrintDialogForTest(PrintDialogFunction function);
 // printer. A changed paper or orientation is refused with error box 25 and
 // A4 portrait is kept; the rest (printer, copies) is taken. True after OK.
 bool OnFilePrintSetup(QWidget* mainWindow, PrinterDefaults& printer);
+// Puts the chosen printer (name and copies) on a printer about to print.
+void ApplyPrinterChoice(const PrinterDefaults& choice, QPrinter* printer);
 
 // The paper of a settings record in twips, oriented as the record says.
 QSizeF OrientedPaperTwips(const ViewSettingsRecord& record);

@@ -4,18 +4,31 @@
 #include "app/lk_app.h"
 #include "app/lk_doc.h"
 #include "editions/edition_traits.h"
+#include "frame/assistant_pane.h"
 #include "frame/main_frame.h"
+#include "frame/sent_info_pane.h"
+#include "frame/statistics_pane.h"
+#include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
+#include "platform/bars/bar_tables.h"
 #include "platform/bars/command_bars.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "views/lk_view.h"
+#include "views/printing.h"
+
+#if LARK_EDITION != 0
+#include "msglist/message_dialog.h"
+#endif
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <algorithm>
 #include <functional>
@@ -110,6 +123,8 @@ bool HasHandler(CMainFrame* frame, int id) {
 
 class EditionCommands : public ::testing::Test {
 protected:
+    // Fixtures that need the panes install their factories here.
+    virtual void BeforeApp() {}
     void SetUp() override {
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
         qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
@@ -120,6 +135,7 @@ protected:
         s.sync();
         CLKApp::SetExitFunction([](int) {});
         CMainFrame::SetViewFactory(&CreateTextView);
+        BeforeApp();
         m_app = std::make_unique<CLKApp>(traits, &CreateMainFrame);
         ASSERT_TRUE(m_app->InitInstance("-e"));
         m_frame = static_cast<CMainFrame*>(m_app->MainFrame());
@@ -132,6 +148,7 @@ protected:
             m_app->ExitInstance();
         m_app.reset();
         CMainFrame::SetViewFactory({});
+        CMainFrame::SetPaneFactories({});
         CLKApp::SetExitFunction(nullptr);
         lksettings::_ExitOptionen();
         SetResourceLanguage(ResLanguage::English);
@@ -179,9 +196,11 @@ TEST_F(EditionCommands, EveryVisibleCommandHasAHandler) {
     EXPECT_TRUE(arrived.isEmpty())
         << "handled now, take off the list: " << arrived.join(u' ').toStdString();
     // What differs between the editions is all there, but for what is to come.
-    for (const EditionCommand& c : kEditionCommands)
-        if (visible.contains(c.id) && !toCome.contains(c.id))
+    for (const EditionCommand& c : kEditionCommands) {
+        if (visible.contains(c.id) && !toCome.contains(c.id)) {
             EXPECT_TRUE(HasHandler(m_frame, c.id)) << c.id << " (" << c.what << ")";
+        }
+    }
 }
 
 TEST_F(EditionCommands, ArchiveAndCandidateStubsAreReachedByNothing) {
@@ -204,6 +223,157 @@ TEST_F(EditionCommands, ArchiveAndCandidateStubsAreReachedByNothing) {
         EXPECT_FALSE(m_frame->Commands()->Execute(id)) << id;
     }
 #endif
+}
+
+// Commands with no menu entry and no button that the Parts give a key.
+const QSet<int> kKeyOnlyCommands = {32810, 32863, 32865};
+
+TEST_F(EditionCommands, EveryKeyOfTheEditionReachesACommandItHas) {
+    const QSet<int> visible = VisibleCommands(m_frame);
+    const int edition = LARK_EDITION;
+    QMap<QString, int> owner;
+    for (int id : bars::AcceleratorCommands(ResLanguage::English, edition)) {
+        const QList<QKeySequence> keys = bars::Accelerators(id, ResLanguage::English, edition);
+        EXPECT_TRUE(visible.contains(id) || kKeyOnlyCommands.contains(id))
+            << id << " has a key in edition " << edition << " but no entry";
+        EXPECT_TRUE(HasHandler(m_frame, id)) << id << " has a key but no handler";
+        for (const QKeySequence& key : keys) {
+            const QString text = key.toString(QKeySequence::PortableText);
+            EXPECT_FALSE(owner.contains(text))
+                << text.toStdString() << " is the key of " << owner.value(text) << " and " << id;
+            owner.insert(text, id);
+            // The window's action carries it, so the key does reach it.
+            EXPECT_TRUE(m_frame->Commands()->Action(id)->shortcuts().contains(key))
+                << id << " " << text.toStdString();
+        }
+    }
+}
+
+// The frame with the program's panes, shown.
+class EditionPanes : public EditionCommands {
+protected:
+    void BeforeApp() override {
+        CMainFrame::PaneFactories panes;
+        panes.unknownWords = &CreateUnknownWordsPane;
+        panes.statistics = &CreateStatisticsPane;
+        panes.sentInfo = &CreateSentInfoPane;
+        panes.assistant = &CreateAssistantPane;
+        CMainFrame::SetPaneFactories(panes);
+    }
+    // The pane windows that are on screen.
+    QSet<int> ShownPanes() const {
+        QSet<int> shown;
+        for (int id : {257, 259, 260, 261})
+            if (QWidget* w = m_frame->PaneWindow(id); w && w->isVisible())
+                shown.insert(id);
+        return shown;
+    }
+    bool MessageListShown() const {
+#if LARK_EDITION != 0
+        return m_frame->m_pMessageDlg && m_frame->m_pMessageDlg->isVisible();
+#else
+        return false;
+#endif
+    }
+};
+
+TEST_F(EditionPanes, KeysAndMenuEntriesOpenTheirOwnPane) {
+    m_frame->ClearBusyFlags();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    for (int id : {257, 259, 260, 261})
+        ASSERT_NE(m_frame->PaneWindow(id), nullptr) << id;
+    // What each entry opens: a docking pane, or (-1) the message list.
+    struct Reach {
+        int command;
+        Qt::Key key; // 0: by its menu entry
+        int feature;
+        const char* what;
+    };
+    const int messages = LARK_EDITION == 0 ? 260 : -1;
+    const Reach reaches[] = {
+        {32807, Qt::Key_W, 259, "Dictionary / Not in Dictionary (Ctrl+W)"},
+        {32817, Qt::Key_M, messages, "Translate / Messages (Ctrl+M)"},
+        {257, Qt::Key(0), 257, "View / Assistant / Assistant"},
+        {259, Qt::Key(0), 259, "View / Assistant / Unknown Words"},
+        {260, Qt::Key(0), 260, "View / Assistant / Current Sentence"},
+        {261, Qt::Key(0), 261, "View / Assistant / Translation"},
+        {32817, Qt::Key(0), messages, "Translate / Messages"},
+    };
+    auto* source = dynamic_cast<CLKView*>(m_frame->GetInputView());
+    ASSERT_NE(source, nullptr);
+    for (const Reach& r : reaches) {
+        SCOPED_TRACE(r.what);
+        // Start from the assistant alone, the message list closed.
+#if LARK_EDITION != 0
+        if (m_frame->m_pMessageDlg && m_frame->m_pMessageDlg->isVisible()) {
+            m_frame->m_pMessageDlg->hide();
+            QTest::qWait(50);
+        }
+#endif
+        m_frame->OnShowPane(257);
+        ASSERT_EQ(ShownPanes(), QSet<int>{257});
+        if (r.key) {
+            m_frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+            source->Control()->setFocus();
+            QTest::keyClick(source->Control(), r.key, Qt::ControlModifier);
+        } else {
+            ASSERT_TRUE(m_frame->GetCommandBars()->MenuEntry(r.command)) << r.command;
+            ASSERT_TRUE(m_frame->Commands()->Execute(r.command)) << r.command;
+        }
+        QCoreApplication::processEvents();
+        if (r.feature == -1) {
+            EXPECT_TRUE(MessageListShown());
+            EXPECT_EQ(ShownPanes(), QSet<int>{257}) << "no pane opens beside the list";
+        } else {
+            EXPECT_EQ(ShownPanes(), QSet<int>{r.feature});
+            EXPECT_FALSE(MessageListShown());
+        }
+    }
+}
+
+TEST_F(EditionCommands, PrintSetupChoosesThePrinterButNotThePage) {
+    // File offers the three entries.
+    for (int id : {32814, 57606, 32980})
+        EXPECT_NE(m_frame->GetCommandBars()->MenuEntry(id), nullptr) << id;
+    SetPrintSetupDialogForTest([](QWidget*, PrinterDefaults& p) {
+        p.pageSize = QPageSize(QPageSize::A5);
+        p.orientation = QPageLayout::Landscape;
+        p.copies = 3;
+        return IDOK;
+    });
+    ASSERT_TRUE(m_frame->Commands()->Execute(57606));
+    SetPrintSetupDialogForTest({});
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, ResString(25));
+    const PrinterDefaults& chosen = m_app->PrinterSettings();
+    EXPECT_EQ(chosen.copies, 3);
+    EXPECT_EQ(chosen.pageSize.id(), QPageSize::A4);
+    EXPECT_EQ(chosen.orientation, QPageLayout::Portrait);
+
+    // Printing takes that printer.
+    auto* source = dynamic_cast<CLKView*>(m_frame->GetInputView());
+    ASSERT_NE(source, nullptr);
+    source->Control()->SetText(QStringLiteral("Der Mann ist zu Hause."));
+    int copies = 0;
+    SetPrintDialogForTest([&copies](QWidget*, QPrinter* printer) {
+        copies = printer->copyCount();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(m_frame->Commands()->Execute(57607));
+    SetPrintDialogForTest({});
+    EXPECT_EQ(copies, 3);
+}
+
+TEST_F(EditionCommands, PrintSetupWithoutAPrinterSaysSo) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer: the real dialog would open";
+    const PrinterDefaults before = m_app->PrinterSettings();
+    ASSERT_TRUE(m_frame->Commands()->Execute(57606));
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, ResString(PrintErrorStringId(kPdErrNoDevices)));
+    EXPECT_EQ(m_app->PrinterSettings().copies, before.copies);
 }
 
 } // namespace

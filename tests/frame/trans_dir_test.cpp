@@ -4,8 +4,10 @@
 // sentences; the run's status texts claim no speech without a voice.
 #include "field_fixture.h"
 #include "frame/main_frame.h"
+#include "outside/acquirekit/acquirekit.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
+#include "outside/sayingsbook/idiom_dialog.h"
 #include "outside/tonguedetect/tonguedetect.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/bars/command_bars.h"
@@ -193,6 +195,31 @@ TEST_F(TransDir, NoReadingIsClaimedWithoutAVoice) {
     const QString reading = ResString(61312);
     for (const QList<QVariant>& message : messages)
         EXPECT_NE(message.value(0).toString(), reading);
+}
+
+TEST_F(TransDir, ADirectionChangeClosesTheDialogsOfTheOldDirection) {
+    ASSERT_EQ(sayingsbook::SYBKShowDlg(0, 1, frame.get(), QString(), 0), 0);
+    ASSERT_NE(acquirekit::AQW_CreateDictCandidatesDialog(frame.get(), 1, false), nullptr);
+    acquirekit::AQW_StartDictCandidatesDialog(frame.get(), 1);
+    ASSERT_NE(sayingsbook::IdiomDialogWindow(), nullptr);
+    ASSERT_TRUE(frame->ChangeTransDir(1));
+    EXPECT_EQ(sayingsbook::IdiomDialogWindow(), nullptr);
+    EXPECT_EQ(acquirekit::DictCandidatesDialog(), nullptr);
+    EXPECT_FALSE(acquirekit::AQ_HasSecondaryTranslator());
+    // The language identification works in the new direction too.
+    EXPECT_EQ(tonguedetect::LngIdentifyOptLangPair(), 1);
+    EXPECT_EQ(tonguedetect::LngIdentify(kEnglish1, -1, -1, 0, 1, nullptr, QString()), 1)
+        << "the options' direction stands in for a missing one";
+}
+
+TEST_F(TransDir, WithoutTheOptionsLibraryADirectionChangeIsToldAndRefused) {
+    MessageBoxRecorder boxes;
+    lksettings::_ExitOptionen();
+    EXPECT_FALSE(frame->ChangeTransDir(2));
+    EXPECT_EQ(g_nTransDir, 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61289));
+    test_support::StartTestOptions(dir);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "app/lk_doc.h"
 #include "frame/main_frame.h"
 #include "outside/lksettings/lksettings.h"
+#include "outside/tonguekit/tonguekit.h"
+#if LARK_EDITION != 0
+#include "outside/locutions/locutions.h"
+#endif
 #include "platform/bars/command_bars.h"
 #include "platform/res_string.h"
 
@@ -16,6 +20,7 @@ using namespace lark;
 TEST(EditionWindow, MenusAndMainToolbarOfTheEdition) {
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
     const char* product[] = {"tlarkstudio", "tlarkadvance", "tlarklite"};
     ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring(product[LARK_EDITION]),
                                         lksettings::QESstring("release12"), {}, {}),
@@ -71,5 +76,42 @@ TEST(EditionWindow, MenusAndMainToolbarOfTheEdition) {
         }
     }
     SetResourceEdition(0);
+    lksettings::_ExitOptionen();
+}
+
+TEST(EditionWindow, TheDirectionsOptionsAndPhrasesAreReadyBeforeAnyTranslator) {
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    const char* product[] = {"tlarkstudio", "tlarkadvance", "tlarklite"};
+    ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring(product[LARK_EDITION]),
+                                        lksettings::QESstring("release12"), {}, {}),
+              nullptr);
+    lksettings::_InitLKGui({});
+    lksettings::GetPOptionen()->SetTransDir(1);
+    // The user had "line break as end of sentence" on for English-German.
+    ASSERT_TRUE(lksettings::SetSectionOption(QString::fromLatin1(tonguekit::GetOptionSect(1)),
+                                             QStringLiteral("LineBreakEndsSentence"), 1));
+    g_bFrameCreateFailed = 0;
+    {
+        CLKDoc doc;
+        CMainFrame f(&doc);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        ASSERT_TRUE(f.LoadFrame());
+        EXPECT_EQ(g_nTransDir, 1);
+        EXPECT_EQ(g_hTranslator, -1);
+        EXPECT_EQ(f.m_nOptionValue, 1);
+#if LARK_EDITION != 0
+        EXPECT_EQ(locutions::LCDirection(), 1);
+        QString found;
+        EXPECT_EQ(locutions::LCLookup(QStringLiteral("Kind regards"), &found, 512), 0);
+        EXPECT_EQ(found, QStringLiteral("Mit freundlichen Grüßen"));
+        EXPECT_NE(f.m_pMessageDlg, nullptr);
+#endif
+    }
+#if LARK_EDITION != 0
+    locutions::LCExit();
+#endif
+    g_nTransDir = 0;
     lksettings::_ExitOptionen();
 }

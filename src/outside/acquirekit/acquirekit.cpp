@@ -106,6 +106,14 @@ int AQW_ExtractAndShowDictCandidates(const QString& source, const QString& targe
     return d->AddCandidates(ExtractCandidates(*s.engine, source, target, extra));
 }
 
+void AQW_StopDictCandidatesDialog() {
+    QPointer<CDictCandidatesDialog>& d = dialog();
+    if (!d)
+        return;
+    d->hide();
+    delete d;
+}
+
 CDictCandidatesDialog* DictCandidatesDialog() {
     return dialog();
 }

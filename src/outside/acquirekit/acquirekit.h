@@ -31,6 +31,9 @@ void AQW_DictCandsDlgSetLastSentenceIndex(long number);
 int AQW_ExtractAndShowDictCandidates(const QString& source, const QString& target, long translator,
                                      long reserved, int direction, int guiLang, long flags);
 
+// Closes and removes the dialog; a run that is feeding it stops at its
+// next sentence pair.
+void AQW_StopDictCandidatesDialog();
 // The dialog, or null when none exists.
 CDictCandidatesDialog* DictCandidatesDialog();
 // The source text of the last sentence pair handed over (tests).

@@ -119,4 +119,13 @@ QDialog* IdiomDialogWindow() {
     return dialog();
 }
 
+void SYBKCloseDlg() {
+    QPointer<CIdiomDialog>& d = dialog();
+    if (!d)
+        return;
+    UnregisterWindow(d);
+    d->close();
+    delete d;
+}
+
 } // namespace sayingsbook

@@ -16,6 +16,8 @@ namespace sayingsbook {
 int SYBKShowDlg(int direction, int guiLang, QWidget* frame, const QString& text, int flags);
 // The open window, or null.
 QDialog* IdiomDialogWindow();
+// Closes the window (its direction's list would no longer fit).
+void SYBKCloseDlg();
 
 class CIdiomDialog : public QDialog {
     Q_OBJECT

@@ -9,10 +9,10 @@
 #include <textcat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <iterator>
-
 #include <mutex>
 
 namespace tonguedetect {
@@ -265,9 +265,27 @@ int LineBreakFinding(const QString& text) {
     return 0;
 }
 
+namespace {
+std::atomic<int>& optionPair() {
+    static std::atomic<int> pair{0};
+    return pair;
+}
+} // namespace
+
+void SetLngIdentifyOptLangPair(int direction) {
+    if (tonguekit::IsValidDirection(direction))
+        optionPair() = direction;
+}
+
+int LngIdentifyOptLangPair() {
+    return optionPair();
+}
+
 int LngIdentify(const QString& text, int currentDirection, int installedMask, int flags,
                 int /*guiLang*/, QWidget* /*window*/, const QString& /*helpPath*/,
                 int /*firstSentence*/) {
+    if (!tonguekit::IsValidDirection(currentDirection))
+        currentDirection = optionPair();
     if (!(flags & kWholeText))
         return SentenceDirection(text, currentDirection, installedMask);
     QString lang;

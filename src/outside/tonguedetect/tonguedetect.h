@@ -37,6 +37,11 @@ constexpr int kFindingOffset = 10000;
 int LngIdentify(const QString& text, int currentDirection, int installedMask, int flags,
                 int guiLang, QWidget* window, const QString& helpPath, int firstSentence = 1);
 
+// The direction the identification options work in (the user's choice):
+// LngIdentify takes it where its caller gives no valid current direction.
+void SetLngIdentifyOptLangPair(int direction);
+int LngIdentifyOptLangPair();
+
 // Called at a new text. No call's answer depends on an earlier one, so
 // there is nothing to forget.
 void ResetLngIdentifyOptNoFile();
