@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QUrl>
@@ -94,6 +95,28 @@ bool CSentInfoDlg::OnInitDialog() {
     SetBackgroundColors(QColor(kDefaultBackground), QColor(kDefaultBackground), true);
     resize(300, 200);
     return true;
+}
+
+void CSentInfoDlg::PlaceAtParentCorner() {
+    QWidget* own = window();
+    QWidget* parent = own ? own->parentWidget() : nullptr;
+    // Docked, the pane is part of the frame's window and the dock places it.
+    if (!own || !parent || own == parent->window())
+        return;
+    const QRect area = parent->window()->frameGeometry();
+    const int across = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int down = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    own->move(area.right() + 1 - across - own->frameGeometry().width(), area.top() + down);
+}
+
+void CSentInfoDlg::showEvent(QShowEvent* event) {
+    PlaceAtParentCorner();
+    QDialog::showEvent(event);
+}
+
+void CSentInfoDlg::hideEvent(QHideEvent* event) {
+    PlaceAtParentCorner();
+    QDialog::hideEvent(event);
 }
 
 void CSentInfoDlg::resizeEvent(QResizeEvent* event) {
