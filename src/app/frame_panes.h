@@ -48,12 +48,11 @@ public:
         return 0;
     }
 
-    // Longest piece the engine's lists give one word.
-    static constexpr int kMaxPieceChars = 100;
-    // The pieces of one engine list: a piece ends at the byte 0x01, at the
-    // end, or after kMaxPieceChars characters, and the character that ends
-    // it (the separator, or the one behind a full piece) is dropped. "0" and
-    // the empty list give none, and so do empty pieces.
+    // The pieces of one engine list: a piece ends at the byte 0x01 or at the
+    // end, and the separator is dropped. A run without separator is one
+    // word however long it is: cutting it would drop characters or list
+    // pieces that are no words. "0" and the empty list give none, and so do
+    // empty pieces.
     static QStringList SplitEngineList(const QString& list) {
         QStringList pieces;
         if (list.isEmpty() || list == QLatin1String("0"))
@@ -61,7 +60,7 @@ public:
         QString piece;
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QChar c = list.at(i);
-            if (c == QChar(0x01) || piece.size() == kMaxPieceChars) {
+            if (c == QChar(0x01)) {
                 if (!piece.isEmpty())
                     pieces.append(piece);
                 piece.clear();

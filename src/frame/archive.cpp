@@ -356,6 +356,9 @@ void CMainFrame::OnArchiveSent() {
         return;
     }
     ArchiveSent(s.trimmed(), t.trimmed());
+    // The marks go; each caret stays behind its side of the pair.
+    RemoveMark(src, nullptr);
+    RemoveMark(tgt, nullptr);
 }
 
 void CMainFrame::OnArchiveRest() {
@@ -488,10 +491,8 @@ void CMainFrame::OpenArchiveSearch() {
 
 void CMainFrame::OnArchiveSettings() {
     recallpane::LKTMSatzarchivOptionen();
-    QString main, further;
-    recallpane::LKTMOptGetArchivesHumanRead(&main, &further);
-    if (m_pAssistant)
-        m_pAssistant->CreateState(m_pAssistant->State(), true, false);
+    // Only the page's archive block changes: the history stays.
+    AssiInstantiateTemplate(QStringLiteral("_T_SARC_"), GetArchivesHumanText());
 }
 
 void CMainFrame::OnArchiveImport() {
@@ -564,6 +565,12 @@ void CMainFrame::OnArchiveLokUpAll() {
     TextControl* tc = ControlOf(tgt);
     if (!sc || !tc)
         return;
+    // The check writes the target anew: an existing translation is not
+    // thrown away, nor appended to, without the user's word.
+    recallpane::SetDirection(g_nTransDir);
+    const bool hadTarget = tc->HasText();
+    if (recallpane::LKTMIsActiveOpen(-1) && hadTarget && !MayReplaceTargetText(tgt))
+        return;
     // The check leaves the translation statistics alone.
     struct StatSwitch {
         IStatisticsPane* pane;
@@ -578,11 +585,17 @@ void CMainFrame::OnArchiveLokUpAll() {
     ClearTranslations();
     ClearWordAlternatives();
     m_internalTM.removeAll();
-    recallpane::SetDirection(g_nTransDir);
     if (!recallpane::LKTMIsActiveOpen(-1))
         return;
+    if (hadTarget) {
+        SystemModeGuard quiet(tgt);
+        tc->Empty();
+    }
+    // A pair is taken over from the score the user set in the archive
+    // settings on (80 when none is set); the counts by score band stay.
+    const int takeOver = recallpane::LKTMTakeOverScore(80);
 
-    int segments = 0, exact = 0, over90 = 0, over80 = 0, scoreSum = 0, copiedSum = 0;
+    int segments = 0, exact = 0, over90 = 0, over80 = 0, scoreSum = 0, copiedSum = 0, copied = 0;
     bool report = true;
     QString archiveName;
     {
@@ -690,15 +703,49 @@ void CMainFrame::OnArchiveLokUpAll() {
                 m_nTrailing = int(trail.size());
                 t.b = std::max(t.a, t.b - m_nTrailing);
                 tgt->SetSelection(t.a, t.b);
+                // The segment's fields (pictures) stand in front of the text
+                // that replaces it, as in a translation run.
+                int fields = 0;
+                if (SentTab == 0 && m_boundaryCache) {
+                    int insertAt = t.a;
+                    for (int p = m_boundaryCache->FindNextField(sel.lo(), sel.hi(), 0); p >= 0;
+                         p = m_boundaryCache->FindNextField(sel.lo(), sel.hi(), p)) {
+                        tgt->SetSelection(insertAt, insertAt);
+                        src->SetSelection(p - 1, p);
+                        const int before = tgt->GetTextLength();
+                        CopySourceSelectionToTarget();
+                        if (tgt->GetTextLength() == before + 1) {
+                            ++insertAt;
+                            ++fields;
+                        }
+                    }
+                    src->SetSelection(sel.a, sel.b);
+                    tgt->SetSelection(t.a + fields, t.b + fields);
+                    core.remove(QChar::ObjectReplacementCharacter);
+                }
                 TextBuffer2 = core.left(kTextBufferChars - 1);
-                // The source sentence's font at the insertion point.
+                // The source sentence's font and character attributes; mixed
+                // values are those of its first character.
                 FontInfo font = sc->Font();
-                if (font.face.isEmpty() || font.points == 0) {
+                quint32 attributes = sc->CharAttributes();
+                if (font.face.isEmpty() || font.points == 0 || (attributes & kAttrUndetermined)) {
                     src->SetSelection(sel.lo(), sel.lo() + 1);
-                    font = sc->Font();
+                    if (font.face.isEmpty() || font.points == 0)
+                        font = sc->Font();
+                    if (attributes & kAttrUndetermined)
+                        attributes = sc->CharAttributes();
                     src->SetSelection(sel.a, sel.b);
                 }
-                tc->SetFont(font.face, font.points);
+                attributes &= kAttrBold | kAttrItalic | kAttrUnderline | kAttrStrike;
+                quint32 change = 0;
+                for (quint32 bit : {quint32(kAttrBold), quint32(kAttrItalic),
+                                    quint32(kAttrUnderline), quint32(kAttrStrike)})
+                    change |= (attributes & bit) ? bit : bit << 8;
+                const auto carryFormat = [&] {
+                    tc->SetFont(font.face, font.points);
+                    tc->ChangeCharAttributes(change);
+                };
+                carryFormat();
                 const int spacing = sc->LineSpacing();
                 if (spacing == 100 || spacing == 150 || spacing == 200)
                     tc->SetLineSpacing(spacing);
@@ -715,11 +762,14 @@ void CMainFrame::OnArchiveLokUpAll() {
                         ++over90;
                     else if (score >= 80)
                         ++over80;
-                    if (score >= 80)
+                    if (score >= takeOver) {
+                        ++copied;
                         copiedSum += score;
-                    else
+                    } else {
                         m_szResult = TextBuffer2;
+                    }
                 }
+                const bool taken = !TextBuffer2.isEmpty() && score >= takeOver;
                 if (!tc->ReplaceSelection(m_szResult)) {
                     FinishTranslation(src, tgt);
                     report = false;
@@ -728,9 +778,10 @@ void CMainFrame::OnArchiveLokUpAll() {
                 const SelRange end = ReadRange(tgt);
                 const int inserted = int(m_szResult.size());
                 tgt->SetSelection(end.hi() - inserted, end.hi());
-                tc->SetTextColor(FromColorRef(score == 100  ? kExactColour
-                                              : score >= 80 ? kNearColour
-                                                            : 0));
+                carryFormat();
+                tc->SetTextColor(FromColorRef(!taken         ? 0
+                                              : score == 100 ? kExactColour
+                                                             : kNearColour));
                 tgt->SetSelection(end.a, end.b);
             }
             SetCursorBehindCharsAfterSentence();
@@ -760,7 +811,6 @@ void CMainFrame::OnArchiveLokUpAll() {
         return;
 
     // The average of the copied segments counts only their own scores.
-    const int copied = exact + over90 + over80;
     const int total = segments ? scoreSum / segments : 0;
     const int average = copied ? copiedSum / copied : 100;
     const bool german = m_nGuiLang == 0;

@@ -295,23 +295,14 @@ int CMainFrame::SetSingleSubjArea(int area) {
 }
 
 namespace {
-// The translator's list takes the selections of a detection table (the keys
-// of its non-empty rows).
-void takeSelections(const int* table, int guiLang) {
+// The translator's list takes the selections of a list the detection kept.
+void takeSelections(const relay32::SGList* kept, int guiLang) {
     relay32::ReloadGlobalSGList(int(g_hTranslator));
     std::shared_ptr<relay32::SGList> list = relay32::GetGlobalSGList(int(g_hTranslator));
     if (!list)
         return;
-    if (table) {
-        auto source = relay32::CreateSGList(*list);
-        for (relay32::SGEntry& e : source->entries) {
-            e.selected = 0;
-            for (const int* n = table; *n > 0; ++n)
-                if (*n == e.number)
-                    e.selected = 1;
-        }
-        relay32::TransferSelectionsSG(list.get(), source.get(), guiLang);
-    }
+    if (kept)
+        relay32::TransferSelectionsSG(list.get(), kept, guiLang);
     relay32::SetGlobalSGList(int(g_hTranslator), list.get());
     if (tonguekit::GetOptionSect(g_nTransDir)) {
         relay32::OPTION options;
@@ -331,7 +322,7 @@ void CMainFrame::OnAssiAutoSubjAreasOn() {
     if (MessageBox(ResString(61465), ResString(61466), MB_YESNO | MB_ICONQUESTION, this) == IDYES) {
         m_nSubjectArea = m_nBestSubjectArea >= 0 ? m_nBestSubjectArea : 0;
         if (g_hTranslator != -1) {
-            takeSelections(m_pSubjectAreaList, m_nGuiLang);
+            takeSelections(m_pSubjectAreaList.get(), m_nGuiLang);
             QString subjects;
             if (tonguekit::GetOptionSect(g_nTransDir) && GetSubjHumanText(subjects))
                 AssiInstantiateTemplate(QStringLiteral("_T_SUBJ_"), subjects);
@@ -349,7 +340,7 @@ void CMainFrame::OnAssiAutoSubjAreasOff() {
     if (MessageBox(ResString(61467), ResString(61468), MB_YESNO | MB_ICONQUESTION, this) == IDYES) {
         m_nSubjectArea = m_nPrevSubjectArea;
         if (g_hTranslator != -1) {
-            takeSelections(m_pSubjectAreaList2, m_nGuiLang);
+            takeSelections(m_pSubjectAreaList2.get(), m_nGuiLang);
             if (tonguekit::GetOptionSect(g_nTransDir))
                 AssiCreatestate(AssiGetState(), true, true);
         }

@@ -1,8 +1,7 @@
-// Look Up / Edit Word (F11): in the target view the word at the caret goes
+// Look Up / Edit Word (F11): the word at the caret, in either view, goes
 // with its sentence to the separate dictionary program, which is started
-// when it is not running; in the source view lexwright's editor opens at the
-// word's base form. The sentence pane's single-word look-up takes the same
-// road to the program.
+// when it is not running. The sentence pane's single-word look-up takes the
+// same road to the program.
 #include "frame/command_ids.h"
 #include "frame/main_frame.h"
 #include "frame/view_access.h"
@@ -16,7 +15,6 @@
 #include "platform/shell.h"
 #include "views/lk_view.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -120,7 +118,11 @@ void CMainFrame::OnEditLex() {
     int low = 0, high = 0;
     view->GetSelectionRange(&low, &high);
 
-    if (view == LKView(GetOutputView())) {
+    // Both views take one road: the dictionary program shows the word's
+    // entries in the lexicons of the language pair (either language) and in
+    // the user dictionary, and takes the user's own entries.
+    const bool inTarget = view == LKView(GetOutputView());
+    {
         // The word around the lower end of the selection.
         const int offset = view->CopyTextFromPosToBuf(TextBuffer1, low);
         const int base = low - offset;
@@ -159,8 +161,8 @@ void CMainFrame::OnEditLex() {
         if (HandleTransLoading()) {
             int lb = 0, rb = 0;
             const int at = std::clamp(start - sentenceStart, 0, int(sentence.size()));
-            if (relay32::GetSegment(int(g_hTranslator), sentence, at, m_nOptionValue, 1, &lb,
-                                    &rb) == relay32::Ok &&
+            if (relay32::GetSegment(int(g_hTranslator), sentence, at, m_nOptionValue,
+                                    inTarget ? 1 : 0, &lb, &rb) == relay32::Ok &&
                 rb != 0 && rb != lb && lb >= 0 && rb <= sentence.size())
                 sentence = sentence.mid(lb, rb - lb);
         }
@@ -191,35 +193,7 @@ void CMainFrame::OnEditLex() {
         }
         SendLocalCopyData(WindowClass(), lexwright::kTovakCopyData,
                           lexwright::EncodeTovakRequest(request));
-        return;
     }
-
-    // The source view: lexwright's editor at the word's base form.
-    if (!HandleTransLoading())
-        return;
-    if (low == high) {
-        const int offset = view->CopyTextFromPosToBuf(TextBuffer1, low);
-        const int base = low - offset;
-        int start = offset, end = offset;
-        while (start > 0 && !IsWordDelimiter(TextBuffer1[start - 1].unicode()))
-            --start;
-        while (end < TextBuffer1.size() && !IsWordDelimiter(TextBuffer1[end].unicode()))
-            ++end;
-        SystemModeGuard quiet(view);
-        view->SetSelection(base + start, base + end);
-    }
-    QString word = WordOfSelection(view);
-    if (word.trimmed().isEmpty())
-        return;
-    QString lemma;
-    if (relay32::GetLemma(int(g_hTranslator), word, lemma, 0) == relay32::Ok && !lemma.isEmpty())
-        word = lemma;
-    lexwright::StartDictDlgExt(int(g_hTranslator), int(g_hDictionary), 1, this, word);
-    const QColor window = QApplication::palette().color(QPalette::Base);
-    if (m_nDesignType == 7)
-        lexwright::SetUserColors(m_crLight, m_crFace);
-    else
-        lexwright::SetUserColors(window, window);
 }
 
 } // namespace lark

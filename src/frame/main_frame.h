@@ -380,9 +380,12 @@ public:
     SentInfo* SentInfoAt(int index) const;
     // Whether a sentence and its translation as read from the views still
     // pair with the record (after the user may have edited either).
-    bool SyncTextsCorrespond(const SentInfo& record, const QString& source, const QString& target);
+    // sourceStart: where source stands in the source view (-1 unknown).
+    bool SyncTextsCorrespond(const SentInfo& record, const QString& source, const QString& target,
+                             int sourceStart = -1);
     // Whether the segmenter sees text as a single sentence.
-    bool IsOneSentence(const QString& text);
+    // base: where text stands in the source view (-1 unknown).
+    bool IsOneSentence(const QString& text, int base = -1);
 
     // ---- unknown words (unknown_words.cpp) ---------------------------------
     bool AddUnknownWords(const QString& list1, const QString& list2);
@@ -667,8 +670,11 @@ public:
     int m_nSubjectArea = 0;
     int m_nPrevSubjectArea = 0;
     int m_nBestSubjectArea = -1;
-    const int* m_pSubjectAreaList = nullptr;
-    const int* m_pSubjectAreaList2 = nullptr;
+    // The areas the last detection found (selected flags) and the areas
+    // selected before it changed them; the assistant's apply and restore
+    // links hand them back to the translator.
+    std::unique_ptr<relay32::SGList> m_pSubjectAreaList;
+    std::unique_ptr<relay32::SGList> m_pSubjectAreaList2;
     int m_bAutoSubjectAreas = 0;
     int m_nRunLimit = 0;
     int m_nGuiLang = 0;

@@ -3,6 +3,7 @@
 // belongs to. The programs install CreateSentInfoPane as the frame's factory
 // of that pane; compiled with the program's edition, as the frame is.
 #include "frame/main_frame.h"
+#include "panes/assistant/assi_dialog.h"
 #include "panes/sent_info/sent_info_dlg.h"
 #include "platform/command_registry.h"
 
@@ -48,6 +49,8 @@ private:
 };
 
 inline ISentInfoPane* CreateSentInfoPane(CMainFrame* frame) {
+    // The pane's pages look like the assistant's.
+    CSentInfoDlg::SetStyleSheet(AssiDialog::StyleSheet());
     auto host = std::make_unique<SentInfoFrameHost>(frame);
     SentInfoFrameHost* bound = host.get();
     auto* pane = new CSentInfoDlg(CSentInfoDlg::IDD, std::move(host), frame);

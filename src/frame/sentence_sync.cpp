@@ -4,6 +4,9 @@
 // what the user may have edited since the run.
 #include "frame/main_frame.h"
 #include "frame/view_access.h"
+#include "model/boundary_view.h"
+#include "model/view_boundary_cache.h"
+#include "outside/relay32/relay32.h"
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
 
@@ -123,17 +126,31 @@ int CMainFrame::GetActSentence(QString* source, QString* target) {
     return index;
 }
 
-bool CMainFrame::IsOneSentence(const QString& text) {
+bool CMainFrame::IsOneSentence(const QString& text, int base) {
     if (!HandleTransLoading())
         return false;
     int left = -1, right = -1;
-    MyGetSegment(g_hTranslator, text, 0, m_nOptionValue, &left, &right, GetInputView());
+    ILKTextView* view = GetInputView();
+    auto* bounds = dynamic_cast<IBoundaryView*>(view);
+    if (base >= 0 && m_boundaryCache && bounds) {
+        // The table-cell clamp reads the cache: it must hold the text where
+        // it stands in the view, not whatever window was read last.
+        m_boundaryCache->Update(bounds, 0, base);
+        MyGetSegment(g_hTranslator, text, 0, m_nOptionValue, &left, &right, view);
+    } else {
+        // Where the text stands is unknown: no cell can be told apart.
+        relay32::GetSegment(int(g_hTranslator), text, 0, m_nOptionValue, 0, &left, &right);
+    }
     return left == 0 && right >= int(text.size());
 }
 
 bool CMainFrame::SyncTextsCorrespond(const SentInfo& record, const QString& sourceText,
-                                     const QString& targetText) {
+                                     const QString& targetText, int sourceStart) {
     const QString s = sourceText.trimmed();
+    // Where the trimmed text starts in the source view, when known.
+    int base = -1;
+    if (sourceStart >= 0 && !s.isEmpty())
+        base = sourceStart + int(sourceText.indexOf(s));
     const QString t = targetText.trimmed();
     const QString r = record.source.trimmed();
     const int n = int(s.size()) / 3;
@@ -155,7 +172,7 @@ bool CMainFrame::SyncTextsCorrespond(const SentInfo& record, const QString& sour
         else if (First(s, 2 * n) == First(r, 2 * m) || Last(s, 2 * n) == Last(r, 2 * m))
             // Only the other end changed: the edit must not have joined a
             // second sentence to it.
-            confirmed = IsOneSentence(s);
+            confirmed = IsOneSentence(s, base);
         else
             confirmed = r.size() >= 2 * n && s.mid(n, n) == r.mid(n, n);
         if (confirmed)
@@ -200,7 +217,9 @@ int CMainFrame::RealSyncSentence(int /*unused*/) {
         }
         const QString targetText = RangeText(target, targetRange);
         source->SetSelection(first, second);
-        confirmed = SyncTextsCorrespond(*record, sourceText, targetText);
+        confirmed =
+            SyncTextsCorrespond(*record, sourceText, targetText,
+                                sourceText.isEmpty() ? -1 : FieldSelection(sourceRange).first);
     }
     if (!confirmed)
         target->SetSelection(savedFirst, savedSecond);

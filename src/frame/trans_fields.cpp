@@ -70,6 +70,7 @@ void CMainFrame::ReleaseTargetFields() {
     // The fields' ranges are read in one pass and the fields go in one
     // change per control: a long text is not laid out once per sentence.
     const std::map<int, FieldRange> targets = targetControl->FieldRanges();
+    const int targetLength = targetControl->TextLength();
     std::set<int> orphanedSources;
     for (int i = 0; i < m_nSentInfo; ++i) {
         SentInfo*& record = m_ppSentInfo[size_t(i)];
@@ -84,6 +85,10 @@ void CMainFrame::ReleaseTargetFields() {
             record->targetField = -1;
             continue;
         }
+        // A record that never got its field (the insertion failed) keeps its
+        // recorded span while that span is still in the text.
+        if (record->targetField <= 0 && record->targetEnd <= targetLength)
+            continue;
         // Its translation was deleted: the sentence has no partner left.
         orphanedSources.insert(record->sourceField);
         // The pane may not keep a record that is gone.

@@ -6,7 +6,9 @@
 #include "frame/main_frame.h"
 #include "frame/view_access.h"
 #include "model/view_boundary_cache.h"
+#include "outside/lexpanes32/options.h"
 #include "outside/relay32/relay32.h"
+#include "outside/tonguekit/tonguekit.h"
 #include "platform/ini_file.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
@@ -15,12 +17,17 @@
 #include "views/lk_view.h"
 
 #include <QStatusBar>
+#include <QWidget>
 
 namespace lark {
 
 namespace {
 
 constexpr int kUnknownWordsPane = 259;
+// The source control's mode word at the start of an automatic check and at
+// the end of a search.
+constexpr quint32 kModeAutoCheck = 2;
+constexpr quint32 kModeSearchEnd = 0x4000;
 
 void ShowSpellStatus(QStatusBar* bar, int id) {
     const QString text = ResString(id);
@@ -157,6 +164,8 @@ void CMainFrame::AutoCheckUnknownWords(int start, int end) {
         return;
     m_bStopSpellCheck = 0;
     relay32::StartSACount(int(g_hTranslator), 1);
+    if (TextControl* control = ControlOf(LKView(GetInputView())))
+        control->SetModeWord(kModeAutoCheck);
     if (start == -1 && end == -1) {
         CheckWholeText();
         return;
@@ -246,6 +255,8 @@ void CMainFrame::EndUWordSelection() {
 
     // The end of the search.
     m_bSpellSearchRunning = 0;
+    if (m_pStatDlg)
+        m_pStatDlg->SetRunning(false);
     const bool stopped = m_bStopSpellCheck != 0;
     const QString done = ResString(61270);
     if (!done.isEmpty()) {
@@ -258,9 +269,16 @@ void CMainFrame::EndUWordSelection() {
     if (m_pUnknownWordsDlg && !stopped) {
         m_pUnknownWordsDlg->SetSuggestSpelling(false);
         const int n = int(m_pUnknownWordsDlg->Words().size());
-        if (n > 0 && m_pAssistant)
+        if (n > 0 && m_pAssistant) {
             m_pAssistant->SetStatus(
                 ResString(61456).replace(QStringLiteral("%1"), QString::number(n)), true);
+            // The count is only seen when one of the two panes is.
+            const auto shown = [](IFramePane* pane) {
+                return pane && pane->Window() && pane->Window()->isVisible();
+            };
+            if (!shown(m_pUnknownWordsDlg) && !shown(m_pAssistant))
+                ShowAssistantPage();
+        }
     }
     if (control) {
         SystemModeGuard quiet(source);
@@ -272,6 +290,8 @@ void CMainFrame::EndUWordSelection() {
     if (m_bSpellSetBusy)
         isbusy = 0;
     m_bSpellSetBusy = 0;
+    if (control)
+        control->SetModeWord(kModeSearchEnd);
     if (g_hTranslator != -1)
         DetectSubjectAreas();
 }
@@ -281,21 +301,32 @@ void CMainFrame::DetectSubjectAreas() {
     std::vector<relay32::FreqSA> table;
     relay32::GetFreqSA(handle, table);
     relay32::StartSACount(handle, 0);
-    // The areas found become a list of the translator's kind, all of them
-    // selected; without the translator's list nothing is handed back.
+    // The found areas as a list of the translator's kind (their flags set
+    // below), and the areas selected before, for the assistant's apply and
+    // restore links.
+    m_pSubjectAreaList.reset();
+    m_pSubjectAreaList2.reset();
     relay32::ReloadGlobalSGList(handle);
     const std::shared_ptr<relay32::SGList> global = relay32::GetGlobalSGList(handle);
-    std::unique_ptr<relay32::SGList> detected;
     if (global) {
-        detected = relay32::CreateSGList(global->count());
-        if (detected) {
-            relay32::CopySGList(detected.get(), global.get(), 13, m_nGuiLang);
-            for (relay32::SGEntry& e : detected->entries)
+        m_pSubjectAreaList = relay32::CreateSGList(global->count());
+        if (m_pSubjectAreaList) {
+            relay32::CopySGList(m_pSubjectAreaList.get(), global.get(), 13, m_nGuiLang);
+            for (relay32::SGEntry& e : m_pSubjectAreaList->entries)
                 e.selected = 0;
         }
     }
-    if (m_bAutoSubjectAreas)
+    if (m_bAutoSubjectAreas) {
+        if (global) {
+            m_pSubjectAreaList2 = relay32::CreateSGList(global->count());
+            if (m_pSubjectAreaList2) {
+                relay32::CopySGList(m_pSubjectAreaList2.get(), global.get(), 13, m_nGuiLang);
+                for (size_t i = 0; i < m_pSubjectAreaList2->entries.size(); ++i)
+                    m_pSubjectAreaList2->entries[i].selected = global->entries[i].selected;
+            }
+        }
         m_nPrevSubjectArea = m_nSubjectArea;
+    }
     QStringList names;
     m_nBestSubjectArea = -1;
     int bestCount = -1;
@@ -307,20 +338,30 @@ void CMainFrame::DetectSubjectAreas() {
             bestCount = table[i].count;
         }
         int index = -1;
-        if (detected && relay32::FindInternSG(detected.get(), table[i].key, &index) && index >= 0 &&
-            index < detected->count())
-            detected->entries[size_t(index)].selected = 1;
-        QString name = number ? SubjectAreaName(number, m_nGuiLang == 0 ? 0 : 1) : table[i].key;
-        if (!number && detected && index >= 0 && index < detected->count() &&
-            !detected->entries[size_t(index)].name.isEmpty())
-            name = detected->entries[size_t(index)].name;
+        if (m_pSubjectAreaList &&
+            relay32::FindInternSG(m_pSubjectAreaList.get(), table[i].key, &index) && index >= 0 &&
+            index < m_pSubjectAreaList->count())
+            m_pSubjectAreaList->entries[size_t(index)].selected = 1;
+        QString name;
+        lexpanes32::SAInternToExtern(m_nGuiLang, handle, table[i].key, name);
+        if (number)
+            name = SubjectAreaName(number, m_nGuiLang == 0 ? 0 : 1);
         names.append(name);
     }
     if (m_bAutoSubjectAreas) {
         m_nSubjectArea = m_nBestSubjectArea == -1 ? 0 : m_nBestSubjectArea;
-        if (detected && global) {
-            relay32::TransferSelectionsSG(global.get(), detected.get(), m_nGuiLang);
+        if (m_pSubjectAreaList && global) {
+            relay32::TransferSelectionsSG(global.get(), m_pSubjectAreaList.get(), m_nGuiLang);
             relay32::SetGlobalSGList(handle, global.get());
+        }
+        // The options and the assistant's page show the areas now in use.
+        if (tonguekit::GetOptionSect(g_nTransDir)) {
+            relay32::OPTION options;
+            relay32::GetOptions(handle, options);
+            if (global)
+                lexpanes32::TransferSelectionsToExt(global.get());
+            relay32::SetOptions(handle, options);
+            AssiCreatestate(AssiGetState(), true, true);
         }
     }
     // At most 255 characters of names, however long they are.
@@ -330,8 +371,8 @@ void CMainFrame::DetectSubjectAreas() {
     QString message = ResString(61419);
     if (message.isEmpty())
         message = QStringLiteral("%s");
-    QString part =
-        QStringLiteral("<b><a href=\"cmd:subjareas\">") + list + QStringLiteral("</a></b>");
+    QString part = QStringLiteral("<b><a href=\"cmd:subjareas\">") + list.toHtmlEscaped() +
+                   QStringLiteral("</a></b>");
     const auto append = [&part](int id) { part += ResString(id); };
     if (m_bAutoSubjectAreas) {
         append(61462);

@@ -3,6 +3,7 @@
 // colours and report, the translation loop taking archived sentences, the
 // availability rule and taking a text back.
 #include "field_fixture.h"
+#include "frame/assistant_pane.h"
 #include "frame/main_frame.h"
 #include "frame/statistics_pane.h"
 #include "frame/unknown_words_pane.h"
@@ -12,6 +13,7 @@
 #include "platform/res_string.h"
 #include "services/archive/archive_memory.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -202,9 +204,61 @@ TEST_F(Archive, SentenceWithItsTranslationIsArchivedWhole) {
     EXPECT_EQ(recallpane::LKTMFind(&found, "Der Mann ist zu Hause.", 1, 80), 100);
     EXPECT_TRUE(tgt.contains(found)) << found.toStdString();
     EXPECT_TRUE(found.endsWith(u'.')) << found.toStdString();
+    // Both sentence marks are gone.
+    EXPECT_EQ(source->Control()->GetSelection().first, source->Control()->GetSelection().second);
+    EXPECT_EQ(target->Control()->GetSelection().first, target->Control()->GetSelection().second);
     // An empty target side is not archived.
     EXPECT_EQ(frame->ArchiveSent("Etwas.", QString()), 2);
     EXPECT_EQ(Status(), ResString(61273));
+}
+
+// The check replaces an existing translation only when the user agrees,
+// copies only matches that reach the user's take-over score, and gives the
+// text it inserts the source sentence's character attributes.
+TEST_F(Archive, TheCheckAsksFirstHonoursTheTakeOverScoreAndCarriesTheAttributes) {
+    ASSERT_EQ(recallpane::LKTMArchivieren(0, "Der Mann ist zu Hause.", "The man is at home."), 1);
+    const QString sentence = QStringLiteral("Der Mann ist heute zu Hause.");
+    QString found;
+    const int near = recallpane::LKTMFind(&found, sentence, 1, 80);
+    ASSERT_GE(near, 80);
+    ASSERT_LT(near, 95);
+    SetText(source, sentence);
+    {
+        SystemModeGuard guard(source);
+        source->SetSelection(0, int(sentence.size()));
+        source->Control()->ChangeCharAttributes(kBoldOn | kItalicOn);
+        source->SetSelection(0, 0);
+    }
+    SetText(target, QStringLiteral("My own translation."));
+    {
+        MessageBoxRecorder boxes({IDNO});
+        frame->OnArchiveLokUpAll();
+        EXPECT_EQ(Text(target), "My own translation.");
+        EXPECT_EQ(boxes.Boxes().size(), 1u); // the question, no report
+    }
+    {
+        MessageBoxRecorder boxes({IDYES, IDOK});
+        frame->OnArchiveLokUpAll();
+        EXPECT_EQ(Text(target), "The man is at home.");
+        ASSERT_EQ(boxes.Boxes().size(), 2u);
+        EXPECT_TRUE(boxes.Boxes()[1].text.contains("copied from archive: 1\n"));
+        QTextCursor c(target->Control()->document());
+        c.setPosition(5);
+        EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+        EXPECT_TRUE(c.charFormat().fontItalic());
+    }
+    // With a take-over score of 95 the near match stays the source sentence.
+    WriteFile(dir.filePath("data/Larkspire/TMSERVER.INI"), "[TMServ]\nTakeOverScore=95\n");
+    frame->OnInitMemoryWindow();
+    ASSERT_EQ(recallpane::LKTMTakeOverScore(80), 95);
+    SetText(target, QString());
+    MessageBoxRecorder boxes({IDOK});
+    frame->OnArchiveLokUpAll();
+    EXPECT_EQ(Text(target), sentence);
+    EXPECT_EQ(ColourAt(target, 0), QColor(Qt::black));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains("copied from archive: 0\n"))
+        << boxes.Boxes()[0].text.toStdString();
 }
 
 TEST_F(Archive, AvailabilityFollowsTmserverIni) {
@@ -308,6 +362,39 @@ TEST_F(Archive, RestOfATranslatedTextIsArchivedFromTheCaret) {
     EXPECT_TRUE(Text(target).contains(found)) << found.toStdString();
     EXPECT_EQ(recallpane::LKTMFind(&found, "Ich zahle die Zinsen der Bank.", 1, 80), 100);
     EXPECT_TRUE(Text(target).contains(found)) << found.toStdString();
+}
+
+// With the assistant: the archive settings change only the page's archive
+// block; what the page said before stays in its history.
+class ArchiveAssistant : public Archive {
+protected:
+    void BeforeFrame() override {
+        Archive::BeforeFrame();
+        CMainFrame::PaneFactories panes;
+        panes.unknownWords = &CreateUnknownWordsPane;
+        panes.statistics = &CreateStatisticsPane;
+        panes.assistant = &CreateAssistantPane;
+        CMainFrame::SetPaneFactories(panes);
+    }
+    void TearDown() override {
+        recallpane::SetDialogHook({});
+        Archive::TearDown();
+    }
+};
+
+TEST_F(ArchiveAssistant, ArchiveSettingsKeepTheAssistantsHistory) {
+    ASSERT_NE(frame->m_pAssistant, nullptr);
+    frame->AssiCreatestate(7, false, false);
+    frame->AssiSetStatus("first step", true);
+    frame->AssiSetStatus("second step", true);
+    recallpane::SetDialogHook([](QDialog* d) {
+        d->reject();
+        return true;
+    });
+    frame->OnArchiveSettings();
+    EXPECT_TRUE(frame->m_pAssistant->PageSource().contains("first step"))
+        << frame->m_pAssistant->PageSource().toStdString();
+    EXPECT_EQ(frame->m_pAssistant->State(), 7);
 }
 
 } // namespace

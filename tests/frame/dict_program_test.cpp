@@ -1,8 +1,7 @@
 // Look Up / Edit Word in a real frame on the engine's test lexicon: the
-// target view's word and sentence reach the dictionary program (a window of
-// the class answering in a thread, or a start from the program folder), the
-// source view opens lexwright's editor on the user dictionary, and an entry
-// made there changes the next translation.
+// word and sentence of either view reach the dictionary program (a window of
+// the class answering in a thread, or a start from the program folder), and
+// an entry made there changes the next translation.
 #include "loop_fixture.h"
 #include "outside/lexwright/dict_dialog.h"
 #include "outside/lexwright/tovak_request.h"
@@ -116,26 +115,24 @@ TEST_F(DictProgram, SingleWordLookUpResults) {
     EXPECT_EQ(frame->DoReverseLookupByTovak("haus"), -2);
 }
 
-TEST_F(DictProgram, F11InTheSourceOpensTheEditorAtTheBaseFormOnTheUserDictionary) {
-    SetText(source, "Die Rechnungen sind bezahlt.");
+// F11 has one road: a source word goes to the dictionary program with its
+// sentence too, whose window shows the lexicon entries of either language of
+// the pair; no editor of the program's own opens.
+TEST_F(DictProgram, F11InTheSourceTakesTheSameRoadToTheProgram) {
+    ServerThread window(kClass);
+    ASSERT_TRUE(window.listening()) << window.error().toStdString();
+    ShellRecorder shell;
+    SetText(source, "Die Rechnungen sind bezahlt. Noch ein Satz.");
     CaretIn(source, "Rechnungen", 4);
     frame->Commands()->Execute(32799);
-    ASSERT_NE(lexwright::DictDlgWindow(), nullptr);
-    EXPECT_EQ(lexwright::DictDlgWord(), "Rechnung");
+    EXPECT_TRUE(shell.Requests().empty());
+    EXPECT_EQ(lexwright::DictDlgWindow(), nullptr);
+    const lexwright::TovakRequest r = LastRequest(window);
+    EXPECT_EQ(r.kind, 1039);
+    EXPECT_EQ(r.languagePair, 0);
+    EXPECT_EQ(r.word, "Rechnungen");
+    EXPECT_EQ(r.sentence, "Die Rechnungen sind bezahlt.");
     EXPECT_EQ(source->SelectedText(100), "Rechnungen");
-
-    // An entry made in the editor lands in the user's dictionary.
-    lexwright::UserEntryDialog::SetHook([](lexwright::UserEntryDialog& d) {
-        EXPECT_EQ(d.WordEdit()->text(), "Rechnung");
-        d.ReadingEdit()->setText("statement");
-        d.accept();
-        return d.result();
-    });
-    lexwright::DictDlgWindow()->findChild<QPushButton*>("add")->click();
-    lexwright::UserDictionary store;
-    ASSERT_TRUE(store.Open(lexwright::UserDictionary::DefaultPath()));
-    ASSERT_EQ(store.Lookup(0, "Rechnung").size(), 1);
-    EXPECT_EQ(store.Lookup(0, "Rechnung").front().reading, "statement");
 }
 
 TEST_F(DictProgram, AnEntryMadeElsewhereChangesTheNextTranslation) {

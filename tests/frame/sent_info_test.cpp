@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
@@ -104,6 +106,34 @@ TEST_F(SentInfoFrame, TheCaretInEitherViewShowsItsSentencesRecord) {
     Caret(source, SourceMiddle(frame->m_ppSentInfo[1]));
     Caret(source, SourceMiddle(first));
     EXPECT_TRUE(Shown().contains(QStringLiteral("The translation was edited.")));
+}
+
+// The pane's pages take the assistant's style sheet (its link colour), and
+// a floating pane shown goes to the top-right corner of the main window.
+TEST_F(SentInfoFrame, ThePaneLooksLikeTheAssistantAndStandsInTheFramesCorner) {
+    Translate(QStringLiteral("Der Kunde hat die Rechnng nicht bezahlt."));
+    ASSERT_GE(frame->m_nSentInfo, 1);
+    Caret(source, 3);
+    ASSERT_TRUE(Shown().contains(QStringLiteral("Rechnng"))) << Shown().toStdString();
+    QColor link;
+    QTextDocument* document = pane->TextControl()->document();
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorHref().contains(u"uwordsdlg"))
+                link = it.fragment().charFormat().foreground().color();
+    EXPECT_EQ(link, QColor(0x00, 0x33, 0x99));
+
+    auto* dock = qobject_cast<QDockWidget*>(pane->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    frame->setGeometry(100, 80, 900, 700);
+    dock->setFloating(true);
+    dock->move(0, 0);
+    dock->hide();
+    frame->OnShowPane(260);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->isVisible(); }, 2000));
+    const int extent = pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(dock->frameGeometry().right(), frame->frameGeometry().right() - extent);
+    EXPECT_EQ(dock->frameGeometry().top(), frame->frameGeometry().top() + extent);
 }
 
 TEST_F(SentInfoFrame, MarkupInASentenceShowsAsTextAndLinksNothing) {

@@ -1,8 +1,12 @@
 // Finding a sentence's partner through the fields, reading both texts, and
 // checking a pairing after the user edited the texts.
 #include "field_fixture.h"
+#include "model/view_boundary_cache.h"
 #include "platform/command_registry.h"
 #include "platform/message_box.h"
+
+#include <QTextCursor>
+#include <QTextTable>
 
 namespace lark {
 namespace {
@@ -181,6 +185,27 @@ TEST_F(SentenceSync, PairingRules) {
         EXPECT_EQ(frame->SyncTextsCorrespond(record, c.s, QStringLiteral(" The dog. ")),
                   c.confirmed);
     }
+}
+
+// The one-sentence test of an edited sentence cuts at table cells by the
+// text's own place in the view, not by the window the cache read last.
+TEST_F(SentenceSync, TheOneSentenceTestReadsTheCellsWhereTheTextStands) {
+    SetText(source, QString());
+    QTextCursor c(source->Control()->document());
+    QTextTable* table = c.insertTable(1, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("abc"));
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("def"));
+    QTextCursor end(source->Control()->document());
+    end.movePosition(QTextCursor::End);
+    const QString sentence = QStringLiteral("Der Hund schläft gern im Haus.");
+    const int base = end.position();
+    end.insertText(sentence);
+    ASSERT_NE(frame->m_boundaryCache, nullptr);
+    // The cache last read the table.
+    frame->m_boundaryCache->Build(source, 0, 0);
+    EXPECT_TRUE(frame->IsOneSentence(sentence, base));
+    EXPECT_TRUE(frame->IsOneSentence(sentence));
+    EXPECT_FALSE(frame->IsOneSentence(QStringLiteral("Der Hund schläft. Er bellt."), base));
 }
 
 TEST_F(SentenceSync, OnlyTheFirstTwentyTranslationsCount) {

@@ -115,6 +115,29 @@ TEST_F(TransFields, ReleasingAfterACutKeepsTheSpansBeforeItAndDropsTheRest) {
     EXPECT_EQ(target->Control()->FieldText(Record(1)->targetField), QStringLiteral("T2."));
 }
 
+// A record whose field could not be inserted keeps its recorded span; it is
+// dropped only when that span went with the cut.
+TEST_F(TransFields, ReleasingKeepsARecordWithoutFieldWhoseSpanIsStillThere) {
+    MakeFiveRecords();
+    frame->InsertTargetFields();
+    for (int i : {1, 3}) {
+        target->Control()->DeleteField(Record(i)->targetField);
+        Record(i)->targetField = -1;
+    }
+    {
+        SystemModeGuard guard(target);
+        target->SetSelection(8, target->GetTextLength());
+        target->Control()->ReplaceSelection(QString());
+    }
+    frame->ReleaseTargetFields();
+    EXPECT_EQ(frame->m_nSentInfo, 2);
+    ASSERT_NE(Record(1), nullptr);
+    EXPECT_EQ(Record(1)->targetStart, 4);
+    EXPECT_EQ(Record(1)->targetEnd, 7);
+    EXPECT_EQ(Record(3), nullptr);
+    EXPECT_EQ(Fields(source).size(), 2u);
+}
+
 TEST_F(TransFields, ReleasingPassesOverEmptySlotsAndDeletesStrayTargetFields) {
     MakeFiveRecords();
     frame->InsertTargetFields();

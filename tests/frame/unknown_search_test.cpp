@@ -4,6 +4,7 @@
 // set and cleared by the search, stopping, and a long text.
 #include "field_fixture.h"
 #include "frame/unknown_words_pane.h"
+#include "platform/message_box.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -116,8 +117,9 @@ TEST_F(UnknownSearch, ABusyFlagTheSearchDidNotSetStaysSet) {
 }
 
 TEST_F(UnknownSearch, TheAutomaticCheckDetectsTheSubjectAreaOfTheText) {
-    // The lexicon tags "Zins" with banking (2) and "Rechnung" with economy (1).
-    SetText(source, QStringLiteral("Der Zins steigt. Der Zins sinkt. Die Rechnung kommt."));
+    // The lexicon tags "Bank" and "Zins" with banking (2) and "Rechnung" with
+    // economy (1), which one word does not carry.
+    SetText(source, QStringLiteral("Die Bank zahlt Zinsen. Der Zins steigt. Die Rechnung kommt."));
     frame->m_bAutoSubjectAreas = 1;
     frame->m_nSubjectArea = 9;
     frame->AutoCheckUnknownWords(-1, -1);
@@ -133,6 +135,42 @@ TEST_F(UnknownSearch, TheAutomaticCheckDetectsTheSubjectAreaOfTheText) {
     WaitForEnd();
     EXPECT_EQ(frame->m_nBestSubjectArea, -1);
     EXPECT_EQ(frame->m_nSubjectArea, 0);
+}
+
+// The selected keys of the translator's subject-area list.
+QStringList SelectedAreas() {
+    QStringList keys;
+    relay32::ReloadGlobalSGList(int(g_hTranslator));
+    if (auto list = relay32::GetGlobalSGList(int(g_hTranslator)))
+        for (const relay32::SGEntry& e : list->entries)
+            if (e.selected)
+                keys << e.key;
+    return keys;
+}
+
+TEST_F(UnknownSearch, TheAssistantsApplyAndRestoreLinksUseTheListsTheDetectionKept) {
+    frame->m_bAutoSubjectAreas = 1;
+    frame->m_nSubjectArea = 9;
+    ASSERT_EQ(frame->SetSingleSubjArea(9), 0);
+    ASSERT_EQ(SelectedAreas(), QStringList{QStringLiteral("jur")});
+    SetText(source, QStringLiteral("Die Bank zahlt Zinsen. Der Zins steigt. Die Rechnung kommt."));
+    frame->AutoCheckUnknownWords(-1, -1);
+    WaitForEnd();
+    EXPECT_EQ(source->Control()->ModeWord(), 0x4000u);
+    ASSERT_NE(frame->m_pSubjectAreaList, nullptr);
+    ASSERT_NE(frame->m_pSubjectAreaList2, nullptr);
+    EXPECT_EQ(SelectedAreas(), QStringList{QStringLiteral("banking")});
+
+    // Restore the previous areas: the law area of before, and its number.
+    MessageBoxRecorder boxes({IDYES, IDYES});
+    frame->OnAssiAutoSubjAreasOff();
+    EXPECT_EQ(frame->m_nSubjectArea, 9);
+    EXPECT_EQ(SelectedAreas(), QStringList{QStringLiteral("jur")});
+    // Apply the detected ones again.
+    frame->OnAssiAutoSubjAreasOn();
+    EXPECT_EQ(frame->m_nSubjectArea, 2);
+    EXPECT_EQ(SelectedAreas(), QStringList{QStringLiteral("banking")});
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
 }
 
 TEST_F(UnknownSearch, LongTextFinishesCanBeStoppedAndKeepsTheWindowResponsive) {

@@ -335,5 +335,29 @@ TEST_F(RealLexiconAreas, ATechnicalTextAndASportsReport) {
     EXPECT_EQ(frame->m_nSubjectArea, 10);
 }
 
+// A garden-pump manual is about technology and nothing else; a business
+// letter names no technical area. Areas a few everyday words carry by
+// chance (a sports reading of one noun) are not detected.
+TEST_F(RealLexiconAreas, OnlyTheAreasTheTextCarries) {
+    QFile pump(QStringLiteral(LARK_TEST_DATA "/frame/garden-pump-manual-de.txt"));
+    ASSERT_TRUE(pump.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Detect(QString::fromUtf8(pump.readAll())), 4);
+    EXPECT_TRUE(frame->m_pSubjectAreaList != nullptr);
+    QStringList found;
+    for (const relay32::SGEntry& e : frame->m_pSubjectAreaList->entries)
+        if (e.selected)
+            found << e.key;
+    EXPECT_EQ(found, QStringList{QStringLiteral("tech")});
+
+    QFile letter(QStringLiteral(LARK_TEST_DATA "/frame/order-letter-de.txt"));
+    ASSERT_TRUE(letter.open(QIODevice::ReadOnly));
+    Detect(QString::fromUtf8(letter.readAll()));
+    QStringList inLetter;
+    for (const relay32::SGEntry& e : frame->m_pSubjectAreaList->entries)
+        if (e.selected)
+            inLetter << e.key;
+    EXPECT_FALSE(inLetter.contains(QStringLiteral("tech"))) << inLetter.join(u' ').toStdString();
+}
+
 } // namespace
 } // namespace lark

@@ -142,6 +142,21 @@ int TransferSelectionsToExt(const relay32::SGList* list) {
     return lksettings::SetSectionOption(s, kSubjects, keys) ? 1 : 0;
 }
 
+int SAInternToExtern(int guiLang, int translator, const QString& key, QString& name) {
+    name = key.left(87);
+    const std::shared_ptr<relay32::SGList> list = relay32::GetGlobalSGList(translator);
+    if (!list)
+        return 0;
+    auto copy = relay32::CreateSGList(list->count());
+    int index = -1;
+    if (!copy || relay32::CopySGList(copy.get(), list.get(), 13, guiLang) != relay32::Ok ||
+        !relay32::FindInternSG(copy.get(), key, &index) || index < 0 || index >= copy->count() ||
+        copy->entries[size_t(index)].name.isEmpty())
+        return 0;
+    name = copy->entries[size_t(index)].name.left(87);
+    return 1;
+}
+
 int StoredSubjectAreaCount() {
     const QString s = currentSection(&tonguekit::GetSubjSect);
     if (s.isEmpty())

@@ -46,6 +46,10 @@ int InitDictsFromEXT(int translator, int which, QWidget* frame);
 // selections into the store (for the current direction's subject section).
 int TransferSelectionsFromExtSG(relay32::SGList* list);
 int TransferSelectionsToExt(const relay32::SGList* list);
+// The display name of an engine subject-area key in an interface language,
+// as the translator's list names it (at most 87 characters); the key itself
+// when the list has no such entry. Non-zero when the list named it.
+int SAInternToExtern(int guiLang, int translator, const QString& key, QString& name);
 // How many subject areas the current direction's subject section selects.
 int StoredSubjectAreaCount();
 // Names the stored options of an option section that cannot be read (they

@@ -87,6 +87,9 @@ CREATE UNIQUE INDEX IF NOT EXISTS pairs_by_source ON pairs(direction, source);
 CREATE INDEX IF NOT EXISTS pairs_by_key ON pairs(direction, normkey);
 CREATE VIRTUAL TABLE IF NOT EXISTS pair_words USING fts5(words, content='', tokenize="unicode61 remove_diacritics 0 tokenchars '_'");
 CREATE TABLE IF NOT EXISTS word_docs(word TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS pair_details(
+    id INTEGER PRIMARY KEY REFERENCES pairs(id) ON DELETE CASCADE,
+    details TEXT NOT NULL);
 INSERT OR IGNORE INTO archive_info(key, value) VALUES('format', 'larkspire-archive 1');
 )";
 
@@ -213,7 +216,19 @@ void ArchiveDb::Rollback() {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-StoreResult ArchiveDb::StoreOne(int direction, const QString& source, const QString& target) {
+// An exchange file's details of a pair replace the ones it had; none given
+// leaves them.
+bool ArchiveDb::StoreDetails(qint64 id, const QString& details) {
+    if (details.isEmpty())
+        return true;
+    CachedStmt put(this, "INSERT OR REPLACE INTO pair_details(id, details) VALUES(?1, ?2)");
+    put.bind(1, id);
+    put.bind(2, details);
+    return put.step() == SQLITE_DONE;
+}
+
+StoreResult ArchiveDb::StoreOne(int direction, const QString& source, const QString& target,
+                                const QString& details) {
     CachedStmt find(this, "SELECT id, target FROM pairs WHERE direction = ?1 AND source = ?2");
     find.bind(1, direction);
     find.bind(2, source);
@@ -225,12 +240,13 @@ StoreResult ArchiveDb::StoreOne(int direction, const QString& source, const QStr
     if (rc == SQLITE_ROW) {
         const qint64 id = find.integer(0);
         if (find.text(1) == target)
-            return StoreResult::Exists;
+            return StoreDetails(id, details) ? StoreResult::Exists : StoreResult::Failed;
         CachedStmt update(this, "UPDATE pairs SET target = ?1, changed = ?2 WHERE id = ?3");
         update.bind(1, target);
         update.bind(2, now);
         update.bind(3, id);
-        return update.step() == SQLITE_DONE ? StoreResult::Replaced : StoreResult::Failed;
+        return update.step() == SQLITE_DONE && StoreDetails(id, details) ? StoreResult::Replaced
+                                                                         : StoreResult::Failed;
     }
     CachedStmt insert(this, "INSERT INTO pairs(direction, source, target, normkey, changed) "
                             "VALUES(?1, ?2, ?3, ?4, ?5)");
@@ -245,8 +261,9 @@ StoreResult ArchiveDb::StoreOne(int direction, const QString& source, const QStr
     CachedStmt index(this, "INSERT INTO pair_words(rowid, words) VALUES(?1, ?2)");
     index.bind(1, id);
     index.bind(2, words);
-    return index.step() == SQLITE_DONE && CountWords(source, 1) ? StoreResult::Added
-                                                                : StoreResult::Failed;
+    return index.step() == SQLITE_DONE && CountWords(source, 1) && StoreDetails(id, details)
+               ? StoreResult::Added
+               : StoreResult::Failed;
 }
 
 StoreResult ArchiveDb::Store(int direction, const QString& source, const QString& target) {
@@ -283,7 +300,7 @@ bool ArchiveDb::StoreAll(const std::vector<Pair>& pairs, int* added, int* replac
     for (const Pair& p : pairs) {
         if (p.source.isEmpty() || p.target.isEmpty())
             continue;
-        const StoreResult result = StoreOne(p.direction, p.source, p.target);
+        const StoreResult result = StoreOne(p.direction, p.source, p.target, p.details);
         if (result == StoreResult::Failed) {
             m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
             Rollback();
@@ -497,11 +514,18 @@ std::vector<Match> ArchiveDb::FindContaining(int direction, const QString& text,
 
 std::vector<Pair> ArchiveDb::AllPairs(int direction) const {
     std::vector<Pair> pairs;
-    Stmt all(m_db, "SELECT id, direction, source, target FROM pairs "
-                   "WHERE ?1 < 0 OR direction = ?1 ORDER BY id");
+    // An archive opened read-only from before the details were kept has no
+    // table for them.
+    Stmt withDetails(m_db, "SELECT p.id, p.direction, p.source, p.target, d.details FROM pairs p "
+                           "LEFT JOIN pair_details d ON d.id = p.id "
+                           "WHERE ?1 < 0 OR p.direction = ?1 ORDER BY p.id");
+    Stmt plain(m_db, "SELECT id, direction, source, target, NULL FROM pairs "
+                     "WHERE ?1 < 0 OR direction = ?1 ORDER BY id");
+    Stmt& all = withDetails.ok() ? withDetails : plain;
     all.bind(1, direction);
     while (all.step() == SQLITE_ROW)
-        pairs.push_back({all.integer(0), int(all.integer(1)), all.text(2), all.text(3)});
+        pairs.push_back(
+            {all.integer(0), int(all.integer(1)), all.text(2), all.text(3), all.text(4)});
     return pairs;
 }
 

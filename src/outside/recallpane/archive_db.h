@@ -19,6 +19,9 @@ struct Pair {
     int direction = 0;
     QString source;
     QString target;
+    // What an exchange file said of the pair besides its texts (see
+    // PairDetails); empty for pairs archived here.
+    QString details = {};
 };
 
 struct Match {
@@ -73,7 +76,9 @@ private:
     bool Begin();
     bool Commit();
     void Rollback();
-    StoreResult StoreOne(int direction, const QString& source, const QString& target);
+    StoreResult StoreOne(int direction, const QString& source, const QString& target,
+                         const QString& details = QString());
+    bool StoreDetails(qint64 id, const QString& details);
     std::vector<qint64> Candidates(const QString& text, int floorScore) const;
     bool Fetch(qint64 id, Pair* pair) const;
     bool CountWords(const QString& source, int step);

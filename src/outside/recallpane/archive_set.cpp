@@ -77,6 +77,7 @@ ArchiveSettings ArchiveSet::ReadSettings() {
         if (!name.trimmed().isEmpty() && name.trimmed().compare(s.active, Qt::CaseInsensitive) != 0)
             s.further.append(name.trimmed());
     s.takeOverScore = std::clamp(ini.GetInt(kServer, QStringLiteral("TakeOverScore"), 100), 1, 100);
+    s.takeOverScoreSet = ini.HasKey(kServer, QStringLiteral("TakeOverScore"));
     if (s.FileOf(s.active).isEmpty())
         s.archives.append({s.active, UserFolder() + QStringLiteral("/Archives/") + s.active +
                                          QStringLiteral(".lktm")});

@@ -15,6 +15,7 @@ struct ArchiveSettings {
     QStringList further;                     // names of the further archives
     QList<QPair<QString, QString>> archives; // name -> file, all known ones
     int takeOverScore = 100;
+    bool takeOverScoreSet = false; // the user's file names it
     QString FileOf(const QString& name) const;
 };
 

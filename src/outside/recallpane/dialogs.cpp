@@ -93,7 +93,7 @@ std::vector<Pair> ToPairs(const ExchangeFile& file, int direction) {
     std::vector<Pair> pairs;
     pairs.reserve(file.pairs.size());
     for (const ExchangePair& p : file.pairs)
-        pairs.push_back({0, direction, p.source, p.target});
+        pairs.push_back({0, direction, p.source, p.target, PairDetails(p)});
     return pairs;
 }
 
@@ -355,8 +355,11 @@ void TransferDialog::accept() {
         ExchangeFile file;
         file.sourceLang = SourceLangOf(direction);
         file.targetLang = TargetLangOf(direction);
-        for (const Pair& p : db->AllPairs(direction))
-            file.pairs.push_back({p.source, p.target});
+        for (const Pair& p : db->AllPairs(direction)) {
+            ExchangePair pair{p.source, p.target};
+            TakePairDetails(p.details, &pair);
+            file.pairs.push_back(std::move(pair));
+        }
         if (!WriteExchange(path, file, &error)) {
             Tell(this, error, true);
             return;

@@ -4,9 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace recallpane {
 
@@ -27,35 +32,135 @@ bool SameLang(const QString& a, const QString& b) {
     return !a.isEmpty() && BaseLang(a) == BaseLang(b);
 }
 
-// The text of a <seg>: character data, and the text of <hi> and <sub>;
-// the native codes inside <bpt>, <ept>, <ph>, <it> and <ut> are dropped.
-QString ReadSeg(QXmlStreamReader& xml) {
+bool IsCode(QStringView name) {
+    return name == u"bpt" || name == u"ept" || name == u"ph" || name == u"it" || name == u"ut";
+}
+
+// The element the reader stands on (a start element), with everything in
+// it, as XML; the reader ends on its end element.
+QString ElementXml(QXmlStreamReader& xml) {
+    QString out;
+    QXmlStreamWriter w(&out);
+    int depth = 0;
+    for (;;) {
+        if (xml.isStartElement())
+            ++depth;
+        else if (xml.isEndElement())
+            --depth;
+        w.writeCurrentToken(xml);
+        if (depth <= 0 || xml.atEnd())
+            break;
+        xml.readNext();
+    }
+    return out;
+}
+
+// Writes XML that ElementXml made into the writer, token by token.
+void ReplayXml(QXmlStreamWriter& w, const QString& element) {
+    QXmlStreamReader r(element);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartDocument() || r.isEndDocument() || r.hasError())
+            continue;
+        w.writeCurrentToken(r);
+    }
+}
+
+// The text of a <seg>: character data, the text of <hi> and <sub>, and a
+// format tag for each inline code (the codes keep their elements).
+QString ReadSeg(QXmlStreamReader& xml, Attributes* codes) {
     QString text;
-    int codeDepth = 0;
+    QHash<QString, int> open; // a paired code's i -> its tag number
+    int number = 0;
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
-            ++depth;
-            const auto name = xml.name();
-            if (name == u"bpt" || name == u"ept" || name == u"ph" || name == u"it" || name == u"ut")
-                ++codeDepth;
-            else if (name == u"sub" && codeDepth > 0)
-                --codeDepth; // a sub-flow inside a code is text again
+            const QString name = xml.name().toString();
+            if (!IsCode(name)) {
+                ++depth; // <hi>, <sub>: their text is text
+                continue;
+            }
+            const QString i = xml.attributes().value(QLatin1String("i")).toString();
+            QString tag;
+            if (name == u"ept" && open.contains(i)) {
+                tag = QStringLiteral("{/%1}").arg(open.take(i));
+            } else {
+                tag = QStringLiteral("{%1}").arg(++number);
+                if (name == u"bpt" && !i.isEmpty())
+                    open.insert(i, number);
+            }
+            codes->append({tag, ElementXml(xml)});
+            text += tag;
         } else if (xml.isEndElement()) {
             --depth;
-            const auto name = xml.name();
-            if (name == u"bpt" || name == u"ept" || name == u"ph" || name == u"it" || name == u"ut")
-                --codeDepth;
-            else if (name == u"sub")
-                ++codeDepth;
-            if (codeDepth < 0)
-                codeDepth = 0;
-        } else if (xml.isCharacters() && codeDepth == 0) {
+        } else if (xml.isCharacters()) {
             text += xml.text();
         }
     }
     return text;
+}
+
+// A <seg> of text with format tags: the tags the codes name become their
+// elements again, the rest is text.
+void WriteSeg(QXmlStreamWriter& w, const QString& text, const Attributes& codes) {
+    w.writeStartElement(QStringLiteral("seg"));
+    // Line breaks or indentation would change the segment's text.
+    const bool formatting = w.autoFormatting();
+    w.setAutoFormatting(false);
+    QHash<QString, QString> byTag;
+    for (const auto& [tag, element] : codes)
+        byTag.insert(tag, element);
+    static const QRegularExpression tagPattern(QStringLiteral("\\{/?\\d+\\}"));
+    qsizetype at = 0;
+    for (auto it = tagPattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const auto element = byTag.constFind(m.captured());
+        if (element == byTag.constEnd())
+            continue;
+        if (m.capturedStart() > at)
+            w.writeCharacters(text.mid(at, m.capturedStart() - at));
+        ReplayXml(w, *element);
+        at = m.capturedEnd();
+    }
+    if (at < text.size())
+        w.writeCharacters(text.mid(at));
+    w.writeEndElement();
+    w.setAutoFormatting(formatting);
+}
+
+Attributes AttributesOf(const QXmlStreamAttributes& attrs, bool skipLang) {
+    Attributes out;
+    for (const QXmlStreamAttribute& a : attrs) {
+        if (skipLang && (a.qualifiedName() == u"xml:lang" || a.qualifiedName() == u"lang"))
+            continue;
+        out.append({a.qualifiedName().toString(), a.value().toString()});
+    }
+    return out;
+}
+
+QJsonArray ToJson(const Attributes& list) {
+    QJsonArray out;
+    for (const auto& [key, value] : list)
+        out.append(QJsonArray{key, value});
+    return out;
+}
+
+Attributes AttributesFromJson(const QJsonValue& value) {
+    Attributes out;
+    for (const QJsonValue& item : value.toArray()) {
+        const QJsonArray pair = item.toArray();
+        if (pair.size() == 2)
+            out.append({pair[0].toString(), pair[1].toString()});
+    }
+    return out;
+}
+
+QStringList ListFromJson(const QJsonValue& value) {
+    QStringList out;
+    for (const QJsonValue& item : value.toArray())
+        out.append(item.toString());
+    return out;
 }
 
 QString Escape(const QString& s) {
@@ -106,6 +211,42 @@ bool Save(const QString& path, const QByteArray& data, QString* error) {
 
 } // namespace
 
+QString PairDetails(const ExchangePair& p) {
+    QJsonObject o;
+    const auto put = [&o](const char* key, const QJsonValue& value, bool empty) {
+        if (!empty)
+            o.insert(QLatin1String(key), value);
+    };
+    put("sourceLang", p.sourceLang, p.sourceLang.isEmpty());
+    put("targetLang", p.targetLang, p.targetLang.isEmpty());
+    put("attributes", ToJson(p.attributes), p.attributes.isEmpty());
+    put("sourceAttributes", ToJson(p.sourceAttributes), p.sourceAttributes.isEmpty());
+    put("targetAttributes", ToJson(p.targetAttributes), p.targetAttributes.isEmpty());
+    put("extras", QJsonArray::fromStringList(p.extras), p.extras.isEmpty());
+    put("sourceExtras", QJsonArray::fromStringList(p.sourceExtras), p.sourceExtras.isEmpty());
+    put("targetExtras", QJsonArray::fromStringList(p.targetExtras), p.targetExtras.isEmpty());
+    put("sourceCodes", ToJson(p.sourceCodes), p.sourceCodes.isEmpty());
+    put("targetCodes", ToJson(p.targetCodes), p.targetCodes.isEmpty());
+    return o.isEmpty() ? QString()
+                       : QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+void TakePairDetails(const QString& details, ExchangePair* p) {
+    if (details.isEmpty() || !p)
+        return;
+    const QJsonObject o = QJsonDocument::fromJson(details.toUtf8()).object();
+    p->sourceLang = o.value(QLatin1String("sourceLang")).toString();
+    p->targetLang = o.value(QLatin1String("targetLang")).toString();
+    p->attributes = AttributesFromJson(o.value(QLatin1String("attributes")));
+    p->sourceAttributes = AttributesFromJson(o.value(QLatin1String("sourceAttributes")));
+    p->targetAttributes = AttributesFromJson(o.value(QLatin1String("targetAttributes")));
+    p->extras = ListFromJson(o.value(QLatin1String("extras")));
+    p->sourceExtras = ListFromJson(o.value(QLatin1String("sourceExtras")));
+    p->targetExtras = ListFromJson(o.value(QLatin1String("targetExtras")));
+    p->sourceCodes = AttributesFromJson(o.value(QLatin1String("sourceCodes")));
+    p->targetCodes = AttributesFromJson(o.value(QLatin1String("targetCodes")));
+}
+
 ExchangeFormat FormatOfPath(const QString& path) {
     return path.endsWith(QLatin1String(".tmx"), Qt::CaseInsensitive) ? ExchangeFormat::Tmx
                                                                      : ExchangeFormat::Tsv;
@@ -145,8 +286,15 @@ bool ReadTmx(const QString& path, const QString& sourceLang, const QString& targ
     bool sawRoot = false, sawBody = false;
     struct Variant {
         QString lang, text;
+        Attributes attributes, codes;
+        QStringList extras;
     };
-    std::vector<std::vector<Variant>> units;
+    struct Unit {
+        Attributes attributes;
+        QStringList extras;
+        std::vector<Variant> variants;
+    };
+    std::vector<Unit> units;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -161,12 +309,17 @@ bool ReadTmx(const QString& path, const QString& sourceLang, const QString& targ
         } else if (name == u"body") {
             sawBody = true;
         } else if (name == u"tu") {
-            std::vector<Variant> variants;
+            Unit unit;
+            unit.attributes = AttributesOf(xml.attributes(), false);
             while (!xml.atEnd()) {
                 xml.readNext();
                 if (xml.isEndElement() && xml.name() == u"tu")
                     break;
-                if (xml.isStartElement() && xml.name() == u"tuv") {
+                if (!xml.isStartElement())
+                    continue;
+                if (xml.name() == u"prop" || xml.name() == u"note") {
+                    unit.extras.append(ElementXml(xml));
+                } else if (xml.name() == u"tuv") {
                     Variant v;
                     const QXmlStreamAttributes attrs = xml.attributes();
                     v.lang = attrs
@@ -177,17 +330,22 @@ bool ReadTmx(const QString& path, const QString& sourceLang, const QString& targ
                         v.lang = attrs.value(QLatin1String("xml:lang")).toString();
                     if (v.lang.isEmpty())
                         v.lang = attrs.value(QLatin1String("lang")).toString(); // TMX 1.1
+                    v.attributes = AttributesOf(attrs, true);
                     while (!xml.atEnd()) {
                         xml.readNext();
                         if (xml.isEndElement() && xml.name() == u"tuv")
                             break;
-                        if (xml.isStartElement() && xml.name() == u"seg")
-                            v.text = ReadSeg(xml);
+                        if (!xml.isStartElement())
+                            continue;
+                        if (xml.name() == u"seg")
+                            v.text = ReadSeg(xml, &v.codes);
+                        else if (xml.name() == u"prop" || xml.name() == u"note")
+                            v.extras.append(ElementXml(xml));
                     }
-                    variants.push_back(v);
+                    unit.variants.push_back(v);
                 }
             }
-            units.push_back(std::move(variants));
+            units.push_back(std::move(unit));
         }
     }
     if (xml.hasError())
@@ -200,29 +358,42 @@ bool ReadTmx(const QString& path, const QString& sourceLang, const QString& targ
     result.sourceLang = !sourceLang.isEmpty() ? sourceLang : headerSource;
     result.targetLang = targetLang;
     if (result.targetLang.isEmpty()) {
-        for (const auto& unit : units) {
-            for (const Variant& v : unit)
+        for (const Unit& unit : units) {
+            for (const Variant& v : unit.variants)
                 if (!SameLang(v.lang, result.sourceLang)) {
-                    result.targetLang = BaseLang(v.lang);
+                    result.targetLang = v.lang;
                     break;
                 }
             if (!result.targetLang.isEmpty())
                 break;
         }
     }
-    for (const auto& unit : units) {
+    for (const Unit& unit : units) {
         ExchangePair pair;
-        for (const Variant& v : unit) {
-            if (pair.source.isEmpty() && SameLang(v.lang, result.sourceLang))
-                pair.source = v.text;
-            else if (pair.target.isEmpty() && SameLang(v.lang, result.targetLang))
-                pair.target = v.text;
+        const Variant* source = nullptr;
+        const Variant* target = nullptr;
+        for (const Variant& v : unit.variants) {
+            if (!source && SameLang(v.lang, result.sourceLang))
+                source = &v;
+            else if (!target && SameLang(v.lang, result.targetLang))
+                target = &v;
         }
-        if (!pair.source.isEmpty() && !pair.target.isEmpty())
-            result.pairs.push_back(pair);
+        if (!source || !target || source->text.isEmpty() || target->text.isEmpty())
+            continue;
+        pair.source = source->text;
+        pair.target = target->text;
+        pair.sourceLang = source->lang;
+        pair.targetLang = target->lang;
+        pair.attributes = unit.attributes;
+        pair.extras = unit.extras;
+        pair.sourceAttributes = source->attributes;
+        pair.targetAttributes = target->attributes;
+        pair.sourceExtras = source->extras;
+        pair.targetExtras = target->extras;
+        pair.sourceCodes = source->codes;
+        pair.targetCodes = target->codes;
+        result.pairs.push_back(std::move(pair));
     }
-    result.sourceLang = BaseLang(result.sourceLang);
-    result.targetLang = BaseLang(result.targetLang);
     *out = std::move(result);
     return true;
 }
@@ -270,6 +441,15 @@ bool ReadExchange(const QString& path, const QString& sourceLang, const QString&
 }
 
 bool WriteTmx(const QString& path, const ExchangeFile& file, QString* error) {
+    // The header names the source language the units have, in full, when
+    // they agree on one.
+    QString sourceLang = file.sourceLang;
+    if (!file.pairs.empty() && !file.pairs.front().sourceLang.isEmpty()) {
+        const QString first = file.pairs.front().sourceLang;
+        if (std::all_of(file.pairs.begin(), file.pairs.end(),
+                        [&first](const ExchangePair& p) { return p.sourceLang == first; }))
+            sourceLang = first;
+    }
     QByteArray data;
     QXmlStreamWriter xml(&data);
     xml.setAutoFormatting(true);
@@ -282,18 +462,37 @@ bool WriteTmx(const QString& path, const ExchangeFile& file, QString* error) {
     xml.writeAttribute(QStringLiteral("datatype"), QStringLiteral("plaintext"));
     xml.writeAttribute(QStringLiteral("segtype"), QStringLiteral("sentence"));
     xml.writeAttribute(QStringLiteral("adminlang"), QStringLiteral("en"));
-    xml.writeAttribute(QStringLiteral("srclang"), file.sourceLang);
+    xml.writeAttribute(QStringLiteral("srclang"), sourceLang);
     xml.writeAttribute(QStringLiteral("o-tmf"), QStringLiteral("larkspire-archive"));
     xml.writeAttribute(QStringLiteral("creationdate"), QDateTime::currentDateTimeUtc().toString(
                                                            QStringLiteral("yyyyMMddThhmmssZ")));
     xml.writeStartElement(QStringLiteral("body"));
     for (const ExchangePair& p : file.pairs) {
         xml.writeStartElement(QStringLiteral("tu"));
-        for (const auto& [lang, text] :
-             {std::pair{file.sourceLang, p.source}, std::pair{file.targetLang, p.target}}) {
+        for (const auto& [name, value] : p.attributes)
+            xml.writeAttribute(name, value);
+        for (const QString& extra : p.extras)
+            ReplayXml(xml, extra);
+        const struct {
+            QString lang;
+            const QString& text;
+            const Attributes& attributes;
+            const QStringList& extras;
+            const Attributes& codes;
+        } sides[] = {
+            {p.sourceLang.isEmpty() ? file.sourceLang : p.sourceLang, p.source, p.sourceAttributes,
+             p.sourceExtras, p.sourceCodes},
+            {p.targetLang.isEmpty() ? file.targetLang : p.targetLang, p.target, p.targetAttributes,
+             p.targetExtras, p.targetCodes},
+        };
+        for (const auto& side : sides) {
             xml.writeStartElement(QStringLiteral("tuv"));
-            xml.writeAttribute(QStringLiteral("xml:lang"), lang);
-            xml.writeTextElement(QStringLiteral("seg"), text);
+            xml.writeAttribute(QStringLiteral("xml:lang"), side.lang);
+            for (const auto& [name, value] : side.attributes)
+                xml.writeAttribute(name, value);
+            for (const QString& extra : side.extras)
+                ReplayXml(xml, extra);
+            WriteSeg(xml, side.text, side.codes);
             xml.writeEndElement();
         }
         xml.writeEndElement();
@@ -321,8 +520,15 @@ ExchangeFile Inverted(const ExchangeFile& file) {
     out.sourceLang = file.targetLang;
     out.targetLang = file.sourceLang;
     out.pairs.reserve(file.pairs.size());
-    for (const ExchangePair& p : file.pairs)
-        out.pairs.push_back({p.target, p.source});
+    for (const ExchangePair& p : file.pairs) {
+        ExchangePair q = p;
+        std::swap(q.source, q.target);
+        std::swap(q.sourceLang, q.targetLang);
+        std::swap(q.sourceAttributes, q.targetAttributes);
+        std::swap(q.sourceExtras, q.targetExtras);
+        std::swap(q.sourceCodes, q.targetCodes);
+        out.pairs.push_back(std::move(q));
+    }
     return out;
 }
 
@@ -337,7 +543,7 @@ ExchangeFile Merged(const std::vector<ExchangeFile>& files) {
         for (const ExchangePair& p : f.pairs) {
             const auto it = at.constFind(p.source);
             if (it != at.constEnd()) {
-                out.pairs[size_t(*it)].target = p.target;
+                out.pairs[size_t(*it)] = p;
             } else {
                 at.insert(p.source, qsizetype(out.pairs.size()));
                 out.pairs.push_back(p);

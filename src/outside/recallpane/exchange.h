@@ -3,18 +3,39 @@
 // translation-memory tools) and a tab-separated form (source TAB target, one
 // pair a line, with \t, \n and \\ escaped). Reading checks the whole file
 // before anything is handed on, so a broken file changes nothing.
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace recallpane {
 
+using Attributes = QList<QPair<QString, QString>>;
+
+// One pair, with what a TMX unit carries besides its two texts, kept so that
+// a file read here is written out again with the same content. An inline
+// code stands in the text as the archive's format tag "{n}" (a paired
+// code's end as "{/n}"); the codes list gives each tag's element as XML.
 struct ExchangePair {
     QString source;
     QString target;
+    QString sourceLang = {}; // the variants' full codes ("en-GB"); empty: the file's
+    QString targetLang = {};
+    Attributes attributes = {}; // of <tu>: tuid, creationid, changedate, ...
+    Attributes sourceAttributes = {}, targetAttributes = {}; // of each <tuv>, but xml:lang
+    QStringList extras = {};                          // <prop> and <note> of the unit, as XML
+    QStringList sourceExtras = {}, targetExtras = {}; // of each <tuv>
+    Attributes sourceCodes = {}, targetCodes = {};    // tag -> element as XML
 };
 
+// What a pair carries besides its texts, as one text for storage (empty when
+// nothing), and back.
+QString PairDetails(const ExchangePair& pair);
+void TakePairDetails(const QString& details, ExchangePair* pair);
+
 struct ExchangeFile {
-    QString sourceLang; // "de", "en", ... ; empty for tab-separated files
+    QString sourceLang; // "de", "en-GB", ... ; empty for tab-separated files
     QString targetLang;
     std::vector<ExchangePair> pairs;
 };
@@ -32,9 +53,9 @@ int DirectionOf(const QString& sourceLang, const QString& targetLang);
 
 // Reads a TMX file. The pair's source is the variant in sourceLang, its
 // target the one in targetLang (empty: the header's source language, and the
-// first other language). Inline codes are dropped, their text kept where
-// the markup says it is text. False with a message for a file that is not
-// well-formed TMX.
+// first other language); languages match by their first part ("de" finds
+// "de-DE"). Inline codes become format tags; <hi> and <sub> keep their text.
+// False with a message for a file that is not well-formed TMX.
 bool ReadTmx(const QString& path, const QString& sourceLang, const QString& targetLang,
              ExchangeFile* out, QString* error);
 bool ReadTsv(const QString& path, ExchangeFile* out, QString* error);

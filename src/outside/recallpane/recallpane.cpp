@@ -108,6 +108,11 @@ int LKTMFind(QString* result, const QString& sentence, int mode, int minScore, i
     return best.front().score;
 }
 
+int LKTMTakeOverScore(int fallback) {
+    const ArchiveSettings& s = Archives().Settings();
+    return s.takeOverScoreSet ? std::clamp(s.takeOverScore, 1, 100) : fallback;
+}
+
 bool LKTMIsActiveOpen(int) {
     return Archives().Main() != nullptr;
 }

@@ -41,6 +41,10 @@ bool LKTMIsStarted();
 // mode 1: the best pair whatever its score; mode 3: only a pair that
 // reaches the take-over score. minScore: pairs below it count as none.
 int LKTMFind(QString* result, const QString& sentence, int mode, int minScore, int capacity = 5120);
+// The score the user wants a pair to reach before it is taken over (the
+// archive settings' TakeOverScore, 1 to 100); fallback when the user's
+// settings do not name one.
+int LKTMTakeOverScore(int fallback);
 // True when the main archive is open (archive: -1 for the main one).
 bool LKTMIsActiveOpen(int archive);
 // The main archive's name, cut to size - 1 characters; its length.

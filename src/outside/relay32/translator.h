@@ -35,7 +35,10 @@ struct Translator {
     SGList global;      // handed out to the GUI thread; the worker never reads it
     QSet<int> subjects; // the selected areas, as the worker reads them
     bool counting = false;
-    std::map<int, int> subjectCounts;
+    // Per area, the different words of the text that have a reading with
+    // the area's label, and all different words counted.
+    std::map<int, QSet<QString>> subjectCounts;
+    QSet<QString> countedWords;
     std::map<int, std::shared_ptr<const Lexicon>> databases;
     Analysis last;
     bool hasLast = false;

@@ -183,8 +183,10 @@ void ProjektDlg::OnSave() {
     QString name = m_name->text().left(kMaxTakenFromField);
     if (name.isEmpty())
         return;
-    CheckName(name);
-    if (name.isEmpty()) {
+    // A name the check had to change ("../x" would become "x") is refused
+    // like an empty one: the user saves under the name typed or not at all.
+    const int removed = CheckName(name);
+    if (name.isEmpty() || removed > 0) {
         MessageBox(ResString(kInvalidName), ResString(61227), MB_ICONEXCLAMATION, this);
         return;
     }

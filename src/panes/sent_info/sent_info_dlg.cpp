@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QUrl>
@@ -96,6 +97,30 @@ bool CSentInfoDlg::OnInitDialog() {
     return true;
 }
 
+void CSentInfoDlg::PlaceAtParentCorner() {
+    QWidget* own = window();
+    QWidget* parent = own ? own->parentWidget() : nullptr;
+    // Docked, the pane is part of the frame's window and the dock places it.
+    if (!own || !parent || own == parent->window())
+        return;
+    const QRect area = parent->window()->frameGeometry();
+    const int across = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int down = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    own->move(area.right() + 1 - across - own->frameGeometry().width(), area.top() + down);
+}
+
+void CSentInfoDlg::showEvent(QShowEvent* event) {
+    PlaceAtParentCorner();
+    QDialog::showEvent(event);
+    // A page that changed while the pane was hidden is drawn now.
+    Render();
+}
+
+void CSentInfoDlg::hideEvent(QHideEvent* event) {
+    PlaceAtParentCorner();
+    QDialog::hideEvent(event);
+}
+
 void CSentInfoDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (m_pText)
@@ -173,11 +198,6 @@ void CSentInfoDlg::Render() {
     m_strShown = m_strPending;
     m_pText->setHtml(m_strShown);
     m_pText->verticalScrollBar()->setValue(0);
-}
-
-void CSentInfoDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    Render();
 }
 
 void CSentInfoDlg::Update(const SentInfo* record, const QString* source, const QString* target) {

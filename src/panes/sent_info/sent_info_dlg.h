@@ -78,9 +78,16 @@ public:
     QTextBrowser* TextControl() const { return m_pText; }
     QColor BackgroundColor() const;
 
+    // On showing and on hiding, a pane standing as a window of its own (a
+    // floating dock, or the dialog itself) goes to the top-right corner of
+    // the window it belongs to, keeping its size, a scroll bar's width in
+    // from the right edge and a scroll bar's height down from the top.
+    void PlaceAtParentCorner();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool OnInitDialog();

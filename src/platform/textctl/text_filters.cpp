@@ -14,6 +14,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -141,6 +142,80 @@ QString DecodeHtml(const QByteArray& data) {
         return text;
     QStringDecoder ansi("windows-1252");
     return ansi.isValid() ? QString(ansi.decode(data)) : FromCodePage(data, CodePage::Windows1252);
+}
+
+// The declarations of one CSS block with the paragraph indents (margins and
+// first-line indent) in absolute units written in pixels at 96 dpi, the
+// document's unit: the HTML reader takes only pixels and em for them, so
+// "margin-left: 2cm" would otherwise be lost. Other properties (font sizes
+// in points) stay as they are.
+QString IndentsInPixels(const QString& declarations) {
+    static const QRegularExpression length(
+        QStringLiteral("(-?(?:\\d+\\.?\\d*|\\.\\d+))\\s*(cm|mm|in|pt|pc)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList parts = declarations.split(u';');
+    for (QString& part : parts) {
+        const qsizetype colon = part.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QString property = part.left(colon).trimmed().toLower();
+        if (!property.startsWith(QLatin1String("margin")) && property != u"text-indent")
+            continue;
+        QString value = part.mid(colon + 1);
+        QString converted;
+        qsizetype at = 0;
+        for (auto it = length.globalMatch(value); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const double number = m.captured(1).toDouble();
+            const QString unit = m.captured(2).toLower();
+            const double perUnit = unit == u"cm"   ? 96.0 / 2.54
+                                   : unit == u"mm" ? 96.0 / 25.4
+                                   : unit == u"in" ? 96.0
+                                   : unit == u"pt" ? 96.0 / 72.0
+                                                   : 16.0; // pc
+            converted += value.mid(at, m.capturedStart() - at) +
+                         QString::number(number * perUnit, 'f', 2) + QStringLiteral("px");
+            at = m.capturedEnd();
+        }
+        if (at == 0)
+            continue;
+        part = part.left(colon + 1) + converted + value.mid(at);
+    }
+    return parts.join(u';');
+}
+
+// The page with the indents of its style attributes and style elements in
+// pixels; the text itself is not touched.
+QString HtmlWithPixelIndents(const QString& html) {
+    static const QRegularExpression styleAttribute(
+        QStringLiteral("(\\sstyle\\s*=\\s*)(\"[^\"]*\"|'[^']*')"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression styleElement(
+        QStringLiteral("(<style\\b[^>]*>)(.*?)(</style\\s*>)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression block(QStringLiteral("\\{([^{}]*)\\}"));
+    // Style elements first, then attributes; each match is rewritten in place.
+    const auto rewrite = [](const QString& text, const QRegularExpression& pattern, auto change) {
+        QString result;
+        qsizetype from = 0;
+        for (auto it = pattern.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            result += text.mid(from, m.capturedStart() - from) + change(m);
+            from = m.capturedEnd();
+        }
+        return result + text.mid(from);
+    };
+    const QString out = rewrite(html, styleElement, [&](const QRegularExpressionMatch& m) {
+        const QString css = rewrite(m.captured(2), block, [](const QRegularExpressionMatch& b) {
+            return u'{' + IndentsInPixels(b.captured(1)) + u'}';
+        });
+        return m.captured(1) + css + m.captured(3);
+    });
+    return rewrite(out, styleAttribute, [](const QRegularExpressionMatch& m) {
+        const QString quoted = m.captured(2);
+        return m.captured(1) + quoted.front() + IndentsInPixels(quoted.mid(1, quoted.size() - 2)) +
+               quoted.back();
+    });
 }
 
 } // namespace
@@ -377,7 +452,7 @@ bool TextControl::Load(TextTransfer& t) {
             break;
         }
         case TextTransfer::Html: {
-            const QString html = DecodeHtml(data);
+            const QString html = HtmlWithPixelIndents(DecodeHtml(data));
             if (insert) {
                 c.insertFragment(QTextDocumentFragment::fromHtml(html));
             } else {

@@ -1,5 +1,6 @@
 #include "outside/lexpanes32/cancel_dialog.h"
 #include "outside/lexpanes32/lexpanes32.h"
+#include "outside/lexpanes32/options.h"
 #include "outside/relay32/test_receiver.h"
 
 #include <QElapsedTimer>
@@ -238,4 +239,20 @@ TEST(CancelDialog, AFastRunIsDrawnAFewTimesASecondAndEndsDrawn) {
     EXPECT_FALSE(d->DrawingHeld());
     lexpanes32::DestroyCancelDlg(w);
     DeleteLater();
+}
+
+// The subject-area names the detection message shows: the translator's list
+// names a key in the interface language; a key it does not know stays as it is.
+using SubjectAreaNames = TestLexiconTranslator;
+
+TEST_F(SubjectAreaNames, KnownKeysByTheirNameOthersAsTheyAre) {
+    QString name;
+    EXPECT_EQ(lexpanes32::SAInternToExtern(0, handle, QStringLiteral("tech"), name), 1);
+    EXPECT_EQ(name, QStringLiteral("Technik"));
+    EXPECT_EQ(lexpanes32::SAInternToExtern(1, handle, QStringLiteral("sport"), name), 1);
+    EXPECT_EQ(name, QStringLiteral("Sports"));
+    EXPECT_EQ(lexpanes32::SAInternToExtern(1, handle, QStringLiteral("astro"), name), 0);
+    EXPECT_EQ(name, QStringLiteral("astro"));
+    EXPECT_EQ(lexpanes32::SAInternToExtern(1, -7, QStringLiteral("tech"), name), 0);
+    EXPECT_EQ(name, QStringLiteral("tech"));
 }

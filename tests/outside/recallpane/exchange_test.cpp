@@ -65,10 +65,16 @@ TEST(Exchange, TmxOfAnotherToolWithPropsAndInlineCodes) {
     QString error;
     ASSERT_TRUE(ReadTmx(path, "de", "en", &file, &error)) << error.toStdString();
     ASSERT_EQ(file.pairs.size(), 2u);
-    EXPECT_EQ(file.pairs[0].source, "Klicken Sie auf Speichern.");
-    EXPECT_EQ(file.pairs[0].target, "Click Save.");
-    EXPECT_EQ(file.pairs[1].source, "Guten Tag");
+    // Inline codes are the archive's format tags, a code's end pairs with
+    // its start; <hi> keeps its text; the variants keep their full codes.
+    EXPECT_EQ(file.pairs[0].source, "Klicken Sie auf {1}Speichern{/1}.");
+    EXPECT_EQ(file.pairs[0].target, "Click {1}Save{/1}.");
+    ASSERT_EQ(file.pairs[0].sourceCodes.size(), 2);
+    EXPECT_EQ(file.pairs[0].sourceCodes[1].first, "{/1}");
+    EXPECT_EQ(file.pairs[0].sourceCodes[1].second, "<ept i=\"1\">}</ept>");
+    EXPECT_EQ(file.pairs[1].source, "Guten Tag{1}");
     EXPECT_EQ(file.pairs[1].target, "Good day");
+    EXPECT_EQ(file.pairs[1].targetLang, "en-GB");
     EXPECT_EQ(DirectionOf(file.sourceLang, file.targetLang), 0);
 }
 

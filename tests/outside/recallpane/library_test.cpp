@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace recallpane;
@@ -160,6 +161,89 @@ TEST_F(Library, ImportAndExportDialogsRoundTripAndABrokenTmxChangesNothing) {
     ASSERT_EQ(back.pairs.size(), 2u);
     EXPECT_EQ(back.pairs[0].source, "Eins.");
     EXPECT_EQ(back.pairs[1].target, "Two.");
+}
+
+// The body of a TMX file as comparable text: each element with its
+// attributes in a fixed order, text as it stands, white space between
+// elements left out.
+QString CanonicalBody(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unreadable");
+    QXmlStreamReader xml(&file);
+    QString out;
+    bool inBody = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"body")
+            inBody = true;
+        if (!inBody)
+            continue;
+        if (xml.isStartElement()) {
+            QStringList attrs;
+            for (const QXmlStreamAttribute& a : xml.attributes())
+                attrs << a.qualifiedName().toString() + u'=' + a.value().toString();
+            attrs.sort();
+            out += u'<' + xml.name().toString() + u' ' + attrs.join(u' ') + u'>';
+        } else if (xml.isEndElement()) {
+            out += QStringLiteral("</") + xml.name().toString() + u'>';
+        } else if (xml.isCharacters() && !xml.isWhitespace()) {
+            out += xml.text().toString();
+        }
+    }
+    return xml.hasError() ? QStringLiteral("broken: ") + xml.errorString() : out;
+}
+
+// A TMX file of another tool goes into the archive and comes out of it with
+// the same content: inline codes, properties, notes, unit ids, creator and
+// change dates, and full language codes.
+TEST_F(Library, ATmxOfAnotherToolComesOutOfTheArchiveAsItWentIn) {
+    LKTMInit(nullptr, 0, 1, 1);
+    lark::MessageBoxRecorder boxes;
+    const QString in = dir.filePath("other.tmx");
+    Write(in, R"(<?xml version="1.0" encoding="UTF-8"?>
+<tmx version="1.4">
+  <header creationtool="OtherTool" creationtoolversion="3" segtype="sentence" o-tmf="x"
+          adminlang="en-US" srclang="de-DE" datatype="rtf"/>
+  <body>
+    <tu tuid="u-17" creationid="anna" creationdate="20240102T101010Z" changedate="20240305T080000Z" changeid="ben">
+      <prop type="x-domain">Pumps</prop>
+      <note>Checked by the customer.</note>
+      <tuv xml:lang="de-DE" creationid="anna">
+        <prop type="x-origin">manual</prop>
+        <seg>Drücken Sie <bpt i="1" x="1" type="bold">{\b </bpt>Start<ept i="1">}</ept>.<ph x="2" type="lb">\line </ph>Fertig &amp; gut.</seg>
+      </tuv>
+      <tuv xml:lang="en-GB">
+        <note>British spelling</note>
+        <seg>Press <bpt i="1" x="1" type="bold">{\b </bpt>Start<ept i="1">}</ept>.<ph x="2" type="lb">\line </ph>Done &amp; colour.</seg>
+      </tuv>
+    </tu>
+    <tu tuid="u-18">
+      <tuv xml:lang="de-DE"><seg>Zweiter Satz.</seg></tuv>
+      <tuv xml:lang="en-GB"><seg>Second sentence.</seg></tuv>
+    </tu>
+  </body>
+</tmx>
+)");
+    NextDialog([&](QDialog* d) { d->findChild<QLineEdit*>("file")->setText(in); });
+    LKTMSatzpaareImportieren();
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_TRUE(boxes.Boxes().back().text.contains("2 sentence pairs imported"))
+        << boxes.Boxes().back().text.toStdString();
+    // The archive looks the sentence up with its tags as tags.
+    QString result;
+    EXPECT_GE(LKTMFind(&result, "Drücken Sie Start. Fertig & gut.", 1, 50), 50);
+
+    // Out again, after the archive was closed and opened.
+    LKTMEnd();
+    LKTMInit(nullptr, 0, 1, 1);
+    const QString out = dir.filePath("out.tmx");
+    NextDialog([&](QDialog* d) { d->findChild<QLineEdit*>("file")->setText(out); });
+    LKTMSatzpaareExportieren();
+    EXPECT_EQ(CanonicalBody(out), CanonicalBody(in));
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("srclang=\"de-DE\""));
 }
 
 TEST_F(Library, MergeInvertAndSettingsDialogs) {

@@ -182,10 +182,10 @@ TEST_F(Relay32Dispatcher, SubjectAreasAreCountedAndSelectedAreasChooseTheReading
     std::vector<FreqSA> table;
     ASSERT_EQ(GetFreqSA(handle, table), Ok);
     ASSERT_EQ(StartSACount(handle, 0), Ok);
-    ASSERT_GE(table.size(), 3u);
+    // Bank and Zinsen speak for banking; Rechnung alone is no evidence.
+    ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].key, QStringLiteral("banking"));
-    EXPECT_EQ(table[0].count, 2); // Bank, Zinsen
-    EXPECT_EQ(table[1].key, QStringLiteral("econ"));
+    EXPECT_EQ(table[0].count, 2);
     EXPECT_TRUE(table.back().key.isEmpty());
 
     EXPECT_EQ(translate(QStringLiteral("Die Bank.")).target, QStringLiteral("The bench."));
@@ -212,6 +212,36 @@ TEST_F(Relay32Dispatcher, SubjectAreasAreCountedAndSelectedAreasChooseTheReading
     EXPECT_EQ(translate(QStringLiteral("Die Bank.")).target, QStringLiteral("The bench."));
     ASSERT_EQ(DictReSetSGList(handle), Ok);
     EXPECT_TRUE(translate(interest).target.contains(QStringLiteral("bench")));
+}
+
+// An area is reported only when the text carries it: two different words
+// of it (a repeated one counts once), one word in forty, and half the
+// leading area's words; articles and prepositions do not count.
+TEST_F(Relay32Dispatcher, SubjectAreasAreReportedOnlyWhenTheTextCarriesThem) {
+    setFlags(0);
+    const struct {
+        QString text;
+        QStringList keys;
+    } cases[] = {
+        {QStringLiteral("Der Mann sitzt auf der Bank."), {}}, // one word is no evidence
+        {QStringLiteral("Der Zins steigt. Der Zins sinkt. Der Zins."), {}},
+        {QStringLiteral("Die Bank zahlt Zins."), {"banking"}},
+        {QStringLiteral("Die Bank zahlt Zins. Die Rechnung."), {"banking"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(StartSACount(handle, 1), Ok);
+        const size_t before = receiver.searches.size();
+        ASSERT_EQ(StartFindUnknownWords(handle, &receiver, c.text), Ok);
+        ASSERT_TRUE(WaitFor([&] { return receiver.searches.size() == before + 1; }));
+        std::vector<FreqSA> table;
+        ASSERT_EQ(GetFreqSA(handle, table), Ok);
+        ASSERT_EQ(StartSACount(handle, 0), Ok);
+        QStringList keys;
+        for (const FreqSA& row : table)
+            if (!row.key.isEmpty())
+                keys << row.key;
+        EXPECT_EQ(keys, c.keys) << c.text.toStdString();
+    }
 }
 
 TEST_F(Relay32Dispatcher, LemmaGivesTheBaseFormAsTheLexiconWritesIt) {

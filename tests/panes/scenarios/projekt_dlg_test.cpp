@@ -104,18 +104,23 @@ TEST_F(ScenarioManager, ChangedWorkCanBeSavedAsAProject) {
 }
 
 TEST_F(ScenarioManager, NamesAreCheckedBeforeSaving) {
+    // The check cleans a name; Save takes only a name the check left as it
+    // was typed, and refuses every other with the invalid-name message.
     const struct {
         QString typed;
         bool project;
-        QString key; // empty: refused with the invalid-name message
+        QString key; // what the check makes of it; empty: nothing usable
         int removed;
     } cases[] = {
         {"Two words!", false, "VTwowords", 2},
-        {"Two words!", true, "PTwowords", 2},
+        {"Two_words", true, "PTwo_words", 0},
+        {"../x", false, "Vx", 3},
         {"../../etc/passwd", false, "Vetcpasswd", 7},
         // Upper-case umlauts and the sharp s go; lower-case umlauts stay.
         {QString::fromUtf8("Stra\u00dfe \u00c4rger \u00fcben"), false,
          QString::fromUtf8("VStraerger\u00fcben"), 4},
+        {QString::fromUtf8("\u00fcber-Br\u00fccke"), false,
+         QString::fromUtf8("V\u00fcber-Br\u00fccke"), 0},
         {QString(30, u'a'), false, "V" + QString(30, u'a'), 0},
         {QString(31, u'a'), false, QString(), 0},
         {"!!!", false, QString(), 3},
@@ -132,16 +137,19 @@ TEST_F(ScenarioManager, NamesAreCheckedBeforeSaving) {
         QString checked = c.typed;
         EXPECT_EQ(dialog.CheckName(checked), c.removed);
         EXPECT_EQ(checked, c.key);
-        if (c.key.isEmpty()) {
+        if (c.key.isEmpty() || c.removed > 0) {
             EXPECT_EQ(dialog.result(), 0);
             ASSERT_EQ(boxes.Boxes().size(), 1u);
             EXPECT_EQ(boxes.Boxes()[0].text, ResString(423));
+            EXPECT_EQ(CurrentProjekt().m_strChosenKey, QString());
         } else {
             EXPECT_TRUE(boxes.Boxes().empty());
             EXPECT_EQ(dialog.result(), ProjektDlg::kResultSave);
             EXPECT_EQ(CurrentProjekt().m_strChosenKey, c.key);
         }
     }
+    // The message names the limit the check applies.
+    EXPECT_TRUE(ResString(423).contains(QString::number(CProjekt::kMaxNameLength)));
 }
 
 TEST_F(ScenarioManager, AnOverlongNameIsCutInTheFieldAndRefused) {

@@ -153,6 +153,56 @@ TEST(TextFilters, HtmlAndPdfWriters) {
     EXPECT_TRUE(ReadAll(pdf).contains("/MediaBox [0 0 595.")) << "the same width";
 }
 
+// Indents in the units pages use (cm, pt, in) open as the RTF road opens
+// them; text that only looks like a length stays as written.
+TEST(TextFilters, HtmlKeepsParagraphIndentsInAbsoluteUnits) {
+    QTemporaryDir dir;
+    const QString html = dir.filePath(QStringLiteral("indents.html"));
+    {
+        QFile f(html);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"(<html><head><style>
+p.quote { margin-left: 1in; margin-right: 0.5in }
+</style></head><body>
+<p style="margin-left:2cm">Zwei Zentimeter: margin-left:2cm bleibt Text.</p>
+<p style="MARGIN-LEFT: 36.0pt; TEXT-INDENT: -18.0pt; font-size: 12pt">Hanging.</p>
+<p class="quote">Quoted.</p>
+<p>Plain.</p>
+</body></html>)");
+    }
+    const QString rtf = dir.filePath(QStringLiteral("indents.rtf"));
+    {
+        QFile f(rtf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs24
+\pard\li1134 Zwei Zentimeter: margin-left:2cm bleibt Text.\par
+\pard\li720\fi-360 Hanging.\par
+\pard\li1440\ri720 Quoted.\par
+\pard Plain.\par})");
+    }
+    TextControl fromHtml, fromRtf;
+    ASSERT_TRUE(LoadFile(fromHtml, TextTransfer::Html, html));
+    ASSERT_TRUE(LoadFile(fromRtf, TextTransfer::Rtf, rtf));
+    const QStringList lines = fromRtf.PlainText().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        const int inHtml = int(fromHtml.PlainText().indexOf(line));
+        const int inRtf = int(fromRtf.PlainText().indexOf(line));
+        ASSERT_GE(inHtml, 0) << fromHtml.PlainText().toStdString();
+        fromHtml.SetSelection({inHtml + 1, inHtml + 1});
+        fromRtf.SetSelection({inRtf + 1, inRtf + 1});
+        const ParagraphFormat h = fromHtml.GetParagraphFormat();
+        const ParagraphFormat r = fromRtf.GetParagraphFormat();
+        // Pixels are whole in the HTML reader: a twentieth of a millimetre.
+        EXPECT_NEAR(h.leftIndent, r.leftIndent, 15);
+        EXPECT_NEAR(h.rightIndent, r.rightIndent, 15);
+        EXPECT_NEAR(h.firstLineIndent, r.firstLineIndent, 15);
+    }
+    fromHtml.SetSelection({1, 1});
+    EXPECT_NEAR(fromHtml.GetParagraphFormat().leftIndent, 1134, 15);
+}
+
 TEST(TextFilters, WordWithoutConverterReportsImportAndExportErrors) {
     ConverterGuard guard;
     WordConverter::SetProgramForTest(QStringLiteral("/nonexistent/soffice"));

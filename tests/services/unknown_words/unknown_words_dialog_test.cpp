@@ -96,11 +96,11 @@ TEST_F(UnknownWords, EngineListsGiveOneEntryPerPiece) {
          {QStringLiteral("Xyl"), QStringLiteral("Abc (Compound)"),
           QStringLiteral("Def (Compound)")}},
         {"empty pieces give nothing", QString(sep) + sep, QString(), false, {}},
-        {"a long run is cut after 100 and loses the 101st and 202nd",
-         run250,
+        {"a long run without separator is one word, no character lost",
+         run250 + sep + QStringLiteral("b"),
          QString(),
          true,
-         {QString(100, u'a'), QString(48, u'a')}}, // the second 100 is the same word as the first
+         {run250, QStringLiteral("b")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,8 +108,7 @@ TEST_F(UnknownWords, EngineListsGiveOneEntryPerPiece) {
         EXPECT_EQ(dialog->AddUnknownWords(c.list1, c.list2), c.taken);
         EXPECT_EQ(dialog->Words(), c.entries);
     }
-    EXPECT_EQ(IUnknownWordsPane::SplitEngineList(run250),
-              (QStringList{QString(100, u'a'), QString(100, u'a'), QString(48, u'a')}));
+    EXPECT_EQ(IUnknownWordsPane::SplitEngineList(run250), QStringList{run250});
     EXPECT_EQ(IUnknownWordsPane::SplitEngineList(QString(100, u'b') + sep + QStringLiteral("c")),
               (QStringList{QString(100, u'b'), QStringLiteral("c")}));
 }
