@@ -2,6 +2,7 @@
 
 #include "app/frame_iface.h"
 #include "app/text_view_iface.h"
+#include "platform/atomic_write.h"
 #include "platform/doc_view.h"
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace lark {
@@ -424,14 +424,7 @@ int CMessageDialog::WriteMessageFile(const QString& path) {
         data += QByteArray::number(m_list.GetItemData(i));
         data += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return kFileError;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return kFileError;
-    }
-    return file.commit() ? 0 : kFileError;
+    return WriteFileAtomically(path, data) ? 0 : kFileError;
 }
 
 int CMessageDialog::ReadMessageFile(const QString& path) {

@@ -1,11 +1,11 @@
 #include "outside/lexwright/word_list.h"
 
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/atomic_write.h"
 #include "platform/message_box.h"
 
 #include <QFile>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace lexwright {
@@ -213,13 +213,8 @@ bool ExportWordList(const UserDictionary& dictionary, int languagePair, const QS
     QList<WordListEntry> entries;
     for (const UserEntry& e : dictionary.Entries(languagePair))
         entries.append({e.word, e.reading, e.partOfSpeech, e.subjectArea});
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(WriteWordList(entries)) < 0 ||
-        !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    if (!lark::WriteFileAtomically(path, WriteWordList(entries), error))
         return false;
-    }
     if (count)
         *count = int(entries.size());
     return true;

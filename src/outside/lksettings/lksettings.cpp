@@ -751,6 +751,9 @@ COptionen* _InitOptionen(const QESstring& product, const QESstring& release,
     Library& l = lib();
     l.path = folder + "/options.ini";
     l.store = std::make_unique<Store>(l.path);
+    // The file is parsed only now: QSettings finds a format error when it
+    // reads, and with nothing changed yet this reads and writes nothing.
+    l.store->settings.sync();
     // A file that cannot be read (garbage, no permission, a folder) is not
     // overwritten: it is kept aside under a new name, and the start goes on
     // with the defaults in a fresh file.

@@ -1,9 +1,9 @@
 #include "outside/memlexbridge/tbx.h"
 
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/atomic_write.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -105,9 +105,14 @@ bool ReadTbx(const QByteArray& data, const QString& sourceLang, const QString& t
     bool inEntry = false;
     QString subject;
     QList<LangSection> sections;
-    LangSection* section = nullptr;
-    Term* term = nullptr;
+    // Places in `sections`, not pointers: a hostile file can nest elements
+    // so that the lists grow or are cleared while a term is open.
+    qsizetype section = -1;
+    qsizetype term = -1;
     QString langOfDocument;
+    auto openTerm = [&]() -> Term* {
+        return section >= 0 && term >= 0 ? &sections[section].terms[term] : nullptr;
+    };
 
     auto endEntry = [&] {
         QList<Term> sources, targets;
@@ -123,6 +128,9 @@ bool ReadTbx(const QByteArray& data, const QString& sourceLang, const QString& t
                     out.append({s.text.trimmed(), t.text.trimmed(),
                                 s.partOfSpeech.isEmpty() ? t.partOfSpeech : s.partOfSpeech,
                                 subject});
+        sections.clear();
+        section = -1;
+        term = -1;
     };
 
     while (!r.atEnd()) {
@@ -142,22 +150,30 @@ bool ReadTbx(const QByteArray& data, const QString& sourceLang, const QString& t
                 continue;
             }
             if (name == u"conceptEntry" || name == u"termEntry") {
+                if (inEntry)
+                    endEntry(); // a nested entry closes the one around it
                 inEntry = true;
                 subject.clear();
                 sections.clear();
-                section = nullptr;
+                section = -1;
+                term = -1;
             } else if (inEntry && (name == u"langSec" || name == u"langSet")) {
                 QString lang = r.attributes().value(QStringLiteral("xml:lang")).toString();
                 sections.append({lang.isEmpty() ? langOfDocument : lang, {}});
-                section = &sections.last();
-            } else if (section && (name == u"termSec" || name == u"tig" || name == u"ntig")) {
-                section->terms.append(Term{});
-                term = &section->terms.last();
-            } else if (term && name == u"term") {
-                term->text = r.readElementText(QXmlStreamReader::IncludeChildElements);
-            } else if (term && (name == u"termNote" || name == u"descrip") &&
+                section = sections.size() - 1;
+                term = -1;
+            } else if (section >= 0 && (name == u"termSec" || name == u"tig" || name == u"ntig")) {
+                sections[section].terms.append(Term{});
+                term = sections[section].terms.size() - 1;
+            } else if (openTerm() && name == u"term") {
+                const QString text = r.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (Term* t = openTerm())
+                    t->text = text;
+            } else if (openTerm() && (name == u"termNote" || name == u"descrip") &&
                        r.attributes().value(QStringLiteral("type")) == u"partOfSpeech") {
-                term->partOfSpeech = r.readElementText().trimmed();
+                const QString pos = r.readElementText().trimmed();
+                if (Term* t = openTerm())
+                    t->partOfSpeech = pos;
             } else if (inEntry && name == u"descrip" &&
                        r.attributes().value(QStringLiteral("type")) == u"subjectField") {
                 subject = r.readElementText().trimmed();
@@ -165,15 +181,14 @@ bool ReadTbx(const QByteArray& data, const QString& sourceLang, const QString& t
         } else if (r.isEndElement()) {
             const QStringView name = r.name();
             if (name == u"conceptEntry" || name == u"termEntry") {
-                endEntry();
+                if (inEntry)
+                    endEntry();
                 inEntry = false;
-                section = nullptr;
-                term = nullptr;
             } else if (name == u"langSec" || name == u"langSet") {
-                section = nullptr;
-                term = nullptr;
+                section = -1;
+                term = -1;
             } else if (name == u"termSec" || name == u"tig" || name == u"ntig") {
-                term = nullptr;
+                term = -1;
             }
         }
     }
@@ -205,13 +220,8 @@ bool ExportTbx(const lexwright::UserDictionary& dictionary, int direction, const
         entries.append({e.word, e.reading, e.partOfSpeech, e.subjectArea});
     QString wordLang, readingLang;
     Languages(d, direction, &wordLang, &readingLang);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(WriteTbx(entries, wordLang, readingLang)) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    if (!lark::WriteFileAtomically(path, WriteTbx(entries, wordLang, readingLang), error))
         return false;
-    }
     if (count)
         *count = int(entries.size());
     return true;

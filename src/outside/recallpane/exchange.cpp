@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -94,11 +93,11 @@ QString Unescape(const QString& s) {
 }
 
 bool Save(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    QString reason;
+    if (!lark::WriteFileAtomically(path, data, &reason)) {
         if (error)
             *error = QStringLiteral("The file %1 could not be written: %2")
-                         .arg(QFileInfo(path).fileName(), file.errorString());
+                         .arg(QFileInfo(path).fileName(), reason);
         return false;
     }
     return true;

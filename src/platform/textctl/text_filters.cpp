@@ -1,5 +1,6 @@
 // The control's file filters: own format and RTF, HTML, PDF, Word through
 // the converter, ANSI and DOS text.
+#include "platform/atomic_write.h"
 #include "platform/codepage.h"
 #include "platform/textctl/converter_process.h"
 #include "platform/textctl/rtf_reader.h"
@@ -9,12 +10,12 @@
 #include "platform/textctl/word_converter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -22,45 +23,50 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 namespace lark {
 namespace {
 
+// A title and the reason after it: "RTF import error: ..." (the title's own
+// full stop goes where a reason follows).
+QString WithReason(QString title, const QString& reason) {
+    if (reason.isEmpty())
+        return title;
+    if (title.endsWith(u'.'))
+        title.chop(1);
+    return title + QStringLiteral(": ") + reason;
+}
+
 // Error texts of the views' file commands, by the kind that failed.
-QString ImportError(TextTransfer::Kind kind) {
+QString ImportError(TextTransfer::Kind kind, const QString& reason = QString()) {
     switch (kind) {
     case TextTransfer::Word:
-        return QStringLiteral("DOC Import Error");
+        return WithReason(QStringLiteral("DOC Import Error"), reason);
+    case TextTransfer::Pdf:
+        return WithReason(QStringLiteral("PDF import error."), reason);
     case TextTransfer::Ansi:
     case TextTransfer::Dos:
-    case TextTransfer::Pdf:
-        return QStringLiteral("ASCII import error.");
+        return WithReason(QStringLiteral("ASCII import error."), reason);
     default:
-        return QStringLiteral("RTF import error.");
+        return WithReason(QStringLiteral("RTF import error."), reason);
     }
 }
 
-QString ExportError(TextTransfer::Kind kind) {
+QString ExportError(TextTransfer::Kind kind, const QString& reason = QString()) {
     switch (kind) {
     case TextTransfer::Html:
-        return QStringLiteral("HTML Export Filter Error");
+        return WithReason(QStringLiteral("HTML Export Filter Error"), reason);
     case TextTransfer::Word:
     case TextTransfer::Pdf:
-        return QStringLiteral("DOC Export Filter Error");
+        return WithReason(QStringLiteral("DOC Export Filter Error"), reason);
     default:
-        return QStringLiteral("RTF export filter error.");
+        return WithReason(QStringLiteral("RTF export filter error."), reason);
     }
 }
 
 bool WriteAll(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile file(path); // a failed save keeps the previous file
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, data, error); // a failed save keeps the previous file
 }
 
 QByteArray ToEightBit(const QString& text, CodePage cp) {
@@ -82,14 +88,14 @@ QString FromEightBit(QByteArray bytes, CodePage cp) {
 // A PDF of the text on the page set-up's paper: laid out inside the margins
 // and cut into pages as printing does, so that a saved PDF and a printed
 // page look alike whatever the view shows.
-bool WritePdf(const QTextDocument* doc, const QString& path, QSizeF paperTwips, QRectF textTwips,
+bool WritePdf(const QTextDocument* doc, QIODevice* out, QSizeF paperTwips, QRectF textTwips,
               QString* error) {
     if (paperTwips.width() <= 0 || paperTwips.height() <= 0 || textTwips.width() <= 0 ||
         textTwips.height() <= 0) {
         *error = QStringLiteral("The page has no room for text.");
         return false;
     }
-    QPdfWriter writer(path);
+    QPdfWriter writer(out);
     writer.setCreator(QStringLiteral("Larkspire"));
     const bool landscape = paperTwips.width() > paperTwips.height();
     const QSizeF portrait = landscape ? paperTwips.transposed() : paperTwips;
@@ -141,6 +147,47 @@ QString DecodeHtml(const QByteArray& data) {
         return text;
     QStringDecoder ansi("windows-1252");
     return ansi.isValid() ? QString(ansi.decode(data)) : FromCodePage(data, CodePage::Windows1252);
+}
+
+const QByteArray kZipMagic("PK\x03\x04", 4);
+const QByteArray kOleMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+// Text, not binary: no NUL and hardly any other control character in the
+// first few kilobytes (random bytes have one in eight).
+bool LooksLikeText(const QByteArray& data) {
+    const QByteArray head = data.left(4096);
+    qsizetype controls = 0;
+    for (const char ch : head) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0)
+            return false;
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B)
+            ++controls;
+    }
+    return controls * 100 <= head.size();
+}
+
+// Whether the bytes can be what the kind says, before a reader makes pages
+// of garbage out of them. Empty data is an empty text.
+bool LooksLike(TextTransfer::Kind kind, const QByteArray& data) {
+    if (data.isEmpty())
+        return true;
+    switch (kind) {
+    case TextTransfer::Word:
+        // Word's binary and zip formats, and the RTF, HTML and XML it also
+        // opens under a Word name
+        return data.startsWith(kZipMagic) || data.startsWith(kOleMagic) ||
+               (LooksLikeText(data) &&
+                (data.trimmed().startsWith('{') || data.trimmed().startsWith('<') ||
+                 data.startsWith("\xEF\xBB\xBF<")));
+    case TextTransfer::Html: {
+        if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF"))
+            return true; // UTF-16 with its mark
+        return LooksLikeText(data);
+    }
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -217,35 +264,18 @@ bool TextControl::Save(TextTransfer& t) const {
             QTextCursor(copy.get()).insertFragment(sel.selection());
             src = copy.get();
         }
-        // written next to its place and renamed: a failed save keeps the
-        // previous file
-        QTemporaryDir tmp;
-        const QString target = t.filePath.isEmpty() ? tmp.filePath(QStringLiteral("out.pdf"))
-                                                    : QFileInfo(t.filePath).absoluteFilePath() +
-                                                          QStringLiteral(".part");
-        if ((t.filePath.isEmpty() && !tmp.isValid()) ||
-            !WritePdf(src, target, printPaperTwips_, printTextTwips_, &detail)) {
-            QFile::remove(target);
-            t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
+        // made in memory, then written as every file is: a full disk is
+        // noticed and the previous file kept
+        QBuffer pdf(&data);
+        if (!pdf.open(QIODevice::WriteOnly) ||
+            !WritePdf(src, &pdf, printPaperTwips_, printTextTwips_, &detail)) {
+            t.error = ExportError(t.kind, detail);
             return false;
         }
-        if (!t.filePath.isEmpty()) {
-            std::error_code ec;
-            std::filesystem::rename(target.toStdString(), t.filePath.toStdString(), ec);
-            if (ec) {
-                QFile::remove(target);
-                t.error = ExportError(t.kind) + QStringLiteral(": ") +
-                          QString::fromStdString(ec.message());
-                return false;
-            }
-            return true;
-        }
-        QFile f(target);
-        if (!f.open(QIODevice::ReadOnly) || f.size() == 0) {
+        if (data.isEmpty()) {
             t.error = ExportError(t.kind);
             return false;
         }
-        data = f.readAll();
         break;
     }
     case TextTransfer::Word: {
@@ -263,7 +293,7 @@ bool TextControl::Save(TextTransfer& t) const {
                                     &cancelled)) {
             t.cancelled = cancelled;
             if (!cancelled)
-                t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
+                t.error = ExportError(t.kind, detail);
             return false;
         }
         QFile f(out);
@@ -280,7 +310,7 @@ bool TextControl::Save(TextTransfer& t) const {
         return true;
     }
     if (!WriteAll(t.filePath, data, &detail)) {
-        t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
+        t.error = ExportError(t.kind, detail);
         return false;
     }
     return true;
@@ -294,17 +324,26 @@ bool TextControl::Load(TextTransfer& t) {
     if (!t.filePath.isEmpty()) {
         QFile f(t.filePath);
         if (!f.open(QIODevice::ReadOnly)) {
-            t.error = ImportError(t.kind) + QStringLiteral(": ") + f.errorString();
+            t.error = ImportError(t.kind, f.errorString());
             return false;
         }
         data = f.readAll();
     }
     TextTransfer::Kind kind = t.kind;
+    if (!t.filePath.isEmpty() && !LooksLike(kind, data)) {
+        t.error = ImportError(kind, kind == TextTransfer::Html
+                                        ? QStringLiteral("the file does not look like HTML")
+                                        : QStringLiteral("the file does not look like a Word "
+                                                         "document"));
+        return false;
+    }
     if (kind == TextTransfer::Word) {
         QTemporaryDir dir;
-        QString suffix = QFileInfo(t.filePath).suffix().toLower();
-        if (suffix != QLatin1String("docx"))
-            suffix = data.startsWith("PK") ? QStringLiteral("docx") : QStringLiteral("doc");
+        // the converter goes by the name: the content decides it
+        const QString suffix = data.startsWith(kZipMagic) ? QStringLiteral("docx")
+                               : data.startsWith(kOleMagic)
+                                   ? QStringLiteral("doc")
+                                   : QFileInfo(t.filePath).suffix().toLower();
         const QString in = dir.filePath(QStringLiteral("text.") + suffix);
         QString out, detail;
         bool cancelled = false;
@@ -313,7 +352,7 @@ bool TextControl::Load(TextTransfer& t) {
                                     &out, &detail, 90000, t.progress, &cancelled)) {
             t.cancelled = cancelled;
             if (!cancelled)
-                t.error = ImportError(kind) + QStringLiteral(": ") + detail;
+                t.error = ImportError(kind, detail);
             return false;
         }
         QFile f(out);
@@ -331,7 +370,7 @@ bool TextControl::Load(TextTransfer& t) {
         if (in.isEmpty()) {
             in = dir.filePath(QStringLiteral("in.pdf"));
             if (!dir.isValid() || !WriteAll(in, data, &detail)) {
-                t.error = ImportError(kind) + QStringLiteral(": ") + detail;
+                t.error = ImportError(kind, detail);
                 return false;
             }
         }
@@ -339,7 +378,7 @@ bool TextControl::Load(TextTransfer& t) {
         if (!PdfText::Read(in, &pdfText, &detail, 60000, t.progress, &cancelled)) {
             t.cancelled = cancelled;
             if (!cancelled)
-                t.error = ImportError(kind) + QStringLiteral(": ") + detail;
+                t.error = ImportError(kind, detail);
             return false;
         }
     }
@@ -372,7 +411,7 @@ bool TextControl::Load(TextTransfer& t) {
             if (r.cancelled)
                 break; // the caller puts back what it had; nothing to tell
             if (!r.ok || !r.complete)
-                t.error = ImportError(t.kind) + QStringLiteral(": ") + r.error;
+                t.error = ImportError(t.kind, r.error);
             break;
         }
         case TextTransfer::Html: {
