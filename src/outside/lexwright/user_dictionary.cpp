@@ -47,6 +47,11 @@ public:
         sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
     int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    // Ready for the next step with new values.
+    void reset() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
     qint64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
     QString text(int i) const {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
@@ -215,11 +220,7 @@ bool UserDictionary::Writable(QString* error) const {
     return true;
 }
 
-bool UserDictionary::Check(UserEntry& entry, QString* error) const {
-    entry.word = Normalised(entry.word);
-    entry.reading = Normalised(entry.reading);
-    entry.partOfSpeech = entry.partOfSpeech.trimmed();
-    entry.subjectArea = entry.subjectArea.trimmed();
+bool UserDictionary::CheckFields(const UserEntry& entry, QString* error) const {
     if (entry.word.isEmpty())
         return Fail(QStringLiteral("Please enter the word."), error);
     if (entry.reading.isEmpty())
@@ -237,6 +238,16 @@ bool UserDictionary::Check(UserEntry& entry, QString* error) const {
     if (entry.languagePair < 0)
         return Fail(QStringLiteral("The language pair %1 is not valid.").arg(entry.languagePair),
                     error);
+    return true;
+}
+
+bool UserDictionary::Check(UserEntry& entry, QString* error) const {
+    entry.word = Normalised(entry.word);
+    entry.reading = Normalised(entry.reading);
+    entry.partOfSpeech = entry.partOfSpeech.trimmed();
+    entry.subjectArea = entry.subjectArea.trimmed();
+    if (!CheckFields(entry, error))
+        return false;
     Stmt same(m_db, "SELECT id FROM entries WHERE pair = ?1 AND word = ?2 AND reading = ?3 "
                     "AND pos = ?4 AND subject = ?5 AND id <> ?6 AND word_key = ?7");
     same.bind(1, entry.languagePair);
@@ -302,6 +313,77 @@ bool UserDictionary::AddAll(QList<UserEntry>& entries, QString* error) {
         return Fail(QStringLiteral("The entries could not be stored: %1.").arg(why), error);
     }
     entries = stored;
+    return true;
+}
+
+bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
+                                const std::function<bool(qsizetype)>& progress, QString* error) {
+    if (!Writable(error))
+        return false;
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Fail(QStringLiteral("The user dictionary is busy: %1.")
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+                    error);
+    const qint64 changes = m_localChanges;
+    auto undo = [&](const QString& why) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_localChanges = changes;
+        return Fail(why, error);
+    };
+    // Prepared once for the whole list: a million lines are a million steps.
+    Stmt same(m_db, "SELECT id FROM entries WHERE pair = ?1 AND word = ?2 AND reading = ?3 "
+                    "AND pos = ?4 AND subject = ?5 AND word_key = ?6");
+    Stmt insert(m_db, "INSERT INTO entries(pair, word, reading, pos, subject, word_key, "
+                      "reading_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    if (!same.ok() || !insert.ok())
+        return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    // In place: a million entries are not copied once more.
+    QList<UserEntry>& stored = entries;
+    int skip = 0;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (progress && i % 4096 == 0 && !progress(i))
+            return undo(QStringLiteral("Cancelled."));
+        UserEntry& e = stored[i];
+        e.id = 0;
+        // the checks of Add; its query for an equal entry is the prepared one
+        QString why;
+        e.word = Normalised(e.word);
+        e.reading = Normalised(e.reading);
+        e.partOfSpeech = e.partOfSpeech.trimmed();
+        e.subjectArea = e.subjectArea.trimmed();
+        if (!CheckFields(e, &why))
+            return undo(
+                QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(e.word, why));
+        const QString wordKey = Key(e.word);
+        same.reset();
+        same.bind(1, e.languagePair);
+        same.bind(2, e.word);
+        same.bind(3, e.reading);
+        same.bind(4, e.partOfSpeech);
+        same.bind(5, e.subjectArea);
+        same.bind(6, wordKey);
+        const int rc = same.step();
+        if (rc == SQLITE_ROW) {
+            ++skip;
+            continue;
+        }
+        if (rc != SQLITE_DONE)
+            return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        insert.reset();
+        BindFields(insert, e);
+        if (insert.step() != SQLITE_DONE)
+            return undo(QStringLiteral("The entry could not be stored: %1.")
+                            .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+        e.id = sqlite3_last_insert_rowid(m_db);
+        ++m_localChanges;
+    }
+    if (progress && !progress(stored.size()))
+        return undo(QStringLiteral("Cancelled."));
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return undo(QStringLiteral("The entries could not be stored: %1.")
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+    if (skipped)
+        *skipped = skip;
     return true;
 }
 

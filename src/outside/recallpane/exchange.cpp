@@ -1,5 +1,7 @@
 #include "outside/recallpane/exchange.h"
 
+#include "platform/atomic_write.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>

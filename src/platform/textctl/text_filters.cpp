@@ -3,6 +3,7 @@
 #include "platform/atomic_write.h"
 #include "platform/codepage.h"
 #include "platform/textctl/converter_process.h"
+#include "platform/textctl/file_kinds.h"
 #include "platform/textctl/rtf_reader.h"
 #include "platform/textctl/rtf_writer.h"
 #include "platform/textctl/text_control.h"
@@ -132,62 +133,6 @@ bool WritePdf(const QTextDocument* doc, QIODevice* out, QSizeF paperTwips, QRect
         return false;
     }
     return true;
-}
-
-// HTML in the encoding its header names; without one UTF-8 when the bytes
-// are UTF-8, else Windows-1252 as older pages were written.
-QString DecodeHtml(const QByteArray& data) {
-    if (const auto named = QStringConverter::encodingForHtml(data)) {
-        QStringDecoder decoder(*named);
-        return decoder.decode(data);
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    return ansi.isValid() ? QString(ansi.decode(data)) : FromCodePage(data, CodePage::Windows1252);
-}
-
-const QByteArray kZipMagic("PK\x03\x04", 4);
-const QByteArray kOleMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-
-// Text, not binary: no NUL and hardly any other control character in the
-// first few kilobytes (random bytes have one in eight).
-bool LooksLikeText(const QByteArray& data) {
-    const QByteArray head = data.left(4096);
-    qsizetype controls = 0;
-    for (const char ch : head) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == 0)
-            return false;
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B)
-            ++controls;
-    }
-    return controls * 100 <= head.size();
-}
-
-// Whether the bytes can be what the kind says, before a reader makes pages
-// of garbage out of them. Empty data is an empty text.
-bool LooksLike(TextTransfer::Kind kind, const QByteArray& data) {
-    if (data.isEmpty())
-        return true;
-    switch (kind) {
-    case TextTransfer::Word:
-        // Word's binary and zip formats, and the RTF, HTML and XML it also
-        // opens under a Word name
-        return data.startsWith(kZipMagic) || data.startsWith(kOleMagic) ||
-               (LooksLikeText(data) &&
-                (data.trimmed().startsWith('{') || data.trimmed().startsWith('<') ||
-                 data.startsWith("\xEF\xBB\xBF<")));
-    case TextTransfer::Html: {
-        if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF"))
-            return true; // UTF-16 with its mark
-        return LooksLikeText(data);
-    }
-    default:
-        return true;
-    }
 }
 
 } // namespace
@@ -330,7 +275,10 @@ bool TextControl::Load(TextTransfer& t) {
         data = f.readAll();
     }
     TextTransfer::Kind kind = t.kind;
-    if (!t.filePath.isEmpty() && !LooksLike(kind, data)) {
+    const bool looksRight = kind == TextTransfer::Html   ? LooksLikeHtml(data)
+                            : kind == TextTransfer::Word ? LooksLikeWord(data)
+                                                         : true;
+    if (!t.filePath.isEmpty() && !looksRight) {
         t.error = ImportError(kind, kind == TextTransfer::Html
                                         ? QStringLiteral("the file does not look like HTML")
                                         : QStringLiteral("the file does not look like a Word "
@@ -340,8 +288,8 @@ bool TextControl::Load(TextTransfer& t) {
     if (kind == TextTransfer::Word) {
         QTemporaryDir dir;
         // the converter goes by the name: the content decides it
-        const QString suffix = data.startsWith(kZipMagic) ? QStringLiteral("docx")
-                               : data.startsWith(kOleMagic)
+        const QString suffix = data.startsWith(kZipFileMagic) ? QStringLiteral("docx")
+                               : data.startsWith(kOleFileMagic)
                                    ? QStringLiteral("doc")
                                    : QFileInfo(t.filePath).suffix().toLower();
         const QString in = dir.filePath(QStringLiteral("text.") + suffix);
