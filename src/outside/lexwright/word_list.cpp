@@ -209,6 +209,8 @@ bool RunWithProgress(QWidget* frame, int guiLang, const QString& title, UserDict
     QTimer tick;
     tick.setInterval(50);
     QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (progress.wasCanceled())
+            cancel = true;
         if (finished) {
             loop.quit();
             return;
