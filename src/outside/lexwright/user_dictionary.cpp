@@ -352,8 +352,7 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         e.partOfSpeech = e.partOfSpeech.trimmed();
         e.subjectArea = e.subjectArea.trimmed();
         if (!CheckFields(e, &why))
-            return undo(
-                QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(e.word, why));
+            return undo(QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(e.word, why));
         const QString wordKey = Key(e.word);
         same.reset();
         same.bind(1, e.languagePair);

@@ -46,6 +46,8 @@ QString ImportError(TextTransfer::Kind kind, const QString& reason = QString()) 
         return WithReason(QStringLiteral("DOC Import Error"), reason);
     case TextTransfer::Pdf:
         return WithReason(QStringLiteral("PDF import error."), reason);
+    case TextTransfer::Html:
+        return WithReason(QStringLiteral("HTML import error."), reason);
     case TextTransfer::Ansi:
     case TextTransfer::Dos:
         return WithReason(QStringLiteral("ASCII import error."), reason);
