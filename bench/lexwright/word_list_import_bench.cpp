@@ -60,12 +60,19 @@ void BM_ImportWordList(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         TransferResult r;
-        if (!ImportWordList(dictionary, 1, list, &r, &error,
-                            [](qint64, qint64) { return true; })) {
+        if (!ImportWordList(dictionary, 1, list, &r, &error, [](qint64, qint64) { return true; })) {
             std::fprintf(stderr, "import failed: %s\n", qPrintable(error));
             std::abort();
         }
         g_slowest = std::max(g_slowest, timer.elapsed() / 1000.0);
+        // where the time goes: reading the list alone, once more
+        QFile f(list);
+        f.open(QIODevice::ReadOnly);
+        QElapsedTimer readTimer;
+        readTimer.start();
+        QList<WordListEntry> entries;
+        ReadWordList(f.readAll(), &entries, &error);
+        state.counters["read_s"] = readTimer.elapsed() / 1000.0;
         state.counters["added"] = r.added;
         state.counters["skipped"] = r.skipped;
     }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -61,6 +62,15 @@ public:
 private:
     sqlite3_stmt* m_stmt = nullptr;
 };
+
+// Normalised() that copies nothing when the text is already so.
+QString Simplified(const QString& text) {
+    bool clean = !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
+    for (qsizetype i = 0; clean && i < text.size(); ++i)
+        if (text[i].isSpace() && (text[i] != u' ' || text[i + 1] == u' '))
+            clean = false;
+    return clean ? text : text.simplified();
+}
 
 QString Key(const QString& text) {
     return UserDictionary::Normalised(text).toCaseFolded();
@@ -325,17 +335,55 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
                         .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
                     error);
     const qint64 changes = m_localChanges;
+    // The indexes of a big list do not fit the usual page cache: for the
+    // import, it may hold them (the pages come back to the system after).
+    sqlite3_exec(m_db, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
+    struct CacheBack {
+        sqlite3* db;
+        ~CacheBack() { sqlite3_exec(db, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr); }
+    } cacheBack{m_db};
     auto undo = [&](const QString& why) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_localChanges = changes;
         return Fail(why, error);
     };
+    // The entries the pairs hold already, as keys in memory: a million look-ups
+    // in the file would cost more than the inserts. Word and reading hold no
+    // tab after normalising, part of speech and subject area none by the
+    // checks, so a tab joins the fields without ambiguity.
+    auto keyOf = [](const UserEntry& e) {
+        return QString::number(e.languagePair) + u'\t' + e.word + u'\t' + e.reading + u'\t' +
+               e.partOfSpeech + u'\t' + e.subjectArea;
+    };
+    QSet<QString> known;
+    {
+        QSet<int> pairs;
+        for (const UserEntry& e : entries)
+            pairs.insert(e.languagePair);
+        Stmt held(m_db, "SELECT word, reading, pos, subject FROM entries WHERE pair = ?1");
+        if (!held.ok())
+            return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        for (int pair : pairs) {
+            held.reset();
+            held.bind(1, pair);
+            int rc;
+            while ((rc = held.step()) == SQLITE_ROW) {
+                UserEntry e;
+                e.languagePair = pair;
+                e.word = held.text(0);
+                e.reading = held.text(1);
+                e.partOfSpeech = held.text(2);
+                e.subjectArea = held.text(3);
+                known.insert(keyOf(e));
+            }
+            if (rc != SQLITE_DONE)
+                return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        }
+    }
     // Prepared once for the whole list: a million lines are a million steps.
-    Stmt same(m_db, "SELECT id FROM entries WHERE pair = ?1 AND word = ?2 AND reading = ?3 "
-                    "AND pos = ?4 AND subject = ?5 AND word_key = ?6");
     Stmt insert(m_db, "INSERT INTO entries(pair, word, reading, pos, subject, word_key, "
                       "reading_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    if (!same.ok() || !insert.ok())
+    if (!insert.ok())
         return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
     // In place: a million entries are not copied once more.
     QList<UserEntry>& stored = entries;
@@ -345,31 +393,28 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
             return undo(QStringLiteral("Cancelled."));
         UserEntry& e = stored[i];
         e.id = 0;
-        // the checks of Add; its query for an equal entry is the prepared one
+        // the checks of Add; its query for an equal entry is the set
         QString why;
-        e.word = Normalised(e.word);
-        e.reading = Normalised(e.reading);
+        e.word = Simplified(e.word);
+        e.reading = Simplified(e.reading);
         e.partOfSpeech = e.partOfSpeech.trimmed();
         e.subjectArea = e.subjectArea.trimmed();
         if (!CheckFields(e, &why))
             return undo(QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(e.word, why));
-        const QString wordKey = Key(e.word);
-        same.reset();
-        same.bind(1, e.languagePair);
-        same.bind(2, e.word);
-        same.bind(3, e.reading);
-        same.bind(4, e.partOfSpeech);
-        same.bind(5, e.subjectArea);
-        same.bind(6, wordKey);
-        const int rc = same.step();
-        if (rc == SQLITE_ROW) {
+        const QString key = keyOf(e);
+        if (known.contains(key)) {
             ++skip;
             continue;
         }
-        if (rc != SQLITE_DONE)
-            return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        known.insert(key);
         insert.reset();
-        BindFields(insert, e);
+        insert.bind(1, e.languagePair);
+        insert.bind(2, e.word);
+        insert.bind(3, e.reading);
+        insert.bind(4, e.partOfSpeech);
+        insert.bind(5, e.subjectArea);
+        insert.bind(6, e.word.toCaseFolded()); // Key() of the normalised texts
+        insert.bind(7, e.reading.toCaseFolded());
         if (insert.step() != SQLITE_DONE)
             return undo(QStringLiteral("The entry could not be stored: %1.")
                             .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));

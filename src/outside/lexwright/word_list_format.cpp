@@ -31,6 +31,10 @@ QString EscapeField(const QString& text) {
 }
 
 bool UnescapeField(const QString& field, QString* text) {
+    if (!field.contains(u'\\')) {
+        *text = field;
+        return true;
+    }
     QString out;
     for (qsizetype i = 0; i < field.size(); ++i) {
         if (field[i] != u'\\') {
@@ -80,24 +84,35 @@ bool ReadWordList(const QByteArray& data, QList<WordListEntry>* entries, QString
         bytes.remove(0, 3);
     if (bytes.contains('\0'))
         return fail(1, QStringLiteral("the file is not a text file"));
+    // One decoder for the whole text; only a file that is not UTF-8 is
+    // read line by line, to name the line at fault.
+    QStringDecoder whole(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = whole.decode(bytes);
+    if (whole.hasError()) {
+        const QList<QByteArray> lines = bytes.split('\n');
+        for (int n = 0; n < lines.size(); ++n) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            (void)utf8.decode(lines[n]);
+            if (utf8.hasError())
+                return fail(n + 1, QStringLiteral("the text is not UTF-8"));
+        }
+        return fail(1, QStringLiteral("the text is not UTF-8"));
+    }
     QList<WordListEntry> out;
-    const QList<QByteArray> lines = bytes.split('\n');
+    const QList<QStringView> lines = QStringView(text).split(u'\n');
+    out.reserve(lines.size());
     for (int n = 0; n < lines.size(); ++n) {
-        QByteArray raw = lines[n];
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString line = utf8.decode(raw);
-        if (utf8.hasError())
-            return fail(n + 1, QStringLiteral("the text is not UTF-8"));
+        QStringView line = lines[n];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
         if (line.trimmed().isEmpty() || line.startsWith(u'#'))
             continue;
-        const QStringList fields = line.split(u'\t');
+        const QList<QStringView> fields = line.split(u'\t');
         if (fields.size() > 4)
             return fail(n + 1, QStringLiteral("more than four fields"));
         QString values[4];
         for (int f = 0; f < fields.size(); ++f)
-            if (!UnescapeField(fields[f], &values[f]))
+            if (!UnescapeField(fields[f].toString(), &values[f]))
                 return fail(n + 1, QStringLiteral("an unknown escape after a backslash"));
         if (values[0].trimmed().isEmpty() || values[1].trimmed().isEmpty())
             return fail(n + 1, QStringLiteral("the word or its reading is missing"));
