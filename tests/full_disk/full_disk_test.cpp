@@ -54,9 +54,10 @@ protected:
         EXPECT_FALSE(save(&reason)) << name.toStdString() << ": reported as saved";
         EXPECT_EQ(ReadAll(folder.FilePath(name)), kOld) << name.toStdString();
         EXPECT_EQ(folder.Names(), before) << name.toStdString() << ": a file was left beside it";
-        if (!reason.isNull())
+        if (!reason.isNull()) {
             EXPECT_TRUE(reason.contains(kNoSpace))
                 << name.toStdString() << ": " << reason.toStdString();
+        }
     }
     FullFolder folder;
 };
