@@ -792,7 +792,7 @@ TEST(DocumentCommands, LoadByNameTakesItsFormatAndTellsTheFrame) {
     EXPECT_EQ(v.fileNameText, QStringLiteral("Source Text - (untitled)"));
     EXPECT_TRUE(v.frame.calls.contains(QStringLiteral("SetScenarioChanged 1 0")));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215));
+    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215) + "\n\nfile.rtf: the file does not exist");
 }
 
 TEST(DocumentCommands, CancelledFormatQuestionKeepsTextAndFormat) {
