@@ -1,4 +1,5 @@
 #include "frame/placeholder_view.h"
+#include "platform/atomic_write.h"
 
 #include "controls/error_dialog.h"
 #include "outside/lksettings/lksettings.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace lark {
@@ -89,11 +89,7 @@ void PlaceholderTextView::SaveViewState(int typeOnly) {
 }
 
 int PlaceholderTextView::SaveToFile(const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 61215;
-    file.write(m_edit->toPlainText().toUtf8());
-    return file.commit() ? 0 : 61215;
+    return WriteFileAtomically(path, m_edit->toPlainText().toUtf8()) ? 0 : 61215;
 }
 
 } // namespace lark

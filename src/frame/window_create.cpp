@@ -22,6 +22,7 @@
 #include "platform/bars/command_bars.h"
 #include "platform/bars/docking_pane_manager.h"
 #include "platform/ini_file.h"
+#include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
@@ -337,6 +338,11 @@ int CMainFrame::OnCreate() {
 int CMainFrame::OnInitMemoryWindow() {
 #if LARK_EDITION == 0
     recallpane::LKTMInit(this, g_nTransDir, m_nGuiLang, 1);
+    // A damaged, foreign or newer archive is left closed: the user learns
+    // why the archive shows nothing.
+    const QString archiveError = recallpane::LastError();
+    if (!archiveError.isEmpty())
+        MessageBox(archiveError, ResString(61227), MB_ICONEXCLAMATION, this);
 #endif
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "msglist/message_dialog.h"
+#include "msglist/message_file.h"
 
 #include "app/frame_iface.h"
 #include "app/text_view_iface.h"
+#include "platform/atomic_write.h"
 #include "platform/doc_view.h"
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
@@ -15,8 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 namespace lark {
 
@@ -24,8 +24,6 @@ namespace {
 
 // The separator between a line's text and its flags in the message file.
 const QString kFileSeparator = QStringLiteral("\t \t");
-// A message file bigger than this is not one the list wrote.
-constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
 struct DialogTexts {
     const char* title;
@@ -489,62 +487,21 @@ int CMessageDialog::WriteMessageFile(const QString& path) {
         data += QByteArray::number(m_list.GetItemData(i));
         data += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return kFileError;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return kFileError;
-    }
-    return file.commit() ? 0 : kFileError;
+    return WriteFileAtomically(path, data) ? 0 : kFileError;
 }
 
 int CMessageDialog::ReadMessageFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxMessageFileBytes)
         return kFileError;
     const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError || data.contains('\0'))
+    if (file.error() != QFileDevice::NoError)
         return kFileError;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(data);
-    if (decoder.hasError())
-        return kFileError;
-    struct Line {
-        QString sentence, translation;
-        bool hasTranslation;
-        qint32 flags;
-    };
     // The whole file is checked before the list changes.
-    std::vector<Line> lines;
-    for (QString line : text.split(u'\n')) {
-        while (!line.isEmpty() && IsLineEnd(line.back()))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
-        Line l;
-        l.flags = 0;
-        // The flags follow the last separator: the writer puts them at the
-        // end, and a sentence may hold the same characters.
-        QString itemText = line;
-        const qsizetype sep = line.lastIndexOf(kFileSeparator);
-        if (sep >= 0) {
-            itemText = line.left(sep);
-            const QString number = line.mid(sep + kFileSeparator.size()).trimmed();
-            qsizetype digits = 0;
-            if (digits < number.size() && (number[0] == u'-' || number[0] == u'+'))
-                ++digits;
-            while (digits < number.size() && number[digits].isDigit())
-                ++digits;
-            bool ok = false;
-            const qint64 value = number.left(digits).toLongLong(&ok);
-            if (ok)
-                l.flags = qint32(value);
-        }
-        l.hasTranslation = SplitLine(itemText, &l.sentence, &l.translation);
-        lines.push_back(std::move(l));
-    }
-    for (const Line& l : lines)
+    std::vector<MessageFileLine> lines;
+    if (!ParseMessageFile(data, &lines))
+        return kFileError;
+    for (const MessageFileLine& l : lines)
         if (AddLine(l.flags, l.sentence, l.hasTranslation ? &l.translation : nullptr) < 0)
             return -1;
     return 0;

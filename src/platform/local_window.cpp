@@ -5,6 +5,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <sys/socket.h>
@@ -18,6 +20,8 @@ constexpr int kHeader = 8;
 
 // The connection's record in the making, kept on the socket.
 constexpr const char* kBufferProperty = "larkRecord";
+// Set once the connection's record was answered.
+constexpr const char* kAnsweredProperty = "larkAnswered";
 
 bool ReadExactly(QLocalSocket& socket, qint64 size, QByteArray* out, QDeadlineTimer deadline) {
     while (socket.bytesAvailable() < size) {
@@ -29,11 +33,23 @@ bool ReadExactly(QLocalSocket& socket, qint64 size, QByteArray* out, QDeadlineTi
     return out->size() == size;
 }
 
-// A connected socket to the class's server of this user, or false.
+// A connected socket to the class's server of this user, or false. A
+// server whose queue is full is asked again until the time is up; no
+// server at all is no reason to wait.
 bool Connect(QLocalSocket& socket, const QString& className, int timeoutMs) {
-    socket.connectToServer(LocalWindowPath(className));
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    const QString path = LocalWindowPath(className);
+    for (int pause = 5;; pause = std::min(pause * 2, 100)) {
+        socket.connectToServer(path);
+        if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime()))))
+            break;
+        const QLocalSocket::LocalSocketError why = socket.error();
+        socket.abort();
+        if (why == QLocalSocket::ServerNotFoundError || deadline.hasExpired() ||
+            deadline.remainingTime() < pause)
+            return false;
+        QThread::msleep(ulong(pause));
+    }
     // A server of another user (it could only be there by a mistake of the
     // folder's rights) gets nothing of ours.
     if (LocalPeerUid(socket) != qint64(::geteuid())) {
@@ -117,6 +133,7 @@ bool LocalWindowServer::Listen(const QString& className, QString* error) {
     }
     // Nobody answers: a file there is what an ended program left behind.
     QLocalServer::removeServer(path);
+    m_server->setListenBacklogSize(kListenBacklog);
     if (m_server->listen(path))
         return true;
     if (error)
@@ -135,6 +152,14 @@ void LocalWindowServer::OnNewConnection() {
             continue;
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        // The socket is its parent: a connection gone earlier takes it along.
+        QTimer::singleShot(kRecordTimeoutMs, socket, [this, socket] {
+            if (socket->property(kAnsweredProperty).toBool())
+                return;
+            emit refused(QStringLiteral("a record not complete after %1 ms").arg(kRecordTimeoutMs));
+            socket->abort();
+            socket->deleteLater();
+        });
         if (socket->bytesAvailable() > 0)
             OnReadyRead(socket);
     }
@@ -159,6 +184,7 @@ void LocalWindowServer::OnReadyRead(QLocalSocket* socket) {
         return;
     }
     socket->setProperty(kBufferProperty, QByteArray());
+    socket->setProperty(kAnsweredProperty, true);
     const int result = m_handler ? m_handler(dwData, buffer.mid(kHeader)) : 0;
     QByteArray answer(4, '\0');
     qToLittleEndian<qint32>(result, answer.data());

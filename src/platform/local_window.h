@@ -33,6 +33,12 @@ class LocalWindowServer : public QObject {
 public:
     // Longest record a server takes; a longer one closes the connection.
     static constexpr int kMaxData = 64 * 1024;
+    // A connection whose record is not complete this long after it came is
+    // closed: a sender that stops half-way holds nothing open for long.
+    static constexpr int kRecordTimeoutMs = 3000;
+    // Connections the system queues for the server while it is busy; the
+    // sender also tries again while its time lasts.
+    static constexpr int kListenBacklog = 1024;
     // What the window does with a record; the result goes back to the sender.
     using Handler = std::function<int(int dwData, const QByteArray& data)>;
 

@@ -93,6 +93,9 @@ int MessageBox(const QString& text, const QString& caption, unsigned style, QWid
 
     QMessageBox box(IconOf(style), caption, text, QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
+    // Texts carry file names, dictionary entries and other outside words:
+    // never read as markup, so nothing in them becomes a link.
+    box.setTextFormat(Qt::PlainText);
     const std::vector<Button> buttons = ButtonsOf(style);
     for (const Button& b : buttons)
         box.addButton(b.button);

@@ -4,6 +4,7 @@
 #include "outside/lexstore/lexstore.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/tonguedetect/tonguedetect.h"
+#include "platform/atomic_write.h"
 #include "platform/codepage.h"
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QVBoxLayout>
@@ -528,8 +528,13 @@ int LayOut(TextControl* control, BusyNotice& busy) {
 int ReadAfterEmptying(TextControl* control, const QString& name, int& format, QString* detail,
                       int* cuts) {
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        // the cause in words: not there, not allowed, a folder
+        const QString cause = FileAccessCause(name, false);
+        *detail = QFileInfo(name).fileName() + QStringLiteral(": ") +
+                  (cause.isEmpty() ? file.errorString() : cause);
         return kStrAccessError;
+    }
     const qint64 size = file.size();
     if (size < 0)
         return kStrAccessError;
@@ -770,17 +775,10 @@ int SaveTextFile(TextControl* control, const QString& path, int format, QString*
             *reason = QString::fromLocal8Bit(std::strerror(EACCES));
         return kStrAccessError;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (reason)
-            *reason = file.errorString();
-        return kStrAccessError;
-    }
     if (format == 5 || format == 6) {
         // The Word and PDF filters write the file themselves, through a
         // file beside it that replaces it only when complete: the Word
         // filter picks .doc or .docx by the name.
-        file.cancelWriting();
         TextTransfer t;
         t.kind = format == 5 ? TextTransfer::Word : TextTransfer::Pdf;
         t.selectionOnly = false;
@@ -805,12 +803,9 @@ int SaveTextFile(TextControl* control, const QString& path, int format, QString*
         t.kind = format == 1 ? TextTransfer::Rtf : TextTransfer::Html;
         t.selectionOnly = false; // to memory first: the file changes only when all is there
         try {
-            if (!control->Save(t)) {
-                file.cancelWriting();
+            if (!control->Save(t))
                 return format == 1 ? kStrRtfExport : kStrHtmlExport;
-            }
         } catch (const std::bad_alloc&) {
-            file.cancelWriting();
             return kStrFreeMemory;
         }
         data = t.data;
@@ -818,27 +813,12 @@ int SaveTextFile(TextControl* control, const QString& path, int format, QString*
         try {
             data = PlainFileBytes(control->PlainText(), format);
         } catch (const std::bad_alloc&) {
-            file.cancelWriting();
             return kStrFreeMemory;
         }
     }
-    // A write cut short (a file-size limit, a full disk) can pass the write
-    // and the flush unnoticed: the file's size on disk is the proof.
-    errno = 0;
-    const bool written = file.write(data) == data.size() && file.flush();
-    const int writeErrno = errno;
-    if (!written || file.size() != data.size()) {
-        if (reason)
-            *reason = writeErrno != 0 ? QString::fromLocal8Bit(std::strerror(writeErrno))
-                                      : file.errorString();
-        file.cancelWriting();
-        return kStrAccessError; // QSaveFile drops its temporary file
-    }
-    if (!file.commit()) {
-        if (reason)
-            *reason = file.errorString();
+    // Checked to the disk and renamed over the old file only when whole.
+    if (!WriteFileAtomically(path, data, reason))
         return kStrAccessError;
-    }
     return 0;
 }
 

@@ -158,6 +158,7 @@ bool CLKView::OnCreate() {
     m_fileNameBar->setSizeGripEnabled(false);
     m_fileNamePane = new QLabel(m_fileNameBar);
     m_fileNamePane->setObjectName(QStringLiteral("pane0"));
+    m_fileNamePane->setTextFormat(Qt::PlainText); // a file name is never markup
     m_fileNameBar->addWidget(m_fileNamePane);
     m_fileNamePane->setText(ResString(IsInputView() ? 61235 : 61236) + ResString(61228));
     m_bFileNameVisible = 1;
@@ -638,6 +639,7 @@ void CLKView::SetFilePath(const QString& path) {
     m_strPath = path;
     if (m_fileNamePane) {
         const QString name = path.isEmpty() ? ResString(61228) : path;
+        m_pageIndicator.clear();
         m_fileNamePane->setText(ResString(IsInputView() ? 61235 : 61236) + name);
         UpdateStatusText();
     }
@@ -663,10 +665,10 @@ QString CLKView::FileNameText() const {
 void CLKView::UpdateStatusText() {
     if (!m_fileNamePane || !m_control)
         return;
+    // Only the page indicator this function added goes: a file name may hold " <".
     QString text = m_fileNamePane->text();
-    const int cut = int(text.indexOf(QLatin1String(" <")));
-    if (cut >= 0)
-        text.truncate(cut);
+    if (!m_pageIndicator.isEmpty() && text.endsWith(m_pageIndicator))
+        text.chop(m_pageIndicator.size());
     int page = 1, count = 1;
     if (!m_bNormalView) {
         page = m_control->CurrentPage();
@@ -689,7 +691,9 @@ void CLKView::UpdateStatusText() {
     const bool haveWords = HasResString(61477) && HasResString(61478);
     const QString pageWord = HasResString(61477) ? ResString(61477) : QString();
     const QString ofWord = haveWords ? ResString(61478) : QStringLiteral("/");
-    text += QStringLiteral(" <%1 %2 %3 %4>").arg(pageWord).arg(page).arg(ofWord).arg(count);
+    m_pageIndicator =
+        QStringLiteral(" <%1 %2 %3 %4>").arg(pageWord).arg(page).arg(ofWord).arg(count);
+    text += m_pageIndicator;
     if (m_fileNamePane->text() != text)
         m_fileNamePane->setText(text);
 }

@@ -268,6 +268,7 @@ private:
     int m_nChangeCounter = 0;
     QStatusBar* m_fileNameBar = nullptr;
     QLabel* m_fileNamePane = nullptr;
+    QString m_pageIndicator; // what UpdateStatusText put after the file name
     QTimer* m_statusTextTimer = nullptr;
     int m_bNormalView = 1;
     int m_bFileNameVisible = 0;

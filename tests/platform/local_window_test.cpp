@@ -3,13 +3,18 @@
 #include "platform/local_window.h"
 #include "support/local_window_thread.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using lark::LocalWindowServer;
 using lark::test_support::ServerThread;
@@ -74,4 +79,46 @@ TEST(LocalWindow, OneWindowPerClassAndLeftoverSocketsAreReplaced) {
     ServerThread server("LarkTestWindowE");
     EXPECT_TRUE(server.listening()) << server.error().toStdString();
     EXPECT_EQ(lark::SendLocalCopyData("LarkTestWindowE", 1, "abc"), 3);
+}
+
+// A sender that stops half-way is cut off after a few seconds; the window
+// answers the others meanwhile.
+TEST(LocalWindow, HalfSentRecordsTimeOut) {
+    ServerThread server("LarkTestWindowF");
+    ASSERT_TRUE(server.listening());
+    QLocalSocket slow;
+    slow.connectToServer(lark::LocalWindowPath("LarkTestWindowF"));
+    ASSERT_TRUE(slow.waitForConnected(1000));
+    slow.write(QByteArray("\x0c\x04\x00\x00\x10", 5)); // part of a header
+    ASSERT_TRUE(slow.waitForBytesWritten(1000));
+    EXPECT_EQ(lark::SendLocalCopyData("LarkTestWindowF", 1, "abc"), 3);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(slow.state() == QLocalSocket::UnconnectedState ||
+                slow.waitForDisconnected(LocalWindowServer::kRecordTimeoutMs + 2000));
+    EXPECT_LT(timer.elapsed(), LocalWindowServer::kRecordTimeoutMs + 2000);
+    const QStringList refused = server.refused();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.front().contains("not complete")) << refused.front().toStdString();
+}
+
+// Two hundred senders at once while the window is busy: the queue holds
+// them, or they ask again, and every one is answered.
+TEST(LocalWindow, ManySendersAtOnceAreAllAnswered) {
+    ServerThread server("LarkTestWindowG");
+    ASSERT_TRUE(server.listening());
+    server.Stall(1500);
+    constexpr int kSenders = 200;
+    std::atomic<int> answered{0};
+    std::vector<std::thread> senders;
+    for (int i = 0; i < kSenders; ++i)
+        senders.emplace_back([&answered, i] {
+            const QByteArray record(i % 50 + 1, 'r');
+            if (lark::SendLocalCopyData("LarkTestWindowG", 1036, record, 20000) == record.size())
+                ++answered;
+        });
+    for (std::thread& t : senders)
+        t.join();
+    EXPECT_EQ(answered.load(), kSenders);
+    EXPECT_EQ(server.received().size(), kSenders);
 }

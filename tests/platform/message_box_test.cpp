@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -80,4 +81,24 @@ TEST(Shell, StartsAProgramWithoutAShell) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
     EXPECT_FALSE(QFile::exists(dir.filePath("a")));
     EXPECT_FALSE(ShellStartProgram(dir.filePath("no-such-program")));
+}
+
+// A dictionary entry or file name with markup is shown as it is written:
+// no bold, no link that a click could follow.
+TEST(MessageBox, OutsideMarkupIsPlainText) {
+    const QString entry = QStringLiteral("Delete <a href=\"exec:/bin/sh\">klick</a> <b>x</b>?");
+    Qt::TextFormat format = Qt::AutoText;
+    bool rich = true;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->text() == entry)
+                rich = label->textFormat() != Qt::PlainText;
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MessageBox(entry, "Larkspire", MB_YESNO), IDNO);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_FALSE(rich);
 }

@@ -38,6 +38,12 @@ public:
         m_thread.quit();
         m_thread.wait();
     }
+    // Keeps the server's thread busy for a while (returns at once), as a
+    // window that is working does: connections wait in the system's queue.
+    void Stall(int ms) {
+        QMetaObject::invokeMethod(
+            m_server, [ms] { QThread::msleep(ulong(ms)); }, Qt::QueuedConnection);
+    }
     bool listening() const { return m_listening; }
     QString error() const { return m_error; }
     // Read only after a blocking call into the thread.

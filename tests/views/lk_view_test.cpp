@@ -579,5 +579,21 @@ TEST_F(ViewTest, PrintsItsPagesThroughThePrintDriver) {
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
 
+// A file name with markup and " <" in it is shown whole and as written,
+// with the page indicator after it, however often that is brought up to date.
+TEST_F(ViewTest, FileNameBarShowsOutsideNamesAsPlainText) {
+    const QString path = QStringLiteral("/tmp/<b>Bericht</b> <a href=\"exec:/bin/sh\">x</a>.rtf");
+    source->SetFilePath(path);
+    source->UpdateStatusText();
+    source->UpdateStatusText();
+    auto* pane = source->findChild<QLabel*>(QStringLiteral("pane0"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->textFormat(), Qt::PlainText);
+    const QString text = source->FileNameText();
+    EXPECT_TRUE(text.startsWith(ResString(61235) + path)) << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1String(" <")), path.count(QLatin1String(" <")) + 1)
+        << text.toStdString();
+}
+
 } // namespace
 } // namespace lark

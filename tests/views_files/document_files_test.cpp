@@ -301,8 +301,8 @@ TEST(DocumentLoad, AFailedOrCutShortLoadShowsWhyAndKeepsThePreviousText) {
         QString detail; // the reader's reason in the message
     };
     const Case cases[] = {
-        {dir.filePath(QStringLiteral("missing.txt")), 2, 61215, {}},
-        {dir.path(), 2, 61215, {}}, // a folder
+        {dir.filePath(QStringLiteral("missing.txt")), 2, 61215, "the file does not exist"},
+        {dir.path(), 2, 61215, "it is a folder"},
         {file("bad.rtf", "plain words, no RTF"), 1, 61221, "not an RTF document"},
         {file("cut.rtf", "{\\rtf1 Hello {\\b world"), 1, 61221, "ends early"},
         {file("deep.rtf", "{\\rtf1 " + QByteArray(600, '{') + "x" + QByteArray(600, '}') + "}"), 1,
@@ -387,7 +387,9 @@ TEST(DocumentLoad, HelpersOfTheModule) {
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(LoadTextFileDirect(v.Owner(), v.control, Sample("no-such-file.rtf"), 1), -1);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215));
+    // the message and its cause
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              ResString(61215) + "\n\nno-such-file.rtf: the file does not exist");
 
     EXPECT_EQ(ShowMessageFromIds(nullptr, MB_YESNO, 61246), IDYES);
     EXPECT_EQ(boxes.Boxes().back().text, QStringLiteral(" text?"));
@@ -790,7 +792,7 @@ TEST(DocumentCommands, LoadByNameTakesItsFormatAndTellsTheFrame) {
     EXPECT_EQ(v.fileNameText, QStringLiteral("Source Text - (untitled)"));
     EXPECT_TRUE(v.frame.calls.contains(QStringLiteral("SetScenarioChanged 1 0")));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215));
+    EXPECT_EQ(boxes.Boxes()[0].text, ResString(61215) + "\n\nfile.rtf: the file does not exist");
 }
 
 TEST(DocumentCommands, CancelledFormatQuestionKeepsTextAndFormat) {

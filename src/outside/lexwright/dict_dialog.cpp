@@ -52,6 +52,7 @@ public:
         form->addRow(m_entries);
         m_status = new QLabel(this);
         m_status->setObjectName(QStringLiteral("status"));
+        m_status->setTextFormat(Qt::PlainText); // it quotes entries
         m_status->setWordWrap(true);
         form->addRow(m_status);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

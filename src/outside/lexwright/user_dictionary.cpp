@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -47,6 +48,11 @@ public:
         sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
     int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    // Ready for the next step with new values.
+    void reset() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
     qint64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
     QString text(int i) const {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
@@ -56,6 +62,15 @@ public:
 private:
     sqlite3_stmt* m_stmt = nullptr;
 };
+
+// Normalised() that copies nothing when the text is already so.
+QString Simplified(const QString& text) {
+    bool clean = !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
+    for (qsizetype i = 0; clean && i < text.size(); ++i)
+        if (text[i].isSpace() && (text[i] != u' ' || text[i + 1] == u' '))
+            clean = false;
+    return clean ? text : text.simplified();
+}
 
 QString Key(const QString& text) {
     return UserDictionary::Normalised(text).toCaseFolded();
@@ -215,11 +230,7 @@ bool UserDictionary::Writable(QString* error) const {
     return true;
 }
 
-bool UserDictionary::Check(UserEntry& entry, QString* error) const {
-    entry.word = Normalised(entry.word);
-    entry.reading = Normalised(entry.reading);
-    entry.partOfSpeech = entry.partOfSpeech.trimmed();
-    entry.subjectArea = entry.subjectArea.trimmed();
+bool UserDictionary::CheckFields(const UserEntry& entry, QString* error) const {
     if (entry.word.isEmpty())
         return Fail(QStringLiteral("Please enter the word."), error);
     if (entry.reading.isEmpty())
@@ -237,6 +248,16 @@ bool UserDictionary::Check(UserEntry& entry, QString* error) const {
     if (entry.languagePair < 0)
         return Fail(QStringLiteral("The language pair %1 is not valid.").arg(entry.languagePair),
                     error);
+    return true;
+}
+
+bool UserDictionary::Check(UserEntry& entry, QString* error) const {
+    entry.word = Normalised(entry.word);
+    entry.reading = Normalised(entry.reading);
+    entry.partOfSpeech = entry.partOfSpeech.trimmed();
+    entry.subjectArea = entry.subjectArea.trimmed();
+    if (!CheckFields(entry, error))
+        return false;
     Stmt same(m_db, "SELECT id FROM entries WHERE pair = ?1 AND word = ?2 AND reading = ?3 "
                     "AND pos = ?4 AND subject = ?5 AND id <> ?6 AND word_key = ?7");
     same.bind(1, entry.languagePair);
@@ -302,6 +323,111 @@ bool UserDictionary::AddAll(QList<UserEntry>& entries, QString* error) {
         return Fail(QStringLiteral("The entries could not be stored: %1.").arg(why), error);
     }
     entries = stored;
+    return true;
+}
+
+bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
+                                const std::function<bool(qsizetype)>& progress, QString* error) {
+    if (!Writable(error))
+        return false;
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Fail(QStringLiteral("The user dictionary is busy: %1.")
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+                    error);
+    const qint64 changes = m_localChanges;
+    // The indexes of a big list do not fit the usual page cache: for the
+    // import, it may hold them (the pages come back to the system after).
+    sqlite3_exec(m_db, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
+    struct CacheBack {
+        sqlite3* db;
+        ~CacheBack() { sqlite3_exec(db, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr); }
+    } cacheBack{m_db};
+    auto undo = [&](const QString& why) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_localChanges = changes;
+        return Fail(why, error);
+    };
+    // The entries the pairs hold already, as keys in memory: a million look-ups
+    // in the file would cost more than the inserts. Word and reading hold no
+    // tab after normalising, part of speech and subject area none by the
+    // checks, so a tab joins the fields without ambiguity.
+    auto keyOf = [](const UserEntry& e) {
+        return QString::number(e.languagePair) + u'\t' + e.word + u'\t' + e.reading + u'\t' +
+               e.partOfSpeech + u'\t' + e.subjectArea;
+    };
+    QSet<QString> known;
+    {
+        QSet<int> pairs;
+        for (const UserEntry& e : entries)
+            pairs.insert(e.languagePair);
+        Stmt held(m_db, "SELECT word, reading, pos, subject FROM entries WHERE pair = ?1");
+        if (!held.ok())
+            return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        for (int pair : pairs) {
+            held.reset();
+            held.bind(1, pair);
+            int rc;
+            while ((rc = held.step()) == SQLITE_ROW) {
+                UserEntry e;
+                e.languagePair = pair;
+                e.word = held.text(0);
+                e.reading = held.text(1);
+                e.partOfSpeech = held.text(2);
+                e.subjectArea = held.text(3);
+                known.insert(keyOf(e));
+            }
+            if (rc != SQLITE_DONE)
+                return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        }
+    }
+    // Prepared once for the whole list: a million lines are a million steps.
+    Stmt insert(m_db, "INSERT INTO entries(pair, word, reading, pos, subject, word_key, "
+                      "reading_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    if (!insert.ok())
+        return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    // In place: a million entries are not copied once more.
+    QList<UserEntry>& stored = entries;
+    int skip = 0;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (progress && i % 4096 == 0 && !progress(i))
+            return undo(QStringLiteral("Cancelled."));
+        UserEntry& e = stored[i];
+        e.id = 0;
+        // the checks of Add; its query for an equal entry is the set
+        QString why;
+        e.word = Simplified(e.word);
+        e.reading = Simplified(e.reading);
+        e.partOfSpeech = e.partOfSpeech.trimmed();
+        e.subjectArea = e.subjectArea.trimmed();
+        if (!CheckFields(e, &why))
+            return undo(QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(e.word, why));
+        const QString key = keyOf(e);
+        if (known.contains(key)) {
+            ++skip;
+            continue;
+        }
+        known.insert(key);
+        insert.reset();
+        insert.bind(1, e.languagePair);
+        insert.bind(2, e.word);
+        insert.bind(3, e.reading);
+        insert.bind(4, e.partOfSpeech);
+        insert.bind(5, e.subjectArea);
+        insert.bind(6, e.word.toCaseFolded()); // Key() of the normalised texts
+        insert.bind(7, e.reading.toCaseFolded());
+        if (insert.step() != SQLITE_DONE)
+            return undo(QStringLiteral("The entry could not be stored: %1.")
+                            .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+        e.id = sqlite3_last_insert_rowid(m_db);
+        ++m_localChanges;
+    }
+    if (progress && !progress(stored.size()))
+        return undo(QStringLiteral("Cancelled."));
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return undo(QStringLiteral("The entries could not be stored: %1.")
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+    if (skipped)
+        *skipped = skip;
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
 namespace lexwright {
@@ -77,6 +79,17 @@ public:
     // Adds many entries in one transaction: all of them or, when one is
     // refused, none (error names the entry). Sets each entry's id.
     bool AddAll(QList<UserEntry>& entries, QString* error = nullptr);
+    // Adds the entries the pair does not have yet, in one transaction: an
+    // entry equal to a stored one (or to an earlier one of the list) is
+    // skipped and counted in `skipped`; an entry Add would refuse for any
+    // other reason, a failed write or `progress` answering false (it hears
+    // how many entries are done, now and then) adds none of them. The
+    // entries are changed in place: normalised as stored, with the ids of
+    // the added ones (0 for the skipped ones). May run on another
+    // thread than the one that opened the dictionary, if nothing else uses
+    // it meanwhile.
+    bool AddMissing(QList<UserEntry>& entries, int* skipped,
+                    const std::function<bool(qsizetype done)>& progress, QString* error = nullptr);
     // Changes the entry with entry.id; the same checks as Add.
     bool Update(const UserEntry& entry, QString* error = nullptr);
     bool Remove(qint64 id, QString* error = nullptr);
@@ -94,6 +107,8 @@ public:
 
 private:
     bool Fail(const QString& message, QString* error) const;
+    // The checks of an entry that need no query (its texts already normalised).
+    bool CheckFields(const UserEntry& entry, QString* error) const;
     bool Check(UserEntry& entry, QString* error) const;
     bool Writable(QString* error) const;
     // The end of a statement that changes one entry: its failure (failure

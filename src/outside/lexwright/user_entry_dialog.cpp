@@ -116,6 +116,7 @@ UserEntryDialog::UserEntryDialog(QWidget* parent, const UserEntry& entry, Store 
     form->addRow(tr("&Subject area:"), m_subject);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("error"));
+    m_error->setTextFormat(Qt::PlainText); // it quotes the entry
     m_error->setWordWrap(true);
     m_error->setStyleSheet(QStringLiteral("color: #b00020"));
     m_error->hide();

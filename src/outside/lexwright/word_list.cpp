@@ -1,12 +1,17 @@
 #include "outside/lexwright/word_list.h"
 
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/atomic_write.h"
 #include "platform/message_box.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 namespace lexwright {
 
@@ -20,14 +25,6 @@ FileChooser& chooser() {
 QString& dictionaryPath() {
     static QString p;
     return p;
-}
-
-// The store's own rule of equal entries: word, reading, part of speech and
-// subject area as they are stored.
-bool SameEntry(const UserEntry& e, const WordListEntry& w) {
-    return e.word == UserDictionary::Normalised(w.word) &&
-           e.reading == UserDictionary::Normalised(w.reading) &&
-           e.partOfSpeech == w.partOfSpeech.trimmed() && e.subjectArea == w.subjectArea.trimmed();
 }
 
 // The dialogs' texts: German for the German interface, English otherwise.
@@ -63,149 +60,44 @@ bool OpenDictionary(UserDictionary& dictionary, QWidget* frame, int guiLang) {
 
 } // namespace
 
-QString EscapeField(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case '\t':
-            out += QStringLiteral("\\t");
-            break;
-        case '\n':
-            out += QStringLiteral("\\n");
-            break;
-        case '\r':
-            out += QStringLiteral("\\r");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-bool UnescapeField(const QString& field, QString* text) {
-    QString out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] != u'\\') {
-            out += field[i];
-            continue;
-        }
-        if (++i >= field.size())
-            return false;
-        switch (field[i].unicode()) {
-        case '\\':
-            out += u'\\';
-            break;
-        case 't':
-            out += u'\t';
-            break;
-        case 'n':
-            out += u'\n';
-            break;
-        case 'r':
-            out += u'\r';
-            break;
-        default:
-            return false;
-        }
-    }
-    *text = out;
-    return true;
-}
-
-QByteArray WriteWordList(const QList<WordListEntry>& entries) {
-    QString text = QStringLiteral("# Larkspire word list\n"
-                                  "# word\treading\tpart of speech\tsubject area\n");
-    for (const WordListEntry& e : entries)
-        text += EscapeField(e.word) + u'\t' + EscapeField(e.reading) + u'\t' +
-                EscapeField(e.partOfSpeech) + u'\t' + EscapeField(e.subjectArea) + u'\n';
-    return text.toUtf8();
-}
-
-bool ReadWordList(const QByteArray& data, QList<WordListEntry>* entries, QString* error) {
-    auto fail = [error](int line, const QString& why) {
-        if (error)
-            *error = QStringLiteral("line %1: %2").arg(line).arg(why);
-        return false;
-    };
-    QByteArray bytes = data;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    if (bytes.contains('\0'))
-        return fail(1, QStringLiteral("the file is not a text file"));
-    QList<WordListEntry> out;
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (int n = 0; n < lines.size(); ++n) {
-        QByteArray raw = lines[n];
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString line = utf8.decode(raw);
-        if (utf8.hasError())
-            return fail(n + 1, QStringLiteral("the text is not UTF-8"));
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList fields = line.split(u'\t');
-        if (fields.size() > 4)
-            return fail(n + 1, QStringLiteral("more than four fields"));
-        QString values[4];
-        for (int f = 0; f < fields.size(); ++f)
-            if (!UnescapeField(fields[f], &values[f]))
-                return fail(n + 1, QStringLiteral("an unknown escape after a backslash"));
-        if (values[0].trimmed().isEmpty() || values[1].trimmed().isEmpty())
-            return fail(n + 1, QStringLiteral("the word or its reading is missing"));
-        out.append({values[0], values[1], values[2], values[3]});
-    }
-    *entries = out;
-    return true;
-}
-
 bool AddEntries(UserDictionary& dictionary, int languagePair, const QList<WordListEntry>& entries,
-                TransferResult* result, QString* error) {
-    TransferResult r;
-    QList<qint64> added;
+                TransferResult* result, QString* error, const TransferProgress& progress) {
+    QList<UserEntry> stored;
+    stored.reserve(entries.size());
     for (const WordListEntry& w : entries) {
-        const QList<UserEntry> known = dictionary.Lookup(languagePair, w.word);
-        if (std::any_of(known.begin(), known.end(),
-                        [&](const UserEntry& e) { return SameEntry(e, w); })) {
-            ++r.skipped;
-            continue;
-        }
         UserEntry e;
         e.languagePair = languagePair;
         e.word = w.word;
         e.reading = w.reading;
         e.partOfSpeech = w.partOfSpeech;
         e.subjectArea = w.subjectArea;
-        if (!dictionary.Add(e, error)) {
-            for (qint64 id : added)
-                dictionary.Remove(id);
-            return false;
-        }
-        added << e.id;
-        ++r.added;
+        stored.append(std::move(e));
     }
+    const qint64 total = stored.size();
+    int skipped = 0;
+    if (!dictionary.AddMissing(
+            stored, &skipped, [&](qsizetype done) { return !progress || progress(done, total); },
+            error))
+        return false;
     if (result)
-        *result = r;
+        *result = {int(total) - skipped, skipped};
     return true;
 }
 
 bool ImportWordList(UserDictionary& dictionary, int languagePair, const QString& path,
-                    TransferResult* result, QString* error) {
+                    TransferResult* result, QString* error, const TransferProgress& progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+        if (error) {
+            const QString cause = lark::FileAccessCause(path, false);
+            *error = cause.isEmpty() ? file.errorString() : cause;
+        }
         return false;
     }
     QList<WordListEntry> entries;
     if (!ReadWordList(file.readAll(), &entries, error))
         return false;
-    return AddEntries(dictionary, languagePair, entries, result, error);
+    return AddEntries(dictionary, languagePair, entries, result, error, progress);
 }
 
 bool ExportWordList(const UserDictionary& dictionary, int languagePair, const QString& path,
@@ -213,20 +105,15 @@ bool ExportWordList(const UserDictionary& dictionary, int languagePair, const QS
     QList<WordListEntry> entries;
     for (const UserEntry& e : dictionary.Entries(languagePair))
         entries.append({e.word, e.reading, e.partOfSpeech, e.subjectArea});
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(WriteWordList(entries)) < 0 ||
-        !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    if (!lark::WriteFileAtomically(path, WriteWordList(entries), error))
         return false;
-    }
     if (count)
         *count = int(entries.size());
     return true;
 }
 
 bool MergeDictionary(UserDictionary& dictionary, const QString& otherPath, TransferResult* result,
-                     QString* error) {
+                     QString* error, const TransferProgress& progress) {
     if (!QFile::exists(otherPath)) {
         if (error)
             *error = QStringLiteral("%1 does not exist").arg(otherPath);
@@ -242,19 +129,33 @@ bool MergeDictionary(UserDictionary& dictionary, const QString& otherPath, Trans
         if (pair >= 0 && !pairs.contains(pair))
             pairs << pair;
     }
-    TransferResult total;
-    for (int pair : pairs) {
-        QList<WordListEntry> entries;
-        for (const UserEntry& e : other.Entries(pair))
+    // One transaction for all pairs: the merge is whole or not at all.
+    QList<WordListEntry> entries;
+    QList<int> pairOf;
+    for (int pair : pairs)
+        for (const UserEntry& e : other.Entries(pair)) {
             entries.append({e.word, e.reading, e.partOfSpeech, e.subjectArea});
-        TransferResult r;
-        if (!AddEntries(dictionary, pair, entries, &r, error))
-            return false;
-        total.added += r.added;
-        total.skipped += r.skipped;
+            pairOf.append(pair);
+        }
+    QList<UserEntry> stored;
+    stored.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        UserEntry e;
+        e.languagePair = pairOf[i];
+        e.word = entries[i].word;
+        e.reading = entries[i].reading;
+        e.partOfSpeech = entries[i].partOfSpeech;
+        e.subjectArea = entries[i].subjectArea;
+        stored.append(std::move(e));
     }
+    const qint64 total = stored.size();
+    int skipped = 0;
+    if (!dictionary.AddMissing(
+            stored, &skipped, [&](qsizetype done) { return !progress || progress(done, total); },
+            error))
+        return false;
     if (result)
-        *result = total;
+        *result = {int(total) - skipped, skipped};
     return true;
 }
 
@@ -270,12 +171,69 @@ struct TransferTexts {
     const char* doneEn;
 };
 
+using Transfer = std::function<bool(UserDictionary&, const QString&, TransferResult*, QString*,
+                                    const TransferProgress&)>;
+
+// Runs `transfer` on a thread of its own while a progress dialog with
+// Cancel keeps the window alive; true with its result, false with the error
+// (empty when the user cancelled; the transaction is then rolled back).
+bool RunWithProgress(QWidget* frame, int guiLang, const QString& title, UserDictionary& dictionary,
+                     const QString& path, const Transfer& transfer, TransferResult* result,
+                     QString* error, bool* cancelled) {
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    bool ok = false;
+    QString why;
+    TransferResult r;
+    // The dictionary belongs to the worker until it is joined.
+    std::thread worker([&] {
+        ok = transfer(dictionary, path, &r, &why, [&](qint64 d, qint64 t) {
+            done = d;
+            total = t;
+            return !cancel.load();
+        });
+        finished = true;
+    });
+    QProgressDialog progress(
+        Text(guiLang, "Einträge werden übernommen ...", "Taking the entries in ..."),
+        Text(guiLang, "Abbrechen", "Cancel"), 0, 1000, frame);
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    QObject::connect(&progress, &QProgressDialog::canceled, [&] { cancel = true; });
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(50);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (progress.wasCanceled())
+            cancel = true;
+        if (finished) {
+            loop.quit();
+            return;
+        }
+        const qint64 t = total;
+        if (t > 0)
+            progress.setValue(int(std::min<qint64>(1000, done * 1000 / t)));
+    });
+    tick.start();
+    loop.exec();
+    worker.join();
+    *cancelled = cancel && !ok;
+    *result = r;
+    *error = *cancelled ? QString() : why;
+    return ok;
+}
+
 // Asks for the file, takes its entries in through `transfer` (all or
 // nothing) and tells the user what came of it.
 int RunTransferDialog(QWidget* frame, int guiLang, const TransferTexts& texts,
-                      const std::function<bool(UserDictionary&, const QString&, TransferResult*,
-                                               QString*)>& transfer) {
-    const QString path = ChooseFile(frame, false, Text(guiLang, texts.titleDe, texts.titleEn));
+                      const Transfer& transfer) {
+    const QString title = Text(guiLang, texts.titleDe, texts.titleEn);
+    const QString path = ChooseFile(frame, false, title);
     if (path.isEmpty())
         return -1;
     UserDictionary dictionary;
@@ -283,7 +241,16 @@ int RunTransferDialog(QWidget* frame, int guiLang, const TransferTexts& texts,
         return -2;
     TransferResult r;
     QString error;
-    if (!transfer(dictionary, path, &r, &error)) {
+    bool cancelled = false;
+    if (!RunWithProgress(frame, guiLang, title, dictionary, path, transfer, &r, &error,
+                         &cancelled)) {
+        if (cancelled) {
+            Tell(frame,
+                 Text(guiLang, "Abgebrochen: das Wörterbuch ist unverändert.",
+                      "Cancelled: the dictionary is unchanged."),
+                 false);
+            return -1;
+        }
         Tell(frame, Text(guiLang, texts.failedDe, texts.failedEn).arg(path, error), true);
         return -2;
     }
@@ -302,11 +269,12 @@ int StartImportDlg(int, int, QWidget* frame, int direction, int guiLang) {
         "%1 Einträge importiert, %2 waren schon im Wörterbuch.",
         "%1 entries imported, %2 already in the dictionary."};
     const int pair = tonguekit::GetReverseLanguagePair(direction);
-    return RunTransferDialog(
-        frame, guiLang, texts,
-        [pair](UserDictionary& dictionary, const QString& path, TransferResult* r, QString* error) {
-            return ImportWordList(dictionary, pair, path, r, error);
-        });
+    return RunTransferDialog(frame, guiLang, texts,
+                             [pair](UserDictionary& dictionary, const QString& path,
+                                    TransferResult* r, QString* error,
+                                    const TransferProgress& progress) {
+                                 return ImportWordList(dictionary, pair, path, r, error, progress);
+                             });
 }
 
 int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
@@ -343,7 +311,11 @@ int StartMergeDlg(int, QWidget* frame, int, int guiLang) {
         "%1 was not merged; the dictionary is unchanged.\n%2",
         "%1 Einträge übernommen, %2 waren schon im Wörterbuch.",
         "%1 entries merged, %2 already in the dictionary."};
-    return RunTransferDialog(frame, guiLang, texts, &MergeDictionary);
+    return RunTransferDialog(frame, guiLang, texts,
+                             [](UserDictionary& dictionary, const QString& path, TransferResult* r,
+                                QString* error, const TransferProgress& progress) {
+                                 return MergeDictionary(dictionary, path, r, error, progress);
+                             });
 }
 
 void SetFileChooser(FileChooser c) {

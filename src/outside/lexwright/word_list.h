@@ -52,21 +52,24 @@ struct TransferResult {
     int skipped = 0; // already in the dictionary
 };
 
-// Adds each entry that the dictionary does not hold yet (same word, reading
-// and part of speech) to the language pair. All or nothing: when one cannot
-// be stored, the ones added before are taken out again.
+// Hears how far a long transfer is (done of total steps); false cancels it.
+using TransferProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Adds each entry that the dictionary does not hold yet (same word, reading,
+// part of speech and subject area) to the language pair, in one
+// transaction: all or nothing, also when `progress` cancels.
 bool AddEntries(UserDictionary& dictionary, int languagePair, const QList<WordListEntry>& entries,
-                TransferResult* result, QString* error);
+                TransferResult* result, QString* error, const TransferProgress& progress = {});
 // A word list file into / out of the dictionary's language pair. Export
 // replaces the file only once all of it was written.
 bool ImportWordList(UserDictionary& dictionary, int languagePair, const QString& path,
-                    TransferResult* result, QString* error);
+                    TransferResult* result, QString* error, const TransferProgress& progress = {});
 bool ExportWordList(const UserDictionary& dictionary, int languagePair, const QString& path,
                     int* count, QString* error);
 // Another user dictionary (a database file) into this one, every language
 // pair; the other file is only read.
 bool MergeDictionary(UserDictionary& dictionary, const QString& otherPath, TransferResult* result,
-                     QString* error);
+                     QString* error, const TransferProgress& progress = {});
 
 // The commands' dialogs: a file chooser, the work, and a message with what
 // was done or why nothing was, in the interface language guiLang (0 German,

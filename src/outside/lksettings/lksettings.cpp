@@ -1,10 +1,12 @@
 #include "outside/lksettings/lksettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <algorithm>
 #include <limits>
 
@@ -735,6 +737,35 @@ void _ExitOptionen() {
     l.setAside.clear();
 }
 
+namespace {
+
+// Whether a file can be our settings: UTF-8 text without control characters
+// whose every line is blank, a comment, a [section] or a key=value pair, as
+// QSettings reads them.
+bool LooksLikeSettings(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(data);
+    if (utf8.hasError())
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n')
+            return false;
+    for (const QByteArray& raw : data.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') ||
+            (line.startsWith('[') && line.endsWith(']')) || line.contains('='))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 COptionen* _InitOptionen(const QESstring& product, const QESstring& release,
                          const QESstring& productWord, const QESstring& extra) {
     Q_UNUSED(productWord);
@@ -750,21 +781,30 @@ COptionen* _InitOptionen(const QESstring& product, const QESstring& release,
         return nullptr;
     Library& l = lib();
     l.path = folder + "/options.ini";
-    l.store = std::make_unique<Store>(l.path);
     // A file that cannot be read (garbage, no permission, a folder) is not
     // overwritten: it is kept aside under a new name, and the start goes on
     // with the defaults in a fresh file.
-    if (l.store->settings.status() != QSettings::NoError) {
+    auto setAside = [&l]() -> bool {
         l.store.reset();
         QString aside = l.path + ".bad";
         for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
             aside = l.path + ".bad" + QString::number(n);
-        if (!QDir().rename(l.path, aside)) {
-            _ExitOptionen();
-            return nullptr;
-        }
+        if (!QDir().rename(l.path, aside))
+            return false;
         l.setAside = aside;
         l.store = std::make_unique<Store>(l.path);
+        return true;
+    };
+    // Checked before QSettings sees it: QSettings may report a format error
+    // only when it writes, and by then it has written its reading of the
+    // garbage over the file.
+    const QFileInfo file(l.path);
+    const bool broken =
+        file.exists() && (!file.isFile() || !file.isReadable() || !LooksLikeSettings(l.path));
+    l.store = std::make_unique<Store>(l.path);
+    if ((broken || l.store->settings.status() != QSettings::NoError) && !setAside()) {
+        _ExitOptionen();
+        return nullptr;
     }
     l.store->set("Installation/Product", product.str());
     l.store->set("Installation/Release", release.str());

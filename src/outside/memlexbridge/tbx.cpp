@@ -1,22 +1,13 @@
 #include "outside/memlexbridge/tbx.h"
 
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/atomic_write.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace memlexbridge {
 
 namespace {
-
-const QString kTbxNamespace = QStringLiteral("urn:iso:std:iso:30042:ed-2");
-
-// "de-DE" and "DE" are German as "de" is.
-bool SameLanguage(const QString& lang, const QString& wanted) {
-    return lang.section(u'-', 0, 0).section(u'_', 0, 0).compare(wanted, Qt::CaseInsensitive) == 0;
-}
 
 // The languages of the store's word and reading for a direction: the
 // store keeps the pair's first direction.
@@ -26,170 +17,7 @@ void Languages(const tonguekit::Direction* d, int direction, QString* word, QStr
     *reading = QLatin1String(wordIsSource ? d->target : d->source);
 }
 
-struct Term {
-    QString text;
-    QString partOfSpeech;
-};
-
-struct LangSection {
-    QString lang;
-    QList<Term> terms;
-};
-
 } // namespace
-
-QByteArray WriteTbx(const QList<lexwright::WordListEntry>& entries, const QString& sourceLang,
-                    const QString& targetLang) {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(2);
-    w.writeStartDocument();
-    w.writeStartElement(QStringLiteral("tbx"));
-    w.writeDefaultNamespace(kTbxNamespace);
-    w.writeAttribute(QStringLiteral("type"), QStringLiteral("TBX-Basic"));
-    w.writeAttribute(QStringLiteral("style"), QStringLiteral("dca"));
-    w.writeAttribute(QStringLiteral("xml:lang"), sourceLang);
-    w.writeStartElement(QStringLiteral("tbxHeader"));
-    w.writeStartElement(QStringLiteral("fileDesc"));
-    w.writeStartElement(QStringLiteral("sourceDesc"));
-    w.writeTextElement(QStringLiteral("p"), QStringLiteral("Larkspire user dictionary"));
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeStartElement(QStringLiteral("text"));
-    w.writeStartElement(QStringLiteral("body"));
-    int id = 0;
-    for (const lexwright::WordListEntry& e : entries) {
-        w.writeStartElement(QStringLiteral("conceptEntry"));
-        w.writeAttribute(QStringLiteral("id"), QStringLiteral("c%1").arg(++id));
-        if (!e.subjectArea.isEmpty()) {
-            w.writeStartElement(QStringLiteral("descrip"));
-            w.writeAttribute(QStringLiteral("type"), QStringLiteral("subjectField"));
-            w.writeCharacters(e.subjectArea);
-            w.writeEndElement();
-        }
-        const std::pair<QString, QString> sides[2] = {{sourceLang, e.word},
-                                                      {targetLang, e.reading}};
-        for (const auto& [lang, term] : sides) {
-            w.writeStartElement(QStringLiteral("langSec"));
-            w.writeAttribute(QStringLiteral("xml:lang"), lang);
-            w.writeStartElement(QStringLiteral("termSec"));
-            w.writeTextElement(QStringLiteral("term"), term);
-            if (!e.partOfSpeech.isEmpty()) {
-                w.writeStartElement(QStringLiteral("termNote"));
-                w.writeAttribute(QStringLiteral("type"), QStringLiteral("partOfSpeech"));
-                w.writeCharacters(e.partOfSpeech);
-                w.writeEndElement();
-            }
-            w.writeEndElement();
-            w.writeEndElement();
-        }
-        w.writeEndElement();
-    }
-    w.writeEndDocument();
-    return out;
-}
-
-bool ReadTbx(const QByteArray& data, const QString& sourceLang, const QString& targetLang,
-             QList<lexwright::WordListEntry>* entries, QString* error) {
-    if (data.trimmed().isEmpty()) {
-        if (error)
-            *error = QStringLiteral("the file is empty or no XML");
-        return false;
-    }
-    QXmlStreamReader r(data);
-    QList<lexwright::WordListEntry> out;
-    bool rootSeen = false;
-    // The concept entry being read.
-    bool inEntry = false;
-    QString subject;
-    QList<LangSection> sections;
-    LangSection* section = nullptr;
-    Term* term = nullptr;
-    QString langOfDocument;
-
-    auto endEntry = [&] {
-        QList<Term> sources, targets;
-        for (const LangSection& s : sections) {
-            if (SameLanguage(s.lang, sourceLang))
-                sources += s.terms;
-            else if (SameLanguage(s.lang, targetLang))
-                targets += s.terms;
-        }
-        for (const Term& s : sources)
-            for (const Term& t : targets)
-                if (!s.text.trimmed().isEmpty() && !t.text.trimmed().isEmpty())
-                    out.append({s.text.trimmed(), t.text.trimmed(),
-                                s.partOfSpeech.isEmpty() ? t.partOfSpeech : s.partOfSpeech,
-                                subject});
-    };
-
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            const QStringView name = r.name();
-            if (!rootSeen) {
-                if (name != u"tbx" && name != u"martif") {
-                    if (error)
-                        *error = QStringLiteral("the file is no TBX file (its root element is "
-                                                "<%1>)")
-                                     .arg(name.toString());
-                    return false;
-                }
-                rootSeen = true;
-                langOfDocument = r.attributes().value(QStringLiteral("xml:lang")).toString();
-                continue;
-            }
-            if (name == u"conceptEntry" || name == u"termEntry") {
-                inEntry = true;
-                subject.clear();
-                sections.clear();
-                section = nullptr;
-            } else if (inEntry && (name == u"langSec" || name == u"langSet")) {
-                QString lang = r.attributes().value(QStringLiteral("xml:lang")).toString();
-                sections.append({lang.isEmpty() ? langOfDocument : lang, {}});
-                section = &sections.last();
-            } else if (section && (name == u"termSec" || name == u"tig" || name == u"ntig")) {
-                section->terms.append(Term{});
-                term = &section->terms.last();
-            } else if (term && name == u"term") {
-                term->text = r.readElementText(QXmlStreamReader::IncludeChildElements);
-            } else if (term && (name == u"termNote" || name == u"descrip") &&
-                       r.attributes().value(QStringLiteral("type")) == u"partOfSpeech") {
-                term->partOfSpeech = r.readElementText().trimmed();
-            } else if (inEntry && name == u"descrip" &&
-                       r.attributes().value(QStringLiteral("type")) == u"subjectField") {
-                subject = r.readElementText().trimmed();
-            }
-        } else if (r.isEndElement()) {
-            const QStringView name = r.name();
-            if (name == u"conceptEntry" || name == u"termEntry") {
-                endEntry();
-                inEntry = false;
-                section = nullptr;
-                term = nullptr;
-            } else if (name == u"langSec" || name == u"langSet") {
-                section = nullptr;
-                term = nullptr;
-            } else if (name == u"termSec" || name == u"tig" || name == u"ntig") {
-                term = nullptr;
-            }
-        }
-    }
-    if (r.hasError()) {
-        if (error)
-            *error = QStringLiteral("line %1: %2").arg(r.lineNumber()).arg(r.errorString());
-        return false;
-    }
-    if (!rootSeen) {
-        if (error)
-            *error = QStringLiteral("the file is empty or no XML");
-        return false;
-    }
-    *entries = out;
-    return true;
-}
 
 bool ExportTbx(const lexwright::UserDictionary& dictionary, int direction, const QString& path,
                int* count, QString* error) {
@@ -205,13 +33,8 @@ bool ExportTbx(const lexwright::UserDictionary& dictionary, int direction, const
         entries.append({e.word, e.reading, e.partOfSpeech, e.subjectArea});
     QString wordLang, readingLang;
     Languages(d, direction, &wordLang, &readingLang);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(WriteTbx(entries, wordLang, readingLang)) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    if (!lark::WriteFileAtomically(path, WriteTbx(entries, wordLang, readingLang), error))
         return false;
-    }
     if (count)
         *count = int(entries.size());
     return true;

@@ -93,6 +93,11 @@ CREATE TABLE IF NOT EXISTS pair_details(
 INSERT OR IGNORE INTO archive_info(key, value) VALUES('format', 'larkspire-archive 1');
 )";
 
+// The format line this program writes and reads, and the SQLite user
+// version it leaves at 0: a file with a higher one is of a later program.
+constexpr int kArchiveFormat = 1;
+constexpr qint64 kArchiveUserVersion = 0;
+
 // Candidates kept for scoring after the index has ranked them.
 constexpr size_t kMaxCandidates = 150;
 // Entries of the index's lists read for one look-up, at most (roughly).
@@ -180,10 +185,16 @@ bool ArchiveDb::Open(const QString& path, bool create) {
     // Look-ups read many small pages: keep them in memory.
     sqlite3_exec(m_db, "PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456", nullptr, nullptr,
                  nullptr);
+    // What is in the file decides, before anything is written to it: an
+    // archive of ours, an empty file, or something that must stay as it is.
+    bool empty = false;
+    if (!CheckFormat(&empty)) {
+        Close();
+        return false;
+    }
     if (m_readOnly) {
         // The file must already be an archive; nothing can be created in it.
-        Stmt check(m_db, "SELECT value FROM archive_info WHERE key = 'format'");
-        if (!check.ok() || check.step() != SQLITE_ROW) {
+        if (empty) {
             m_error = QStringLiteral("%1 is no sentence archive.").arg(path);
             Close();
             return false;
@@ -200,6 +211,59 @@ bool ArchiveDb::Open(const QString& path, bool create) {
         Close();
         return false;
     }
+    return true;
+}
+
+bool ArchiveDb::CheckFormat(bool* empty) {
+    const QString path = m_path;
+    auto refuse = [&](const QString& why) {
+        m_error = QStringLiteral("The archive %1 cannot be used: %2. The file was left unchanged.")
+                      .arg(path, why);
+        return false;
+    };
+    auto damaged = [&] {
+        return refuse(QStringLiteral("it is damaged or no database (%1)")
+                          .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+    };
+    qint64 userVersion = -1;
+    {
+        Stmt v(m_db, "PRAGMA user_version");
+        if (v.ok() && v.step() == SQLITE_ROW)
+            userVersion = v.integer(0);
+    }
+    if (userVersion < 0)
+        return damaged();
+    if (userVersion > kArchiveUserVersion)
+        return refuse(
+            QStringLiteral("it was written by a newer version (format %1)").arg(userVersion));
+    int tables = 0;
+    bool hasInfo = false;
+    {
+        Stmt t(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        int rc = SQLITE_ERROR;
+        while (t.ok() && (rc = t.step()) == SQLITE_ROW) {
+            ++tables;
+            hasInfo = hasInfo || t.text(0) == QLatin1String("archive_info");
+        }
+        if (rc != SQLITE_DONE)
+            return damaged();
+    }
+    *empty = tables == 0;
+    if (*empty)
+        return true;
+    if (!hasInfo)
+        return refuse(QStringLiteral("it holds no sentence archive"));
+    Stmt f(m_db, "SELECT value FROM archive_info WHERE key = 'format'");
+    if (!f.ok() || f.step() != SQLITE_ROW)
+        return refuse(QStringLiteral("it holds no sentence archive"));
+    const QString format = f.text(0);
+    const QString prefix = QStringLiteral("larkspire-archive ");
+    bool number = false;
+    const int version = format.startsWith(prefix) ? format.mid(prefix.size()).toInt(&number) : 0;
+    if (!number)
+        return refuse(QStringLiteral("its format \"%1\" is unknown").arg(format));
+    if (version > kArchiveFormat)
+        return refuse(QStringLiteral("it was written by a newer version (format %1)").arg(version));
     return true;
 }
 

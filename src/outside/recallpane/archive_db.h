@@ -73,6 +73,9 @@ public:
 
 private:
     bool Exec(const char* sql);
+    // Whether the open file may be used as an archive (`empty`: it holds no
+    // table yet); else false with m_error saying why.
+    bool CheckFormat(bool* empty);
     bool Begin();
     bool Commit();
     void Rollback();

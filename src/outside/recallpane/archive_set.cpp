@@ -1,11 +1,11 @@
 #include "outside/recallpane/archive_set.h"
 
 #include "outside/lksettings/lksettings.h"
+#include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace recallpane {
 
@@ -130,10 +130,10 @@ bool ArchiveSet::WriteSettings(const ArchiveSettings& settings, QString* error) 
         text += u'\n';
     }
     QDir().mkpath(UserFolder());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    QString reason;
+    if (!lark::WriteFileAtomically(path, text.toUtf8(), &reason)) {
         if (error)
-            *error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+            *error = QStringLiteral("%1 could not be written: %2").arg(path, reason);
         return false;
     }
     return true;

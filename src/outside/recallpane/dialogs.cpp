@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -193,7 +194,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(s.further.contains(name, Qt::CaseInsensitive) ? Qt::Checked
                                                                           : Qt::Unchecked);
-        item->setToolTip(file);
+        item->setToolTip(Qt::convertFromPlainText(file)); // a name with markup is no markup
     }
     m_active->setCurrentIndex(std::max(0, m_active->findText(s.active, Qt::MatchFixedString)));
     form->addRow(L("Main archive:", "Hauptarchiv:", "Archive principale :"), m_active);
@@ -266,7 +267,7 @@ void OptionsDialog::CreateArchive() {
     auto* item = new QListWidgetItem(name, m_further);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
-    item->setToolTip(file);
+    item->setToolTip(Qt::convertFromPlainText(file)); // a name with markup is no markup
     m_active->setCurrentIndex(m_active->count() - 1);
     m_newName->clear();
 }

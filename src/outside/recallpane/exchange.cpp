@@ -1,5 +1,7 @@
 #include "outside/recallpane/exchange.h"
 
+#include "platform/atomic_write.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -199,11 +200,11 @@ QString Unescape(const QString& s) {
 }
 
 bool Save(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    QString reason;
+    if (!lark::WriteFileAtomically(path, data, &reason)) {
         if (error)
             *error = QStringLiteral("The file %1 could not be written: %2")
-                         .arg(QFileInfo(path).fileName(), file.errorString());
+                         .arg(QFileInfo(path).fileName(), reason);
         return false;
     }
     return true;

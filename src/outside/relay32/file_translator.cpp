@@ -4,13 +4,13 @@
 #include "outside/relay32/relay32.h"
 #include "outside/relay32/segmenter.h"
 #include "outside/relay32/translator.h"
+#include "platform/atomic_write.h"
 #include "platform/trace.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -495,10 +495,10 @@ int TranslateFile(int handle, const QString& source, const QString& target, int 
     }
     if (job.cancelled())
         return finish(StatusStopped, job.sentences());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(output) != output.size() || !out.commit()) {
+    QString why;
+    if (!lark::WriteFileAtomically(target, output, &why)) {
         lark::Trace("relay32::TranslateFile: cannot write %s: %s", qPrintable(target),
-                    qPrintable(out.errorString()));
+                    qPrintable(why));
         return finish(StatusError, job.sentences());
     }
     job.progress(bytes.size());

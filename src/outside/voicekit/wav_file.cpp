@@ -1,6 +1,6 @@
 #include "outside/voicekit/wav_file.h"
+#include "platform/atomic_write.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace voicekit {
@@ -41,20 +41,10 @@ bool WriteWavFile(const QString& path, int rate, const std::vector<qint16>& samp
     header.append("data", 4);
     Put32(header, quint32(dataBytes));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
     QByteArray data(qsizetype(dataBytes), Qt::Uninitialized);
     for (size_t i = 0; i < samples.size(); ++i)
         qToLittleEndian(quint16(samples[i]), data.data() + 2 * i);
-    if (file.write(header) != header.size() || file.write(data) != data.size() || !file.commit()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return lark::WriteFileAtomically(path, header + data, error);
 }
 
 } // namespace voicekit

@@ -1,7 +1,9 @@
 // The control's file filters: own format and RTF, HTML, PDF, Word through
 // the converter, ANSI and DOS text.
+#include "platform/atomic_write.h"
 #include "platform/codepage.h"
 #include "platform/textctl/converter_process.h"
+#include "platform/textctl/file_kinds.h"
 #include "platform/textctl/rtf_reader.h"
 #include "platform/textctl/rtf_writer.h"
 #include "platform/textctl/text_control.h"
@@ -9,13 +11,13 @@
 #include "platform/textctl/word_converter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -23,45 +25,52 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 namespace lark {
 namespace {
 
+// A title and the reason after it: "RTF import error: ..." (the title's own
+// full stop goes where a reason follows).
+QString WithReason(QString title, const QString& reason) {
+    if (reason.isEmpty())
+        return title;
+    if (title.endsWith(u'.'))
+        title.chop(1);
+    return title + QStringLiteral(": ") + reason;
+}
+
 // Error texts of the views' file commands, by the kind that failed.
-QString ImportError(TextTransfer::Kind kind) {
+QString ImportError(TextTransfer::Kind kind, const QString& reason = QString()) {
     switch (kind) {
     case TextTransfer::Word:
-        return QStringLiteral("DOC Import Error");
+        return WithReason(QStringLiteral("DOC Import Error"), reason);
+    case TextTransfer::Pdf:
+        return WithReason(QStringLiteral("PDF import error."), reason);
+    case TextTransfer::Html:
+        return WithReason(QStringLiteral("HTML import error."), reason);
     case TextTransfer::Ansi:
     case TextTransfer::Dos:
-    case TextTransfer::Pdf:
-        return QStringLiteral("ASCII import error.");
+        return WithReason(QStringLiteral("ASCII import error."), reason);
     default:
-        return QStringLiteral("RTF import error.");
+        return WithReason(QStringLiteral("RTF import error."), reason);
     }
 }
 
-QString ExportError(TextTransfer::Kind kind) {
+QString ExportError(TextTransfer::Kind kind, const QString& reason = QString()) {
     switch (kind) {
     case TextTransfer::Html:
-        return QStringLiteral("HTML Export Filter Error");
+        return WithReason(QStringLiteral("HTML Export Filter Error"), reason);
     case TextTransfer::Word:
     case TextTransfer::Pdf:
-        return QStringLiteral("DOC Export Filter Error");
+        return WithReason(QStringLiteral("DOC Export Filter Error"), reason);
     default:
-        return QStringLiteral("RTF export filter error.");
+        return WithReason(QStringLiteral("RTF export filter error."), reason);
     }
 }
 
 bool WriteAll(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile file(path); // a failed save keeps the previous file
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, data, error); // a failed save keeps the previous file
 }
 
 QByteArray ToEightBit(const QString& text, CodePage cp) {
@@ -83,14 +92,14 @@ QString FromEightBit(QByteArray bytes, CodePage cp) {
 // A PDF of the text on the page set-up's paper: laid out inside the margins
 // and cut into pages as printing does, so that a saved PDF and a printed
 // page look alike whatever the view shows.
-bool WritePdf(const QTextDocument* doc, const QString& path, QSizeF paperTwips, QRectF textTwips,
+bool WritePdf(const QTextDocument* doc, QIODevice* out, QSizeF paperTwips, QRectF textTwips,
               QString* error) {
     if (paperTwips.width() <= 0 || paperTwips.height() <= 0 || textTwips.width() <= 0 ||
         textTwips.height() <= 0) {
         *error = QStringLiteral("The page has no room for text.");
         return false;
     }
-    QPdfWriter writer(path);
+    QPdfWriter writer(out);
     writer.setCreator(QStringLiteral("Larkspire"));
     const bool landscape = paperTwips.width() > paperTwips.height();
     const QSizeF portrait = landscape ? paperTwips.transposed() : paperTwips;
@@ -127,21 +136,6 @@ bool WritePdf(const QTextDocument* doc, const QString& path, QSizeF paperTwips, 
         return false;
     }
     return true;
-}
-
-// HTML in the encoding its header names; without one UTF-8 when the bytes
-// are UTF-8, else Windows-1252 as older pages were written.
-QString DecodeHtml(const QByteArray& data) {
-    if (const auto named = QStringConverter::encodingForHtml(data)) {
-        QStringDecoder decoder(*named);
-        return decoder.decode(data);
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    return ansi.isValid() ? QString(ansi.decode(data)) : FromCodePage(data, CodePage::Windows1252);
 }
 
 // The declarations of one CSS block with the paragraph indents (margins and
@@ -293,35 +287,18 @@ bool TextControl::Save(TextTransfer& t) const {
             QTextCursor(copy.get()).insertFragment(sel.selection());
             src = copy.get();
         }
-        // written next to its place and renamed: a failed save keeps the
-        // previous file
-        QTemporaryDir tmp;
-        const QString target = t.filePath.isEmpty() ? tmp.filePath(QStringLiteral("out.pdf"))
-                                                    : QFileInfo(t.filePath).absoluteFilePath() +
-                                                          QStringLiteral(".part");
-        if ((t.filePath.isEmpty() && !tmp.isValid()) ||
-            !WritePdf(src, target, printPaperTwips_, printTextTwips_, &detail)) {
-            QFile::remove(target);
-            t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
+        // made in memory, then written as every file is: a full disk is
+        // noticed and the previous file kept
+        QBuffer pdf(&data);
+        if (!pdf.open(QIODevice::WriteOnly) ||
+            !WritePdf(src, &pdf, printPaperTwips_, printTextTwips_, &detail)) {
+            t.error = ExportError(t.kind, detail);
             return false;
         }
-        if (!t.filePath.isEmpty()) {
-            std::error_code ec;
-            std::filesystem::rename(target.toStdString(), t.filePath.toStdString(), ec);
-            if (ec) {
-                QFile::remove(target);
-                t.error = ExportError(t.kind) + QStringLiteral(": ") +
-                          QString::fromStdString(ec.message());
-                return false;
-            }
-            return true;
-        }
-        QFile f(target);
-        if (!f.open(QIODevice::ReadOnly) || f.size() == 0) {
+        if (data.isEmpty()) {
             t.error = ExportError(t.kind);
             return false;
         }
-        data = f.readAll();
         break;
     }
     case TextTransfer::Word: {
@@ -339,7 +316,7 @@ bool TextControl::Save(TextTransfer& t) const {
                                     &cancelled)) {
             t.cancelled = cancelled;
             if (!cancelled)
-                t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
+                t.error = ExportError(t.kind, detail);
             return false;
         }
         QFile f(out);
@@ -356,7 +333,7 @@ bool TextControl::Save(TextTransfer& t) const {
         return true;
     }
     if (!WriteAll(t.filePath, data, &detail)) {
-        t.error = ExportError(t.kind) + QStringLiteral(": ") + detail;
+        t.error = ExportError(t.kind, detail);
         return false;
     }
     return true;
@@ -370,17 +347,29 @@ bool TextControl::Load(TextTransfer& t) {
     if (!t.filePath.isEmpty()) {
         QFile f(t.filePath);
         if (!f.open(QIODevice::ReadOnly)) {
-            t.error = ImportError(t.kind) + QStringLiteral(": ") + f.errorString();
+            t.error = ImportError(t.kind, f.errorString());
             return false;
         }
         data = f.readAll();
     }
     TextTransfer::Kind kind = t.kind;
+    const bool looksRight = kind == TextTransfer::Html   ? LooksLikeHtml(data)
+                            : kind == TextTransfer::Word ? LooksLikeWord(data)
+                                                         : true;
+    if (!t.filePath.isEmpty() && !looksRight) {
+        t.error = ImportError(kind, kind == TextTransfer::Html
+                                        ? QStringLiteral("the file does not look like HTML")
+                                        : QStringLiteral("the file does not look like a Word "
+                                                         "document"));
+        return false;
+    }
     if (kind == TextTransfer::Word) {
         QTemporaryDir dir;
-        QString suffix = QFileInfo(t.filePath).suffix().toLower();
-        if (suffix != QLatin1String("docx"))
-            suffix = data.startsWith("PK") ? QStringLiteral("docx") : QStringLiteral("doc");
+        // the converter goes by the name: the content decides it
+        const QString suffix = data.startsWith(kZipFileMagic) ? QStringLiteral("docx")
+                               : data.startsWith(kOleFileMagic)
+                                   ? QStringLiteral("doc")
+                                   : QFileInfo(t.filePath).suffix().toLower();
         const QString in = dir.filePath(QStringLiteral("text.") + suffix);
         QString out, detail;
         bool cancelled = false;
@@ -389,7 +378,7 @@ bool TextControl::Load(TextTransfer& t) {
                                     &out, &detail, 90000, t.progress, &cancelled)) {
             t.cancelled = cancelled;
             if (!cancelled)
-                t.error = ImportError(kind) + QStringLiteral(": ") + detail;
+                t.error = ImportError(kind, detail);
             return false;
         }
         QFile f(out);
@@ -407,7 +396,7 @@ bool TextControl::Load(TextTransfer& t) {
         if (in.isEmpty()) {
             in = dir.filePath(QStringLiteral("in.pdf"));
             if (!dir.isValid() || !WriteAll(in, data, &detail)) {
-                t.error = ImportError(kind) + QStringLiteral(": ") + detail;
+                t.error = ImportError(kind, detail);
                 return false;
             }
         }
@@ -415,7 +404,7 @@ bool TextControl::Load(TextTransfer& t) {
         if (!PdfText::Read(in, &pdfText, &detail, 60000, t.progress, &cancelled)) {
             t.cancelled = cancelled;
             if (!cancelled)
-                t.error = ImportError(kind) + QStringLiteral(": ") + detail;
+                t.error = ImportError(kind, detail);
             return false;
         }
     }
@@ -448,7 +437,7 @@ bool TextControl::Load(TextTransfer& t) {
             if (r.cancelled)
                 break; // the caller puts back what it had; nothing to tell
             if (!r.ok || !r.complete)
-                t.error = ImportError(t.kind) + QStringLiteral(": ") + r.error;
+                t.error = ImportError(t.kind, r.error);
             break;
         }
         case TextTransfer::Html: {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -298,7 +299,8 @@ void TovakDialog::FillLexicons() {
                 shown = shown.left(1).toUpper() + shown.mid(1);
             auto* row = new QTreeWidgetItem(
                 m_lexicon, {name, shown, senses.join(QStringLiteral("; ")), PosText(entry.pos)});
-            row->setToolTip(2, senses.join(u'\n'));
+            // a tool tip reads markup: the senses are shown as written
+            row->setToolTip(2, Qt::convertFromPlainText(senses.join(u'\n')));
             row->setData(0, Qt::UserRole, d);
             found = true;
         }

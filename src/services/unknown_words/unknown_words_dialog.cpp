@@ -4,6 +4,7 @@
 #include "outside/lksettings/lksettings.h"
 #include "outside/orthocheck/orthocheck.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/atomic_write.h"
 #include "platform/codepage.h"
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
@@ -20,7 +21,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -308,9 +308,7 @@ constexpr qsizetype kLongestFileLine = 511;
 int CUnknownWordsDialog::SaveWordList(const QString& path) const {
     // Written beside the old file and put in its place only when complete,
     // so that a failed save keeps the previous list.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return kFileAccessError;
+    QByteArray data;
     for (int i = 0; i < m_list->count(); ++i) {
         QString entry = m_list->item(i)->text();
         if (entry.isEmpty())
@@ -318,12 +316,9 @@ int CUnknownWordsDialog::SaveWordList(const QString& path) const {
         entry.replace(u'\r', u' ').replace(u'\n', u' ');
         const QByteArray line = ToAnsi(entry) + kValueSeparator +
                                 QByteArray::number(qlonglong(qint32(ItemValue(i)))) + "\r\n";
-        if (file.write(line) != line.size()) {
-            file.cancelWriting();
-            return kFileAccessError;
-        }
+        data += line;
     }
-    return file.commit() ? 0 : kFileAccessError;
+    return WriteFileAtomically(path, data) ? 0 : kFileAccessError;
 }
 
 int CUnknownWordsDialog::LoadWordList(const QString& path) {

@@ -3,8 +3,13 @@
 #include "outside/lexwright/word_list.h"
 #include "outside/tonguekit/tonguekit.h"
 
+#include "platform/message_box.h"
+
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace lexwright {
@@ -128,6 +133,67 @@ TEST_F(WordLists, ABrokenOrMissingFileChangesNothing) {
     EXPECT_FALSE(ImportWordList(dictionary, pair, dir.filePath("none.tsv"), &r, &error));
     ASSERT_EQ(Stored(pair).size(), 1);
     EXPECT_EQ(Stored(pair)[0].word, QStringLiteral("Haus"));
+}
+
+// An import is one transaction: an entry the dictionary refuses near the
+// end, or a cancel in the middle, leaves no entry of the file behind.
+TEST_F(WordLists, ImportIsAllOrNothing) {
+    ASSERT_TRUE(AddEntries(dictionary, pair,
+                           {{QStringLiteral("Haus"), QStringLiteral("house"), {}, {}}}, nullptr,
+                           &error));
+    QByteArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "Wort" + QByteArray::number(i) + "\tword" + QByteArray::number(i) + "\n";
+    const QString tooLong = dir.filePath("long.tsv");
+    Write(tooLong, lines + "Lang\t" + QByteArray(300, 'x') + "\n");
+    TransferResult r;
+    EXPECT_FALSE(ImportWordList(dictionary, pair, tooLong, &r, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("Entry 20001"))) << error.toStdString();
+    EXPECT_EQ(Stored(pair).size(), 1);
+
+    const QString good = dir.filePath("good.tsv");
+    Write(good, lines + "Haus\thouse\n");
+    qint64 seen = 0;
+    EXPECT_FALSE(ImportWordList(dictionary, pair, good, &r, &error, [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, 20001);
+        seen = done;
+        return done < 10000;
+    }));
+    EXPECT_GE(seen, 10000);
+    EXPECT_EQ(Stored(pair).size(), 1);
+
+    ASSERT_TRUE(ImportWordList(dictionary, pair, good, &r, &error)) << error.toStdString();
+    EXPECT_EQ(r.added, 20000);
+    EXPECT_EQ(r.skipped, 1);
+    EXPECT_EQ(Stored(pair).size(), 20001);
+}
+
+// The import command works beside the window's event loop: its progress
+// dialog's Cancel is heard, and the dictionary stays as it was.
+TEST_F(WordLists, ImportCommandCanBeCancelled) {
+    QByteArray lines;
+    for (int i = 0; i < 100000; ++i)
+        lines += "Wort" + QByteArray::number(i) + "\tword" + QByteArray::number(i) + "\n";
+    const QString file = dir.filePath("big.tsv");
+    Write(file, lines);
+    SetFileChooser([&](bool, const QString&) { return file; });
+    SetDictionaryPathForTest(dir.filePath("user.sqlite"));
+    QWidget frame;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* progress = frame.findChild<QProgressDialog*>()) {
+            found = true;
+            progress->cancel();
+        }
+    });
+    lark::MessageBoxRecorder boxes;
+    EXPECT_EQ(StartImportDlg(0, 0, &frame, 0, 1), -1);
+    SetFileChooser({});
+    SetDictionaryPathForTest({});
+    EXPECT_TRUE(found);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains(QLatin1String("unchanged")));
+    EXPECT_EQ(Stored(pair).size(), 0);
 }
 
 TEST_F(WordLists, AFailedExportKeepsThePreviousFile) {

@@ -49,6 +49,34 @@ TEST_F(LkSettings, StartFailsForUnknownProductEmptyReleaseOrUnwritableFolder) {
     EXPECT_EQ(_InitLKGui(QESstring()), nullptr);
 }
 
+// A settings file of garbage is kept aside as options.ini.bad, byte for
+// byte, and the start goes on with the defaults.
+TEST_F(LkSettings, GarbageFileIsSetAsideAndDefaultsStart) {
+    ASSERT_NE(start(), nullptr);
+    const QString path = SettingsFilePath();
+    _ExitOptionen();
+    QByteArray garbage;
+    quint32 x = 43;
+    for (int i = 0; i < 4000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        garbage += char(x >> 24);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(garbage);
+    f.close();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(SetAsideSettingsFile(), path + ".bad");
+    QFile aside(path + ".bad");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), garbage);
+    QSettings fresh(path, QSettings::IniFormat);
+    EXPECT_EQ(fresh.value("Installation/Product").toString(), "tlarkstudio");
+    _ExitOptionen();
+    ASSERT_NE(start(), nullptr); // the fresh file reads at the next start
+    EXPECT_TRUE(SetAsideSettingsFile().isEmpty());
+}
+
 TEST_F(LkSettings, EachProductHasItsOwnFile) {
     ASSERT_NE(start("tlarkadvance"), nullptr);
     EXPECT_TRUE(SettingsFilePath().endsWith("/Larkspire/tlarkadvance/options.ini"));

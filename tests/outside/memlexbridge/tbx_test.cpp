@@ -132,5 +132,43 @@ TEST_F(Tbx, BrokenOrForeignFilesAreRefusedAndChangeNothing) {
     ASSERT_EQ(Stored(dictionary).size(), 1);
 }
 
+// Elements nested where no TBX puts them: nothing crashes, and each entry
+// keeps only the terms written inside it.
+TEST_F(Tbx, NestedEntriesAndSectionsReadSafely) {
+    const QString de = QStringLiteral("de"), en = QStringLiteral("en");
+    const struct {
+        const char* name;
+        QByteArray body;
+        QList<WordListEntry> expected;
+    } cases[] = {
+        {"entry inside a term section",
+         "<conceptEntry><langSec xml:lang='de'><termSec><term>Haus</term>"
+         "<conceptEntry><langSec xml:lang='de'><termSec><term>Hof</term></termSec></langSec>"
+         "<langSec xml:lang='en'><termSec><term>yard</term></termSec></langSec></conceptEntry>"
+         "<termNote type='partOfSpeech'>noun</termNote></termSec></langSec></conceptEntry>",
+         {{QStringLiteral("Hof"), QStringLiteral("yard"), {}, {}}}},
+        {"section inside a term section",
+         "<conceptEntry><langSec xml:lang='de'><termSec><term>Tor</term>"
+         "<langSec xml:lang='en'><termSec><term>gate</term></termSec></langSec>"
+         "<termNote type='partOfSpeech'>noun</termNote></termSec></langSec></conceptEntry>",
+         {{QStringLiteral("Tor"), QStringLiteral("gate"), {}, {}}}},
+        {"term written right after a nested entry",
+         "<conceptEntry><langSec xml:lang='de'><termSec><term>Weg</term><conceptEntry>"
+         "<term>" +
+             QByteArray(300, 'x') +
+             "</term><termNote type='partOfSpeech'>noun</termNote>"
+             "</conceptEntry></termSec></langSec></conceptEntry>",
+         {}},
+    };
+    for (const auto& c : cases) {
+        QList<WordListEntry> entries;
+        QString why;
+        ASSERT_TRUE(
+            ReadTbx("<tbx><text><body>" + c.body + "</body></text></tbx>", de, en, &entries, &why))
+            << c.name << ": " << why.toStdString();
+        EXPECT_EQ(entries, c.expected) << c.name;
+    }
+}
+
 } // namespace
 } // namespace memlexbridge

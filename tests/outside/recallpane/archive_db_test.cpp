@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace recallpane;
 
@@ -81,6 +82,49 @@ TEST_F(Db, AFileThatIsNoArchiveIsRefusedAndKept) {
     EXPECT_FALSE(db.Error().isEmpty());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("this is not a database, just text\n"));
+}
+
+// Files of a later version or of another program are refused, say why, and
+// keep every byte: no table of ours is created in them.
+TEST_F(Db, NewerOrForeignDatabasesAreRefusedUnchanged) {
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* says;
+    } cases[] = {
+        {"newer user version", "PRAGMA user_version = 7", "newer version"},
+        {"newer format line",
+         "CREATE TABLE archive_info(key TEXT PRIMARY KEY, value TEXT);"
+         "INSERT INTO archive_info VALUES('format', 'larkspire-archive 2')",
+         "newer version"},
+        {"unknown format line",
+         "CREATE TABLE archive_info(key TEXT PRIMARY KEY, value TEXT);"
+         "INSERT INTO archive_info VALUES('format', 'someone else 1')",
+         "unknown"},
+        {"another program's database", "CREATE TABLE contacts(name TEXT)", "no sentence archive"},
+    };
+    for (const auto& c : cases) {
+        const QString file = dir.filePath(QLatin1String(c.name) + QStringLiteral(".lktm"));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+        sqlite3_close(raw);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        ArchiveDb db;
+        EXPECT_FALSE(db.Open(file)) << c.name;
+        EXPECT_TRUE(db.Error().contains(QLatin1String(c.says)))
+            << c.name << ": " << db.Error().toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << c.name;
+    }
+    // An archive of ours opens again, and an empty file becomes one.
+    ArchiveDb ours;
+    ASSERT_TRUE(ours.Open(path())) << ours.Error().toStdString();
+    ours.Close();
+    EXPECT_TRUE(ours.Open(path())) << ours.Error().toStdString();
 }
 
 TEST_F(Db, RemoveTakesThePairOutOfTheIndex) {

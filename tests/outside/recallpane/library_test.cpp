@@ -325,3 +325,14 @@ TEST_F(Library, LookUpDialogShowsScoresAndTakesATranslation) {
     LKTMSucheDlg("cat", 1, QString(), 0);
     EXPECT_EQ(list->topLevelItemCount(), 1);
 }
+
+// A damaged main archive is left closed and as it was; why is told.
+TEST_F(Library, ADamagedMainArchiveIsReportedAndKept) {
+    const QByteArray damaged = QByteArray("SQLite format 3\0", 16) + QByteArray(3000, '\x5a');
+    Write(user + "/Larkspire/Archives/Standard.lktm", damaged);
+    EXPECT_EQ(LKTMInit(nullptr, 0, 1, 1), 0);
+    EXPECT_TRUE(LastError().contains("damaged")) << LastError().toStdString();
+    QFile f(user + "/Larkspire/Archives/Standard.lktm");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), damaged);
+}

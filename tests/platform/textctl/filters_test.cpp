@@ -98,12 +98,56 @@ TEST(TextFilters, RtfFileRoundTripAndBrokenFile) {
     f.close();
     QString error;
     EXPECT_FALSE(LoadFile(again, TextTransfer::Rtf, broken, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("RTF import error."))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("RTF import error: "))) << error.toStdString();
     EXPECT_EQ(again.PlainText(), text);
     EXPECT_FALSE(
         LoadFile(again, TextTransfer::Rtf, dir.filePath(QStringLiteral("none.rtf")), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(again.PlainText(), text);
+}
+
+// Random bytes under a Word, HTML, PDF or RTF name are refused with the
+// kind's own title and a reason after one colon; the text stays.
+TEST(TextFilters, RandomBytesAreRefusedWithTheRightWords) {
+    QTemporaryDir dir;
+    QByteArray noise;
+    quint32 x = 7;
+    for (int i = 0; i < 6000; ++i) {
+        x = x * 1103515245u + 12345u;
+        noise += char(x >> 16);
+    }
+    const struct {
+        const char* name;
+        TextTransfer::Kind kind;
+        const char* says;
+    } cases[] = {
+        {"noise.doc", TextTransfer::Word, "DOC Import Error: the file does not look like a Word"},
+        {"noise.docx", TextTransfer::Word, "DOC Import Error: the file does not look like a Word"},
+        {"noise.html", TextTransfer::Html, "HTML import error: the file does not look like HTML"},
+        {"noise.pdf", TextTransfer::Pdf, "PDF import error: "},
+        {"noise.rtf", TextTransfer::Rtf, "RTF import error: "},
+    };
+    TextControl ctl;
+    ctl.SetText(QStringLiteral("Bleibt."));
+    for (const auto& c : cases) {
+        QFile f(dir.filePath(QLatin1String(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(noise);
+        f.close();
+        QString error;
+        EXPECT_FALSE(LoadFile(ctl, c.kind, f.fileName(), &error)) << c.name;
+        EXPECT_TRUE(error.startsWith(QLatin1String(c.says)))
+            << c.name << ": " << error.toStdString();
+        EXPECT_FALSE(error.contains(QLatin1String(".:"))) << error.toStdString();
+        EXPECT_EQ(ctl.PlainText(), QStringLiteral("Bleibt.")) << c.name;
+    }
+    // A real page still opens.
+    QFile page(dir.filePath(QStringLiteral("page.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><p>Ein <b>Satz</b>.</p></body></html>");
+    page.close();
+    EXPECT_TRUE(LoadFile(ctl, TextTransfer::Html, page.fileName()));
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("Ein Satz."));
 }
 
 TEST(TextFilters, SaveIntoMissingFolderFailsWithTheFilterError) {

@@ -1,0 +1,125 @@
+// The word-list text format alone: it needs nothing but Qt Core, so that
+// the fuzz target can build it on its own.
+#include "outside/lexwright/word_list.h"
+
+#include <QStringDecoder>
+
+namespace lexwright {
+
+QString EscapeField(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool UnescapeField(const QString& field, QString* text) {
+    if (!field.contains(u'\\')) {
+        *text = field;
+        return true;
+    }
+    QString out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] != u'\\') {
+            out += field[i];
+            continue;
+        }
+        if (++i >= field.size())
+            return false;
+        switch (field[i].unicode()) {
+        case '\\':
+            out += u'\\';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        default:
+            return false;
+        }
+    }
+    *text = out;
+    return true;
+}
+
+QByteArray WriteWordList(const QList<WordListEntry>& entries) {
+    QString text = QStringLiteral("# Larkspire word list\n"
+                                  "# word\treading\tpart of speech\tsubject area\n");
+    for (const WordListEntry& e : entries)
+        text += EscapeField(e.word) + u'\t' + EscapeField(e.reading) + u'\t' +
+                EscapeField(e.partOfSpeech) + u'\t' + EscapeField(e.subjectArea) + u'\n';
+    return text.toUtf8();
+}
+
+bool ReadWordList(const QByteArray& data, QList<WordListEntry>* entries, QString* error) {
+    auto fail = [error](int line, const QString& why) {
+        if (error)
+            *error = QStringLiteral("line %1: %2").arg(line).arg(why);
+        return false;
+    };
+    QByteArray bytes = data;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    if (bytes.contains('\0'))
+        return fail(1, QStringLiteral("the file is not a text file"));
+    // One decoder for the whole text; only a file that is not UTF-8 is
+    // read line by line, to name the line at fault.
+    QStringDecoder whole(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = whole.decode(bytes);
+    if (whole.hasError()) {
+        const QList<QByteArray> lines = bytes.split('\n');
+        for (int n = 0; n < lines.size(); ++n) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            (void)utf8.decode(lines[n]);
+            if (utf8.hasError())
+                return fail(n + 1, QStringLiteral("the text is not UTF-8"));
+        }
+        return fail(1, QStringLiteral("the text is not UTF-8"));
+    }
+    QList<WordListEntry> out;
+    const QList<QStringView> lines = QStringView(text).split(u'\n');
+    out.reserve(lines.size());
+    for (int n = 0; n < lines.size(); ++n) {
+        QStringView line = lines[n];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QList<QStringView> fields = line.split(u'\t');
+        if (fields.size() > 4)
+            return fail(n + 1, QStringLiteral("more than four fields"));
+        QString values[4];
+        for (int f = 0; f < fields.size(); ++f)
+            if (!UnescapeField(fields[f].toString(), &values[f]))
+                return fail(n + 1, QStringLiteral("an unknown escape after a backslash"));
+        if (values[0].trimmed().isEmpty() || values[1].trimmed().isEmpty())
+            return fail(n + 1, QStringLiteral("the word or its reading is missing"));
+        out.append({values[0], values[1], values[2], values[3]});
+    }
+    *entries = out;
+    return true;
+}
+
+} // namespace lexwright
