@@ -18,6 +18,8 @@ enum DocFormat : int {
     kFormatHtml = 4,
     kFormatWord = 5,
     kFormatPdf = 6,
+    // plain text in UTF-8: a text file that came so, or a new one
+    kFormatUnicodeText = 7,
 };
 
 class ILKTextView {

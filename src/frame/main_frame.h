@@ -124,7 +124,7 @@ public:
     bool IsTranslationRunning() const override { return TransLoop > 0 || TransLoopPre > 0; }
     void FinishTranslation(ILKTextView* source) override { FinishTranslation(source, nullptr); }
     bool HasAssistantPane() const override { return m_pAssistant != nullptr; }
-    bool AssistantWindowExists() const override;
+    bool AssistantPageVisible() const override;
     void ShowAssistantForClosing() override;
     int CloseMode() const override { return m_bCloseDirect; }
     void SetCloseMode(int mode) override { m_bCloseDirect = mode; }

@@ -461,6 +461,7 @@ void CMainFrame::OnTransAll() {
     SystemModeGuard targetQuiet(target);
     if (TextControl* tc = target->Control())
         tc->Empty();
+    target->ForgetFileOfOtherSource();
     m_internalTM.removeAll();
     ApplyIdiomThreshold();
     m_nResultLevel = 0;

@@ -22,7 +22,8 @@ namespace lark {
 class TextControl;
 
 // Format codes (see app/text_view_iface.h DocFormat): 1 RTF, 2 ANSI text,
-// 3 DOS text, 4 HTML, 5 Word, 6 PDF; any other code is plain text as 2.
+// 3 DOS text, 4 HTML, 5 Word, 6 PDF, 7 Unicode (UTF-8) text; any other code
+// is plain text as 2.
 
 // Keeps `code` as the module-wide current format when it lies in 0..9 and
 // returns the current format (1 at start).
@@ -158,6 +159,8 @@ public:
     virtual void SetPageExtent(bool /*repaint*/) {}
     virtual void SetRemovedHyphens(int /*count*/) {}
     virtual void FocusControl() {}
+    // The view holds a new text: one the user opened or a new, empty one.
+    virtual void NoteNewText() {}
     virtual int GuiLang() const { return 0; }
 
     // --- the frame ---
@@ -206,6 +209,10 @@ public:
 
 private:
     void ResetAfterNoLoad();
+    // A text format that cannot hold every character of the text says so
+    // before anything is written: OK makes `format` Unicode text, Cancel
+    // (false) saves nothing.
+    bool SettleTextEncoding(int& format);
     void ShowSaveError(int id, const QString& reason);
 
     FileViewContext& m_view;

@@ -60,6 +60,7 @@ public:
         if (TextControl* c = m_view->Control())
             c->setFocus();
     }
+    void NoteNewText() override { m_view->NoteNewText(); }
     int GuiLang() const override { return m_view->m_nGuiLang; }
     bool HasParentFrame() const override { return m_view->GetParentFrame() != nullptr; }
     ViewFrameServices& Frame() override {

@@ -180,6 +180,7 @@ void TextControl::AdoptContent(std::unique_ptr<QTextDocument> staged) {
     doc_->setUndoRedoEnabled(undo); // a loaded text is nothing to undo
     delete old;
     pendingFields_.clear(); // marks waiting for the old text go with it
+    unknownMarks_.clear();
     displayBreaks_ = 0;
     textPending_ = true;
     NoteCaret(true);
