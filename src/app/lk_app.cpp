@@ -249,7 +249,8 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     ILKTextView* source = m_frame->GetInputTextView();
     if (!commandLine.isEmpty() && !CommandLineOpensNothing(commandLine) && source) {
         m_openedFile = commandLine;
-        source->LoadFileByName(commandLine, true);
+        // as File > Open: language and direction, assistant, automatic check
+        source->OpenFileByName(commandLine);
     }
     if (source) {
         source->SetControlOptions(0x829);

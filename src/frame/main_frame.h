@@ -218,6 +218,7 @@ public:
     // in another direction because of its language; nothing otherwise.
     void RestoreUserTransDir();
     void ApplyTransDirOptions(bool passToTranslator);
+    void TellDirectionFromLanguage();
     static bool IsTransDirInstalled(int index);
     static int GetInstalledTransDirMask();
     // The language and line-break finding of a newly loaded text.
@@ -559,6 +560,8 @@ public:
     void CheckSelection();
     void CheckWholeText();
     void StartUWordSelection();
+    // Sends the next sentence of the search (blank stretches passed over).
+    void SendUWordSentence();
     void EndUWordSelection();
     // At the end of a search: the areas the engine counted, the best of
     // them as the subject area when automatic areas are on, and the

@@ -15,10 +15,12 @@
 #include "views/lk_view.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -31,6 +33,7 @@ namespace {
 
 constexpr int kStrBoxCaption = 61227;
 constexpr int kStrReplaceTargetText = 61490;
+constexpr int kStrInputDuringRun = 61742;
 
 // Free physical memory in bytes (the fast road's measure of a long text).
 quint64 AvailableMemoryFromSystem() {
@@ -148,8 +151,10 @@ protected:
         for (ILKTextView* view : {m_frame->GetInputView(), m_frame->GetOutputView()}) {
             TextControl* control = ControlOf(view);
             if (control && (widget == control || control->isAncestorOf(widget))) {
-                if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
-                    QApplication::beep();
+                const QEvent::Type type = event->type();
+                if (type == QEvent::KeyPress || type == QEvent::InputMethod ||
+                    type == QEvent::MouseButtonPress)
+                    TellInputRefused();
                 return true;
             }
         }
@@ -157,7 +162,19 @@ protected:
     }
 
 private:
+    // What is typed or clicked is refused with a word in the status bar and
+    // a beep, at most once a second however fast the keys come.
+    void TellInputRefused() {
+        if (m_lastTold.isValid() && m_lastTold.elapsed() < 1000)
+            return;
+        m_lastTold.start();
+        QApplication::beep();
+        if (QStatusBar* bar = m_frame->m_wndStatusBar)
+            bar->showMessage(ResString(kStrInputDuringRun), 4000);
+    }
+
     QPointer<CMainFrame> m_frame;
+    QElapsedTimer m_lastTold;
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QStatusBar>
 #include <utility>
 
 namespace lark {
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kDirectionCount = 8;
 constexpr unsigned kHelpButton = 0x4000;
+constexpr int kStrSelectDirectionFirst = 32880;
+constexpr int kStrDirectionFromLanguage = 61743;
 
 CMainFrame::TransDirChooser& transDirChooser() {
     static CMainFrame::TransDirChooser chooser;
@@ -248,6 +251,24 @@ void CMainFrame::OnSelectTransDir() {
         ChangeTransDir(chosen);
 }
 
+// The direction changed by the language of an opened text: the user is told
+// in the status bar and the assistant, since every translation from now on
+// goes the other way.
+void CMainFrame::TellDirectionFromLanguage() {
+    // the name the direction's command gives it, after its last blank
+    const QString name = ResString(kStrSelectDirectionFirst + g_nTransDir)
+                             .section(u' ', -1)
+                             .section(u':', -1)
+                             .trimmed();
+    const QString text = ResString(kStrDirectionFromLanguage).arg(name);
+    if (text.isEmpty())
+        return;
+    if (m_wndStatusBar)
+        m_wndStatusBar->showMessage(text, 15000);
+    if (m_pAssistant)
+        m_pAssistant->SetStatus(text.toHtmlEscaped(), true);
+}
+
 void CMainFrame::ApplyLoadAnalysis(int analysis) {
     int finding = 0;
     int direction = analysis;
@@ -261,8 +282,10 @@ void CMainFrame::ApplyLoadAnalysis(int analysis) {
     if (direction >= 0) {
         const int before = g_nTransDir;
         ChangeTransDir(direction);
-        if (g_nTransDir != before)
+        if (g_nTransDir != before) {
             ApplyTransDirOptions(false);
+            TellDirectionFromLanguage();
+        }
     }
 
     int advice = 0;

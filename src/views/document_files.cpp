@@ -1000,18 +1000,22 @@ void DocumentFiles::OnFileNew() {
 }
 
 void DocumentFiles::OnFileOpen() {
+    OpenFile(QString());
+}
+
+int DocumentFiles::OpenFile(const QString& name) {
     FileSystemModeGuard mode(m_view);
     const bool source = m_view.IsSourceView();
     if (source)
         m_view.Frame().RAPInit();
-    const int loaded = LoadFile(true, true, QString());
+    const int loaded = LoadFile(name.isEmpty(), true, name);
     m_view.SetPageExtent(true);
     m_view.FocusControl();
     if (source)
         m_view.Frame().ClearUnknownWords();
     TextControl* c = m_view.Control();
     if (!loaded || !source || !c)
-        return;
+        return loaded;
     const int format = m_view.Format();
     if (format == 5 || format == 1)
         m_view.SetRemovedHyphens(RemoveMarkerChars(c));
@@ -1028,6 +1032,7 @@ void DocumentFiles::OnFileOpen() {
         m_view.Frame().ClearSentenceInfo();
     }
     m_view.SetChangeCounter(0);
+    return loaded;
 }
 
 void DocumentFiles::ResetAfterNoLoad() {

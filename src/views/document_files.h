@@ -193,6 +193,9 @@ public:
     int PromptSaveChanges();
     void OnFileNew();
     void OnFileOpen();
+    // File > Open with the file `name` (empty: the open dialog asks); 1 when
+    // it was opened.
+    int OpenFile(const QString& name);
     // 1 when a file was loaded, else 0. `reportErrors` shows a failed load
     // even without questions (a file the view reopens by itself).
     int LoadFile(bool askFormat, bool interactive, const QString& name, bool reportErrors = false);

@@ -105,6 +105,7 @@ public:
     ViewKind Kind() const override { return m_kind; }
     CView* AsView() override { return this; }
     bool LoadFileByName(const QString& path, bool withQuestions) override;
+    bool OpenFileByName(const QString& path) override;
     void SetControlOptions(int value) override;
     void ActivateControl() override;
     void SetSpeechOut(int on) override;

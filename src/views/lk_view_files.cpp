@@ -99,6 +99,10 @@ bool CLKView::LoadFileByName(const QString& path, bool withQuestions) {
     return DocumentFiles(LKViewFiles::Of(this)).LoadFile(false, withQuestions, path, true) != 0;
 }
 
+bool CLKView::OpenFileByName(const QString& path) {
+    return DocumentFiles(LKViewFiles::Of(this)).OpenFile(path) != 0;
+}
+
 void CLKView::OnFileNew() {
     DocumentFiles(LKViewFiles::Of(this)).OnFileNew();
 }

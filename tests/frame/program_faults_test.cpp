@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -88,11 +89,18 @@ TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
     frame->activateWindow();
     QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->TransLoop >= 3; }, 120000));
+    QStringList told; // the status bar's texts while the keys come
+    const auto watch = QObject::connect(frame->m_wndStatusBar, &QStatusBar::messageChanged,
+                                        [&told](const QString& text) { told << text; });
     QTest::keyClicks(source->Control(), QStringLiteral("ZZ"));
     const QPoint inside = source->Control()->viewport()->rect().center();
     QTest::mouseClick(source->Control()->viewport(), Qt::LeftButton, {}, inside);
     QTest::keyClicks(source->Control(), QStringLiteral("YY"));
     QTest::keyClicks(target->Control(), QStringLiteral("XX"));
+    QObject::disconnect(watch);
+    // the refused input is told, once for the keys of the same second
+    EXPECT_GE(told.count(ResString(61742)), 1);
+    EXPECT_LE(told.count(ResString(61742)), 2) << "not once per key";
     frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_DIALOG);
     frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_FIRST + (direction == 1 ? 0 : 1));
     EXPECT_EQ(chooserCalls, 0);

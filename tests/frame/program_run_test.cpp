@@ -72,5 +72,30 @@ TEST(ProgramRun, CtrlTTranslatesTheTextNamedOnTheCommandLine) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+class ProgramOpen : public ProgramTest {};
+
+// A file named on the command line opens as File > Open opens it: its
+// language sets the direction and the automatic check lists its unknown
+// words.
+TEST_F(ProgramOpen, AFileOnTheCommandLineOpensAsFileOpenDoes) {
+    const QString path = dir.filePath(QStringLiteral("letter.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Thank you for your letter of last week. We are pleased to send you our offer, "
+                   "and the goods will be delivered within two weeks after we have received your "
+                   "order. The blorfing machine is new.\n");
+    }
+    MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(path));
+    EXPECT_EQ(source->FilePath(), path);
+    EXPECT_EQ(g_nTransDir, 1) << "English text: English-German";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->SpellSearchRunning(); }, 30000));
+    ASSERT_NE(frame->m_pUnknownWordsDlg, nullptr);
+    EXPECT_TRUE(frame->m_pUnknownWordsDlg->Words().join(u',').contains(QStringLiteral("blorfing")))
+        << frame->m_pUnknownWordsDlg->Words().join(u',').toStdString();
+    EXPECT_EQ(source->ChangeCounter(), 0);
+}
+
 } // namespace
 } // namespace lark
