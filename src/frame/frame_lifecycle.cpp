@@ -591,8 +591,8 @@ void CMainFrame::OnFillFontBoxes() {
 
 bool CMainFrame::AssistantPageVisible() const {
     QWidget* page = m_pAssistant ? m_pAssistant->Window() : nullptr;
-    // a pane behind another one's tab or hidden at the edge shows nothing
-    return page && page->isVisible() && !page->visibleRegion().isEmpty();
+    // a pane hidden at the edge or behind another one's tab is not visible
+    return page && page->isVisible();
 }
 
 void CMainFrame::ShowAssistantForClosing() {

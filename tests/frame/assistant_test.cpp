@@ -430,6 +430,10 @@ TEST_F(Assistant, ClosingShowsTheClosingPageWhenItsPaneIsHidden) {
     frame->OnShowPane(261); // the statistics in the assistant's place
     QApplication::processEvents();
     ASSERT_FALSE(frame->AssistantPageVisible());
+    {
+        SystemModeGuard quiet(source);
+        source->Control()->SetText(QStringLiteral("Der Mann ist zu Hause."));
+    }
     source->SetChangeCounter(3);
     MessageBoxRecorder boxes;
     EXPECT_FALSE(frame->OnClose());

@@ -175,10 +175,11 @@ TEST_F(TransMark, LoadAnalysisPicksTheDirectionAndAdvisesOnLineBreaks) {
         frame->ApplyLoadAnalysis(c.analysis);
         EXPECT_EQ(g_nTransDir, c.direction);
         const QString told = frame->m_wndStatusBar->currentMessage();
-        if (c.told)
+        if (c.told) {
             EXPECT_EQ(told, ResString(61743).arg(QLatin1String(c.told)));
-        else
+        } else {
             EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+        }
         if (c.advice.isEmpty()) {
             EXPECT_TRUE(boxes.Boxes().empty());
         } else {

@@ -3,12 +3,14 @@
 #include "outside/relay32/test_receiver.h"
 
 #include <QElapsedTimer>
+#include <QExposeEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using lexpanes32::CancelDialog;
 
@@ -265,7 +267,8 @@ TEST(CancelDialog, EveryDrawingShowsItAllAndLongSentencesFit) {
     lexpanes32::SetSentNo(w, 3); // within the interval: its drawing waits
     ASSERT_TRUE(d->DrawingHeld());
     const int numberBefore = numberPaints.paints, barBefore = barPaints.paints;
-    w->repaint(); // as an expose draws it
+    QExposeEvent uncovered{QRegion(w->rect())}; // the window uncovered on the screen
+    QCoreApplication::sendEvent(w->windowHandle(), &uncovered);
     EXPECT_GT(numberPaints.paints, numberBefore) << "the number is drawn";
     EXPECT_GT(barPaints.paints, barBefore) << "the bar is drawn";
 
@@ -280,10 +283,11 @@ TEST(CancelDialog, EveryDrawingShowsItAllAndLongSentencesFit) {
         EXPECT_EQ(d->Sentence(), text);
         EXPECT_GE(sentence->height(), sentence->heightForWidth(sentence->width()))
             << "all lines of the label fit: " << sentence->text().toStdString();
-        if (text == two)
+        if (text == two) {
             EXPECT_EQ(sentence->text(), two);
-        else
+        } else {
             EXPECT_TRUE(sentence->text().endsWith(QChar(0x2026)));
+        }
     }
     lexpanes32::DestroyCancelDlg(w);
     DeleteLater();
