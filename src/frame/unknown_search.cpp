@@ -201,19 +201,22 @@ void CMainFrame::SendUWordSentence() {
     // one empty paragraph after the other, so that the search takes time
     // by the text's length and not by its count of empty lines.
     QString window;
-    int offset = 0;
-    while (true) {
-        offset = source->CopyTextFromPosToBuf(window, pos);
+    int offset = source->CopyTextFromPosToBuf(window, pos);
+    const int first = pos;
+    while (pos < m_spellRange.m_nSpellEnd) {
         int k = offset;
-        while (k < window.size() && window.at(k).isSpace())
+        while (k < window.size() && window.at(k).isSpace() &&
+               pos + (k - offset) < m_spellRange.m_nSpellEnd)
             ++k;
         const int skipped = k - offset;
         pos += skipped;
-        offset = k;
-        if (pos >= m_spellRange.m_nSpellEnd || k < window.size() || skipped == 0)
+        if (k < window.size() || skipped == 0) {
+            offset = k;
             break;
+        }
+        offset = source->CopyTextFromPosToBuf(window, pos);
     }
-    if (pos >= m_spellRange.m_nSpellEnd) {
+    if (pos > first && pos >= m_spellRange.m_nSpellEnd) {
         // only blanks up to the end: nothing to ask
         m_spellRange.m_nSpellPos = m_spellRange.m_nSpellSegEnd = m_spellRange.m_nSpellEnd;
         EndUWordSelection();
