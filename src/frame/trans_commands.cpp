@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -163,18 +164,34 @@ protected:
 
 private:
     // What is typed or clicked is refused with a word in the status bar and
-    // a beep, at most once a second however fast the keys come.
+    // a beep, at most once a second however fast the keys come. The word
+    // stands beside the status text, which the run rewrites for each
+    // sentence, and goes a few seconds after the last refused input.
     void TellInputRefused() {
         if (m_lastTold.isValid() && m_lastTold.elapsed() < 1000)
             return;
         m_lastTold.start();
         QApplication::beep();
-        if (QStatusBar* bar = m_frame->m_wndStatusBar)
-            bar->showMessage(ResString(kStrInputDuringRun), 4000);
+        QStatusBar* bar = m_frame->m_wndStatusBar;
+        if (!bar)
+            return;
+        if (!m_notice) {
+            m_notice = new QLabel(bar);
+            m_notice->setObjectName(QStringLiteral("RunInputNotice"));
+            bar->addPermanentWidget(m_notice);
+            m_hide = new QTimer(m_notice);
+            m_hide->setSingleShot(true);
+            connect(m_hide, &QTimer::timeout, m_notice, &QWidget::hide);
+        }
+        m_notice->setText(ResString(kStrInputDuringRun));
+        m_notice->show();
+        m_hide->start(4000);
     }
 
     QPointer<CMainFrame> m_frame;
     QElapsedTimer m_lastTold;
+    QPointer<QLabel> m_notice;
+    QTimer* m_hide = nullptr;
 };
 
 } // namespace

@@ -19,7 +19,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 #include <utility>
 
 namespace lark {
@@ -263,8 +265,21 @@ void CMainFrame::TellDirectionFromLanguage() {
     const QString text = ResString(kStrDirectionFromLanguage).arg(name);
     if (text.isEmpty())
         return;
-    if (m_wndStatusBar)
-        m_wndStatusBar->showMessage(text, 15000);
+    // beside the status text, which the automatic check rewrites at once
+    if (m_wndStatusBar) {
+        auto* notice = m_wndStatusBar->findChild<QLabel*>(QStringLiteral("DirectionNotice"));
+        if (!notice) {
+            notice = new QLabel(m_wndStatusBar);
+            notice->setObjectName(QStringLiteral("DirectionNotice"));
+            m_wndStatusBar->addPermanentWidget(notice);
+        }
+        notice->setText(text);
+        notice->show();
+        QTimer::singleShot(15000, notice, [notice, text] {
+            if (notice->text() == text)
+                notice->hide();
+        });
+    }
     if (m_pAssistant)
         m_pAssistant->SetStatus(text.toHtmlEscaped(), true);
 }

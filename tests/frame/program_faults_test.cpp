@@ -14,6 +14,7 @@
 #include "views/lk_view.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -89,18 +90,16 @@ TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
     frame->activateWindow();
     QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->TransLoop >= 3; }, 120000));
-    QStringList told; // the status bar's texts while the keys come
-    const auto watch = QObject::connect(frame->m_wndStatusBar, &QStatusBar::messageChanged,
-                                        [&told](const QString& text) { told << text; });
     QTest::keyClicks(source->Control(), QStringLiteral("ZZ"));
     const QPoint inside = source->Control()->viewport()->rect().center();
     QTest::mouseClick(source->Control()->viewport(), Qt::LeftButton, {}, inside);
     QTest::keyClicks(source->Control(), QStringLiteral("YY"));
     QTest::keyClicks(target->Control(), QStringLiteral("XX"));
-    QObject::disconnect(watch);
-    // the refused input is told, once for the keys of the same second
-    EXPECT_GE(told.count(ResString(61742)), 1);
-    EXPECT_LE(told.count(ResString(61742)), 2) << "not once per key";
+    // the refused input is told in the status bar, beside the run's texts
+    auto* notice = frame->m_wndStatusBar->findChild<QLabel*>(QStringLiteral("RunInputNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), ResString(61742));
     frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_DIALOG);
     frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_FIRST + (direction == 1 ? 0 : 1));
     EXPECT_EQ(chooserCalls, 0);

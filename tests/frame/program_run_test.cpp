@@ -48,7 +48,10 @@ TEST(ProgramRun, CtrlTTranslatesTheTextNamedOnTheCommandLine) {
         // The file stays loaded through the first showing.
         ASSERT_TRUE(source->Control()->PlainText().startsWith(QStringLiteral("Der Mann")));
         EXPECT_EQ(source->FilePath(), path);
-        // Whatever the start-up left to do is done before the keys come.
+        // Whatever the start-up left to do is done before the keys come:
+        // the file was opened as File > Open opens it, and its automatic
+        // check runs first.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->SpellSearchRunning(); }, 20000));
         QTest::qWait(50);
         frame->activateWindow();
         QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);

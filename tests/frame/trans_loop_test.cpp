@@ -818,12 +818,16 @@ TEST_F(TransLoop, AWholeTextRunOnAnotherSourceLeavesTheTargetUnnamed) {
     SetFileDialogForTest({});
     ASSERT_EQ(target->GetFilePath(), saved);
 
-    MessageBoxRecorder replace({IDYES, IDYES});
+    MessageBoxRecorder replace({IDYES});
     frame->OnTransAll(); // the same text once more
     WaitForRun();
     EXPECT_EQ(target->GetFilePath(), saved);
 
+    // (the re-run leaves the source counted as edited, which would ask to
+    // save it first: not what this test is about)
+    source->SetChangeCounter(0);
     ASSERT_EQ(source->LoadFile(false, true, other), 1);
+    replace.Answer(IDYES);
     frame->OnTransAll();
     WaitForRun();
     EXPECT_TRUE(Text(target).startsWith(QStringLiteral("The customer")))

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -171,14 +172,19 @@ TEST_F(TransMark, LoadAnalysisPicksTheDirectionAndAdvisesOnLineBreaks) {
         lksettings::SetSectionOption(QString::fromLatin1(tonguekit::GetOptionSect(c.direction)),
                                      QStringLiteral("LineBreakEndsSentence"), c.optionValue);
         MessageBoxRecorder boxes;
-        frame->m_wndStatusBar->clearMessage();
+        const auto notice = [this] {
+            return frame->m_wndStatusBar->findChild<QLabel*>(QStringLiteral("DirectionNotice"));
+        };
+        if (notice())
+            notice()->hide();
         frame->ApplyLoadAnalysis(c.analysis);
         EXPECT_EQ(g_nTransDir, c.direction);
-        const QString told = frame->m_wndStatusBar->currentMessage();
         if (c.told) {
-            EXPECT_EQ(told, ResString(61743).arg(QLatin1String(c.told)));
+            ASSERT_NE(notice(), nullptr);
+            EXPECT_FALSE(notice()->isHidden());
+            EXPECT_EQ(notice()->text(), ResString(61743).arg(QLatin1String(c.told)));
         } else {
-            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+            EXPECT_TRUE(!notice() || notice()->isHidden());
         }
         if (c.advice.isEmpty()) {
             EXPECT_TRUE(boxes.Boxes().empty());
