@@ -76,6 +76,8 @@ protected:
         source = dynamic_cast<CLKView*>(frame->GetInputView());
         target = dynamic_cast<CLKView*>(frame->GetOutputView());
         ASSERT_TRUE(source && target);
+        // a file named on the command line is checked for unknown words first
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->SpellSearchRunning(); }, 30000));
         QTest::qWait(50);
     }
 

@@ -88,6 +88,7 @@ TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
     const int direction = g_nTransDir;
 
     frame->activateWindow();
+    relay32::testing::SetWordDelay(20); // a run long enough to act in its middle
     QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->TransLoop >= 3; }, 120000));
     QTest::keyClicks(source->Control(), QStringLiteral("ZZ"));
@@ -108,6 +109,7 @@ TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
 
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !frame->IsTranslationRunning() && !frame->isbusy; }, 60000));
+    relay32::testing::SetWordDelay(0);
     EXPECT_EQ(source->Control()->PlainText(), before);
     for (const char* typed : {"ZZ", "YY", "XX"})
         EXPECT_FALSE(target->Control()->PlainText().contains(QLatin1String(typed))) << typed;
