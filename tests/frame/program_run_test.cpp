@@ -52,7 +52,8 @@ TEST(ProgramRun, CtrlTTranslatesTheTextNamedOnTheCommandLine) {
         // the file was opened as File > Open opens it, and its automatic
         // check runs first.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->SpellSearchRunning(); }, 20000));
-        QTest::qWait(50);
+        // the commands' states follow the end of the check on the idle timer
+        QTest::qWait(500);
         frame->activateWindow();
         QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor(
