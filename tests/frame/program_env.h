@@ -78,7 +78,8 @@ protected:
         ASSERT_TRUE(source && target);
         // a file named on the command line is checked for unknown words first
         ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->SpellSearchRunning(); }, 30000));
-        QTest::qWait(50);
+        // the commands' states follow the end of the check on the idle timer
+        QTest::qWait(500);
     }
 
     QTemporaryDir dir;
