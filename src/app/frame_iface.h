@@ -24,8 +24,11 @@ public:
     virtual bool IsTranslationRunning() const = 0;
     virtual void FinishTranslation(ILKTextView* source) = 0;
     virtual bool HasAssistantPane() const = 0;
-    virtual bool AssistantWindowExists() const = 0;
-    // Restores the standard pane layout and brings the assistant page up.
+    // The assistant's page can be seen: its window exists and its pane is
+    // shown, in front of the panes that share its place.
+    virtual bool AssistantPageVisible() const = 0;
+    // Brings the assistant's closing page up where the user sees it: its
+    // pane shown in front, or the standard pane layout when it has no window.
     virtual void ShowAssistantForClosing() = 0;
     virtual int CloseMode() const = 0;
     virtual void SetCloseMode(int mode) = 0;

@@ -287,7 +287,8 @@ bool CLKApp::InitInstance(const QString& commandLine) {
         if (!m_frame || !(source = m_frame->GetInputTextView()))
             return false;
         m_openedFile = commandLine;
-        source->LoadFileByName(commandLine, true);
+        // as File > Open: language and direction, assistant, automatic check
+        source->OpenFileByName(commandLine);
         m_frame->FrameWindow()->SetActiveView(source->AsView());
         m_frame->OnCaretMoved();
     }

@@ -152,7 +152,9 @@ bool CLKDoc::CanCloseFrame(ILKFrame* frame) {
         // First attempt: the assistant's closing page offers saving; the
         // frame closes now only when nothing is changed.
         if (frame) {
-            if (!frame->AssistantWindowExists())
+            // a page in a hidden pane would leave the user waiting for
+            // something to happen
+            if (!frame->AssistantPageVisible())
                 frame->ShowAssistantForClosing();
             frame->SetCloseMode(1);
         }

@@ -18,6 +18,8 @@ enum DocFormat : int {
     kFormatHtml = 4,
     kFormatWord = 5,
     kFormatPdf = 6,
+    // plain text in UTF-8: a text file that came so, or a new one
+    kFormatUnicodeText = 7,
 };
 
 class ILKTextView {
@@ -29,6 +31,9 @@ public:
     // Loads a file, its format judged by its name, asking the user where
     // the name does not tell. False when nothing was loaded.
     virtual bool LoadFileByName(const QString& path, bool withQuestions) = 0;
+    // Opens a file by its name as File > Open does with the file chosen
+    // (its language guessed, the assistant told, the automatic check run).
+    virtual bool OpenFileByName(const QString& path) { return LoadFileByName(path, true); }
     // The control's option word (which notifications and display it uses).
     virtual void SetControlOptions(int value) = 0;
     // Repaints the control, activates it and gives it the focus.

@@ -176,6 +176,7 @@ void CMainFrame::OnDropFiles(const QStringList& files, const QPoint& point) {
     ClearWordAlternatives();
     m_internalTM.removeAll();
     view->SetFileFormat(format);
+    view->NoteNewText();
     view->SetFilePath(name);
     view->SetChangeCounter(0);
     StartStatistics();

@@ -592,12 +592,19 @@ void CMainFrame::OnFillFontBoxes() {
     FillFontNameCombo();
 }
 
-bool CMainFrame::AssistantWindowExists() const {
-    return m_pAssistant && m_pAssistant->Window() != nullptr;
+bool CMainFrame::AssistantPageVisible() const {
+    QWidget* page = m_pAssistant ? m_pAssistant->Window() : nullptr;
+    // a pane hidden at the edge or behind another one's tab is not visible
+    return page && page->isVisible();
 }
 
 void CMainFrame::ShowAssistantForClosing() {
-    if (m_paneManager)
+    CDockingPane* pane = m_paneManager && m_pAssistant && m_pAssistant->Window()
+                             ? m_paneManager->FindPane(257)
+                             : nullptr;
+    if (pane)
+        m_paneManager->ShowPane(pane);
+    else if (m_paneManager)
         OnViewStandardLayout();
     if (m_pAssistant)
         m_pAssistant->CreateState(11, true, false);

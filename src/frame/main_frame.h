@@ -125,7 +125,7 @@ public:
     bool IsTranslationRunning() const override { return TransLoop > 0 || TransLoopPre > 0; }
     void FinishTranslation(ILKTextView* source) override { FinishTranslation(source, nullptr); }
     bool HasAssistantPane() const override { return m_pAssistant != nullptr; }
-    bool AssistantWindowExists() const override;
+    bool AssistantPageVisible() const override;
     void ShowAssistantForClosing() override;
     int CloseMode() const override { return m_bCloseDirect; }
     void SetCloseMode(int mode) override { m_bCloseDirect = mode; }
@@ -229,6 +229,7 @@ public:
     // in another direction because of its language; nothing otherwise.
     void RestoreUserTransDir();
     void ApplyTransDirOptions(bool passToTranslator);
+    void TellDirectionFromLanguage();
     static bool IsTransDirInstalled(int index);
     static int GetInstalledTransDirMask();
     // The language and line-break finding of a newly loaded text.
@@ -577,6 +578,8 @@ public:
     void CheckSelection();
     void CheckWholeText();
     void StartUWordSelection();
+    // Sends the next sentence of the search (blank stretches passed over).
+    void SendUWordSentence();
     void EndUWordSelection();
     // At the end of a search: the areas the engine counted, the best of
     // them as the subject area when automatic areas are on, and the

@@ -15,10 +15,13 @@
 #include "views/lk_view.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -31,6 +34,7 @@ namespace {
 
 constexpr int kStrBoxCaption = 61227;
 constexpr int kStrReplaceTargetText = 61490;
+constexpr int kStrInputDuringRun = 61742;
 
 // Free physical memory in bytes (the fast road's measure of a long text).
 quint64 AvailableMemoryFromSystem() {
@@ -148,8 +152,10 @@ protected:
         for (ILKTextView* view : {m_frame->GetInputView(), m_frame->GetOutputView()}) {
             TextControl* control = ControlOf(view);
             if (control && (widget == control || control->isAncestorOf(widget))) {
-                if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
-                    QApplication::beep();
+                const QEvent::Type type = event->type();
+                if (type == QEvent::KeyPress || type == QEvent::InputMethod ||
+                    type == QEvent::MouseButtonPress)
+                    TellInputRefused();
                 return true;
             }
         }
@@ -157,7 +163,35 @@ protected:
     }
 
 private:
+    // What is typed or clicked is refused with a word in the status bar and
+    // a beep, at most once a second however fast the keys come. The word
+    // stands beside the status text, which the run rewrites for each
+    // sentence, and goes a few seconds after the last refused input.
+    void TellInputRefused() {
+        if (m_lastTold.isValid() && m_lastTold.elapsed() < 1000)
+            return;
+        m_lastTold.start();
+        QApplication::beep();
+        QStatusBar* bar = m_frame->m_wndStatusBar;
+        if (!bar)
+            return;
+        if (!m_notice) {
+            m_notice = new QLabel(bar);
+            m_notice->setObjectName(QStringLiteral("RunInputNotice"));
+            bar->addPermanentWidget(m_notice);
+            m_hide = new QTimer(m_notice);
+            m_hide->setSingleShot(true);
+            connect(m_hide, &QTimer::timeout, m_notice, &QWidget::hide);
+        }
+        m_notice->setText(ResString(kStrInputDuringRun));
+        m_notice->show();
+        m_hide->start(4000);
+    }
+
     QPointer<CMainFrame> m_frame;
+    QElapsedTimer m_lastTold;
+    QPointer<QLabel> m_notice;
+    QTimer* m_hide = nullptr;
 };
 
 } // namespace
@@ -468,6 +502,7 @@ void CMainFrame::OnTransAll() {
     SystemModeGuard targetQuiet(target);
     if (TextControl* tc = target->Control())
         tc->Empty();
+    target->ForgetFileOfOtherSource();
     m_internalTM.removeAll();
     ApplyIdiomThreshold();
     m_nResultLevel = 0;

@@ -30,6 +30,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
 #include <utility>
 
 namespace lark {
@@ -38,6 +41,8 @@ namespace {
 
 constexpr int kDirectionCount = 8;
 constexpr unsigned kHelpButton = 0x4000;
+constexpr int kStrSelectDirectionFirst = 32880;
+constexpr int kStrDirectionFromLanguage = 61743;
 
 CMainFrame::TransDirChooser& transDirChooser() {
     static CMainFrame::TransDirChooser chooser;
@@ -281,6 +286,37 @@ void CMainFrame::OnSelectTransDir() {
         ChangeTransDir(chosen);
 }
 
+// The direction changed by the language of an opened text: the user is told
+// in the status bar and the assistant, since every translation from now on
+// goes the other way.
+void CMainFrame::TellDirectionFromLanguage() {
+    // the name the direction's command gives it, after its last blank
+    const QString name = ResString(kStrSelectDirectionFirst + g_nTransDir)
+                             .section(u' ', -1)
+                             .section(u':', -1)
+                             .trimmed();
+    const QString text = ResString(kStrDirectionFromLanguage).arg(name);
+    if (text.isEmpty())
+        return;
+    // beside the status text, which the automatic check rewrites at once
+    if (m_wndStatusBar) {
+        auto* notice = m_wndStatusBar->findChild<QLabel*>(QStringLiteral("DirectionNotice"));
+        if (!notice) {
+            notice = new QLabel(m_wndStatusBar);
+            notice->setObjectName(QStringLiteral("DirectionNotice"));
+            m_wndStatusBar->addPermanentWidget(notice);
+        }
+        notice->setText(text);
+        notice->show();
+        QTimer::singleShot(15000, notice, [notice, text] {
+            if (notice->text() == text)
+                notice->hide();
+        });
+    }
+    if (m_pAssistant)
+        m_pAssistant->SetStatus(text.toHtmlEscaped(), true);
+}
+
 void CMainFrame::ApplyLoadAnalysis(int analysis) {
     int finding = 0;
     int direction = analysis;
@@ -294,8 +330,10 @@ void CMainFrame::ApplyLoadAnalysis(int analysis) {
     if (direction >= 0) {
         const int before = g_nTransDir;
         ChangeTransDir(direction);
-        if (g_nTransDir != before)
+        if (g_nTransDir != before) {
             ApplyTransDirOptions(false);
+            TellDirectionFromLanguage();
+        }
     }
 
     int advice = 0;

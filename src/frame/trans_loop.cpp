@@ -1174,8 +1174,10 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         StatCounters& n = m_pStatDlg->Counters();
         n.sourceChars += int(InSentence.size());
         n.sourceWords += CountWords(InSentence);
-        n.targetChars += int(m_szResult.size());
-        n.targetWords += CountWords(m_szResult);
+        // the word alternatives' {a|b} groups are no words of the translation
+        const QString translated = RemoveBraceGroups(m_szResult);
+        n.targetChars += int(translated.size());
+        n.targetWords += CountWords(translated);
         n.sentences += 1;
     }
 

@@ -182,6 +182,8 @@ void CMainFrame::AutoCheckUnknownWords(int start, int end) {
     CheckSelection();
 }
 
+// Said once for the whole search: each sentence saying it again would draw
+// the assistant's page anew for every sentence of a long text.
 void CMainFrame::StartUWordSelection() {
     if (m_pAssistant) {
         const QString progress = ResString(61424);
@@ -189,6 +191,10 @@ void CMainFrame::StartUWordSelection() {
             m_pAssistant->SetStatus(progress, false);
     }
     ShowSpellStatus(m_wndStatusBar, 61461);
+    SendUWordSentence();
+}
+
+void CMainFrame::SendUWordSentence() {
     CLKView* source = LKView(GetInputView());
     if (!source || !HandleTransLoading()) {
         // Nothing can be sent: the chain ends here.
@@ -197,11 +203,36 @@ void CMainFrame::StartUWordSelection() {
         return;
     }
     SetActiveView(source);
-    const int pos = m_spellRange.m_nSpellPos;
+    int pos = m_spellRange.m_nSpellPos;
     m_nSpellStepStart = pos;
+    // Blank stretches (empty lines, blanks, tabs) hold no words: they are
+    // passed over here, a window at a time, instead of going to the engine
+    // one empty paragraph after the other, so that the search takes time
+    // by the text's length and not by its count of empty lines.
     QString window;
-    m_spellRange.m_nSpellOffset = source->CopyTextFromPosToBuf(window, pos);
-    const int windowStart = pos - m_spellRange.m_nSpellOffset;
+    int offset = source->CopyTextFromPosToBuf(window, pos);
+    const int first = pos;
+    while (pos < m_spellRange.m_nSpellEnd) {
+        int k = offset;
+        while (k < window.size() && window.at(k).isSpace() &&
+               pos + (k - offset) < m_spellRange.m_nSpellEnd)
+            ++k;
+        const int skipped = k - offset;
+        pos += skipped;
+        if (k < window.size() || skipped == 0) {
+            offset = k;
+            break;
+        }
+        offset = source->CopyTextFromPosToBuf(window, pos);
+    }
+    if (pos > first && pos >= m_spellRange.m_nSpellEnd) {
+        // only blanks up to the end: nothing to ask
+        m_spellRange.m_nSpellPos = m_spellRange.m_nSpellSegEnd = m_spellRange.m_nSpellEnd;
+        EndUWordSelection();
+        return;
+    }
+    const int windowStart = pos - offset;
+    m_spellRange.m_nSpellOffset = offset;
     // The table-cell clamp of the segmenter reads the cache of this window.
     if (m_boundaryCache)
         m_boundaryCache->Update(dynamic_cast<IBoundaryView*>(source), m_spellRange.m_nSpellOffset,
@@ -249,7 +280,7 @@ void CMainFrame::EndUWordSelection() {
     const bool advanced = sentenceEnd > m_nSpellStepStart;
     m_spellRange.m_nSpellPos = sentenceEnd;
     if (advanced && m_spellRange.m_nSpellPos < m_spellRange.m_nSpellEnd && !m_bStopSpellCheck) {
-        StartUWordSelection();
+        SendUWordSentence();
         return;
     }
 

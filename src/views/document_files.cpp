@@ -1,5 +1,6 @@
 #include "views/document_files.h"
 
+#include "app/text_view_iface.h"
 #include "controls/make_program_path.h"
 #include "outside/lexstore/lexstore.h"
 #include "outside/lksettings/lksettings.h"
@@ -11,6 +12,7 @@
 #include "platform/res_string.h"
 #include "platform/textctl/converter_process.h"
 #include "platform/textctl/text_control.h"
+#include "platform/textctl/text_format.h"
 #include "platform/work_progress.h"
 
 #include <QApplication>
@@ -27,6 +29,9 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -65,6 +70,8 @@ constexpr int kStrHelpFile = 34001;
 constexpr int kStrPdfNoText = 61531;
 constexpr int kStrPdfNoReader = 61532;
 constexpr int kStrTooLarge = 61561;
+constexpr int kStrCannotHoldAnsi = 61740;
+constexpr int kStrCannotHoldDos = 61741;
 // A load the user cancelled: nothing to tell, nothing changed.
 constexpr int kLoadCancelled = -2;
 constexpr int kHelpFileFormat = 139;
@@ -179,14 +186,15 @@ QString Truncated(const QString& text, int max) {
 }
 
 // Plain text of a file: UTF-8 when the bytes are UTF-8 (with or without a
-// byte-order mark), else the code page of `format`; text to be read as ANSI
-// whose words read right only in code page 850 is DOS text (`format`
-// becomes 3). Each NUL shows as character 2; line ends CR LF (or a lone CR)
-// become paragraph ends.
+// byte-order mark; `format` becomes 7, so that the file is saved as it
+// came), else the code page of `format`; text to be read as ANSI whose
+// words read right only in code page 850 is DOS text (`format` becomes 3). Each NUL shows as
+// character 2; line ends CR LF (or a lone CR) become paragraph ends.
 QString PlainFileText(QByteArray bytes, int& format) {
     bytes.replace('\0', '\x02');
     QString text;
     if (IsUtf8Text(bytes)) {
+        format = kFormatUnicodeText;
         text = QString::fromUtf8(bytes);
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
@@ -270,11 +278,59 @@ private:
     QPointer<QStatusBar> m_bar;
 };
 
-// The text of a view as a plain-text file: ANSI (or OEM for DOS text), each
-// line feed written as CR LF.
-QByteArray PlainFileBytes(const QString& text, int format) {
+// The text of a control as a text file shows it: each paragraph of a list
+// begins with its number or bullet, as it is seen on the screen and printed.
+QString PlainTextWithListLabels(const TextControl* control, int format) {
+    QString text = control->PlainText();
+    std::vector<std::pair<int, QString>> labels;
+    for (QTextBlock b = control->document()->begin(); b.isValid(); b = b.next()) {
+        QTextList* list = b.textList();
+        if (!list)
+            continue;
+        const QTextListFormat lf = list->format();
+        QString label;
+        switch (lf.style()) {
+        case QTextListFormat::ListDisc:
+        case QTextListFormat::ListCircle:
+        case QTextListFormat::ListSquare:
+            // code page 850 has no bullet
+            label = format == kFormatDosText ? QStringLiteral("-") : QString(QChar(0x2022));
+            break;
+        case QTextListFormat::ListDecimal:
+            if (lf.hasProperty(kListStartProperty)) {
+                label = lf.numberPrefix() +
+                        QString::number(lf.intProperty(kListStartProperty) + list->itemNumber(b)) +
+                        (lf.numberSuffix().isEmpty() ? QStringLiteral(".") : lf.numberSuffix());
+                break;
+            }
+            [[fallthrough]];
+        default:
+            label = list->itemText(b);
+            break;
+        }
+        if (!label.isEmpty())
+            labels.emplace_back(b.position(), label + u' ');
+    }
+    for (auto it = labels.rbegin(); it != labels.rend(); ++it)
+        text.insert(it->first, it->second);
+    return text;
+}
+
+// The text as an 8-bit code page writes it, read back: what is lost shows.
+QString ThroughCodePage(const QString& text, int format) {
     QByteArray bytes = ToAnsi(text);
-    if (format == 3)
+    if (format == kFormatDosText) {
+        lexstore::MyCharToOem(bytes);
+        lexstore::MyOemToChar(bytes);
+    }
+    return FromAnsi(bytes);
+}
+
+// The text of a view as a plain-text file: UTF-8 for Unicode text, else ANSI
+// (or OEM for DOS text), each line feed written as CR LF.
+QByteArray PlainFileBytes(const QString& text, int format) {
+    QByteArray bytes = format == kFormatUnicodeText ? text.toUtf8() : ToAnsi(text);
+    if (format == kFormatDosText)
         lexstore::MyCharToOem(bytes);
     QByteArray out;
     out.reserve(bytes.size() + bytes.size() / 16);
@@ -711,8 +767,12 @@ int LoadTextFile(QWidget* owner, TextControl* control, QString& name, int format
             r.initialPath = file;
             r.defaultSuffix = QStringLiteral("RTF");
             const FileDialogAnswer a = RunFileDialog(owner, r);
-            if (!a.accepted)
+            if (!a.accepted) {
+                // nothing was opened: the text and its file stay
+                if (cancelled)
+                    *cancelled = true;
                 return -1;
+            }
             file = a.path;
             format = FileFormatFromExtension(QFileInfo(file).suffix());
             if (a.filterIndex == kOpenFilterDos && format == 2)
@@ -811,7 +871,7 @@ int SaveTextFile(TextControl* control, const QString& path, int format, QString*
         data = t.data;
     } else {
         try {
-            data = PlainFileBytes(control->PlainText(), format);
+            data = PlainFileBytes(PlainTextWithListLabels(control, format), format);
         } catch (const std::bad_alloc&) {
             return kStrFreeMemory;
         }
@@ -895,6 +955,7 @@ void DocumentFiles::OnFileNew() {
         FileSystemModeGuard mode(m_view);
         if (c)
             c->Empty();
+        m_view.NoteNewText();
         m_view.SetPageExtent(true);
         m_view.SetPath(QString());
         m_view.SetFileNameText(FileNameText());
@@ -919,18 +980,22 @@ void DocumentFiles::OnFileNew() {
 }
 
 void DocumentFiles::OnFileOpen() {
+    OpenFile(QString());
+}
+
+int DocumentFiles::OpenFile(const QString& name) {
     FileSystemModeGuard mode(m_view);
     const bool source = m_view.IsSourceView();
     if (source)
         m_view.Frame().RAPInit();
-    const int loaded = LoadFile(true, true, QString());
+    const int loaded = LoadFile(name.isEmpty(), true, name);
     m_view.SetPageExtent(true);
     m_view.FocusControl();
     if (source)
         m_view.Frame().ClearUnknownWords();
     TextControl* c = m_view.Control();
     if (!loaded || !source || !c)
-        return;
+        return loaded;
     const int format = m_view.Format();
     if (format == 5 || format == 1)
         m_view.SetRemovedHyphens(RemoveMarkerChars(c));
@@ -947,6 +1012,7 @@ void DocumentFiles::OnFileOpen() {
         m_view.Frame().ClearSentenceInfo();
     }
     m_view.SetChangeCounter(0);
+    return loaded;
 }
 
 void DocumentFiles::ResetAfterNoLoad() {
@@ -997,6 +1063,7 @@ int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& nam
     m_view.Frame().SetBusyFlags(busy, busyChange);
     m_view.Frame().ToggleControlChars();
     if (format >= 0 && interactive) {
+        m_view.NoteNewText();
         m_view.SetFormat(format);
         m_view.SetPath(path);
         m_view.SetFileNameText(FileNameText());
@@ -1038,13 +1105,18 @@ void DocumentFiles::OnFileSave() {
         return;
     if (m_view.Format() == 6)
         m_view.SetPageExtent(false); // the page set-up's paper, as it is now
+    int format = m_view.Format();
+    if (!SettleTextEncoding(format))
+        return;
     QString reason;
-    const int error = SaveTextFile(c, m_view.Path(), m_view.Format(), &reason);
+    const int error = SaveTextFile(c, m_view.Path(), format, &reason);
     if (error) {
         if (error != kSaveCancelled)
             ShowSaveError(error, reason);
         return;
     }
+    m_view.SetFormat(format);
+    m_view.SetPath(m_view.Path()); // the file now holds this text
     m_view.SetChangeCounter(0);
     if (m_view.IsSourceView())
         m_view.Frame().SetScenarioChanged(1, true);
@@ -1066,10 +1138,19 @@ void DocumentFiles::OnFileSaveAs() {
     if (a.accepted) {
         int format = FileFormatFromExtension(QFileInfo(a.path).suffix());
         // a text name takes the code page of the text filter chosen, else
-        // the one the view had
-        if (format == 2 && (a.filterIndex == kSaveFilterDos ||
-                            (a.filterIndex != kSaveFilterText && m_view.Format() == 3)))
-            format = 3;
+        // the one the view had; a text that was no ANSI text becomes
+        // Unicode text, which holds every character
+        if (format == kFormatAnsiText) {
+            if (a.filterIndex == kSaveFilterDos ||
+                (a.filterIndex != kSaveFilterText && m_view.Format() == kFormatDosText))
+                format = kFormatDosText;
+            else if (m_view.Format() != kFormatAnsiText)
+                format = kFormatUnicodeText;
+        }
+        if (!SettleTextEncoding(format)) {
+            m_view.FocusControl();
+            return;
+        }
         // PDF pages are laid out as in page view
         const bool switchView = format == 6 && m_view.NormalView();
         if (switchView)
@@ -1093,6 +1174,34 @@ void DocumentFiles::OnFileSaveAs() {
         }
     }
     m_view.FocusControl();
+}
+
+bool DocumentFiles::SettleTextEncoding(int& format) {
+    if (format != kFormatAnsiText && format != kFormatDosText)
+        return true;
+    const QString text = PlainTextWithListLabels(m_view.Control(), format);
+    const QString kept = ThroughCodePage(text, format);
+    if (kept == text)
+        return true;
+    // the first few characters that would be lost, so that the user sees
+    // what is meant
+    QString lost;
+    for (qsizetype i = 0; i < text.size() && lost.size() < 8; ++i) {
+        if (text[i] == kept[i] || lost.contains(text[i]))
+            continue;
+        if (text[i].isHighSurrogate() && i + 1 < text.size()) {
+            lost += text.mid(i, 2);
+            ++i;
+            continue;
+        }
+        lost += text[i];
+    }
+    const QString question =
+        ResString(format == kFormatDosText ? kStrCannotHoldDos : kStrCannotHoldAnsi).arg(lost);
+    if (MessageBox(question, Caption(), MB_OKCANCEL | MB_ICONEXCLAMATION, m_view.Owner()) != IDOK)
+        return false;
+    format = kFormatUnicodeText;
+    return true;
 }
 
 int DocumentFiles::SaveToFile(const QString& path) {

@@ -22,7 +22,8 @@ namespace lark {
 class TextControl;
 
 // Format codes (see app/text_view_iface.h DocFormat): 1 RTF, 2 ANSI text,
-// 3 DOS text, 4 HTML, 5 Word, 6 PDF; any other code is plain text as 2.
+// 3 DOS text, 4 HTML, 5 Word, 6 PDF, 7 Unicode (UTF-8) text; any other code
+// is plain text as 2.
 
 // Keeps `code` as the module-wide current format when it lies in 0..9 and
 // returns the current format (1 at start).
@@ -158,6 +159,8 @@ public:
     virtual void SetPageExtent(bool /*repaint*/) {}
     virtual void SetRemovedHyphens(int /*count*/) {}
     virtual void FocusControl() {}
+    // The view holds a new text: one the user opened or a new, empty one.
+    virtual void NoteNewText() {}
     virtual int GuiLang() const { return 0; }
 
     // --- the frame ---
@@ -190,6 +193,9 @@ public:
     int PromptSaveChanges();
     void OnFileNew();
     void OnFileOpen();
+    // File > Open with the file `name` (empty: the open dialog asks); 1 when
+    // it was opened.
+    int OpenFile(const QString& name);
     // 1 when a file was loaded, else 0. `reportErrors` shows a failed load
     // even without questions (a file the view reopens by itself).
     int LoadFile(bool askFormat, bool interactive, const QString& name, bool reportErrors = false);
@@ -206,6 +212,10 @@ public:
 
 private:
     void ResetAfterNoLoad();
+    // A text format that cannot hold every character of the text says so
+    // before anything is written: OK makes `format` Unicode text, Cancel
+    // (false) saves nothing.
+    bool SettleTextEncoding(int& format);
     void ShowSaveError(int id, const QString& reason);
 
     FileViewContext& m_view;

@@ -636,6 +636,10 @@ ILKTextView* CLKView::GetFrameOutputView() const {
 }
 
 void CLKView::SetFilePath(const QString& path) {
+    if (!IsInputView() && !path.isEmpty()) {
+        auto* source = dynamic_cast<CLKView*>(GetFrameInputView());
+        m_nSourceOfFile = source ? source->TextGeneration() : -1;
+    }
     m_strPath = path;
     if (m_fileNamePane) {
         const QString name = path.isEmpty() ? ResString(61228) : path;
@@ -643,6 +647,14 @@ void CLKView::SetFilePath(const QString& path) {
         m_fileNamePane->setText(ResString(IsInputView() ? 61235 : 61236) + name);
         UpdateStatusText();
     }
+}
+
+void CLKView::ForgetFileOfOtherSource() {
+    if (IsInputView() || m_strPath.isEmpty())
+        return;
+    auto* source = dynamic_cast<CLKView*>(GetFrameInputView());
+    if (source && source->TextGeneration() != m_nSourceOfFile)
+        SetFilePath(QString());
 }
 
 // The name after the last separator and before the last dot.

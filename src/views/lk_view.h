@@ -105,6 +105,7 @@ public:
     ViewKind Kind() const override { return m_kind; }
     CView* AsView() override { return this; }
     bool LoadFileByName(const QString& path, bool withQuestions) override;
+    bool OpenFileByName(const QString& path) override;
     void SetControlOptions(int value) override;
     void ActivateControl() override;
     void SetSpeechOut(int on) override;
@@ -154,6 +155,14 @@ public:
     ILKTextView* GetFrameOutputView() const;
     QString GetFilePath() const { return m_strPath; }
     void SetFilePath(const QString& path);
+    // Each new text of the view (opened, new, dropped) counts one up: a
+    // target's file belongs to the source text it was named with.
+    int TextGeneration() const { return m_nTextGeneration; }
+    void NoteNewText() { ++m_nTextGeneration; }
+    // Before a whole-text run: a target file named with another source text
+    // holds that text's translation, and the new one must not be saved over
+    // it; the target then has no file name (Save asks for one).
+    void ForgetFileOfOtherSource();
     QString GetShortFileName() const;
     void SetFileFormat(int format) { m_nFormat = format; }
 
@@ -265,6 +274,8 @@ private:
     qint16 m_nRulerHeight = kRulerHeight;
     int m_nFormat = kFormatRtf;
     QString m_strPath;
+    int m_nTextGeneration = 0;
+    int m_nSourceOfFile = -1; // the source's text generation the target's file was named with
     int m_nChangeCounter = 0;
     QStatusBar* m_fileNameBar = nullptr;
     QLabel* m_fileNamePane = nullptr;

@@ -61,6 +61,7 @@ public:
         if (TextControl* c = m_view->Control())
             c->setFocus();
     }
+    void NoteNewText() override { m_view->NoteNewText(); }
     int GuiLang() const override { return m_view->m_nGuiLang; }
     bool HasParentFrame() const override { return m_view->GetParentFrame() != nullptr; }
     ViewFrameServices& Frame() override {
@@ -97,6 +98,10 @@ bool CLKView::LoadFile(const QString& path, int format) {
 
 bool CLKView::LoadFileByName(const QString& path, bool withQuestions) {
     return DocumentFiles(LKViewFiles::Of(this)).LoadFile(false, withQuestions, path, true) != 0;
+}
+
+bool CLKView::OpenFileByName(const QString& path) {
+    return DocumentFiles(LKViewFiles::Of(this)).OpenFile(path) != 0;
 }
 
 void CLKView::OnFileNew() {

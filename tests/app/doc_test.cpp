@@ -45,7 +45,7 @@ public:
         running = false;
     }
     bool HasAssistantPane() const override { return hasAssistant; }
-    bool AssistantWindowExists() const override { return assistantWindow; }
+    bool AssistantPageVisible() const override { return assistantWindow; }
     void ShowAssistantForClosing() override { ++assistantShown; }
     int CloseMode() const override { return closeMode; }
     void SetCloseMode(int mode) override { closeMode = mode; }

@@ -425,3 +425,29 @@ TEST_F(Assistant, EachOptionChangesTheProgramAndSurvivesARestart) {
 
 } // namespace
 } // namespace lark
+
+namespace lark {
+namespace {
+
+// Closing with a changed text while another pane stands in the assistant's
+// place: the closing page comes up where it is seen, at the first close.
+TEST_F(Assistant, ClosingShowsTheClosingPageWhenItsPaneIsHidden) {
+    frame->OnShowPane(261); // the statistics in the assistant's place
+    QApplication::processEvents();
+    ASSERT_FALSE(frame->AssistantPageVisible());
+    {
+        SystemModeGuard quiet(source);
+        source->Control()->SetText(QStringLiteral("Der Mann ist zu Hause."));
+    }
+    source->SetChangeCounter(3);
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(frame->OnClose());
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->AssistantPageVisible());
+    EXPECT_TRUE(Shown().contains("Close Larkspire"));
+    EXPECT_TRUE(boxes.Boxes().empty()) << "the page asks, not a box";
+    source->SetChangeCounter(0);
+}
+
+} // namespace
+} // namespace lark

@@ -77,6 +77,10 @@ protected:
         source = dynamic_cast<CLKView*>(frame->GetInputView());
         target = dynamic_cast<CLKView*>(frame->GetOutputView());
         ASSERT_TRUE(source && target);
+        // a file named on the command line is checked for unknown words first
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->SpellSearchRunning(); }, 30000));
+        // the commands' states follow the end of the check on the idle timer
+        QTest::qWait(500);
         // The file is read after the window shows, its load holds the
         // commands for its time, and the idle update gives them back.
         QTest::qWait(CommandRegistry::kIdleUpdateMs + 50);

@@ -14,7 +14,9 @@
 #include "views/lk_view.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,6 +88,7 @@ TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
     const int direction = g_nTransDir;
 
     frame->activateWindow();
+    relay32::testing::SetWordDelay(20); // a run long enough to act in its middle
     QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->TransLoop >= 3; }, 120000));
     QTest::keyClicks(source->Control(), QStringLiteral("ZZ"));
@@ -93,6 +96,11 @@ TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
     QTest::mouseClick(source->Control()->viewport(), Qt::LeftButton, {}, inside);
     QTest::keyClicks(source->Control(), QStringLiteral("YY"));
     QTest::keyClicks(target->Control(), QStringLiteral("XX"));
+    // the refused input is told in the status bar, beside the run's texts
+    auto* notice = frame->m_wndStatusBar->findChild<QLabel*>(QStringLiteral("RunInputNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), ResString(61742));
     frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_DIALOG);
     frame->Commands()->Execute(CMainFrame::ID_TRANSDIR_FIRST + (direction == 1 ? 0 : 1));
     EXPECT_EQ(chooserCalls, 0);
@@ -101,6 +109,7 @@ TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
 
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !frame->IsTranslationRunning() && !frame->isbusy; }, 60000));
+    relay32::testing::SetWordDelay(0);
     EXPECT_EQ(source->Control()->PlainText(), before);
     for (const char* typed : {"ZZ", "YY", "XX"})
         EXPECT_FALSE(target->Control()->PlainText().contains(QLatin1String(typed))) << typed;

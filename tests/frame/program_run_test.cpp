@@ -50,8 +50,12 @@ TEST(ProgramRun, CtrlTTranslatesTheTextNamedOnTheCommandLine) {
         // The file stays loaded through the first showing.
         ASSERT_TRUE(source->Control()->PlainText().startsWith(QStringLiteral("Der Mann")));
         EXPECT_EQ(source->FilePath(), path);
-        // Whatever the start-up left to do is done before the keys come.
-        QTest::qWait(50);
+        // Whatever the start-up left to do is done before the keys come:
+        // the file was opened as File > Open opens it, and its automatic
+        // check runs first.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->SpellSearchRunning(); }, 20000));
+        // the commands' states follow the end of the check on the idle timer
+        QTest::qWait(500);
         frame->activateWindow();
         QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor(
@@ -64,7 +68,8 @@ TEST(ProgramRun, CtrlTTranslatesTheTextNamedOnTheCommandLine) {
         EXPECT_TRUE(lines[0].contains(QStringLiteral("{man|husband}")));
         EXPECT_TRUE(lines[0].endsWith(QStringLiteral("at home.")));
         EXPECT_TRUE(lines[1].contains(QStringLiteral("{customer|client|patron}")));
-        EXPECT_TRUE(lines[1].contains(QStringLiteral("has not paid the invoice")))
+        // (the subject areas the automatic check found choose the noun)
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("has not paid the")))
             << lines[1].toStdString();
         app.ExitInstance();
     }
@@ -121,6 +126,28 @@ TEST(ProgramRun, TheWindowIsDrawnBeforeTheCommandLinesFileIsRead) {
     lksettings::_ExitOptionen();
     SetResourceLanguage(ResLanguage::English);
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+class ProgramOpen : public ProgramTest {};
+
+// A file named on the command line opens as File > Open opens it: the
+// automatic check lists its unknown words (the direction its language gives
+// is tested with the load analysis).
+TEST_F(ProgramOpen, AFileOnTheCommandLineOpensAsFileOpenDoes) {
+    const QString path = dir.filePath(QStringLiteral("letter.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Der Kunde hat die Rechnng nicht bezahlt. Das Haus ist gross.\n");
+    }
+    MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(path));
+    EXPECT_EQ(source->FilePath(), path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->SpellSearchRunning(); }, 30000));
+    ASSERT_NE(frame->m_pUnknownWordsDlg, nullptr);
+    EXPECT_TRUE(frame->m_pUnknownWordsDlg->Words().join(u',').contains(QStringLiteral("Rechnng")))
+        << frame->m_pUnknownWordsDlg->Words().join(u',').toStdString();
+    EXPECT_EQ(source->ChangeCounter(), 0);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
 #include "support/test_options.h"
+#include "views/document_files.h"
 #include "views/lk_view.h"
 
 #include <QApplication>
@@ -784,6 +785,58 @@ TEST_F(TransLoop, OverLongSelectionsAreCutBehindASeparator) {
     sel = {0, 100};
     frame->LimitSelectionLength(sel, &length, source);
     EXPECT_EQ(length, 100);
+}
+
+} // namespace
+} // namespace lark
+
+namespace lark {
+namespace {
+
+// The target's file belongs to the source text it was saved with: a
+// whole-text run on another text leaves the target without a name, so that
+// Save asks instead of overwriting the other translation; a run again on the
+// same text keeps it.
+TEST_F(TransLoop, AWholeTextRunOnAnotherSourceLeavesTheTargetUnnamed) {
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const char* text) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    };
+    const QString first = write("first.txt", "Der Mann ist zu Hause.\r\n");
+    const QString other = write("other.txt", "Der Kunde hat bezahlt.\r\n");
+    const QString saved = dir.filePath(QStringLiteral("first-en.rtf"));
+    ASSERT_EQ(source->LoadFile(false, true, first), 1);
+    frame->OnTransAll();
+    WaitForRun();
+    SetFileDialogForTest([&saved](QWidget*, const FileDialogRequest&) {
+        return FileDialogAnswer{true, saved, 0};
+    });
+    target->OnFileSaveAs();
+    SetFileDialogForTest({});
+    ASSERT_EQ(target->GetFilePath(), saved);
+
+    MessageBoxRecorder replace({IDYES});
+    frame->OnTransAll(); // the same text once more
+    WaitForRun();
+    EXPECT_EQ(target->GetFilePath(), saved);
+
+    // (the re-run leaves the source counted as edited, which would ask to
+    // save it first: not what this test is about)
+    source->SetChangeCounter(0);
+    ASSERT_EQ(source->LoadFile(false, true, other), 1);
+    replace.Answer(IDYES);
+    frame->OnTransAll();
+    WaitForRun();
+    EXPECT_TRUE(Text(target).startsWith(QStringLiteral("The customer")))
+        << Text(target).toStdString();
+    EXPECT_TRUE(target->GetFilePath().isEmpty());
+    EXPECT_TRUE(target->FileNameText().contains(ResString(61228))) << "(untitled)";
+    QFile kept(saved);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("man")) << "the first translation stays as saved";
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -150,15 +152,16 @@ TEST_F(TransMark, LoadAnalysisPicksTheDirectionAndAdvisesOnLineBreaks) {
         int analysis;
         int optionValue;
         int direction;
-        QString advice; // empty: none
+        QString advice;                      // empty: none
+        const char* told = "English-German"; // the new direction the status bar names
     };
     const Case cases[] = {
         {10001, 0, 1, ResString(61389)},
         {-9999, 1, 1, ResString(61390)},
-        {10001, 1, 1, {}}, // the option is on already
-        {-9999, 0, 1, {}}, // and off already
-        {5000, 0, 0, {}},  // no finding, no such direction
-        {3, 0, 3, {}},
+        {10001, 1, 1, {}},         // the option is on already
+        {-9999, 0, 1, {}},         // and off already
+        {5000, 0, 0, {}, nullptr}, // no finding, no such direction: nothing to tell
+        {3, 0, 3, {}, "English-Spanish"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.analysis);
@@ -169,8 +172,20 @@ TEST_F(TransMark, LoadAnalysisPicksTheDirectionAndAdvisesOnLineBreaks) {
         lksettings::SetSectionOption(QString::fromLatin1(tonguekit::GetOptionSect(c.direction)),
                                      QStringLiteral("LineBreakEndsSentence"), c.optionValue);
         MessageBoxRecorder boxes;
+        const auto notice = [this] {
+            return frame->m_wndStatusBar->findChild<QLabel*>(QStringLiteral("DirectionNotice"));
+        };
+        if (notice())
+            notice()->hide();
         frame->ApplyLoadAnalysis(c.analysis);
         EXPECT_EQ(g_nTransDir, c.direction);
+        if (c.told) {
+            ASSERT_NE(notice(), nullptr);
+            EXPECT_FALSE(notice()->isHidden());
+            EXPECT_EQ(notice()->text(), ResString(61743).arg(QLatin1String(c.told)));
+        } else {
+            EXPECT_TRUE(!notice() || notice()->isHidden());
+        }
         if (c.advice.isEmpty()) {
             EXPECT_TRUE(boxes.Boxes().empty());
         } else {

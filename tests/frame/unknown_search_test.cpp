@@ -200,5 +200,28 @@ TEST_F(UnknownSearch, LongTextFinishesCanBeStoppedAndKeepsTheWindowResponsive) {
     EXPECT_EQ(frame->isbusy, 0);
 }
 
+// A text with a long stretch of empty lines (the user's file had 240,000):
+// the blank paragraphs hold no words, the search passes over them and ends
+// in the time the words take, and finds and marks the words on both sides;
+// the check leaves the text unchanged (no step to undo, nothing to save).
+TEST_F(UnknownSearch, EmptyLinesArePassedOverAndTheTextStaysUnchanged) {
+    const QString before = QStringLiteral("Der Kunde hat die Rechnng nicht bezahlt.\n");
+    const QString after = QStringLiteral("Das Haus ist gross.\n\n   \n");
+    SetText(source, before + QString(240000, u'\n') + after);
+    source->Control()->document()->clearUndoRedoStacks();
+    source->SetChangeCounter(0);
+    frame->AutoCheckUnknownWords(-1, -1);
+    WaitForEnd();
+    const QString all = dialog->Words().join(u'|');
+    EXPECT_TRUE(all.contains(QStringLiteral("Rechnng"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("gross"))) << all.toStdString();
+    const int gross = int(source->Control()->PlainText().lastIndexOf(QStringLiteral("gross")));
+    EXPECT_TRUE(MarkedWord(gross, 5));
+    EXPECT_TRUE(MarkedWord(int(before.indexOf(QStringLiteral("Rechnng"))), 7));
+    EXPECT_EQ(frame->isbusy, 0);
+    EXPECT_FALSE(source->Control()->document()->isUndoAvailable());
+    EXPECT_EQ(source->ChangeCounter(), 0);
+}
+
 } // namespace
 } // namespace lark

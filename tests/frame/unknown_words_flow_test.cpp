@@ -9,6 +9,7 @@
 #include "outside/lexwright/dict_dialog.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/textctl/text_format.h"
 #include "views/document_files.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace lark {
 namespace {
@@ -123,6 +127,47 @@ TEST_F(UnknownWordsFlow, OpeningATextChecksItUnlessThePreferencesSayNo) {
     QTest::qWait(100);
     EXPECT_TRUE(dialog->Words().isEmpty()) << Entries().toStdString();
     EXPECT_FALSE(source->Control()->HasUnknownWordAt(int(text.indexOf(QStringLiteral("Rechnng")))));
+}
+
+// The marks of the automatic check are no change of the text: after opening
+// the letter the source has nothing to undo, after translating it nothing to
+// save, and the underlined heading is underlined in the target as in the
+// source, not with the marks' wave.
+TEST_F(UnknownWordsFlow, TheChecksMarksChangeNeitherTheSourceNorTheTarget) {
+    QFile letter(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.rtf"));
+    ASSERT_TRUE(letter.open(QIODevice::ReadOnly));
+    const QByteArray original = letter.readAll();
+    const QString path = Write(QStringLiteral("brief.rtf"), original);
+    Open(path);
+    WaitForEnd();
+    ASSERT_FALSE(dialog->Words().isEmpty());
+    const QString text = source->Control()->PlainText();
+    bool marked = false;
+    for (int i = 0; i < text.size() && !marked; ++i)
+        marked = source->Control()->HasUnknownWordAt(i);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(source->ChangeCounter(), 0);
+    EXPECT_EQ(source->Control()->GetUndoKind(), UndoKind::None);
+    EXPECT_FALSE(source->Control()->document()->isUndoAvailable());
+
+    frame->OnTransAll();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 60000));
+    EXPECT_EQ(source->ChangeCounter(), 0);
+    QTextDocument* translated = target->Control()->document();
+    const QTextBlock heading = translated->find(QStringLiteral("2025-017")).block();
+    ASSERT_TRUE(heading.isValid()) << translated->toPlainText().left(300).toStdString();
+    for (auto it = heading.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (it.fragment().text().trimmed().isEmpty())
+            continue;
+        EXPECT_EQ(f.underlineStyle(), QTextCharFormat::SingleUnderline)
+            << it.fragment().text().toStdString();
+        EXPECT_FALSE(f.hasProperty(kUnknownWordProperty));
+    }
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), original);
 }
 
 TEST_F(UnknownWordsFlow, ShowReplaceDeleteAndDeleteAllWorkOnTheFoundWords) {

@@ -590,3 +590,27 @@ TEST_F(LetterAlternatives, TheSampleLetterHasFewGroupsAndIsCleanAfterErasing) {
 
 } // namespace
 } // namespace lark
+
+namespace lark {
+namespace {
+
+// The statistics count the translation as it reads: the groups of word
+// alternatives are no words of it.
+TEST_F(WordAlternatives, StatisticsCountTheTargetWithoutTheGroups) {
+    ASSERT_NE(frame->m_pStatDlg, nullptr);
+    frame->m_pStatDlg->ResetCounters();
+    frame->m_pStatDlg->SetRecording(true);
+    TranslateAll(QStringLiteral("Der Kunde hat bezahlt."));
+    const QString text = Text(target);
+    ASSERT_TRUE(text.contains(u'{')) << text.toStdString();
+    QString read = text;
+    read.remove(QRegularExpression(QStringLiteral("\\s*\\{[^}]*\\}")));
+    read = read.trimmed();
+    const StatCounters& counted = frame->m_pStatDlg->Counters();
+    EXPECT_EQ(counted.targetWords, int(read.split(u' ', Qt::SkipEmptyParts).size()))
+        << read.toStdString();
+    EXPECT_EQ(counted.targetChars, int(read.size())) << read.toStdString();
+}
+
+} // namespace
+} // namespace lark

@@ -1,5 +1,6 @@
 #include "fake_file_view.h"
 
+#include "platform/codepage.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/converter_process.h"
@@ -203,7 +204,7 @@ TEST(DocumentLoad, SamplesOpenInTheirFormats) {
         {"manual-en.rtf", 1, "\u00b0"},
         {"manual-en-ansi.txt", 2, "\u00b0"},
         {"manual-en.html", 4, "\u00b0"},
-        {"long-de.txt", 2, "Das neue Ger\u00e4t ist leichter"},
+        {"long-de.txt", 7, "Das neue Ger\u00e4t ist leichter"}, // UTF-8
     };
     for (const LoadCase& c : cases) {
         FakeView v;
@@ -230,14 +231,15 @@ TEST(DocumentLoad, PlainTextIsUtf8WhenItDecodesElseItsCodePage) {
         const char* text;
         int used;
     };
+    // UTF-8 text is Unicode text (7), saved as it came
     const Case cases[] = {
-        {"Das Ger\xC3\xA4t", 2, "Das Ger\u00e4t", 2},
+        {"Das Ger\xC3\xA4t", 2, "Das Ger\u00e4t", 7},
         {"\xEF\xBB\xBF"
          "Das Ger\xC3\xA4t",
-         2, "Das Ger\u00e4t", 2}, // mark dropped
+         2, "Das Ger\u00e4t", 7}, // mark dropped
         {"Gr\xC3\xB6\xC3\x9F"
          "e",
-         3, "Gr\u00f6\u00dfe", 3},                // UTF-8 before DOS
+         3, "Gr\u00f6\u00dfe", 7},                // UTF-8 before DOS
         {"Das Ger\xE4t", 2, "Das Ger\u00e4t", 2}, // Windows-1252
         {"Gr\xC3", 2, "Gr\u00c3", 2},             // a cut sequence
         {"Gr\x94\xE1"
@@ -522,7 +524,7 @@ TEST(DocumentCommands, EverySampleOpensByNameAndEachFormatComesBack) {
         {Sample("geschaeftsbrief.html"), 4, "M\u00fcller & S\u00f6hne GmbH"},
         {Sample("geschaeftsbrief-ansi.txt"), 2, "80331 M\u00fcnchen"},
         {Sample("geschaeftsbrief-dos.txt"), 3, "80331 M\u00fcnchen"},
-        {Sample("long-de.txt"), 2, "Das neue Ger\u00e4t"},
+        {Sample("long-de.txt"), 7, "Das neue Ger\u00e4t"},
         {Sample("long-de.rtf"), 1, "Das neue Ger\u00e4t"},
         {Sample("manual-en.rtf"), 1, "\u00b0"},
         {Sample("manual-en.doc"), 5, "\u00b0", word},
@@ -855,11 +857,13 @@ TEST(DocumentCommands, SaveAsPreselectsTheFormatsFilterAndTakesTheNewFormat) {
         int newFormat;
     };
     // The list offers every format the program writes; a text name takes
-    // the code page of the chosen text filter, else the view's.
+    // the code page of the chosen text filter, else the view's; a text that
+    // was no ANSI text becomes Unicode text (7).
     const Case cases[] = {
         {1, 0, "a.rtf", 0, 1}, {2, 1, "a.txt", 0, 2}, {3, 2, "a.txt", 0, 3},  {3, 2, "a.ans", 7, 3},
-        {5, 3, "a.foo", 7, 2}, {6, 6, "a.rtf", 0, 1}, {4, 5, "a.htm", 5, 4},  {3, 2, "a.rtf", 0, 1},
-        {2, 1, "a.txt", 2, 3}, {3, 2, "a.txt", 1, 2}, {1, 0, "a.html", 5, 4},
+        {5, 3, "a.foo", 7, 7}, {6, 6, "a.rtf", 0, 1}, {4, 5, "a.htm", 5, 4},  {3, 2, "a.rtf", 0, 1},
+        {2, 1, "a.txt", 2, 3}, {3, 2, "a.txt", 1, 7}, {1, 0, "a.html", 5, 4}, {1, 0, "a.txt", 1, 7},
+        {7, 1, "b.txt", 1, 7},
     };
     for (const Case& c : cases) {
         FakeView v;
@@ -1241,4 +1245,132 @@ TEST(DocumentLoad, WordConverterShowsWhyItFailedAndCanBeCancelled) {
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(v.control->PlainText(), QStringLiteral("Text"));
     EXPECT_EQ(ReadAll(saved), QByteArray("old file"));
+}
+
+// A text file is saved in the encoding it came in; a format that cannot hold
+// a character says so first and offers Unicode text; nothing is lost
+// without a word.
+TEST(DocumentSave, TextFilesKeepTheirEncodingAndAskBeforeLosingCharacters) {
+    QTemporaryDir dir;
+    const QByteArray utf8 =
+        QStringLiteral("\u0141\u00f3d\u017a \u2192 Krak\u00f3w\r\nzwei\r\n").toUtf8();
+    struct Case {
+        const char* what;
+        QByteArray file; // the file as opened (".txt")
+        QString typed;   // appended to the text before Ctrl+S
+        std::vector<int> answers;
+        int boxes; // questions asked
+        int formatAfter;
+        QByteArray saved; // the file after the save
+    };
+    const Case cases[] = {
+        {"UTF-8 stays UTF-8", utf8, QString(), {}, 0, 7, utf8},
+        {"ANSI that stays ANSI",
+         "Gr\xFC\xDF"
+         "e\r\n",
+         QStringLiteral("!"),
+         {},
+         0,
+         2,
+         "Gr\xFC\xDF"
+         "e\r\n!"},
+        {"ANSI, the user takes Unicode",
+         "Gr\xFC\xDF"
+         "e\r\n",
+         QStringLiteral("\u0141"),
+         {IDOK},
+         1,
+         7,
+         QStringLiteral("Gr\u00fc\u00dfe\r\n\u0141").toUtf8()},
+        {"ANSI, the user cancels",
+         "Gr\xFC\xDF"
+         "e\r\n",
+         QStringLiteral("\u0141"),
+         {IDCANCEL},
+         1,
+         2,
+         "Gr\xFC\xDF"
+         "e\r\n"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("t.txt"));
+        ASSERT_TRUE(WriteFile(path, c.file));
+        FakeView v;
+        MessageBoxRecorder boxes;
+        for (int a : c.answers)
+            boxes.Answer(a);
+        ASSERT_EQ(DocumentFiles(v).LoadFile(false, true, path), 1) << c.what;
+        if (!c.typed.isEmpty()) {
+            v.control->SetSelection({-1, -1});
+            v.control->ReplaceSelection(c.typed);
+            v.changes = 3;
+        }
+        DocumentFiles(v).OnFileSave();
+        EXPECT_EQ(int(boxes.Boxes().size()), c.boxes) << c.what;
+        if (c.boxes > 0) {
+            EXPECT_TRUE(boxes.Boxes()[0].text.contains(c.typed)) << "names what would be lost";
+            EXPECT_EQ(v.changes, c.formatAfter == 7 ? 0 : 3) << c.what;
+        }
+        EXPECT_EQ(v.format, c.formatAfter) << c.what;
+        EXPECT_EQ(ReadAll(path), c.saved) << c.what;
+    }
+
+    // A DOS text asks too; a new text file from a formatted text is Unicode.
+    {
+        FakeView v;
+        v.format = 3;
+        v.path = dir.filePath(QStringLiteral("dos.txt"));
+        v.control->SetText(QStringLiteral("5 \u20ac"));
+        MessageBoxRecorder boxes({IDOK});
+        DocumentFiles(v).OnFileSave();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(ReadAll(v.path), QByteArray("5 \xE2\x82\xAC"));
+    }
+    {
+        ScriptedFileDialog dialog;
+        FakeView v;
+        v.format = 1;
+        v.control->SetText(QStringLiteral("\u0141\u00f3d\u017a"));
+        dialog.answer = {true, dir.filePath(QStringLiteral("new.txt")), 1};
+        MessageBoxRecorder boxes;
+        DocumentFiles(v).OnFileSaveAs();
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(v.format, 7);
+        EXPECT_EQ(ReadAll(v.path), QStringLiteral("\u0141\u00f3d\u017a").toUtf8());
+    }
+}
+
+// Numbers and bullets of lists are part of the text a text file gets.
+TEST(DocumentSave, TextFilesWriteListNumbersAndBullets) {
+    QTemporaryDir dir;
+    FakeView v;
+    QString name = Sample("geschaeftsbrief.rtf");
+    ASSERT_EQ(LoadTextFile(nullptr, v.control, name, 1, 61231, QString(), false), 1);
+    v.control->SetSelection({-1, -1});
+    v.control->ReplaceSelection(QStringLiteral("\nPunkt"));
+    v.control->SetNumbering({Numbering::Bullet, 1, 1, false});
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    for (int format : {2, 7}) {
+        ASSERT_EQ(SaveTextFile(v.control, out, format), 0);
+        const QString text = format == 7 ? QString::fromUtf8(ReadAll(out)) : FromAnsi(ReadAll(out));
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\n1. Das Angebot"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\n3. Bei Abnahme")));
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\n\u2022 Punkt")));
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\nBitte beachten"))) << "no label elsewhere";
+    }
+}
+
+// A cancelled open dialog changes nothing: the view keeps its file's name.
+TEST(DocumentCommands, CancelledOpenKeepsTheFileName) {
+    ScriptedFileDialog dialog;
+    dialog.answer = {false, QString(), 0};
+    FakeView v;
+    v.path = QStringLiteral("/x/brief.rtf");
+    v.fileNameText = QStringLiteral("Source Text - /x/brief.rtf");
+    v.control->SetText(QStringLiteral("kept"));
+    DocumentFiles(v).OnFileOpen();
+    EXPECT_EQ(dialog.requests.size(), 1);
+    EXPECT_EQ(v.path, QStringLiteral("/x/brief.rtf"));
+    EXPECT_EQ(v.fileNameText, QStringLiteral("Source Text - /x/brief.rtf"));
+    EXPECT_EQ(v.control->PlainText(), QStringLiteral("kept"));
 }

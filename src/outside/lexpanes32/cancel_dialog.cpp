@@ -3,6 +3,8 @@
 #include "outside/lexpanes32/lexpanes32.h"
 #include "platform/res_string.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -18,6 +20,8 @@ namespace {
 
 // Shortest time between two drawings of the dialog during a run.
 constexpr int kRepaintIntervalMs = 100;
+// The lines the sentence is shown in; a longer one ends in an ellipsis.
+constexpr int kSentenceLines = 3;
 
 lark::ResLanguage LanguageOf(int guiLang) {
     switch (guiLang) {
@@ -77,14 +81,18 @@ CancelDialog::CancelDialog(int guiLang, int translator, QWidget* frame)
     setObjectName(QStringLiteral("CancelDlg"));
     setModal(false);
     setWindowTitle(Text(61392, guiLang, "Cancel translation"));
-    // What changes during a run stands on a panel of its own, whose drawing
-    // can wait (a window whose drawing waited did not always draw again).
+    // What changes during a run stands on a panel of its own.
     body_ = new QWidget(this);
     number_ = new QLabel(body_);
     sentence_ = new QLabel(body_);
     sentence_->setTextFormat(Qt::PlainText); // the sentence is text, never markup
     sentence_->setWordWrap(true);
     sentence_->setMinimumWidth(360);
+    // Room for a few lines from the start: a long sentence wraps inside it
+    // instead of being cut at top and bottom, and the dialog is not laid out
+    // again for each sentence.
+    sentence_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    sentence_->setMinimumHeight(kSentenceLines * sentence_->fontMetrics().lineSpacing() + 2);
     progress_ = new QProgressBar(body_);
     progress_->setTextVisible(false);
     progress_->hide(); // until the run's length is known
@@ -109,8 +117,11 @@ CancelDialog::CancelDialog(int guiLang, int translator, QWidget* frame)
 // than anyone reads them, and drawing the dialog for each one cost more than
 // translating it; so did laying out the word-wrapped sentence for each one.
 // The texts change at once (the sentence's label when the dialog is drawn,
-// Sentence() at once); the dialog is drawn at most every kRepaintIntervalMs,
-// the last state always.
+// Sentence() at once); the window's drawing of its changes waits, so that it
+// is drawn at most every kRepaintIntervalMs, the last state always. Only
+// the drawing of changes waits, whole: whatever else makes the window draw
+// (it is uncovered, say) draws all of it as it stands, never a part left
+// blank.
 void CancelDialog::HoldPainting() {
     if (held_)
         return;
@@ -119,19 +130,43 @@ void CancelDialog::HoldPainting() {
         return;
     }
     held_ = true;
-    body_->setUpdatesEnabled(false);
     const int wait = int(std::max<qint64>(1, kRepaintIntervalMs - painted_.elapsed()));
     QTimer::singleShot(wait, this, [this] {
         held_ = false;
         ShowSentence();
-        body_->setUpdatesEnabled(true); // draws the panel as it stands now
+        // at once: the drawing asked for while it waited is done here
+        repaint();
         painted_.start();
     });
 }
 
+bool CancelDialog::event(QEvent* e) {
+    // the window's drawing of what changed, asked for while drawing waits
+    if (e->type() == QEvent::UpdateRequest && held_)
+        return true;
+    return QDialog::event(e);
+}
+
 void CancelDialog::ShowSentence() {
-    if (sentence_->text() != sentence_text_)
-        sentence_->setText(sentence_text_);
+    QString shown = sentence_text_;
+    // a sentence longer than the label's lines is cut at a word, with an
+    // ellipsis, rather than at the label's edges
+    const int width = std::max(sentence_->width(), sentence_->minimumWidth());
+    const int room = kSentenceLines * sentence_->fontMetrics().lineSpacing();
+    const QFontMetrics fm = sentence_->fontMetrics();
+    const auto height = [&fm, width](const QString& text) {
+        return fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
+    };
+    if (height(shown) > room) {
+        int keep = int(shown.size());
+        while (keep > 0 && height(shown.left(keep) + QChar(0x2026)) > room) {
+            const int blank = int(shown.lastIndexOf(u' ', keep - 1));
+            keep = blank > 0 ? blank : keep * 3 / 4;
+        }
+        shown = shown.left(keep) + QChar(0x2026);
+    }
+    if (sentence_->text() != shown)
+        sentence_->setText(shown);
 }
 
 void CancelDialog::SetSentNo(int n) {

@@ -42,6 +42,7 @@ signals:
 
 protected:
     void reject() override; // Escape and the window's close box cancel the run
+    bool event(QEvent* e) override;
 
 private:
     void HoldPainting();

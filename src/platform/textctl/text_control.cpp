@@ -15,9 +15,11 @@
 #include <QGraphicsTextItem>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -88,6 +90,7 @@ protected:
         owner_->PaintShownMarks(painter, false);
         QGraphicsTextItem::paint(painter, option, widget);
         owner_->PaintShownMarks(painter, true);
+        owner_->PaintUnknownMarks(painter, option->exposedRect);
         if (showControlChars)
             PaintControlChars(painter);
     }
@@ -230,6 +233,8 @@ void TextControl::OnContentsChange(int position, int removed, int added) {
         return;
     if (added != removed && !pendingFields_.empty())
         ShiftPendingFields(position, removed, added);
+    if (added != removed && !unknownMarks_.empty())
+        ShiftUnknownMarks(position, removed, added);
     if (added != removed || doc_->characterAt(position) != QChar()) {
         if (added > removed)
             lastEdit_ = UndoKind::Insertion;
@@ -923,16 +928,6 @@ bool TextControl::InsertSelectionOf(const TextControl& source) {
 // ---------------------------------------------------------------------------
 // character format
 
-namespace {
-// An underline of the text itself, not the unknown-word mark.
-bool RealUnderline(const QTextCharFormat& f) {
-    if (!f.boolProperty(kUnknownWordProperty))
-        return f.fontUnderline();
-    return f.underlineStyle() == QTextCharFormat::SingleUnderline ||
-           f.intProperty(kSavedUnderlineProperty) == QTextCharFormat::SingleUnderline;
-}
-} // namespace
-
 quint32 TextControl::CharAttributes() const {
     const QTextCursor c = ItemCursor();
     if (!c.hasSelection()) {
@@ -942,15 +937,16 @@ quint32 TextControl::CharAttributes() const {
             a |= kAttrBold;
         if (f.fontItalic())
             a |= kAttrItalic;
-        if (RealUnderline(f))
+        if (f.fontUnderline())
             a |= kAttrUnderline;
         if (f.fontStrikeOut())
             a |= kAttrStrike;
-        if (f.boolProperty(kUnknownWordProperty))
+        // the character the caret stands behind, whose format the caret has
+        if (c.position() > 0 && HasUnknownWordAt(c.position() - 1))
             a |= kAttrUnknownWord;
         return a;
     }
-    int counts[5] = {0, 0, 0, 0, 0};
+    int counts[4] = {0, 0, 0, 0};
     int total = 0;
     const int s = c.selectionStart(), e = c.selectionEnd();
     for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
@@ -964,9 +960,8 @@ quint32 TextControl::CharAttributes() const {
             total += n;
             counts[0] += f.fontWeight() >= QFont::DemiBold ? n : 0;
             counts[1] += f.fontItalic() ? n : 0;
-            counts[2] += RealUnderline(f) ? n : 0;
+            counts[2] += f.fontUnderline() ? n : 0;
             counts[3] += f.fontStrikeOut() ? n : 0;
-            counts[4] += f.boolProperty(kUnknownWordProperty) ? n : 0;
         }
     }
     if (total == 0)
@@ -981,7 +976,10 @@ quint32 TextControl::CharAttributes() const {
         else if (counts[i] > 0)
             result |= mixed[i];
     }
-    if (counts[4] > 0)
+    auto it = unknownMarks_.upper_bound(s);
+    if (it != unknownMarks_.begin() && std::prev(it)->second > s)
+        result |= kAttrUnknownWord;
+    else if (it != unknownMarks_.end() && it->first < e)
         result |= kAttrUnknownWord;
     return result;
 }
@@ -989,7 +987,8 @@ quint32 TextControl::CharAttributes() const {
 bool TextControl::HasUnknownWordAt(int position) const {
     if (position < 0 || position >= TextLength())
         return false;
-    return RangeCursor(position, position + 1).charFormat().boolProperty(kUnknownWordProperty);
+    auto it = unknownMarks_.upper_bound(position);
+    return it != unknownMarks_.begin() && std::prev(it)->second > position;
 }
 
 void TextControl::MergeFormat(const QTextCharFormat& format) {
@@ -1039,51 +1038,120 @@ void TextControl::ChangeCharAttributes(quint32 change) {
     MergeFormat(f);
 }
 
-// The mark is drawn as a red wave; the underline it covers is kept aside and
-// comes back when the mark goes.
 void TextControl::SetUnknownWordMark(int start, int end, bool on) {
-    FormatOnly formatOnly(formatDepth_);
     const int length = TextLength();
     auto fix = [length](int v) { return v < 0 || v > length ? length : v; };
     const int s = std::min(fix(start), fix(end)), e = std::max(fix(start), fix(end));
-    {
-        Internal in(internalDepth_);
-        QTextCursor edit(doc_);
-        edit.beginEditBlock();
-        std::vector<std::pair<int, int>> spans;
-        for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next())
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fr = it.fragment();
-                const int a = std::max(s, fr.position());
-                const int z = std::min(e, fr.position() + fr.length());
-                if (a < z)
-                    spans.emplace_back(a, z);
-            }
-        for (auto [a, z] : spans) {
-            QTextCursor r = RangeCursor(a, z);
-            QTextCharFormat cf = r.charFormat();
-            const bool marked = cf.boolProperty(kUnknownWordProperty);
-            if (on && !marked) {
-                cf.setProperty(kSavedUnderlineProperty, int(cf.underlineStyle()));
-                cf.setProperty(kUnknownWordProperty, true);
-                cf.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-                cf.setUnderlineColor(Qt::red);
-            } else if (!on && marked) {
-                const auto saved =
-                    QTextCharFormat::UnderlineStyle(cf.intProperty(kSavedUnderlineProperty));
-                if (cf.underlineStyle() == QTextCharFormat::WaveUnderline)
-                    cf.setUnderlineStyle(saved);
-                cf.clearProperty(kUnknownWordProperty);
-                cf.clearProperty(kSavedUnderlineProperty);
-                cf.clearProperty(QTextFormat::TextUnderlineColor);
-            } else {
-                continue;
-            }
-            r.setCharFormat(cf);
+    if (s >= e)
+        return;
+    int from = s, to = e;
+    // the spans that overlap or touch [s, e)
+    auto first = unknownMarks_.upper_bound(s);
+    if (first != unknownMarks_.begin() && std::prev(first)->second >= s)
+        --first;
+    auto last = first;
+    std::vector<std::pair<int, int>> kept;
+    bool changed = false;
+    for (; last != unknownMarks_.end() && last->first <= e; ++last) {
+        const int a = last->first, z = last->second;
+        if (on) {
+            from = std::min(from, a);
+            to = std::max(to, z);
+            changed |= a > s || z < e;
+        } else {
+            if (a < s)
+                kept.emplace_back(a, s);
+            if (z > e)
+                kept.emplace_back(e, z);
+            changed |= a < e && z > s;
         }
-        edit.endEditBlock();
     }
-    Flush();
+    if (on)
+        changed |= first == last;
+    if (!changed)
+        return;
+    unknownMarks_.erase(first, last);
+    if (on)
+        unknownMarks_.emplace(from, to);
+    for (auto [a, z] : kept)
+        unknownMarks_.emplace(a, z);
+    item_->update();
+}
+
+// The marks follow the text: a span behind the edit moves with it, one the
+// edit removes goes, and text typed inside a marked word is part of it.
+void TextControl::ShiftUnknownMarks(int position, int removed, int added) {
+    const int delta = added - removed;
+    const int cut = position + removed;
+    std::map<int, int> moved;
+    auto it = unknownMarks_.upper_bound(position);
+    if (it != unknownMarks_.begin() && std::prev(it)->second > position)
+        --it;
+    for (auto keep = it; keep != unknownMarks_.end(); ++keep) {
+        int a = keep->first, z = keep->second;
+        if (a >= cut) {
+            a += delta;
+            z += delta;
+        } else if (a >= position) { // starts inside the removed text
+            a = position + added;
+            z = z <= cut ? a : z + delta;
+        } else if (z > position) { // starts before the edit
+            z = z <= cut ? position : z + delta;
+        }
+        if (a < z)
+            moved.emplace(a, z);
+    }
+    unknownMarks_.erase(it, unknownMarks_.end());
+    unknownMarks_.merge(moved);
+}
+
+// A red wave under each marked span that lies in the exposed area.
+void TextControl::PaintUnknownMarks(QPainter* painter, const QRectF& exposed) const {
+    if (unknownMarks_.empty())
+        return;
+    auto* layout = doc_->documentLayout();
+    QPen pen(QColor(Qt::red));
+    pen.setWidthF(1.0);
+    painter->save();
+    painter->setPen(pen);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    for (auto it = unknownMarks_.begin(); it != unknownMarks_.end(); ++it) {
+        const int a = it->first, z = it->second;
+        QTextBlock b = doc_->findBlock(a);
+        bool below = false;
+        for (; b.isValid() && b.position() < z; b = b.next()) {
+            const QRectF box = layout->blockBoundingRect(b);
+            if (box.top() > exposed.bottom()) {
+                below = true;
+                break;
+            }
+            QTextLayout* tl = b.layout();
+            if (!tl || tl->lineCount() == 0 || box.bottom() < exposed.top())
+                continue;
+            const int from = std::max(a, b.position()) - b.position();
+            const int to = std::min(z, b.position() + b.length() - 1) - b.position();
+            for (int l = 0; l < tl->lineCount(); ++l) {
+                const QTextLine line = tl->lineAt(l);
+                const int ls = std::max(from, line.textStart());
+                const int le = std::min(to, line.textStart() + line.textLength());
+                if (ls >= le)
+                    continue;
+                const qreal x0 = box.left() + line.cursorToX(ls);
+                const qreal x1 = box.left() + line.cursorToX(le);
+                const qreal y = box.top() + line.y() + line.ascent() + 2;
+                QPainterPath wave(QPointF(std::min(x0, x1), y));
+                bool up = true;
+                for (qreal x = std::min(x0, x1) + 2; x <= std::max(x0, x1) + 0.5; x += 2) {
+                    wave.lineTo(x, up ? y - 1.5 : y);
+                    up = !up;
+                }
+                painter->drawPath(wave);
+            }
+        }
+        if (below)
+            break;
+    }
+    painter->restore();
 }
 
 FontInfo TextControl::Font() const {

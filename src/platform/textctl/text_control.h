@@ -237,8 +237,14 @@ public:
     void ChangeCharAttributes(quint32 change);
     // The unknown-word mark put on or taken off [start, end) (-1: the end of
     // the text) as ChangeCharAttributes does it on a selection; the selection
-    // stays where it is.
+    // stays where it is. The marks are drawn over the text and kept beside
+    // the document: they are no format of the text, no step of undo and no
+    // change, and they never reach a saved file, a copy or another control.
+    // They move with edits of the text; text typed inside a marked word is
+    // marked, text typed at its edges is not.
     void SetUnknownWordMark(int start, int end, bool on);
+    // The marked spans [start, end), in order.
+    const std::map<int, int>& UnknownWordMarks() const { return unknownMarks_; }
     FontInfo Font() const;
     void SetFont(const QString& face, int points); // empty face / 0 leaves it
     QColor TextColor() const;                      // invalid when mixed
@@ -427,6 +433,8 @@ private:
     void SettleFields() const;
     int InsertFieldSpan(int s, int e, quint32 number, bool later);
     void ShiftPendingFields(int position, int removed, int added);
+    void ShiftUnknownMarks(int position, int removed, int added);
+    void PaintUnknownMarks(QPainter* painter, const QRectF& exposed) const;
 
     QTextDocument* doc_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
@@ -449,6 +457,7 @@ private:
         int start = 0, end = 0;
     };
     std::vector<PendingField> pendingFields_;
+    std::map<int, int> unknownMarks_; // start -> end, disjoint and not touching
     QColor paper_ = Qt::white;
     QSizeF docSize_; // as far as the layout has got
     Selection lastSel_{};

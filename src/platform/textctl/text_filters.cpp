@@ -250,6 +250,7 @@ void TextControl::AdoptContent(std::unique_ptr<QTextDocument> staged) {
     delete old;
     pendingFields_.clear(); // marks waiting for the old text go with it
     shownMarks_.clear();
+    unknownMarks_.clear();
     displayBreaks_ = 0;
     textPending_ = true;
     NoteCaret(true);

@@ -40,40 +40,39 @@ bool IsWordLetter(QChar c) {
 }
 
 int MarkWordsInText(TextControl& control, const QStringList& words, int start, int end, bool on) {
-    const QString text = control.PlainText();
-    if (end < 0 || end > text.size())
-        end = int(text.size());
-    start = std::max(0, start);
-    const Selection saved = control.GetSelection();
+    const int length = control.TextLength();
+    if (end < 0 || end > length)
+        end = length;
+    start = std::clamp(start, 0, end);
+    // Only the range and the letter before it are read: a sentence of a
+    // long text must not cost the whole text.
+    const int from = std::max(0, start - 1);
+    const QString text = control.TextRange(from, end - from);
+    const int rangeEnd = end - from;
     int changed = 0;
     for (const QString& word : words) {
         if (word.isEmpty())
             continue;
-        int pos = start;
+        int pos = start - from;
         while (true) {
             const int hit = int(text.indexOf(word, pos));
             const int behind = hit + int(word.size());
-            if (hit < 0 || behind > end)
+            if (hit < 0 || behind > rangeEnd)
                 break;
-            const bool startsWord = hit == 0 || !IsWordLetter(text.at(hit - 1));
-            const bool endsWord = behind == end || !IsWordLetter(text.at(behind));
+            const bool startsWord = hit + from == 0 || !IsWordLetter(text.at(hit - 1));
+            const bool endsWord = behind == rangeEnd || !IsWordLetter(text.at(behind));
             if (startsWord && endsWord) {
-                control.SetSelection({hit, behind});
-                control.ChangeCharAttributes(on ? kUnknownWordOn : kUnknownWordOff);
+                control.SetUnknownWordMark(hit + from, behind + from, on);
                 ++changed;
             }
             pos = behind;
         }
     }
-    control.SetSelection(saved);
     return changed;
 }
 
 void UnmarkWholeText(TextControl& control) {
-    const Selection saved = control.GetSelection();
-    control.SetSelection({0, control.TextLength()});
-    control.ChangeCharAttributes(kUnknownWordOff);
-    control.SetSelection(saved);
+    control.SetUnknownWordMark(0, -1, false);
 }
 
 } // namespace lark

@@ -4,12 +4,14 @@
 #include "outside/relay32/test_receiver.h"
 
 #include <QElapsedTimer>
+#include <QExposeEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using lexpanes32::CancelDialog;
 
@@ -255,4 +257,55 @@ TEST_F(SubjectAreaNames, KnownKeysByTheirNameOthersAsTheyAre) {
     EXPECT_EQ(name, QStringLiteral("astro"));
     EXPECT_EQ(lexpanes32::SAInternToExtern(1, -7, QStringLiteral("tech"), name), 0);
     EXPECT_EQ(name, QStringLiteral("tech"));
+}
+
+// While the drawing of changes waits, a drawing for any other reason (the
+// window uncovered) draws the whole dialog: the number, the sentence and the
+// bar, never a blank panel. A sentence of two lines shows whole; a very long
+// one is cut at a word with an ellipsis, inside the label.
+TEST(CancelDialog, EveryDrawingShowsItAllAndLongSentencesFit) {
+    QWidget frame;
+    QWidget* w = lexpanes32::CreateCancelDlg(1, 0, &frame, 5);
+    auto* d = qobject_cast<CancelDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    lexpanes32::SetSentTotal(w, 40);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(150);
+    QLabel* number = nullptr;
+    QLabel* sentence = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        (l->text().startsWith(QStringLiteral("Translating")) ? number : sentence) = l;
+    ASSERT_TRUE(number && sentence);
+    PaintCounter numberPaints, barPaints;
+    number->installEventFilter(&numberPaints);
+    d->ProgressBar()->installEventFilter(&barPaints);
+
+    lexpanes32::SetSentNo(w, 2);
+    lexpanes32::SetSentNo(w, 3); // within the interval: its drawing waits
+    ASSERT_TRUE(d->DrawingHeld());
+    const int numberBefore = numberPaints.paints, barBefore = barPaints.paints;
+    QExposeEvent uncovered{QRegion(w->rect())}; // the window uncovered on the screen
+    QCoreApplication::sendEvent(w->windowHandle(), &uncovered);
+    EXPECT_GT(numberPaints.paints, numberBefore) << "the number is drawn";
+    EXPECT_GT(barPaints.paints, barBefore) << "the bar is drawn";
+
+    const QString two = QStringLiteral(
+        "Die Maschine muss vor der ersten Inbetriebnahme gründlich gereinigt und danach an "
+        "einem trockenen Ort gelagert werden.");
+    const QString huge = (two + u' ').repeated(6).trimmed();
+    for (const QString& text : {two, huge}) {
+        lexpanes32::SetSentence(w, text);
+        QTest::qWait(150);
+        ASSERT_FALSE(d->DrawingHeld());
+        EXPECT_EQ(d->Sentence(), text);
+        EXPECT_GE(sentence->height(), sentence->heightForWidth(sentence->width()))
+            << "all lines of the label fit: " << sentence->text().toStdString();
+        if (text == two) {
+            EXPECT_EQ(sentence->text(), two);
+        } else {
+            EXPECT_TRUE(sentence->text().endsWith(QChar(0x2026)));
+        }
+    }
+    lexpanes32::DestroyCancelDlg(w);
+    DeleteLater();
 }

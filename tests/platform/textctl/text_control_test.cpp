@@ -939,3 +939,90 @@ TEST_F(TextControlTest, RangeCallsMarkAsSelectionCallsDo) {
 }
 
 } // namespace lark
+
+namespace lark {
+
+// The unknown-word marks are drawn over the text: setting and clearing them
+// leaves the document as it was (formats, undo, changed flag, saved file,
+// notices), a real underline under a mark stays the text's, and the marks
+// follow edits of the text.
+TEST_F(TextControlTest, UnknownWordMarksAreNoPartOfTheDocument) {
+    ctl.SetText(QStringLiteral("Nr. 5 und Wrt hier"));
+    ctl.SetSelection({0, 3});
+    ctl.ChangeCharAttributes(kUnderlineOn);
+    ctl.document()->setModified(false);
+    ctl.document()->clearUndoRedoStacks();
+    TextTransfer before;
+    before.kind = TextTransfer::Rtf;
+    before.selectionOnly = false;
+    ASSERT_TRUE(ctl.Save(before));
+    Recorder recorder;
+    ctl.SetListener(&recorder);
+    QSignalSpy textSignals(&ctl, &TextControl::textChanged);
+
+    ctl.SetUnknownWordMark(0, 3, true);   // over the underlined "Nr."
+    ctl.SetUnknownWordMark(10, 13, true); // "Wrt"
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ctl.HasUnknownWordAt(0));
+    EXPECT_TRUE(ctl.HasUnknownWordAt(12));
+    EXPECT_FALSE(ctl.HasUnknownWordAt(13));
+    EXPECT_FALSE(ctl.document()->isModified());
+    EXPECT_FALSE(ctl.document()->isUndoAvailable());
+    EXPECT_EQ(ctl.GetUndoKind(), UndoKind::None);
+    EXPECT_EQ(textSignals.count(), 0);
+    EXPECT_FALSE(recorder.events.contains(QStringLiteral("text")));
+    TextTransfer marked = before;
+    ASSERT_TRUE(ctl.Save(marked));
+    EXPECT_EQ(marked.data, before.data) << "a mark never reaches a saved file";
+    for (QTextBlock b = ctl.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            EXPECT_FALSE(it.fragment().charFormat().hasProperty(kUnknownWordProperty));
+            EXPECT_NE(it.fragment().charFormat().underlineStyle(), QTextCharFormat::WaveUnderline);
+        }
+    ctl.SetSelection({0, 3});
+    EXPECT_EQ(ctl.CharAttributes(), quint32(kAttrUnderline | kAttrUnknownWord));
+    TextControl other;
+    ASSERT_TRUE(other.InsertSelectionOf(ctl));
+    EXPECT_FALSE(other.HasUnknownWordAt(1)) << "a copy takes no mark";
+
+    // edits move the marks; typing inside a word stays marked, at its edge not
+    struct Edit {
+        int at, remove;
+        const char* insert;
+        const char* markedAfter; // the marked characters, '_' for unmarked
+    };
+    const Edit edits[] = {
+        {4, 1, "55", "XXX________XXX_____"},    // behind "Nr.", before "Wrt"
+        {12, 0, "o", "XXX________XXXX_____"},   // inside "Wrt": "Wort"
+        {11, 0, "x", "XXX_________XXXX_____"},  // at the start edge of "Wort"
+        {16, 0, "e", "XXX_________XXXX______"}, // at its end edge
+        {11, 3, "", "XXX________XX______"},     // removes its start
+    };
+    ctl.SetUnknownWordMark(0, -1, false);
+    ctl.SetUnknownWordMark(0, 3, true);
+    ctl.SetUnknownWordMark(10, 13, true);
+    for (const Edit& e : edits) {
+        ctl.SetSelection({e.at, e.at + e.remove});
+        ctl.ReplaceSelection(QString::fromUtf8(e.insert));
+        QString seen;
+        for (int p = 0; p < ctl.TextLength(); ++p)
+            seen += ctl.HasUnknownWordAt(p) ? u'X' : u'_';
+        EXPECT_EQ(seen, QString::fromLatin1(e.markedAfter))
+            << e.at << " " << ctl.PlainText().toStdString();
+    }
+    // the marks are painted: a grab shows red under the marked word
+    ctl.SetUnknownWordMark(0, -1, false);
+    const QImage clean = ctl.grab().toImage();
+    ctl.SetUnknownWordMark(0, 3, true);
+    const QImage wavy = ctl.grab().toImage();
+    int red = 0;
+    for (int y = 0; y < wavy.height(); ++y)
+        for (int x = 0; x < wavy.width(); ++x) {
+            const QColor c = wavy.pixelColor(x, y);
+            red += c != clean.pixelColor(x, y) && c.red() > 150 && c.green() < 120;
+        }
+    EXPECT_GT(red, 3);
+    ctl.SetListener(nullptr);
+}
+
+} // namespace lark
