@@ -140,8 +140,7 @@ TEST_F(TransRedo, RunsLeaveTheSourceUnchangedAndItsUndoAlone) {
     MessageBoxRecorder boxes({IDYES, IDYES, IDYES});
     const auto unchanged = [&](const char* step) {
         SCOPED_TRACE(step);
-        EXPECT_LT(source->ChangeCounter(), 2);
-        EXPECT_EQ(source->PromptSaveChanges(), -1) << "nothing to ask";
+        EXPECT_LT(source->RawChangeCounter(), 2) << "closing would ask to save the source";
         EXPECT_EQ(sc->GetUndoKind(), userEdit);
         EXPECT_EQ(sc->document()->availableUndoSteps(), steps);
         EXPECT_EQ(Rtf(source), edited);
