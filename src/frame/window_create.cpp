@@ -253,8 +253,7 @@ int CMainFrame::OnCreate() {
 #if LARK_EDITION == 0
     // The XML dictionary pop-up, when its library is there.
     if (xmlDialogs && menuBar()) {
-        const QString title = m_nGuiLang == 1 ? QStringLiteral("&XML Dictionary")
-                                              : QStringLiteral("&XML-W\u00f6rterbuch");
+        const QString title = ResString(63926, ResLanguageFromGui(m_nGuiLang));
         m_commandBars->InsertPopup(7, 4, 182, title);
     }
     // The one-shot start-up timer.
