@@ -222,6 +222,9 @@ int CMainFrame::OnCreate() {
         }
         addToolBar(Qt::TopToolBarArea, entry.bar);
         entry.bar->hide();
+        // Hidden stand-ins behind the command bars: the toolbar context menu
+        // lists the bars the user sees, each once.
+        entry.bar->toggleViewAction()->setVisible(false);
     }
     m_wndToolBar->setWindowTitle(ResString(30));
     m_wndFormatBar->setWindowTitle(ResString(33069));

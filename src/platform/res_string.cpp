@@ -169,6 +169,14 @@ QString ResString(int id, ResLanguage language) {
     return QString();
 }
 
+QString ResPlural(int oneId, int manyId, qint64 count, ResLanguage language) {
+    const bool one = language == ResLanguage::French ? (count == 0 || count == 1 || count == -1)
+                                                     : (count == 1 || count == -1);
+    QString text = ResString(one ? oneId : manyId, language);
+    text.replace(QStringLiteral("%1"), QString::number(count));
+    return text;
+}
+
 QString ResString(int id) {
     return ResString(id, State().current);
 }

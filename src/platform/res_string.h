@@ -33,6 +33,9 @@ void SetResourceEdition(int edition);
 
 QString ResString(int id);
 QString ResString(int id, ResLanguage language);
+// The text for a count: `oneId` for one (in French for zero and one, as the
+// language counts), `manyId` otherwise; "%1" becomes the count.
+QString ResPlural(int oneId, int manyId, qint64 count, ResLanguage language);
 bool HasResString(int id);
 
 // printf-style formatting as the tables use it: %s takes a string, %d %i

@@ -1,5 +1,7 @@
 #include "outside/lexwright/word_list.h"
 
+#include "platform/res_string.h"
+
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/message_box.h"
 
@@ -328,9 +330,8 @@ int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
         return -2;
     }
     Tell(frame,
-         Text(guiLang, "%1 Einträge nach %2 exportiert.", "%1 entries exported to %2.")
-             .arg(count)
-             .arg(path),
+         lark::ResPlural(63933, 63934, count, lark::ResLanguageFromGui(guiLang))
+             .replace(QStringLiteral("%2"), path),
          false);
     return 0;
 }

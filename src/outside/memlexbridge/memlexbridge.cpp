@@ -1,5 +1,7 @@
 #include "outside/memlexbridge/memlexbridge.h"
 
+#include "platform/res_string.h"
+
 #include "outside/memlexbridge/tbx.h"
 #include "outside/qeskit/window_set.h"
 #include "outside/tonguekit/tonguekit.h"
@@ -110,9 +112,8 @@ public:
             int count = 0;
             if (memlexbridge::ExportTbx(dictionary, m_direction, path, &count, &error))
                 m_status->setText(
-                    text(m_guiLang, "%1 Einträge nach %2 exportiert.", "%1 entries exported to %2.")
-                        .arg(count)
-                        .arg(path));
+                    lark::ResPlural(63933, 63934, count, lark::ResLanguageFromGui(m_guiLang))
+                        .replace(QStringLiteral("%2"), path));
             else
                 m_status->setText(text(m_guiLang, "%1 konnte nicht geschrieben werden: %2",
                                        "%1 could not be written: %2")
