@@ -364,8 +364,8 @@ QString CMainFrame::GetTargetLangText() const {
 }
 
 namespace {
-// A scenario key's display name: the name without its letter, marked as a
-// template ("V") or project ("P").
+// A scenario key's display name, as the scenario manager lists it: the name
+// without its letter, marked as a template ("V") or project ("P").
 QString scenarioDisplayName(const QString& key, int guiLang) {
     if (key.size() < 2)
         return {};
@@ -373,9 +373,9 @@ QString scenarioDisplayName(const QString& key, int guiLang) {
     name.replace(u'_', u' ');
     const ResLanguage language = ResLanguageFromGui(guiLang);
     if (key.startsWith(u'V'))
-        return name + ResString(63927, language);
+        return name + u' ' + ResString(111, language);
     if (key.startsWith(u'P'))
-        return name + ResString(63928, language);
+        return name + u' ' + ResString(312, language);
     return name;
 }
 } // namespace

@@ -228,8 +228,8 @@ TEST_F(Assistant, OutsideNamesShowAsTextAndTheirLinksRunNothing) {
     frame->m_strScenario = QStringLiteral("V") + evil;
     lksettings::GetPOptionen()->SetMRUprojekt(lksettings::QESstring(QStringLiteral("P") + evil));
     frame->AssiCreatestate(1, true, false);
-    EXPECT_TRUE(Shown().contains(evil.mid(0) + " (template)")) << Shown().toStdString();
-    EXPECT_TRUE(Shown().contains(evil + " (project)"));
+    EXPECT_TRUE(Shown().contains(evil.mid(0) + " (Template)")) << Shown().toStdString();
+    EXPECT_TRUE(Shown().contains(evil + " (Project)"));
     for (const QString& link : Links())
         EXPECT_TRUE(link.startsWith("cmd:")) << link.toStdString();
     // A link to a file the program did not write opens nothing.
