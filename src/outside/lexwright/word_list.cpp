@@ -32,9 +32,9 @@ bool SameEntry(const UserEntry& e, const WordListEntry& w) {
            e.partOfSpeech == w.partOfSpeech.trimmed() && e.subjectArea == w.subjectArea.trimmed();
 }
 
-// The dialogs' texts: German for the German interface, English otherwise.
-QString Text(int guiLang, const char* german, const char* english) {
-    return QString::fromUtf8(guiLang == 0 ? german : english);
+// The dialogs' texts, from the string tables in the interface language.
+QString Text(int guiLang, int id) {
+    return lark::ResString(id, lark::ResLanguageFromGui(guiLang));
 }
 
 QString ChooseFile(QWidget* frame, bool save, const QString& title) {
@@ -55,11 +55,7 @@ bool OpenDictionary(UserDictionary& dictionary, QWidget* frame, int guiLang) {
     QString error;
     if (dictionary.Open(DictionaryPathForDialogs(), &error))
         return true;
-    Tell(frame,
-         Text(guiLang, "Das Benutzerwörterbuch konnte nicht geöffnet werden: %1",
-              "The user dictionary could not be opened: %1")
-             .arg(error),
-         true);
+    Tell(frame, Text(guiLang, 63948).arg(error), true);
     return false;
 }
 
@@ -264,12 +260,9 @@ namespace {
 
 // The texts of one dialog that takes entries from a file into the dictionary.
 struct TransferTexts {
-    const char* titleDe;
-    const char* titleEn;
-    const char* failedDe; // %1 the file, %2 the reason
-    const char* failedEn;
-    const char* doneDe; // %1 entries taken, %2 already there
-    const char* doneEn;
+    int title;
+    int failed; // %1 the file, %2 the reason
+    int done;   // %1 entries taken, %2 already there
 };
 
 // Asks for the file, takes its entries in through `transfer` (all or
@@ -277,7 +270,7 @@ struct TransferTexts {
 int RunTransferDialog(QWidget* frame, int guiLang, const TransferTexts& texts,
                       const std::function<bool(UserDictionary&, const QString&, TransferResult*,
                                                QString*)>& transfer) {
-    const QString path = ChooseFile(frame, false, Text(guiLang, texts.titleDe, texts.titleEn));
+    const QString path = ChooseFile(frame, false, Text(guiLang, texts.title));
     if (path.isEmpty())
         return -1;
     UserDictionary dictionary;
@@ -286,23 +279,17 @@ int RunTransferDialog(QWidget* frame, int guiLang, const TransferTexts& texts,
     TransferResult r;
     QString error;
     if (!transfer(dictionary, path, &r, &error)) {
-        Tell(frame, Text(guiLang, texts.failedDe, texts.failedEn).arg(path, error), true);
+        Tell(frame, Text(guiLang, texts.failed).arg(path, error), true);
         return -2;
     }
-    Tell(frame, Text(guiLang, texts.doneDe, texts.doneEn).arg(r.added).arg(r.skipped), false);
+    Tell(frame, Text(guiLang, texts.done).arg(r.added).arg(r.skipped), false);
     return 0;
 }
 
 } // namespace
 
 int StartImportDlg(int, int, QWidget* frame, int direction, int guiLang) {
-    static const TransferTexts texts{
-        "Wortliste importieren",
-        "Import Word List",
-        "%1 wurde nicht importiert; das Wörterbuch ist unverändert.\n%2",
-        "%1 was not imported; the dictionary is unchanged.\n%2",
-        "%1 Einträge importiert, %2 waren schon im Wörterbuch.",
-        "%1 entries imported, %2 already in the dictionary."};
+    static const TransferTexts texts{64003, 64004, 64005};
     const int pair = tonguekit::GetReverseLanguagePair(direction);
     return RunTransferDialog(
         frame, guiLang, texts,
@@ -312,8 +299,7 @@ int StartImportDlg(int, int, QWidget* frame, int direction, int guiLang) {
 }
 
 int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
-    const QString path =
-        ChooseFile(frame, true, Text(guiLang, "Wortliste exportieren", "Export Word List"));
+    const QString path = ChooseFile(frame, true, Text(guiLang, 63949));
     if (path.isEmpty())
         return -1;
     UserDictionary dictionary;
@@ -323,10 +309,7 @@ int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
     QString error;
     if (!ExportWordList(dictionary, tonguekit::GetReverseLanguagePair(direction), path, &count,
                         &error)) {
-        Tell(frame,
-             Text(guiLang, "%1 konnte nicht geschrieben werden: %2", "%1 could not be written: %2")
-                 .arg(path, error),
-             true);
+        Tell(frame, Text(guiLang, 63950).arg(path, error), true);
         return -2;
     }
     Tell(frame,
@@ -337,13 +320,7 @@ int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
 }
 
 int StartMergeDlg(int, QWidget* frame, int, int guiLang) {
-    static const TransferTexts texts{
-        "Benutzerwörterbuch zusammenführen",
-        "Merge User Dictionary",
-        "%1 wurde nicht übernommen; das Wörterbuch ist unverändert.\n%2",
-        "%1 was not merged; the dictionary is unchanged.\n%2",
-        "%1 Einträge übernommen, %2 waren schon im Wörterbuch.",
-        "%1 entries merged, %2 already in the dictionary."};
+    static const TransferTexts texts{64006, 64007, 64008};
     return RunTransferDialog(frame, guiLang, texts, &MergeDictionary);
 }
 
