@@ -117,7 +117,6 @@ ResLanguage ResLanguageFromGui(int guiLang) {
     switch (guiLang) {
     case 0:
         return ResLanguage::German;
-    case 2:
     case 4:
         return ResLanguage::French;
     default:

@@ -15,7 +15,7 @@ enum class ResLanguage { German = 0, English = 1, French = 2 };
 ResLanguage ResLanguageFromLangId(int langId);
 
 // The resource language of an interface language as the options store it and
-// the libraries take it: 0 German, 4 (or 2) French, anything else English.
+// the libraries take it: 0 German, 4 French, anything else English.
 ResLanguage ResLanguageFromGui(int guiLang);
 
 void SetResourceLanguage(ResLanguage language);
