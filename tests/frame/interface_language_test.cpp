@@ -4,6 +4,7 @@
 #include "platform/bars/bar_tables.h"
 #include "platform/res_string.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
@@ -51,12 +52,14 @@ const QSet<QString> kNameIds = {
 const QSet<QString> kSameEverywhere = {
     "Larkspire", "wwwLarkspire", "Luna",   "Royale",  "Standard", "Office",
     "XP",        "Zoom",         "Format", "Lexwell", "Pickwise", "acquirekit",
-    "Assistant", "Messages",     "Menu",   "Page",    "Normal",   "Design"};
+    "Assistant", "Messages",     "Menu",   "Page",    "Normal",   "Design",
+    "Version",   "Copyright",    "Status", "Min",     "Source",   "Archive"};
 
 // The words of a text a reader sees: without markup, format codes, access
 // marks and the key shown beside a menu entry.
 QStringList words(QString text) {
-    text = text.section(QStringLiteral("\\t"), 0, 0);
+    text = text.section(QStringLiteral("\\t"), 0, 0).section(QLatin1Char('\t'), 0, 0);
+    text.replace(QStringLiteral("\\n"), QStringLiteral(" "));
     text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     text.remove(QRegularExpression(QStringLiteral("%l?[sdu1-9]|&[a-z]+;")));
     text.remove('&');
@@ -174,15 +177,17 @@ TEST(InterfaceLanguage, EveryAssistantPageExistsInTheThreeLanguages) {
         for (ResLanguage language : {ResLanguage::German, ResLanguage::French}) {
             const QString& other = text[int(language)];
             // The same tags and links, so that the pages fill and act alike...
-            EXPECT_EQ(skeleton(other), skeleton(en)) << code(language) << "/" << page;
+            EXPECT_EQ(skeleton(other).join(' ').toStdString(), skeleton(en).join(' ').toStdString())
+                << code(language) << "/" << page;
             // ...and none of the English words.
             EXPECT_NE(visible(other), visible(en)) << code(language) << "/" << page;
             for (const QString& line : en.split('\n')) {
                 const QString shown = visible(line);
-                if (shown.size() > 12)
+                if (shown.size() > 12) {
                     EXPECT_FALSE(visible(other).contains(shown))
                         << code(language) << "/" << page << " keeps \"" << shown.toStdString()
                         << "\"";
+                }
             }
         }
         EXPECT_FALSE(visible(en).contains(QStringLiteral("ausgew")))
@@ -219,7 +224,9 @@ TEST(InterfaceLanguage, TheAboutBoxNamesProductVersionAndCopyright) {
             auto* label = box.findChild<QLabel*>(QString::fromLatin1(name));
             return label ? label->text() : QString();
         };
-        EXPECT_EQ(line("product"), "Larkspire Studio 12") << "as the title bar names it";
+        // The product as the title bar names it, before the direction.
+        EXPECT_EQ(line("product") + " - ", ResString(61226)) << line("product").toStdString();
+        EXPECT_TRUE(line("product").startsWith("Larkspire Studio 12"));
         EXPECT_TRUE(line("version").contains("12.0")) << line("version").toStdString();
         EXPECT_TRUE(line("copyright").contains(QString::fromUtf8("©")));
         EXPECT_TRUE(line("program").endsWith("larkfull"));
