@@ -12,6 +12,7 @@
 #if LARK_EDITION == 0
 #include "outside/recallpane/recallpane.h"
 #endif
+#include "controls/xp_controls.h"
 #include "outside/lksettings/lksettings.h"
 #include "platform/bars/bar_tables.h"
 #include "platform/bars/command_bars.h"
@@ -140,6 +141,10 @@ int CMainFrame::OnCreate() {
         {212, 61397, "Toolbar",
          "CMainFrame::OnCreate: Failed to create toolbar for special characters"},
     };
+    // The bars paint their own buttons, in the colours of the look.
+    m_commandBars->SetToolBarFactory([](const QString& title, QWidget* parent) -> QToolBar* {
+        return new CToolBarXP(title, parent);
+    });
     for (const BarSpec& entry : bars) {
         const QString title =
             entry.title ? titleOr(entry.title, entry.fallback) : QString::fromUtf8(entry.fallback);

@@ -366,7 +366,9 @@ bool CommandBars::LoadToolBar(QToolBar* bar, const QString& listId, int barId) {
 }
 
 QToolBar* CommandBars::AddToolBar(int barId, const QString& title) {
-    auto* bar = new QToolBar(title, m_frame);
+    QToolBar* bar = m_toolBarFactory ? m_toolBarFactory(title, m_frame) : nullptr;
+    if (!bar)
+        bar = new QToolBar(title, m_frame);
     bar->setObjectName(QStringLiteral("bar%1").arg(barId));
     bar->setIconSize(QSize(m_iconSize, m_iconSize));
     if (!LoadToolBar(bar, QString::number(barId), barId)) {

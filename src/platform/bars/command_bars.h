@@ -89,6 +89,9 @@ public:
     QList<int> HiddenCommands() const { return m_hidden; }
     void SetAlwaysShowFullMenus(bool on) { m_alwaysFull = on; }
     void SetShowFullMenusAfterDelay(bool on, int milliseconds = 1500);
+    // Makes the toolbars AddToolBar creates (a plain QToolBar without one).
+    using ToolBarFactory = std::function<QToolBar*(const QString& title, QWidget* parent)>;
+    void SetToolBarFactory(ToolBarFactory factory) { m_toolBarFactory = std::move(factory); }
     // For this long after a menu grew by its hidden entries, clicks in it do
     // nothing: the entry under the pointer may not be the one aimed at.
     static constexpr int kClickGuardMs = 400;
@@ -142,6 +145,7 @@ private:
     QList<QPointer<QMenu>> m_menus;
     QList<QPointer<QToolBar>> m_bars;
     ControlFactory m_controlFactory;
+    ToolBarFactory m_toolBarFactory;
     QList<int> m_hidden;
     QHash<int, QAction*> m_proxies;
     bool m_alwaysFull = false;
