@@ -110,7 +110,15 @@ LookUpDialog::LookUpDialog(QWidget* parent) : QDialog(parent) {
     m_matches->setObjectName(QStringLiteral("matches"));
     m_matches->setRootIsDecorated(false);
     m_matches->setHeaderLabels({L(63966), L(63967), L(63968), L(63969)});
-    m_matches->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // The score and the archive as wide as they need, the two sentences
+    // sharing the rest of the width; a sentence too long for its column
+    // shows whole as the entry's tip.
+    QHeaderView* header = m_matches->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     auto* take = new QPushButton(L(63970), this);
     take->setObjectName(QStringLiteral("take"));
     auto* close = new QPushButton(L(63971), this);
@@ -159,6 +167,8 @@ void LookUpDialog::Search() {
         auto* item = new QTreeWidgetItem(
             m_matches, {QString::number(m.score), m.pair.source, m.pair.target, m.archive});
         item->setData(0, Qt::UserRole, m.pair.target);
+        item->setToolTip(1, m.pair.source);
+        item->setToolTip(2, m.pair.target);
     }
     if (m_matches->topLevelItemCount() > 0)
         m_matches->setCurrentItem(m_matches->topLevelItem(0));
