@@ -18,6 +18,7 @@
 
 class QLabel;
 class QPainter;
+class QToolButton;
 
 namespace lark {
 
@@ -123,7 +124,7 @@ protected:
     void actionEvent(QActionEvent* event) override;
 
 private:
-    void PaintButton(class QToolButton* button);
+    void PaintButton(QToolButton* button);
     void PaintSeparator(QWidget* separator);
     void Adopt(QWidget* child);
 
