@@ -743,33 +743,36 @@ TEST_F(Window, TheToolbarContextMenuListsEachBarOnceWithItsState) {
 }
 
 TEST_F(Window, EveryMenuAndToolbarCommandShowsAPicture) {
-    CLKDoc doc;
-    auto f = make(&doc);
-    QList<QAction*> actions;
-    QList<QMenu*> menus;
-    for (QAction* a : f->menuBar()->actions())
-        if (a->menu())
-            menus << a->menu();
-    while (!menus.isEmpty()) {
-        QMenu* menu = menus.takeFirst();
-        for (QAction* a : menu->actions()) {
+    for (ResLanguage language : {ResLanguage::German, ResLanguage::English, ResLanguage::French}) {
+        SetResourceLanguage(language);
+        CLKDoc doc;
+        auto f = make(&doc);
+        QList<QAction*> actions;
+        QList<QMenu*> menus;
+        for (QAction* a : f->menuBar()->actions())
             if (a->menu())
                 menus << a->menu();
-            else if (!a->isSeparator())
-                actions << a;
+        while (!menus.isEmpty()) {
+            QMenu* menu = menus.takeFirst();
+            for (QAction* a : menu->actions()) {
+                if (a->menu())
+                    menus << a->menu();
+                else if (!a->isSeparator())
+                    actions << a;
+            }
         }
+        for (QToolBar* bar : f->findChildren<QToolBar*>())
+            actions << bar->actions();
+        int checked = 0;
+        for (QAction* a : actions) {
+            const int id = f->Commands()->IdOf(a);
+            if (id <= 0)
+                continue; // boxes and stand-in entries carry no command of their own
+            ++checked;
+            EXPECT_TRUE(bars::HasOwnIcon(QString::number(id)))
+                << id << " " << a->text().toStdString() << " would show a numbered tile";
+            EXPECT_FALSE(a->icon().isNull()) << id;
+        }
+        EXPECT_GT(checked, 100);
     }
-    for (QToolBar* bar : f->findChildren<QToolBar*>())
-        actions << bar->actions();
-    int checked = 0;
-    for (QAction* a : actions) {
-        const int id = f->Commands()->IdOf(a);
-        if (id <= 0)
-            continue; // boxes and stand-in entries carry no command of their own
-        ++checked;
-        EXPECT_TRUE(bars::HasOwnIcon(QString::number(id)))
-            << id << " " << a->text().toStdString() << " would show a numbered tile";
-        EXPECT_FALSE(a->icon().isNull()) << id;
-    }
-    EXPECT_GT(checked, 100);
 }
