@@ -42,6 +42,11 @@ QString L(int id) {
     return lark::ResString(id, lark::ResLanguageFromGui(detail::GuiLang()));
 }
 
+// A count with the text of its plural form ("1 sentence pair", "2 sentence pairs").
+QString Count(int oneId, int manyId, qint64 count) {
+    return lark::ResPlural(oneId, manyId, count, lark::ResLanguageFromGui(detail::GuiLang()));
+}
+
 QString Caption() {
     return L(63961);
 }
@@ -338,7 +343,7 @@ void TransferDialog::accept() {
             Tell(this, error, true);
             return;
         }
-        Tell(this, L(63988).arg(file.pairs.size()), false);
+        Tell(this, Count(64070, 63988, qint64(file.pairs.size())), false);
     }
     QDialog::accept();
 }
@@ -417,7 +422,7 @@ void MergeDialog::accept() {
             Tell(this, error, true);
             return;
         }
-        Tell(this, L(63997).arg(merged.pairs.size()), false);
+        Tell(this, Count(64071, 63997, qint64(merged.pairs.size())), false);
     }
     QDialog::accept();
 }
@@ -452,7 +457,7 @@ void InvertDialog::accept() {
         Tell(this, error, true);
         return;
     }
-    Tell(this, L(64002).arg(file.pairs.size()), false);
+    Tell(this, Count(64072, 64002, qint64(file.pairs.size())), false);
     QDialog::accept();
 }
 
