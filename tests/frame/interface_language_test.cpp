@@ -254,3 +254,32 @@ TEST(InterfaceLanguage, CountsTakeTheLanguagesPluralForms) {
         EXPECT_EQ(ResPlural(63933, 63934, c.count, c.language).replace("%2", "f"),
                   QString::fromUtf8(c.text));
 }
+
+TEST(InterfaceLanguage, HelpIndexesListEachTopicOnceAndEveryTopicExists) {
+    const QString root = QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
+    const QRegularExpression link(QStringLiteral("<a href=\"([^\"#]+)[^\"]*\">([^<]*)</a>"));
+    for (ResLanguage language : kLanguages) {
+        const QString folder = root + QString::fromLatin1(code(language)) + u'/';
+        const QString index = readResource(folder + QStringLiteral("index.html"));
+        ASSERT_FALSE(index.isEmpty()) << code(language);
+        QStringList titles, files;
+        for (auto it = link.globalMatch(index); it.hasNext();) {
+            const auto m = it.next();
+            EXPECT_FALSE(titles.contains(m.captured(2)))
+                << code(language) << ": \"" << m.captured(2).toStdString() << "\" twice";
+            EXPECT_FALSE(files.contains(m.captured(1))) << m.captured(1).toStdString();
+            titles << m.captured(2);
+            files << m.captured(1);
+            EXPECT_TRUE(QFile::exists(folder + m.captured(1)))
+                << code(language) << "/" << m.captured(1).toStdString();
+        }
+        // Every topic the dialogs and commands open is there.
+        for (const QString& line : readResource(folder + QStringLiteral("map.tsv")).split('\n')) {
+            if (line.startsWith('#') || !line.contains('\t'))
+                continue;
+            const QString topic = line.section('\t', 1, 1).section('#', 0, 0).trimmed();
+            EXPECT_TRUE(QFile::exists(folder + topic))
+                << code(language) << "/" << topic.toStdString();
+        }
+    }
+}
