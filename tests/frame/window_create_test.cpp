@@ -733,9 +733,10 @@ TEST_F(Window, TheToolbarContextMenuListsEachBarOnceWithItsState) {
             EXPECT_FALSE(labels.contains(a->text())) << a->text().toStdString() << " twice";
             labels << a->text();
             // The check mark tells whether the bar (or pane) is shown.
-            for (QToolBar* bar : f->findChildren<QToolBar*>())
+            for (QToolBar* bar : f->findChildren<QToolBar*>()) {
                 if (bar->toggleViewAction() == a)
                     EXPECT_EQ(a->isChecked(), bar->isVisible()) << a->text().toStdString();
+            }
         }
         for (int id : {206, 219, 227, 212})
             EXPECT_TRUE(labels.contains(f->GetCommandBars()->ToolBar(id)->windowTitle())) << id;
