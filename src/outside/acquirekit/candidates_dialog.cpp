@@ -29,6 +29,10 @@ CDictCandidatesDialog::CDictCandidatesDialog(int guiLang, QWidget* parent)
         {Text(64026), Text(64027), Text(64028), Text(64029), Text(64030)});
     m_table->horizontalHeader()->setSectionResizeMode(ColSource, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(ColTarget, QHeaderView::Stretch);
+    // The short columns as wide as their headings and entries need.
+    for (int c = 0; c < ColumnCount; ++c)
+        if (c != ColSource && c != ColTarget)
+            m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(m_table);
