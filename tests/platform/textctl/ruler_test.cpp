@@ -73,7 +73,7 @@ TEST(RulerControl, RedrawsWhenTheZoomChanges) {
         QCoreApplication::processEvents();
         counter.paints = 0;
         ctl->SetZoom(zoom); // from the zoom box: the caret and the text stay as they are
-        QCoreApplication::processEvents();
+        QTest::qWait(30);
         EXPECT_GT(counter.paints, 0) << "the ruler still shows the scale before " << zoom << " %";
     }
 }
