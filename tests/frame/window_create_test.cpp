@@ -734,8 +734,9 @@ TEST_F(Window, TheToolbarContextMenuListsEachBarOnceWithItsState) {
             labels << a->text();
             // The check mark tells whether the bar (or pane) is shown.
             for (QToolBar* bar : f->findChildren<QToolBar*>()) {
-                if (bar->toggleViewAction() == a)
+                if (bar->toggleViewAction() == a) {
                     EXPECT_EQ(a->isChecked(), bar->isVisible()) << a->text().toStdString();
+                }
             }
         }
         for (int id : {206, 219, 227, 212})
