@@ -402,23 +402,26 @@ void CToolBarXP::PaintButton(QToolButton* button) {
     const int d = hot && !pressed ? 2 : 3;
     const QPoint at(item.left() + qMax(d, (item.width() - iconSize.width()) / 2 - (3 - d)),
                     item.top() + qMax(d, (item.height() - iconSize.height()) / 2 - (3 - d)));
+    if (!enabled) {
+        // Greyed as the icon draws itself disabled: a one-colour silhouette
+        // of a picture on a solid tile would leave only a blot.
+        p.drawPixmap(at, icon.pixmap(iconSize, button->devicePixelRatioF(), QIcon::Disabled));
+        return;
+    }
     const QPixmap picture = icon.pixmap(iconSize, button->devicePixelRatioF());
-    if (!enabled || (hot && !pressed)) {
-        // The picture's silhouette: alone when disabled, as a shadow one
-        // pixel below and right of the raised picture when hot.
+    if (hot && !pressed) {
+        // Raised above its silhouette, one pixel below and right of it.
         QPixmap shadow(picture.size());
         shadow.setDevicePixelRatio(picture.devicePixelRatio());
         shadow.fill(Qt::transparent);
         QPainter sp(&shadow);
         sp.drawPixmap(0, 0, picture);
         sp.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        sp.fillRect(shadow.rect(),
-                    !enabled ? HLSTransform(Face(), -27, 0) : HLSTransform(h, 50, -66));
+        sp.fillRect(shadow.rect(), HLSTransform(h, 50, -66));
         sp.end();
-        p.drawPixmap(enabled ? at + QPoint(1, 1) : at, shadow);
+        p.drawPixmap(at + QPoint(1, 1), shadow);
     }
-    if (enabled)
-        p.drawPixmap(at, picture);
+    p.drawPixmap(at, picture);
 }
 
 void CToolBarXP::PaintSeparator(QWidget* separator) {
