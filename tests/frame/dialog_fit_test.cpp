@@ -74,6 +74,9 @@ QStringList cutTexts(QWidget* dialog) {
     for (QTabBar* tabs : dialog->findChildren<QTabBar*>()) {
         if (!tabs->isVisible())
             continue;
+        // All tabs side by side, none behind the scroll arrows.
+        check(QStringLiteral("tab bar"), tabs->tabText(tabs->count() - 1), tabs->sizeHint().width(),
+              tabs->width());
         for (int i = 0; i < tabs->count(); ++i) {
             const QString text = plain(tabs->tabText(i));
             check(QStringLiteral("tab"), text, tabs->fontMetrics().horizontalAdvance(text),
@@ -114,12 +117,19 @@ protected:
                   nullptr);
         lksettings::_InitUebersetzer({});
         lksettings::_InitLKGui({});
+        lksettings::_InitSatzarchiveCLT({}); // the options' archive page too
+        // The font the program shows under X on this system, not the
+        // smaller one of the offscreen platform.
+        font = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     }
     void TearDown() override {
+        QApplication::setFont(font);
         SetResourceLanguage(ResLanguage::English);
         lksettings::_ExitOptionen();
     }
     QTemporaryDir dir;
+    QFont font;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -336,8 +337,9 @@ COptionsDialog::COptionsDialog(int translator, QWidget* parent, const relay32::O
                                  archive->GetProceedWithNextSentence());
     }
 
-    // Wide enough for every section's tab.
-    m_pages->setMinimumWidth(620);
+    // Wide enough for every section's tab, in every language: no tab
+    // hides behind the bar's scroll arrows.
+    m_pages->setMinimumWidth(qMax(620, m_pages->tabBar()->sizeHint().width() + 24));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
