@@ -310,7 +310,7 @@ void CMainFrame::DetectSubjectAreas() {
         if (detected && relay32::FindInternSG(detected.get(), table[i].key, &index) && index >= 0 &&
             index < detected->count())
             detected->entries[size_t(index)].selected = 1;
-        QString name = number ? SubjectAreaName(number, m_nGuiLang == 0 ? 0 : 1) : table[i].key;
+        QString name = number ? SubjectAreaName(number, m_nGuiLang) : table[i].key;
         if (!number && detected && index >= 0 && index < detected->count() &&
             !detected->entries[size_t(index)].name.isEmpty())
             name = detected->entries[size_t(index)].name;
@@ -345,8 +345,7 @@ void CMainFrame::DetectSubjectAreas() {
             for (const relay32::SGEntry& e : global->entries)
                 if (e.selected) {
                     const int number = SubjectAreaNumber(e.key);
-                    selected.append(number ? SubjectAreaName(number, m_nGuiLang == 0 ? 0 : 1)
-                                           : e.name);
+                    selected.append(number ? SubjectAreaName(number, m_nGuiLang) : e.name);
                 }
         if (selected.join(QStringLiteral(", ")) != list) {
             append(61453);
