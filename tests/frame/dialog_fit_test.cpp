@@ -13,6 +13,7 @@
 #include "panes/long_text/fast_trans.h"
 #include "panes/long_text/html_dlg.h"
 #include "panes/scenarios/projekt_dlg.h"
+#include "platform/help_viewer.h"
 #include "platform/res_string.h"
 #include "services/subject_areas/subject_areas.h"
 
@@ -118,6 +119,7 @@ protected:
         lksettings::_InitUebersetzer({});
         lksettings::_InitLKGui({});
         lksettings::_InitSatzarchiveCLT({}); // the options' archive page too
+        InstallDialogHelp();                 // as the program does at start-up
         // The font the program shows under X on this system, not the
         // smaller one of the offscreen platform.
         font = QApplication::font();
@@ -194,5 +196,49 @@ TEST_F(DialogFit, NoTextIsCutInAnyLanguage) {
             }
         }
         recallpane::LKTMEnd();
+    }
+}
+
+TEST_F(DialogFit, F1InEveryDialogOpensItsOwnHelpPage) {
+    static TabRecord tabs;
+    const Opener openers[] = {
+        {"about", [](int) -> QDialog* { return new CAboutDlg(QStringLiteral("larkfull")); }},
+        {"HTML file", [](int) -> QDialog* { return new CHtmlDlg(-1); }},
+        {"performance translation", [](int) -> QDialog* { return new CFastTrans(-1); }},
+        {"subject areas",
+         [](int gui) -> QDialog* {
+             auto* d = new CTechVocDlg(nullptr, gui);
+             d->OnInitDialog();
+             return d;
+         }},
+        {"scenario manager",
+         [](int) -> QDialog* { return new ProjektDlg(nullptr, QStringLiteral("Brochure")); }},
+        {"tabs", [](int) -> QDialog* { return new CFormatTabDlg(&tabs); }},
+        {"messages", [](int) -> QDialog* { return new CMessageDialog(); }},
+        {"translation options",
+         [](int gui) -> QDialog* {
+             return new lexpanes32::COptionsDialog(-1, nullptr, relay32::OPTION{}, 0, gui);
+         }},
+        {"dictionary settings",
+         [](int gui) -> QDialog* {
+             return new lexpanes32::CDictSettingsDialog(0, gui, {}, nullptr);
+         }},
+    };
+    QStringList pages;
+    for (const Opener& opener : openers) {
+        std::unique_ptr<QDialog> dialog(opener.open(1));
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << opener.name;
+        const QUrl before = HelpViewer::Instance().CurrentTopic();
+        QTest::keyClick(dialog.get(), Qt::Key_F1);
+        const QUrl topic = HelpViewer::Instance().CurrentTopic();
+        const QString page = topic.fileName() + u'#' + topic.fragment(); // a page or a paragraph
+        EXPECT_NE(HelpViewer::Instance().CurrentTopic(), before)
+            << opener.name << ": F1 did nothing";
+        EXPECT_FALSE(page.startsWith("index.html")) << opener.name;
+        EXPECT_FALSE(pages.contains(page)) << opener.name << " shares " << page.toStdString();
+        pages << page;
+        if (QWidget* viewer = HelpViewer::Instance().Window())
+            viewer->hide();
     }
 }

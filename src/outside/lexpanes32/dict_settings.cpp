@@ -76,6 +76,7 @@ CDictSettingsDialog::CDictSettingsDialog(int direction, int guiLang,
     : QDialog(parent), m_guiLang(guiLang) {
     setObjectName(QStringLiteral("DictSettingsDialog"));
     setWindowTitle(text(guiLang, 63940));
+    setProperty("larkHelpContext", 0x10000 + 32798); // F1: the command's page
     auto* layout = new QVBoxLayout(this);
     const QFileInfo main(relay32::LexiconPath(direction));
     layout->addWidget(new QLabel(

@@ -240,6 +240,7 @@ COptionsDialog::COptionsDialog(int translator, QWidget* parent, const relay32::O
     : QDialog(parent), m_translator(translator), m_guiLang(guiLang),
       m_direction(currentDirection()) {
     setObjectName(QStringLiteral("OptionsDialog"));
+    setProperty("larkHelpContext", 0x10000 + 32801); // F1: the command's page
     setWindowTitle(text(guiLang, 63900));
     m_pages = new QTabWidget(this);
     auto* layout = new QVBoxLayout(this);
