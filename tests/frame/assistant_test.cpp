@@ -211,7 +211,7 @@ TEST_F(Assistant, EditionAndDirectionCutTheirBlocks) {
     EXPECT_EQ(spellingSide(), "none");
 }
 
-TEST_F(Assistant, PagesComeInGermanAndFrenchFallsBackToEnglish) {
+TEST_F(Assistant, PagesComeInTheInterfaceLanguage) {
     SetResourceLanguage(ResLanguage::German);
     frame->AssiCreatestate(1, true, false);
     EXPECT_TRUE(Shown().contains("Larkspire bereit")) << Shown().toStdString();
@@ -219,8 +219,12 @@ TEST_F(Assistant, PagesComeInGermanAndFrenchFallsBackToEnglish) {
     EXPECT_TRUE(Links().contains("cmd:spelling"));
     SetResourceLanguage(ResLanguage::French);
     frame->AssiCreatestate(1, true, false);
-    EXPECT_TRUE(Shown().contains("Larkspire ready"));
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8("Larkspire est prêt"))) << Shown().toStdString();
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8("Texte source :")));
+    EXPECT_FALSE(Shown().contains("What would you like to do next?"));
     SetResourceLanguage(ResLanguage::English);
+    frame->AssiCreatestate(1, true, false);
+    EXPECT_TRUE(Shown().contains("Larkspire ready"));
 }
 
 TEST_F(Assistant, OutsideNamesShowAsTextAndTheirLinksRunNothing) {
