@@ -813,33 +813,25 @@ void CMainFrame::OnArchiveLokUpAll() {
     // The average of the copied segments counts only their own scores.
     const int total = segments ? scoreSum / segments : 0;
     const int average = copied ? copiedSum / copied : 100;
-    const bool german = m_nGuiLang == 0;
-    const QString text =
-        QStringLiteral("%1%2%\n\n%3%4\n%5%6\n%7%8%\n%9%10\n%11%12\n%13%14\n")
-            .arg(german ? QStringLiteral("Gesamtbewertung der Übersetzung: ")
-                        : QStringLiteral("Total evaluation of translation: "))
-            .arg(total)
-            .arg(german ? QStringLiteral("Anzahl Segmente in Quelltext: ")
-                        : QStringLiteral("Number of segments in source text: "))
-            .arg(segments)
-            .arg(german ? QStringLiteral("Anzahl der übernommenen Segmente: ")
-                        : QStringLiteral("Number of segments copied from archive: "))
-            .arg(copied)
-            .arg(german ? QStringLiteral("Mittlere Bewertung übernommener Segmente: ")
-                        : QStringLiteral("Average evaluation of segments copied from archive: "))
-            .arg(average)
-            .arg(german ? QStringLiteral("Anzahl exakt gefundener Segmente: ")
-                        : QStringLiteral("Number of segments found exactly: "))
-            .arg(exact)
-            .arg(german ? QStringLiteral("Anzahl der Segmente >= 90: ")
-                        : QStringLiteral("Number of segments >= 90: "))
-            .arg(over90)
-            .arg(german ? QStringLiteral("Anzahl der Segmente >= 80: ")
-                        : QStringLiteral("Number of segments >= 80: "))
-            .arg(over80);
-    const QString caption =
-        (german ? QStringLiteral("Übereinstimmung mit ") : QStringLiteral("Match with ")) +
-        archiveName;
+    // The labels of the report stand in the string tables.
+    const ResLanguage language = ResLanguageFromGui(m_nGuiLang);
+    const auto label = [language](int id) { return ResString(id, language); };
+    const QString text = QStringLiteral("%1%2%\n\n%3%4\n%5%6\n%7%8%\n%9%10\n%11%12\n%13%14\n")
+                             .arg(label(64089))
+                             .arg(total)
+                             .arg(label(64090))
+                             .arg(segments)
+                             .arg(label(64091))
+                             .arg(copied)
+                             .arg(label(64092))
+                             .arg(average)
+                             .arg(label(64093))
+                             .arg(exact)
+                             .arg(label(64094))
+                             .arg(over90)
+                             .arg(label(64095))
+                             .arg(over80);
+    const QString caption = label(64096) + archiveName;
     MessageBox(text, caption, MB_ICONINFORMATION, this);
 }
 
