@@ -14,6 +14,7 @@
 #include "services/archive/archive_memory.h"
 
 #include <QDialog>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -395,6 +396,40 @@ TEST_F(ArchiveAssistant, ArchiveSettingsKeepTheAssistantsHistory) {
     EXPECT_TRUE(frame->m_pAssistant->PageSource().contains("first step"))
         << frame->m_pAssistant->PageSource().toStdString();
     EXPECT_EQ(frame->m_pAssistant->State(), 7);
+}
+
+// The user marks the last translated sentence (F7) and types a sentence of
+// their own over it: archiving the sentence stores what was typed.
+TEST_F(Archive, ASentenceTypedOverTheMarkedTranslationIsArchivedAsTyped) {
+    source->setDocumentChangeListener(frame->m_internalTM.getSourceChangeListener());
+    target->setDocumentChangeListener(frame->m_internalTM.getTargetChangeListener());
+    source->SetSystemMode(false);
+    target->SetSystemMode(false);
+    SetText(source, kSource);
+    frame->OnTransAll();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 120000));
+    const QString before = Text(target);
+    const int third = int(before.lastIndexOf(QLatin1String("I pay")));
+    ASSERT_GT(third, 0) << before.toStdString();
+    QApplication::setActiveWindow(frame.get());
+    target->Control()->setFocus();
+    frame->SetActiveView(target, false);
+    Caret(target, third + 3);
+    frame->OnMark();
+    ASSERT_EQ(target->SelectedText(2048).trimmed(), before.mid(third).trimmed());
+    const QString typed = QStringLiteral("The bank gets my interest.");
+    QTest::keyClicks(target->Control()->viewport(), typed);
+    ASSERT_EQ(Text(target), before.left(third) + typed);
+
+    Caret(target, third + 5);
+    frame->OnArchiveSent();
+    EXPECT_EQ(Status(), ResString(61274));
+    QString found;
+    EXPECT_EQ(recallpane::LKTMFind(&found, "Ich zahle die Zinsen der Bank.", 1, 80), 100);
+    EXPECT_EQ(found.trimmed(), typed);
+    source->setDocumentChangeListener(nullptr);
+    target->setDocumentChangeListener(nullptr);
 }
 
 } // namespace

@@ -249,6 +249,7 @@ void TextControl::OnContentsChange(int position, int removed, int added) {
     }
     if (added > 0 && formatDepth_ == 0)
         insertions_.emplace_back(position, added);
+    edits_.push_back({position, removed, added});
     textPending_ = true;
     NoteCaret(false);
     if (!flushQueued_) {
@@ -303,6 +304,8 @@ void TextControl::Flush() {
     const bool caret = caretPending_ || textPending_;
     const bool text = textPending_;
     caretPending_ = textPending_ = false;
+    std::vector<TextEdit> edits = std::move(edits_);
+    edits_.clear();
     if (caret) {
         emit caretMoved();
         if (listener_)
@@ -310,8 +313,12 @@ void TextControl::Flush() {
     }
     if (text) {
         emit textChanged();
-        if (listener_)
+        if (listener_) {
+            // a notice given inside this one reports its own changes
+            std::swap(noticedEdits_, edits);
             listener_->OnTextChanged();
+            std::swap(noticedEdits_, edits);
+        }
     }
     const int pages = PageCount();
     if (pages != lastPageCount_) {

@@ -167,6 +167,16 @@ public:
     // The font of text that has none of its own.
     static QFont DefaultFont();
     void SetListener(TextControlListener* listener) { listener_ = listener; }
+    // One change of the text: `removed` characters at `position` gave way
+    // to `added` ones.
+    struct TextEdit {
+        int position = 0;
+        int removed = 0;
+        int added = 0;
+    };
+    // The changes a text notice reports, in order (valid while the
+    // listener's OnTextChanged runs).
+    const std::vector<TextEdit>& NoticedEdits() const { return noticedEdits_; }
 
     // --- text ---
     bool SetText(const QString& text);
@@ -468,7 +478,9 @@ private:
     int internalDepth_ = 0;
     int formatDepth_ = 0; // format-only changes: no text was typed
     std::vector<std::pair<int, int>> insertions_;
-    int displayBreaks_ = 0; // cuts made by the last text set; 0: none to look for
+    std::vector<TextEdit> edits_;        // since the last text notice
+    std::vector<TextEdit> noticedEdits_; // those of the notice being given
+    int displayBreaks_ = 0;              // cuts made by the last text set; 0: none to look for
     int groupDepth_ = 0;
     QTextCursor group_; // holds the document's edit block of a group open
     int batchDepth_ = 0;
