@@ -202,7 +202,10 @@ TEST_F(Archive, SentenceWithItsTranslationIsArchivedWhole) {
     EXPECT_EQ(Status(), ResString(61274));
     QString found;
     EXPECT_EQ(recallpane::LKTMFind(&found, "Der Mann ist zu Hause.", 1, 80), 100);
-    EXPECT_TRUE(tgt.contains(found)) << found.toStdString();
+    // The pair is the translation as it reads, without word alternatives.
+    ASSERT_TRUE(tgt.contains(u'{')) << "the run offers word alternatives";
+    EXPECT_TRUE(CMainFrame::RemoveBraceGroups(tgt).contains(found)) << found.toStdString();
+    EXPECT_FALSE(found.contains(u'{')) << found.toStdString();
     EXPECT_TRUE(found.endsWith(u'.')) << found.toStdString();
     // Both sentence marks are gone.
     EXPECT_EQ(source->Control()->GetSelection().first, source->Control()->GetSelection().second);
@@ -433,9 +436,10 @@ TEST_F(Archive, RestOfATranslatedTextIsArchivedFromTheCaret) {
     QString found;
     EXPECT_EQ(recallpane::LKTMFind(&found, "Der Kunde hat die Rechnung nicht bezahlt.", 1, 80), 0);
     EXPECT_EQ(recallpane::LKTMFind(&found, "Der Mann ist zu Hause.", 1, 80), 100);
-    EXPECT_TRUE(Text(target).contains(found)) << found.toStdString();
+    const QString reads = CMainFrame::RemoveBraceGroups(Text(target));
+    EXPECT_TRUE(reads.contains(found)) << found.toStdString();
     EXPECT_EQ(recallpane::LKTMFind(&found, "Ich zahle die Zinsen der Bank.", 1, 80), 100);
-    EXPECT_TRUE(Text(target).contains(found)) << found.toStdString();
+    EXPECT_TRUE(reads.contains(found)) << found.toStdString();
 }
 
 // With the assistant: the archive settings change only the page's archive
