@@ -66,6 +66,41 @@ constexpr QRgb kExactColour = 0xFA0000; // COLORREF 0x00BBGGRR: blue 250
 constexpr QRgb kNearColour = 0x9600DC;  // red 220, blue 150
 constexpr int kStringArchivedPairs = 61320;
 
+// The translation as the reader sees it: the engine's word-alternative
+// groups ("{first|second|...}", always with a bar and no brace inside) go
+// with the blanks before them, the wording chosen in front of each stays.
+// Any other brace, such as one the user typed, is text and stays.
+QString WithoutWordAlternatives(const QString& text) {
+    if (!text.contains(u'{'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(u'{', at);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(u'}', open + 1);
+        if (close < 0)
+            break;
+        const QStringView inside = QStringView(text).mid(open + 1, close - open - 1);
+        if (inside.contains(u'{') || !inside.contains(u'|') || inside.contains(u'\n') ||
+            inside.contains(QChar::ParagraphSeparator)) {
+            out += QStringView(text).mid(at, open + 1 - at);
+            at = open + 1;
+            continue;
+        }
+        out += QStringView(text).mid(at, open - at);
+        qsizetype keep = out.size();
+        while (keep > 0 && (out.at(keep - 1) == u' ' || out.at(keep - 1) == u'\t'))
+            --keep;
+        out.truncate(keep);
+        at = close + 1;
+    }
+    out += QStringView(text).mid(at);
+    return out;
+}
+
 QColor FromColorRef(QRgb ref) {
     return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
 }
@@ -208,8 +243,11 @@ int CMainFrame::IsArchiveAvailable() {
 
 int CMainFrame::ArchiveSent(const QString& source, const QString& target) {
     int result = 2;
-    if (!source.isEmpty() && !target.isEmpty())
-        result = recallpane::LKTMArchivieren(g_nTransDir, source, target);
+    // The archive keeps the translation without the engine's word
+    // alternatives, as it reads.
+    const QString translation = WithoutWordAlternatives(target);
+    if (!source.isEmpty() && !translation.isEmpty())
+        result = recallpane::LKTMArchivieren(g_nTransDir, source, translation);
     int id = 61276;
     switch (result) {
     case 0:

@@ -172,7 +172,8 @@ void LookUpDialog::Search() {
     for (const Match& m : found) {
         auto* item = new QTreeWidgetItem(
             m_matches, {QString::number(m.score), m.pair.source, m.pair.target, m.archive});
-        item->setData(0, Qt::UserRole, m.pair.target);
+        // The list shows the pair as stored; the document takes its text.
+        item->setData(0, Qt::UserRole, TargetAsText(m.pair.target, m.pair.details));
         item->setToolTip(1, m.pair.source);
         item->setToolTip(2, m.pair.target);
     }
