@@ -17,6 +17,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# The tests' builds take compiler warnings as errors.
+export LARK_WERROR=${LARK_WERROR:-ON}
 # A sanitizer's report fails the test: UBSan stops at its first finding (it
 # would go on otherwise), LeakSanitizer runs at each program's end, and
 # ThreadSanitizer ends a program with a report with exit code 66.

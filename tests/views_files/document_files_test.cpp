@@ -1019,8 +1019,9 @@ TEST(DocumentCommands, BigLoadShowsProgressAndCancelKeepsTheView) {
         // the one line is shown cut into paragraphs, which is said once
         const bool line = path == textPath;
         ASSERT_EQ(boxes.Boxes().size(), line ? 1u : 0u);
-        if (line)
+        if (line) {
             EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("Lines longer than")));
+        }
     }
     WorkProgress::SetShowDelayForTest(-1);
 }
@@ -1121,8 +1122,9 @@ TEST(DocumentLoad, LongLinesShowCutButReadAndSaveAsTheFileHasThem) {
     int cuts = 0;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         // only a stretch without a blank reaches past the limit
-        if (b.text().left(limit + 1).contains(QLatin1Char(' ')))
+        if (b.text().left(limit + 1).contains(QLatin1Char(' '))) {
             EXPECT_LE(b.length() - 1, limit) << b.position();
+        }
         if (!DisplayBreakBefore(b))
             continue;
         ++cuts;

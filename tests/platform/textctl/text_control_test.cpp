@@ -721,8 +721,9 @@ TEST_F(TextControlTest, FieldsMarkedLaterAnswerAsFieldsMarkedAtOnce) {
             FieldRange a, b;
             const bool has = ctl.GetFieldRange(ids[i], &a);
             EXPECT_EQ(later.GetFieldRange(laterIds[i], &b), has) << step << " field " << i;
-            if (has)
+            if (has) {
                 EXPECT_TRUE(a.start == b.start && a.end == b.end) << step << " field " << i;
+            }
             quint32 n = 0, m = 0;
             EXPECT_EQ(later.FieldNumber(laterIds[i], &m), ctl.FieldNumber(ids[i], &n));
             EXPECT_EQ(m, n);
