@@ -100,6 +100,9 @@ bool ReadWordList(const QByteArray& data, const std::function<void(WordListEntry
         return fail(1, QStringLiteral("the text is not UTF-8"));
     }
     const QStringView all(text);
+    // Part of speech and subject area take a few values over and over: a
+    // field equal to the one above shares its text.
+    QString above[4];
     int n = 0;
     for (qsizetype start = 0; start <= all.size();) {
         ++n;
@@ -122,7 +125,10 @@ bool ReadWordList(const QByteArray& data, const std::function<void(WordListEntry
             if (tab < 0)
                 tab = line.size();
             const QStringView field = line.sliced(from, tab - from);
-            if (!field.contains(u'\\'))
+            const bool plain = !field.contains(u'\\');
+            if (plain && f >= 2 && field == above[f])
+                *values[f] = above[f];
+            else if (plain)
                 *values[f] = field.toString();
             else if (!UnescapeField(field.toString(), values[f]))
                 return fail(n, QStringLiteral("an unknown escape after a backslash"));
@@ -132,6 +138,8 @@ bool ReadWordList(const QByteArray& data, const std::function<void(WordListEntry
         }
         if (entry.word.trimmed().isEmpty() || entry.reading.trimmed().isEmpty())
             return fail(n, QStringLiteral("the word or its reading is missing"));
+        above[2] = entry.partOfSpeech;
+        above[3] = entry.subjectArea;
         take(std::move(entry));
     }
     return true;
