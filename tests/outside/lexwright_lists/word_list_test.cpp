@@ -47,6 +47,9 @@ TEST(WordListFormat, FieldsWithTabsLineEndsAndBackslashesComeBackAsTheyWere) {
         {QStringLiteral("a\tb"), QStringLiteral("line\nbreak\r"), QStringLiteral("c:\\path\\t"),
          QString()},
         {QStringLiteral("Straße"), QStringLiteral("street"), QString(), QString()},
+        // written as the text the line above reads back to
+        {QStringLiteral("eins"), QStringLiteral("one"), QStringLiteral("\\\\"), QString()},
+        {QStringLiteral("zwei"), QStringLiteral("two"), QStringLiteral("\\"), QString()},
     };
     QString error;
     const QByteArray text = WriteWordList(entries);
