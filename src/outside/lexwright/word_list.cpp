@@ -56,6 +56,20 @@ bool OpenDictionary(UserDictionary& dictionary, QWidget* frame, int guiLang) {
     return false;
 }
 
+// The entries the dictionary lacks, in one transaction; result counts them.
+bool AddUserEntries(UserDictionary& dictionary, QList<UserEntry>& stored, TransferResult* result,
+                    QString* error, const TransferProgress& progress) {
+    const qint64 total = stored.size();
+    int skipped = 0;
+    if (!dictionary.AddMissing(
+            stored, &skipped, [&](qsizetype done) { return !progress || progress(done, total); },
+            error))
+        return false;
+    if (result)
+        *result = {int(total) - skipped, skipped};
+    return true;
+}
+
 } // namespace
 
 bool AddEntries(UserDictionary& dictionary, int languagePair, const QList<WordListEntry>& entries,
@@ -71,15 +85,7 @@ bool AddEntries(UserDictionary& dictionary, int languagePair, const QList<WordLi
         e.subjectArea = w.subjectArea;
         stored.append(std::move(e));
     }
-    const qint64 total = stored.size();
-    int skipped = 0;
-    if (!dictionary.AddMissing(
-            stored, &skipped, [&](qsizetype done) { return !progress || progress(done, total); },
-            error))
-        return false;
-    if (result)
-        *result = {int(total) - skipped, skipped};
-    return true;
+    return AddUserEntries(dictionary, stored, result, error, progress);
 }
 
 bool ImportWordList(UserDictionary& dictionary, int languagePair, const QString& path,
@@ -92,10 +98,25 @@ bool ImportWordList(UserDictionary& dictionary, int languagePair, const QString&
         }
         return false;
     }
-    QList<WordListEntry> entries;
-    if (!ReadWordList(file.readAll(), &entries, error))
-        return false;
-    return AddEntries(dictionary, languagePair, entries, result, error, progress);
+    // Straight into the dictionary's entries: a million lines are not held
+    // twice.
+    QList<UserEntry> stored;
+    const auto take = [&](WordListEntry&& w) {
+        UserEntry e;
+        e.languagePair = languagePair;
+        e.word = std::move(w.word);
+        e.reading = std::move(w.reading);
+        e.partOfSpeech = std::move(w.partOfSpeech);
+        e.subjectArea = std::move(w.subjectArea);
+        stored.append(std::move(e));
+    };
+    {
+        const QByteArray data = file.readAll();
+        stored.reserve(data.count('\n') + 1);
+        if (!ReadWordList(data, take, error))
+            return false;
+    }
+    return AddUserEntries(dictionary, stored, result, error, progress);
 }
 
 bool ExportWordList(const UserDictionary& dictionary, int languagePair, const QString& path,
@@ -146,15 +167,7 @@ bool MergeDictionary(UserDictionary& dictionary, const QString& otherPath, Trans
         e.subjectArea = entries[i].subjectArea;
         stored.append(std::move(e));
     }
-    const qint64 total = stored.size();
-    int skipped = 0;
-    if (!dictionary.AddMissing(
-            stored, &skipped, [&](qsizetype done) { return !progress || progress(done, total); },
-            error))
-        return false;
-    if (result)
-        *result = {int(total) - skipped, skipped};
-    return true;
+    return AddUserEntries(dictionary, stored, result, error, progress);
 }
 
 namespace {
