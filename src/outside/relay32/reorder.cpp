@@ -1,6 +1,7 @@
 #include "outside/relay32/reorder.h"
 
 #include "outside/relay32/agreement.h"
+#include "outside/relay32/data_tables.h"
 #include "outside/relay32/first_readings.h"
 #include "outside/relay32/lexicon_format.h"
 #include "outside/relay32/morphology.h"
@@ -1488,57 +1489,33 @@ void Rules::genitives() {
 // ---------------------------------------------------------------- German
 
 const QSet<QString>& deAuxForms() {
-    static const QSet<QString> s = set(
-        {"habe",    "hast",   "hat",     "haben",  "habt",    "hatte",    "hattest", "hatten",
-         "hattet",  "bin",    "bist",    "ist",    "sind",    "seid",     "war",     "warst",
-         "waren",   "wart",   "werde",   "wirst",  "wird",    "werden",   "werdet",  "wurde",
-         "wurden",  "würde",  "würdest", "würden", "würdet",  "kann",     "kannst",  "können",
-         "könnt",   "konnte", "konnten", "könnte", "könnten", "muss",     "musst",   "müssen",
-         "müsst",   "musste", "mussten", "müsste", "müssten", "soll",     "sollst",  "sollen",
-         "sollt",   "sollte", "sollten", "will",   "willst",  "wollen",   "wollt",   "wollte",
-         "wollten", "darf",   "darfst",  "dürfen", "dürft",   "durfte",   "durften", "dürfte",
-         "dürften", "mag",    "magst",   "mögen",  "möchte",  "möchtest", "möchten", "möchtet"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("de"), QStringLiteral("auxiliaries"));
     return s;
 }
 
 const QSet<QString>& deCopula() {
-    static const QSet<QString> s =
-        set({"bin", "bist", "ist", "sind", "seid", "war", "warst", "waren", "wart", "werde",
-             "wirst", "wird", "werden", "werdet", "wurde", "wurden", "würde", "würden"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("de"), QStringLiteral("copula"));
     return s;
 }
 
 const QSet<QString>& deSubordinators() {
-    static const QSet<QString> s =
-        set({"dass",  "daß", "weil",  "wenn",   "ob",      "obwohl", "obgleich", "nachdem",
-             "bevor", "ehe", "falls", "sobald", "solange", "sodass", "damit",    "während",
-             "als",   "bis", "da",    "wie",    "wo",      "indem",  "seit",     "seitdem"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("de"), QStringLiteral("subordinators"));
     return s;
 }
 
 const QSet<QString>& deRelatives() {
-    static const QSet<QString> s = set({"der", "die", "das", "den", "dem", "deren", "dessen",
-                                        "denen", "welche", "welcher", "welches", "welchen"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("de"), QStringLiteral("relatives"));
     return s;
 }
 
 const QSet<QString>& deDeterminers() {
-    static const QSet<QString> s =
-        set({"der",     "die",     "das",     "den",    "dem",    "des",    "ein",    "eine",
-             "einen",   "einem",   "einer",   "eines",  "kein",   "keine",  "keinen", "keinem",
-             "keiner",  "mein",    "meine",   "meinen", "meinem", "meiner", "unser",  "unsere",
-             "unseren", "unserem", "unserer", "ihr",    "ihre",   "ihren",  "ihrem",  "ihrer",
-             "sein",    "seine",   "seinen",  "seinem", "seiner", "dieser", "diese",  "dieses",
-             "diesen",  "diesem",  "jeder",   "jede",   "jedes",  "alle",   "viele",  "einige"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("de"), QStringLiteral("determiners"));
     return s;
 }
 
 const QSet<QString>& deParticles() {
-    static const QSet<QString> s =
-        set({"an",     "auf",      "aus",      "ab",    "ein",    "mit",    "zu",   "vor",
-             "zurück", "weg",      "fest",     "her",   "hin",    "bei",    "nach", "um",
-             "weiter", "zusammen", "statt",    "teil",  "dar",    "bereit", "fort", "los",
-             "vorbei", "heraus",   "herunter", "hinzu", "vorbei", "zu"});
+    static const QSet<QString>& s =
+        WordSet(QStringLiteral("de"), QStringLiteral("separable-prefixes"));
     return s;
 }
 
@@ -1547,7 +1524,8 @@ bool Rules::deAux(const Unit& u) const {
 }
 
 bool Rules::deSubjectPronoun(const Unit& u) const {
-    static const QSet<QString> s = set({"ich", "du", "er", "sie", "es", "wir", "ihr", "man"});
+    static const QSet<QString>& s =
+        WordSet(QStringLiteral("de"), QStringLiteral("subject-pronouns"));
     return isWord(u) && s.contains(low(u)) && !(low(u) == u"ihr" && capital(u));
 }
 
@@ -2345,11 +2323,13 @@ void Rules::germanMain(Clause& c, int index) {
     if (copula)
         for (Unit& u : cluster)
             if (WordChoice* w = word(u);
-                w && !w->unknown && !deAux(u) && !(w->pos & lexfmt::PosVerb))
-                if (low(u) == u"weiß")
-                    setFront(*w, QStringLiteral("white"));
+                w && !w->unknown && !deAux(u) && !(w->pos & lexfmt::PosVerb)) {
+                if (const QString r = CuratedPredicateReading(m_source, m_target, low(u));
+                    !r.isEmpty())
+                    setFront(*w, r);
                 else
                     adjectiveReading(*w);
+            }
 
     std::vector<Unit> prefield(c.units.begin(), c.units.begin() + f);
     std::vector<Unit> subject;
@@ -2535,19 +2515,11 @@ void Rules::germanMain(Clause& c, int index) {
 // ------------------------------------------- English and French to German
 
 const QSet<QString>& enAux() {
-    static const QSet<QString> s = set(
-        {"am",    "is",   "are",   "was",    "were", "have",  "has", "had",  "will", "would", "can",
-         "could", "must", "shall", "should", "may",  "might", "do",  "does", "did",  "cannot"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("en"), QStringLiteral("auxiliaries"));
     return s;
 }
 const QSet<QString>& frAux() {
-    static const QSet<QString> s = set(
-        {"ai",      "as",     "a",       "avons",    "avez",      "ont",      "suis",     "es",
-         "est",     "sommes", "êtes",    "sont",     "avait",     "avaient",  "était",    "étaient",
-         "peux",    "peut",   "pouvons", "pouvez",   "peuvent",   "pourrait", "pourriez", "dois",
-         "doit",    "devons", "devez",   "doivent",  "devrait",   "devriez",  "veux",     "veut",
-         "voulons", "voulez", "veulent", "voudrais", "voudrions", "vais",     "va",       "allons",
-         "allez",   "vont",   "sera",    "seront",   "serait"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("fr"), QStringLiteral("auxiliaries"));
     return s;
 }
 
@@ -2556,22 +2528,13 @@ bool Rules::xxAux(const Unit& u) const {
 }
 
 bool Rules::xxSubjectPronoun(const Unit& u) const {
-    static const QSet<QString> en = set({"i", "you", "he", "she", "it", "we", "they"});
-    static const QSet<QString> fr =
-        set({"je", "j'", "tu", "il", "elle", "on", "nous", "vous", "ils", "elles"});
-    return isWord(u) && (m_source == u"en" ? en : fr).contains(low(u));
+
+    return isWord(u) && WordSet(m_source, QStringLiteral("subject-pronouns")).contains(low(u));
 }
 
 bool Rules::xxDeterminer(const Unit& u) const {
-    static const QSet<QString> en =
-        set({"the", "a",   "an",  "this",  "that", "these", "those", "my",    "your", "his",
-             "her", "its", "our", "their", "no",   "some",  "any",   "every", "each", "all"});
-    static const QSet<QString> fr =
-        set({"le",  "la",   "les",   "l'",     "un",   "une",   "des",  "du",
-             "ce",  "cet",  "cette", "ces",    "mon",  "ma",    "mes",  "ton",
-             "ta",  "tes",  "son",   "sa",     "ses",  "notre", "nos",  "votre",
-             "vos", "leur", "leurs", "chaque", "tout", "toute", "tous", "toutes"});
-    return isWord(u) && (m_source == u"en" ? en : fr).contains(low(u));
+
+    return isWord(u) && WordSet(m_source, QStringLiteral("determiners")).contains(low(u));
 }
 
 bool Rules::xxVerb(const Unit& u) const {
@@ -3455,12 +3418,7 @@ void Rules::dropWords(const std::vector<bool>& drop) {
 }
 
 void Rules::toGerman() {
-    static const QSet<QString> enSub =
-        set({"because", "if", "when", "although", "though", "whether", "while", "before", "after",
-             "since", "until", "unless", "once", "that", "which", "who", "whom", "where"});
-    static const QSet<QString> frSub =
-        set({"que", "qu'", "parce", "si", "quand", "lorsque", "puisque", "comme", "bien", "pendant",
-             "avant", "qui", "dont", "où"});
+    const QSet<QString>& subordinators = WordSet(m_source, QStringLiteral("subordinators"));
     for (int i = 0; i < int(m_clauses.size()); ++i) {
         Clause& c = m_clauses[size_t(i)];
         if (m_source == u"en") {
@@ -3469,7 +3427,7 @@ void Rules::toGerman() {
             englishDativePronouns(c);
         }
         const QString first = low(c.units[0]);
-        const bool sub = (m_source == u"en" ? enSub : frSub).contains(first) &&
+        const bool sub = subordinators.contains(first) &&
                          !(i == 0 && m_final == u'?' && c.units.size() > 1 && xxAux(c.units[1]));
         c.sub = sub && c.units.size() >= 3;
         c.fronted = i > 0 && m_clauses[size_t(i - 1)].sub && i - 1 == 0 && !c.sub;
@@ -3487,7 +3445,7 @@ void Rules::toGerman() {
             bool verbAfter = m_source != u"en" || strong || xxSubjectPronoun(next);
             for (int j = k + 2; j < int(c.units.size()) && !verbAfter; ++j)
                 verbAfter = xxAux(c.units[size_t(j)]) || xxVerb(c.units[size_t(j)]);
-            if ((m_source == u"en" ? enSub : frSub).contains(l) &&
+            if (subordinators.contains(l) &&
                 (strong || xxSubjectPronoun(next) || xxDeterminer(next)) && verbAfter)
                 cut = k;
         }
@@ -3558,9 +3516,8 @@ void Rules::toGermanClause(Clause& c, int index) {
     // clitics and "ne" in between belong to the verb).
     int e = f - 1;
     std::vector<Unit> clitics;
-    static const QSet<QString> frClitics =
-        set({"le", "la", "les", "l'", "lui", "leur", "me", "m'", "te", "t'", "se", "s'", "nous",
-             "vous", "y", "en", "ne", "n'"});
+    static const QSet<QString>& frClitics =
+        WordSet(QStringLiteral("fr"), QStringLiteral("clitics"));
     while (!en && e > from && frClitics.contains(low(c.units[size_t(e)])) &&
            !(e > from && !xxSubjectPronoun(c.units[size_t(e - 1)]) &&
              !(pos(c.units[size_t(e - 1)]) & lexfmt::PosNoun) &&
@@ -3995,8 +3952,7 @@ void Rules::toGermanClause(Clause& c, int index) {
     } else {
         // Verb second: a fronted element or clause puts the verb before the
         // subject; a question starts with it.
-        static const QSet<QString> conjunctions =
-            set({"and", "but", "or", "so", "et", "mais", "ou", "donc", "und", "aber"});
+        const QSet<QString>& conjunctions = WordSet(m_source, QStringLiteral("coordinators"));
         const bool question =
             m_final == u'?' && index == int(m_clauses.size()) - 1 && s < 0 && f == 0;
         const bool invert =
