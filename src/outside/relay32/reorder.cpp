@@ -1609,7 +1609,7 @@ bool Rules::deThirdSingular(const Unit& finite, const Clause& c) const {
         return false;
     // "-st" is the person of "du", except after a stem in s, ß or z ("liest",
     // "heißt", "passt"), where it is also the third person.
-    const bool sStem = l.endsWith(QLatin1String("sst")) || l.endsWith(QLatin1String("ßt")) ||
+    const bool sStem = l.endsWith(QLatin1String("sst")) || l.endsWith(QStringLiteral("ßt")) ||
                        l.endsWith(QLatin1String("ist")) || l.endsWith(QLatin1String("est")) ||
                        l.endsWith(QLatin1String("zt"));
     if (l.endsWith(QLatin1String("st")) && !sStem)
@@ -2551,7 +2551,7 @@ bool Rules::xxVerb(const Unit& u) const {
                (l.endsWith(QLatin1String("ed")) || l.endsWith(QLatin1String("ing")) ||
                 l != w->base);
     return (w->entryPos & lexfmt::PosVerb) &&
-           (l.endsWith(QLatin1String("é")) || l.endsWith(QLatin1String("er")) ||
+           (l.endsWith(QStringLiteral("é")) || l.endsWith(QLatin1String("er")) ||
             l.endsWith(QLatin1String("ir")) || l.endsWith(QLatin1String("re")) ||
             l.endsWith(QLatin1String("is")) || l.endsWith(QLatin1String("it")));
 }
@@ -3693,8 +3693,8 @@ void Rules::toGermanClause(Clause& c, int index) {
     auto frParticiple = [&](const Unit& u) {
         const QString l = low(u);
         return !en && isWord(u) && !capital(u) &&
-               (l.endsWith(QLatin1String("é")) || l.endsWith(QLatin1String("és")) ||
-                l.endsWith(QLatin1String("ée")) || l.endsWith(QLatin1String("ées")) ||
+               (l.endsWith(QStringLiteral("é")) || l.endsWith(QStringLiteral("és")) ||
+                l.endsWith(QStringLiteral("ée")) || l.endsWith(QStringLiteral("ées")) ||
                 l.endsWith(u'u') || l.endsWith(QLatin1String("us")) || l.endsWith(u'i') ||
                 l.endsWith(QLatin1String("it")) || l.endsWith(QLatin1String("ert")) ||
                 l.endsWith(QLatin1String("int")) || l.endsWith(QLatin1String("er")) ||
@@ -3772,7 +3772,7 @@ void Rules::toGermanClause(Clause& c, int index) {
            : frAux().contains(fl) &&
                  (fl.startsWith(u'a') || fl == u"ont" || fl.startsWith(u'ê') || fl == u"est" ||
                   fl == u"sont" || fl == u"suis" || fl == u"sommes" || fl == u"es" ||
-                  fl.startsWith(QLatin1String("ét")));
+                  fl.startsWith(QStringLiteral("ét")));
     const bool passive =
         en && (fl == u"is" || fl == u"are" || fl == u"was" || fl == u"were" || fl == u"am");
     if (en && !verbs.empty())
@@ -3805,7 +3805,7 @@ void Rules::toGermanClause(Clause& c, int index) {
         const bool participle =
             (v == 0 && (perfect || passive)) ||
             (en && (vl == u"been" || vl.endsWith(QLatin1String("ed"))) && v > 0) ||
-            (!en && vl.endsWith(QLatin1String("é")));
+            (!en && vl.endsWith(QStringLiteral("é")));
         // Readings of a base form are infinitives; a participle listed as
         // a word of its own ("received") already has participle readings.
         const WordChoice* vw = word(verbs[v]);

@@ -414,6 +414,9 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
               {"Nous avons payé la facture.", {"Wir", "haben", "die", "Rechnung", "bezahlt", "."}},
               {"Je sais que le client a payé la facture.",
                {",", "dass", "der", "Kunde", "die", "Rechnung", "bezahlt", "hat", "."}},
+              // A participle the dictionary lists as an adjective goes to
+              // the end all the same (its "é" is no Latin-1 text).
+              {"Le client a accepté la proposition.", {"hat", "Vorschlag", "akzeptiert", "."}},
           });
 }
 
