@@ -108,7 +108,7 @@ QStringList WordSetNames(const QString& language) {
          {"auxiliaries", "subject-pronouns", "determiners", "subordinators", "coordinators"}},
         {QStringLiteral("fr"),
          {"auxiliaries", "subject-pronouns", "determiners", "subordinators", "coordinators",
-          "clitics"}},
+          "clitics", "command-openers", "negations"}},
     };
     const auto it = names.find(language);
     return it == names.end() ? QStringList{} : it->second;

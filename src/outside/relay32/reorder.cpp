@@ -321,6 +321,7 @@ private:
     bool enBaseVerb(const Unit& u) const;
     void preferVerbReading(Unit& u);
     bool englishCommand(Clause& c, int index);
+    bool frenchCommand(Clause& c, int index);
     void englishVerbSlots(Clause& c);
     bool reloadAsVerb(Unit& u, const QStringList& stems);
     bool takeVerbEntry(WordChoice& w, const QString& stem) const;
@@ -2724,6 +2725,85 @@ bool Rules::englishCommand(Clause& c, int index) {
     return true;
 }
 
+// A French command in the polite plural ("Branchez l'appareil", "Ne touchez
+// pas", "Veuillez trouver ...") is the German polite imperative: the verb,
+// "Sie", the rest, the negation, a separable prefix at the end ("Schließen
+// Sie das Gerät an"). Words that ask politely ("veuillez") keep their place
+// before the verb that follows them.
+bool Rules::frenchCommand(Clause& c, int index) {
+    const int n = int(c.units.size());
+    if (m_source != u"fr" || c.sub || m_final == u'?' || n < 2)
+        return false;
+    if (!(index == 0 || c.fronted || (index > 0 && m_clauses[size_t(index - 1)].sub)))
+        return false;
+    int p = 0;
+    std::vector<Unit> lead;
+    bool ne = false;
+    if (low(c.units[0]) == u"ne" || low(c.units[0]) == u"n'") {
+        ne = true;
+        p = 1;
+    }
+    const QSet<QString>& openers = WordSet(m_source, QStringLiteral("command-openers"));
+    if (!ne && openers.contains(low(c.units[0]))) {
+        lead.push_back(c.units[0]);
+        p = 1;
+    }
+    if (p >= n)
+        return false;
+    const QString l = low(c.units[size_t(p)]);
+    const WordChoice* vw = word(c.units[size_t(p)]);
+    constexpr uint8_t function = lexfmt::PosArticle | lexfmt::PosPronoun | lexfmt::PosFunction;
+    const bool verbShape =
+        lead.empty() ? l.endsWith(QLatin1String("ez"))
+                     : (l.endsWith(QLatin1String("er")) || l.endsWith(QLatin1String("ir")) ||
+                        l.endsWith(QLatin1String("re")));
+    if (!verbShape || !vw || vw->unknown || vw->asWritten || vw->senses.isEmpty() ||
+        !((vw->entryPos | vw->pos) & lexfmt::PosVerb) || (vw->entryPos & function))
+        return false;
+    Unit verb = c.units[size_t(p)];
+    preferVerbReading(verb);
+    WordChoice* w = word(verb);
+    QString reading = w->senses.front();
+    if (reading.isEmpty() || !reading.endsWith(u'n'))
+        return false;
+    static const QStringList particles = {"zurück", "zusammen", "herunter", "heraus", "hinaus",
+                                          "weiter", "fest",     "statt",    "weg",    "auf",
+                                          "aus",    "ein",      "mit",      "nach",   "vor",
+                                          "ab",     "an",       "zu",       "los"};
+    QString particle;
+    if (!reading.contains(u' '))
+        for (const QString& pre : particles)
+            if (reading.startsWith(pre, Qt::CaseInsensitive) && reading.size() - pre.size() >= 4) {
+                particle = pre;
+                reading = reading.mid(pre.size());
+                break;
+            }
+    const WordChoice* head = word(c.units[0]);
+    if (!reading.isEmpty())
+        reading[0] = head && head->initial && lead.empty() ? reading.at(0).toUpper()
+                                                           : reading.at(0).toLower();
+    w->senses.front() = reading;
+    w->pos = lexfmt::PosVerb;
+    // "ne ... pas": "ne" goes (the analysis may have left it out already),
+    // "pas" (or "jamais", "plus") closes the clause.
+    std::vector<Unit> rest(c.units.begin() + p + 1, c.units.end());
+    std::vector<Unit> negation;
+    if (!rest.empty() &&
+        (ne || WordSet(m_source, QStringLiteral("negations")).contains(low(rest.front())))) {
+        negation.push_back(rest.front());
+        rest.erase(rest.begin());
+    }
+    std::vector<Unit> out = lead;
+    out.push_back(verb);
+    out.push_back(insert(QStringLiteral("Sie"), lexfmt::PosPronoun));
+    out.insert(out.end(), rest.begin(), rest.end());
+    out.insert(out.end(), negation.begin(), negation.end());
+    if (!particle.isEmpty())
+        out.push_back(insert(particle.toLower(), lexfmt::PosAdv));
+    c.units = std::move(out);
+    return true;
+}
+
 // Takes the readings of the verb an English form belongs to ("works" ->
 // "work", "announced" -> "announce", "playing" -> "play"): the dictionaries
 // list many such forms as words of their own, as a noun or with no part of
@@ -3477,7 +3557,7 @@ void Rules::toGerman() {
 }
 
 void Rules::toGermanClause(Clause& c, int index) {
-    if (englishCommand(c, index))
+    if (englishCommand(c, index) || frenchCommand(c, index))
         return;
     // A word that opens a clause is its conjunction: "before you start" ->
     // "bevor Sie ... starten", not the preposition "vor".

@@ -417,6 +417,10 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
               // A participle the dictionary lists as an adjective goes to
               // the end all the same (its "é" is no Latin-1 text).
               {"Le client a accepté la proposition.", {"hat", "Vorschlag", "akzeptiert", "."}},
+              // Commands in the polite plural: "Sie" after the verb, the
+              // negation and a separable prefix at the end.
+              {"Branchez l'appareil.", {"Schließen", "Sie", "Gerät", "an", "."}, {"anschließen"}},
+              {"Ne payez pas la facture.", {"Bezahlen", "Sie", "Rechnung", "nicht", "."}, {"ne "}},
           });
 }
 
