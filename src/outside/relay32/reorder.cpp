@@ -322,6 +322,7 @@ private:
     void preferVerbReading(Unit& u);
     bool englishCommand(Clause& c, int index);
     bool frenchCommand(Clause& c, int index);
+    void frenchAdjectivesFirst(Clause& c);
     void englishVerbSlots(Clause& c);
     bool reloadAsVerb(Unit& u, const QStringList& stems);
     bool takeVerbEntry(WordChoice& w, const QString& stem) const;
@@ -712,8 +713,13 @@ void Rules::agreeArticles() {
         set({"für", "durch", "gegen", "ohne", "um", "bis"});
     for (size_t i = 0; i < m_a.words.size(); ++i) {
         WordChoice& art = m_a.words[i];
+        // A determiner of the source is an article here whatever part of
+        // speech the dictionary lists first ("une": a noun "eins" too).
+        const bool determiner =
+            german && (m_source == u"en" || m_source == u"fr") &&
+            WordSet(m_source, QStringLiteral("determiners")).contains(art.source.toLower());
         if (art.unknown || art.senses.isEmpty() || art.source.contains(u' ') ||
-            !(art.pos & (lexfmt::PosArticle | lexfmt::PosPronoun)))
+            !((art.pos & (lexfmt::PosArticle | lexfmt::PosPronoun)) || determiner))
             continue;
         // The noun: the first noun reading within three words.
         const WordChoice* noun = nullptr;
@@ -2725,6 +2731,25 @@ bool Rules::englishCommand(Clause& c, int index) {
     return true;
 }
 
+// French puts most adjectives after their noun ("des objets pointus"),
+// German before it ("spitze Gegenstände"): an adjective right after a noun
+// moves before it, so that the agreement finds article, adjective and noun
+// in German order. A word that may be a verb or a participle stays.
+void Rules::frenchAdjectivesFirst(Clause& c) {
+    for (size_t i = 0; i + 1 < c.units.size(); ++i) {
+        const WordChoice* n = word(c.units[i]);
+        const WordChoice* a = word(c.units[i + 1]);
+        if (!n || !a || n->unknown || a->unknown || n->asWritten || a->asWritten ||
+            !nounReading(*n) || !(a->pos & lexfmt::PosAdj) || nounReading(*a) ||
+            ((a->entryPos | a->pos) & lexfmt::PosVerb) || a->senses.isEmpty() ||
+            a->senses.front().isEmpty() || !a->senses.front().at(0).isLower() ||
+            a->senses.front().contains(u' ') || xxAux(c.units[i + 1]))
+            continue;
+        std::swap(c.units[i], c.units[i + 1]);
+        ++i;
+    }
+}
+
 // A French command in the polite plural ("Branchez l'appareil", "Ne touchez
 // pas", "Veuillez trouver ...") is the German polite imperative: the verb,
 // "Sie", the rest, the negation, a separable prefix at the end ("Schließen
@@ -3501,6 +3526,8 @@ void Rules::toGerman() {
     const QSet<QString>& subordinators = WordSet(m_source, QStringLiteral("subordinators"));
     for (int i = 0; i < int(m_clauses.size()); ++i) {
         Clause& c = m_clauses[size_t(i)];
+        if (m_source == u"fr")
+            frenchAdjectivesFirst(c);
         if (m_source == u"en") {
             englishFixedPhrases(c);
             englishVerbSlots(c);

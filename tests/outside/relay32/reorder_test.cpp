@@ -421,6 +421,9 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
               // negation and a separable prefix at the end.
               {"Branchez l'appareil.", {"Schließen", "Sie", "Gerät", "an", "."}, {"anschließen"}},
               {"Ne payez pas la facture.", {"Bezahlen", "Sie", "Rechnung", "nicht", "."}, {"ne "}},
+              // The adjective before its noun, both agreeing with an article
+              // the dictionary lists as a noun first.
+              {"Nous payons une facture rouge.", {"eine", "rote", "Rechnung", "."}, {"eins"}},
           });
 }
 
