@@ -105,10 +105,11 @@ QStringList WordSetNames(const QString& language) {
          {"auxiliaries", "copula", "subordinators", "relatives", "determiners",
           "separable-prefixes", "subject-pronouns"}},
         {QStringLiteral("en"),
-         {"auxiliaries", "subject-pronouns", "determiners", "subordinators", "coordinators"}},
+         {"auxiliaries", "subject-pronouns", "determiners", "subordinators", "coordinators",
+          "definite-articles"}},
         {QStringLiteral("fr"),
          {"auxiliaries", "subject-pronouns", "determiners", "subordinators", "coordinators",
-          "clitics", "command-openers", "negations"}},
+          "clitics", "command-openers", "negations", "definite-articles"}},
     };
     const auto it = names.find(language);
     return it == names.end() ? QStringList{} : it->second;

@@ -377,8 +377,9 @@ void Rules::run() {
     if (toDe && m_source == u"en") {
         bareAdjectives();
         englishTimes();
-        germanContractions();
     }
+    if (toDe)
+        germanContractions();
     if (deEn) {
         countedNouns();
         timesAndDates();
@@ -3472,8 +3473,9 @@ void Rules::germanContractions() {
         WordChoice& p = m_a.words[i];
         const WordChoice& a = m_a.words[i + 1];
         if (drop[i] || p.unknown || a.unknown || p.asWritten || a.asWritten || p.senses.isEmpty() ||
-            a.senses.isEmpty() || a.source.toLower() != u"the" || a.firstToken != a.lastToken ||
-            a.firstToken != p.lastToken + 2 ||
+            a.senses.isEmpty() ||
+            !WordSet(m_source, QStringLiteral("definite-articles")).contains(a.source.toLower()) ||
+            a.firstToken != a.lastToken || a.firstToken != p.lastToken + 2 ||
             m_a.tokens[size_t(p.lastToken + 1)].kind != Token::Space)
             continue;
         const auto it = joined.constFind(p.senses.front().toLower() + u' ' + a.senses.front());
