@@ -802,7 +802,8 @@ bool LetterFormula(Analysis& a, const QString& source, const QString& target) {
             if (!key.endsWith(u' '))
                 key += u' ';
         } else {
-            key += t.text.toLower();
+            // The typographic apostrophe of "l’expression" is the plain one.
+            key += t.text.toLower().replace(QChar(0x2019), u'\'');
         }
     }
     const auto it = formulas.constFind(key);

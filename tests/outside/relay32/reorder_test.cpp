@@ -424,6 +424,15 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
               // The adjective before its noun, both agreeing with an article
               // the dictionary lists as a noun first.
               {"Nous payons une facture rouge.", {"eine", "rote", "Rechnung", "."}, {"eins"}},
+              // Letter formulas: a whole sentence that is one, never a part.
+              {"Madame, Monsieur,", {"Sehr geehrte Damen und Herren", ","}, {"Frau", "Herr "}},
+              {"Veuillez agréer, Madame, Monsieur, l'expression de mes salutations distinguées.",
+               {"Mit freundlichen Grüßen", "."},
+               {"Bitte", "Sie"}},
+              {"Je vous prie d’agréer, Madame, Monsieur, l’expression de mes sentiments "
+               "distingués.",
+               {"Mit freundlichen Grüßen", "."}},
+              {"Madame, Monsieur, nous payons la facture.", {"Rechnung"}, {"Damen und Herren"}},
           });
 }
 
