@@ -14,6 +14,7 @@
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lexwright {
 
@@ -103,6 +104,8 @@ private:
                             const QString& exact, bool exactOnWord) const;
 
     sqlite3* m_db = nullptr;
+    // Asked before every sentence the engine translates: prepared once.
+    mutable sqlite3_stmt* m_dataVersion = nullptr;
     QString m_path;
     bool m_readOnly = false;
     qint64 m_localChanges = 0;
