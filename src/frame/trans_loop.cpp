@@ -25,8 +25,6 @@
 
 #include <QElapsedTimer>
 #include <QStatusBar>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <algorithm>
 #include <cstdlib>
 #include <cwctype>
@@ -635,19 +633,11 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         direction = g_nTransDir;
         const bool nothing = SentTab == 3 || TextBuffer2.trimmed().isEmpty();
         if (!nothing) {
-            // In a run the language is judged once a paragraph, on all of
-            // it; a single sentence is judged on its own.
-            if (TransLoop > 0 && src->Control())
-                direction = tonguedetect::SentenceDirectionInParagraph(
-                    TextBuffer2, src->Control()->document()->findBlock(sel.lo()).text(),
-                    g_nTransDir, GetInstalledTransDirMask());
-            else {
-                QString help = ResString(kHelpFileString);
-                MakeProgramPath(help);
-                direction =
-                    tonguedetect::LngIdentify(TextBuffer2, g_nTransDir, GetInstalledTransDirMask(),
-                                              0, m_nGuiLang, this, help, TransLoop <= 1 ? 1 : 0);
-            }
+            QString help = ResString(kHelpFileString);
+            MakeProgramPath(help);
+            direction =
+                tonguedetect::LngIdentify(TextBuffer2, g_nTransDir, GetInstalledTransDirMask(), 0,
+                                          m_nGuiLang, this, help, TransLoop <= 1 ? 1 : 0);
             if (direction < 0) {
                 if (SentTab == 1 || SentTab == 2)
                     CopySourceFontToTarget();

@@ -190,40 +190,7 @@ int ChooseDirection(const QString& lang, int current, int mask) {
 // is not translated. A sentence in a third language stays in the user's
 // direction, and so does any sentence without the evidence to leave it:
 // the user's choice wins over a guess.
-// Whether any language could take a sentence out of the current direction:
-// the direction is not installed, the reverse one is, or some language has
-// no installed direction (its sentences are not translated).
-bool MayLeave(const tonguekit::Direction* cur, int current, int mask) {
-    if (!Installed(mask, current))
-        return true;
-    for (int l = 0; l < kLanguageCount; ++l) {
-        bool from = false;
-        for (int i = 0; i < tonguekit::kDirectionCount && !from; ++i) {
-            const tonguekit::Direction* d = tonguekit::GetDirection(i);
-            if (!d || !Installed(mask, i) || std::strcmp(d->source, kLanguages[l]) != 0)
-                continue;
-            from = true;
-            if (std::strcmp(d->source, cur->target) == 0 &&
-                std::strcmp(d->target, cur->source) == 0)
-                return true; // the reverse direction
-        }
-        if (!from)
-            return true;
-    }
-    return false;
-}
-
-// The scores of the last paragraph judged, for its further sentences.
-struct ParagraphScores {
-    QString paragraph;
-    Scores scores;
-    bool valid = false;
-};
-
-// paragraph: the text whose language stands for the sentence's, or null to
-// judge the sentence alone.
-int SentenceDirection(const QString& text, int current, int mask,
-                      const QString* paragraph = nullptr) {
+int SentenceDirection(const QString& text, int current, int mask) {
     const tonguekit::Direction* cur = tonguekit::GetDirection(current);
     if (!cur)
         return current;
@@ -231,24 +198,12 @@ int SentenceDirection(const QString& text, int current, int mask,
     const QString sample = LettersOnly(text, &words, &letters);
     if (words < kSwitchMinimumWords || letters < kSwitchMinimumLetters)
         return current;
-    if (!MayLeave(cur, current, mask))
-        return current;
     const int source = LanguageIndex(cur->source);
     Scores s;
     {
         Classifier& c = classifier();
         std::lock_guard<std::mutex> guard(c.lock);
-        if (paragraph) {
-            static ParagraphScores last;
-            if (!last.valid || last.paragraph != *paragraph) {
-                last.scores = c.Score(LettersOnly(*paragraph, nullptr, nullptr));
-                last.paragraph = *paragraph;
-                last.valid = true;
-            }
-            s = last.scores;
-        } else {
-            s = c.Score(sample);
-        }
+        s = c.Score(sample);
     }
     if (!s.valid || !s.Clear() || source < 0 || s.Best() == source)
         return current;
@@ -308,13 +263,6 @@ int LineBreakFinding(const QString& text) {
     if (open * 5 >= n * 4 && sentenceish * 2 >= n)
         return 1;
     return 0;
-}
-
-int SentenceDirectionInParagraph(const QString& sentence, const QString& paragraph,
-                                 int currentDirection, int installedMask) {
-    const bool whole = !paragraph.isEmpty() && paragraph.contains(sentence);
-    return SentenceDirection(sentence, currentDirection, installedMask,
-                             whole ? &paragraph : nullptr);
 }
 
 int LngIdentify(const QString& text, int currentDirection, int installedMask, int flags,

@@ -37,16 +37,6 @@ constexpr int kFindingOffset = 10000;
 int LngIdentify(const QString& text, int currentDirection, int installedMask, int flags,
                 int guiLang, QWidget* window, const QString& helpPath, int firstSentence = 1);
 
-// The direction of one sentence of a paragraph in a text the user
-// translates in currentDirection: the rules of LngIdentify for one sentence,
-// with the evidence of the sentence's own words, but its language judged on
-// the whole paragraph. A paragraph is judged once: its next sentences reuse
-// the judgement. Nothing is judged where no language could take the
-// sentence out of the current direction. A paragraph that does not hold the
-// sentence is not used; the sentence is judged alone.
-int SentenceDirectionInParagraph(const QString& sentence, const QString& paragraph,
-                                 int currentDirection, int installedMask);
-
 // Called at a new text. No call's answer depends on an earlier one, so
 // there is nothing to forget.
 void ResetLngIdentifyOptNoFile();

@@ -127,40 +127,6 @@ TEST(Tonguedetect, ASentenceSwitchesOnlyOnEvidenceOfItsOwn) {
             << c.sentence;
 }
 
-// In a run a sentence's language is its paragraph's, judged once; the
-// sentence still needs evidence of its own words to leave the direction.
-TEST(Tonguedetect, ASentenceOfAParagraphTakesItsParagraphsLanguage) {
-    const QString mixed = kGerman + QStringLiteral(" We can talk about it.");
-    struct Case {
-        const char* sentence;
-        const QString* paragraph;
-        int current, expected;
-        const char* what;
-    };
-    const Case cases[] = {
-        {"Die Lieferung erfolgt innerhalb von zwei Wochen nach Eingang der Bestellung.", &kGerman,
-         1, 0, "German paragraph in en-de goes back de-en"},
-        {"We can talk about it.", &mixed, 1, 0, "an English sentence of a German paragraph"},
-        {"We can talk about it.", &mixed, 0, 0, "... in de-en stays"},
-        {"Mit freundlichen", &kGerman, 1, 1, "too few words of its own"},
-        {"Thank you for your letter of last week.", &kEnglish, 1, 1, "English stays en-de"},
-        {"Thank you for your letter of last week.", &kGerman, 0, 1,
-         "a paragraph without the sentence is not used"},
-        {"Nous avons le plaisir de vous envoyer notre offre.", &kFrench, 5, 7,
-         "French in de-fr goes back fr-de"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(tonguedetect::SentenceDirectionInParagraph(QString::fromUtf8(c.sentence),
-                                                             *c.paragraph, c.current, -1),
-                  c.expected)
-            << c.what;
-    // The other language's paragraph without an installed way back keeps
-    // the direction; a language no installed direction starts from is not
-    // translated.
-    EXPECT_EQ(tonguedetect::SentenceDirectionInParagraph(kGerman, kGerman, 1, 0xFE), 1);
-    EXPECT_EQ(tonguedetect::SentenceDirectionInParagraph(kFrench, kFrench, 0, 0x7F), -1);
-}
-
 TEST(Tonguedetect, LineBreakFindings) {
     const QString listOfSentences = QStringLiteral("The machine starts when the switch is pressed\n"
                                                    "The display then shows the current speed\n"
