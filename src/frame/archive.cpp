@@ -22,6 +22,8 @@
 #endif
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QInputEvent>
 #include <QPointer>
 #include <QStatusBar>
@@ -32,6 +34,37 @@ namespace lark {
 namespace {
 bool IsOuterWhite(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == QChar(0x0B);
+}
+
+// The all-users archive switch is asked at every update of the archive
+// commands' state, several times a sentence in a run: the file is read again
+// only when its path, time or size changed.
+int AllUsersActiveTMs(const QString& path) {
+    struct Seen {
+        QString path;
+        bool exists = false;
+        QDateTime modified;
+        qint64 size = -1;
+        int value = -1;
+        bool valid = false;
+    };
+    static Seen seen;
+    const QFileInfo info(path);
+    const bool exists = info.exists();
+    const QDateTime modified = exists ? info.lastModified() : QDateTime();
+    const qint64 size = exists ? info.size() : -1;
+    if (!seen.valid || seen.path != path || seen.exists != exists || seen.modified != modified ||
+        seen.size != size) {
+        seen = {path,
+                exists,
+                modified,
+                size,
+                exists ? GetPrivateProfileInt(QStringLiteral("TMServ"),
+                                              QStringLiteral("UsersActiveTMs"), -1, path)
+                       : -1,
+                true};
+    }
+    return seen.value;
 }
 } // namespace
 
@@ -231,8 +264,7 @@ int CMainFrame::IsArchiveAvailable() {
         user = path.str();
     }
     const QString section = QStringLiteral("TMServ");
-    if (GetPrivateProfileInt(section, QStringLiteral("UsersActiveTMs"), -1,
-                             all + QStringLiteral("/TMSERVER.INI")) != 0)
+    if (AllUsersActiveTMs(all + QStringLiteral("/TMSERVER.INI")) != 0)
         return 1;
     m_nUsersActiveTMs = GetPrivateProfileInt(section, QStringLiteral("UserActiveTMs"), -1,
                                              user + QStringLiteral("/TMSERVER.INI")) == 1

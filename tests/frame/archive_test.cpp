@@ -13,8 +13,9 @@
 #include "platform/res_string.h"
 #include "services/archive/archive_memory.h"
 
-#include <QDialog>
 #include <QApplication>
+#include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -343,7 +344,17 @@ TEST_F(Archive, AvailabilityFollowsTmserverIni) {
     // No files: available, and asked again each time.
     EXPECT_EQ(frame->IsArchiveAvailable(), 1);
     EXPECT_EQ(frame->m_nUsersActiveTMs, -1);
-    WriteFile(dir.filePath("shared/Larkspire/TMSERVER.INI"), "[TMServ]\nUsersActiveTMs=0\n");
+    const QString shared = dir.filePath("shared/Larkspire/TMSERVER.INI");
+    WriteFile(shared, "[TMServ]\nUsersActiveTMs=1\n");
+    EXPECT_EQ(frame->IsArchiveAvailable(), 1);
+    // The file is read again once it changed, also at the same size.
+    WriteFile(shared, "[TMServ]\nUsersActiveTMs=0\n");
+    {
+        QFile file(shared);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                     QFileDevice::FileModificationTime));
+    }
     EXPECT_EQ(frame->IsArchiveAvailable(), 0);
     // Once decided by the user's file, the answer stays.
     WriteFile(dir.filePath("data/Larkspire/TMSERVER.INI"), "[TMServ]\nUserActiveTMs=1\n");

@@ -173,6 +173,8 @@ bool UserDictionary::Fail(const QString& message, QString* error) const {
 }
 
 void UserDictionary::Close() {
+    sqlite3_finalize(m_dataVersion);
+    m_dataVersion = nullptr;
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -601,8 +603,15 @@ int UserDictionary::Count(int languagePair) const {
 qint64 UserDictionary::Revision() const {
     if (!m_db)
         return -1;
-    Stmt s(m_db, "PRAGMA data_version");
-    const qint64 external = s.step() == SQLITE_ROW ? s.integer(0) : 0;
+    if (!m_dataVersion &&
+        sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &m_dataVersion, nullptr) != SQLITE_OK)
+        m_dataVersion = nullptr;
+    qint64 external = 0;
+    if (m_dataVersion) {
+        if (sqlite3_step(m_dataVersion) == SQLITE_ROW)
+            external = sqlite3_column_int64(m_dataVersion, 0);
+        sqlite3_reset(m_dataVersion);
+    }
     return (m_localChanges << 32) + external;
 }
 

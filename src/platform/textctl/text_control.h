@@ -114,6 +114,10 @@ struct TextTransfer {
     QString error;             // set when the transfer fails
     ProgressFunction progress; // hears a long transfer's progress and may cancel it
     bool cancelled = false;    // set when it was cancelled (error stays empty)
+    // An HTML load shows lines longer than this cut into paragraphs (0: kept
+    // whole), as a text file's are; a save joins them again.
+    int cutLinesLongerThan = 0;
+    int cuts = 0; // set by a load: the cuts it made
 };
 
 struct FieldRange {
@@ -423,6 +427,7 @@ private:
     // Whole-document loads are read into a document of the same defaults
     // aside, which then takes the place of the control's document.
     std::unique_ptr<QTextDocument> NewStaging() const;
+    std::unique_ptr<QTextDocument> JoinedCopy() const;
     void AdoptContent(std::unique_ptr<QTextDocument> staged);
     void ConnectDocument(); // shows doc_ and hears its changes
     void Relayout();
