@@ -17,8 +17,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-# The tests' builds take compiler warnings as errors.
-export LARK_WERROR=${LARK_WERROR:-ON}
+# The normal build takes compiler warnings as errors; the sanitizer builds
+# do not, as GCC's bounds warnings misfire inside Qt's headers under them.
+werror=${LARK_WERROR:-ON}
 # A sanitizer's report fails the test: UBSan stops at its first finding (it
 # would go on otherwise), LeakSanitizer runs at each program's end, and
 # ThreadSanitizer ends a program with a report with exit code 66.
@@ -31,7 +32,9 @@ run() {
   local dir=$1 sanitize=$2 targets=$3
   shift 3
   echo "test: $dir" >&2
-  BUILD_DIR=$dir LARK_SANITIZE=$sanitize BUILD_TARGETS=$targets "$top/scripts/setup.sh"
+  local strict=OFF
+  [ "$sanitize" = 0 ] && strict=$werror
+  BUILD_DIR=$dir LARK_SANITIZE=$sanitize BUILD_TARGETS=$targets LARK_WERROR=$strict "$top/scripts/setup.sh"
   (cd "$top/$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@")
 }
 
