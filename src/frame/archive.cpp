@@ -39,7 +39,8 @@ bool IsOuterWhite(QChar c) {
 // The all-users archive switch is asked at every update of the archive
 // commands' state, several times a sentence in a run: the file is read again
 // only when its path, time or size changed.
-int AllUsersActiveTMs(const QString& path) {
+// (The middle and basic editions have no archive to ask.)
+[[maybe_unused]] int AllUsersActiveTMs(const QString& path) {
     struct Seen {
         QString path;
         bool exists = false;
