@@ -34,7 +34,14 @@ run() {
   echo "test: $dir" >&2
   local strict=OFF
   [ "$sanitize" = 0 ] && strict=$werror
-  BUILD_DIR=$dir LARK_SANITIZE=$sanitize BUILD_TARGETS=$targets LARK_WERROR=$strict "$top/scripts/setup.sh"
+  # The sanitizer builds take the normal build's lexicons: the same data,
+  # which their instrumented tool would take many minutes to build.
+  local lexicons=
+  if [ "$sanitize" != 0 ] && [ "$dir" != build ] && ls "$top"/build/lark-*.lex >/dev/null 2>&1; then
+    lexicons="$top/build"
+  fi
+  BUILD_DIR=$dir LARK_SANITIZE=$sanitize BUILD_TARGETS=$targets LARK_WERROR=$strict \
+    LARK_LEXICONS_FROM=$lexicons "$top/scripts/setup.sh"
   (cd "$top/$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@")
 }
 
