@@ -5,6 +5,9 @@
 #   LARK_SANITIZE  1 = AddressSanitizer + UndefinedBehaviorSanitizer build,
 #                  thread = ThreadSanitizer build (each in a folder of its own)
 #   BUILD_TARGETS  the targets to build, separated by blanks (default: all)
+#   LARK_WERROR    ON = compiler warnings are errors (what CI builds with)
+#   LARK_LEXICONS_FROM  a build folder whose engine lexicons are copied
+#                  instead of built (the sanitizer builds take the normal one's)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -33,7 +36,8 @@ case "${LARK_SANITIZE:-0}" in
   thread) sanitize=thread ;;
   *) echo "setup: LARK_SANITIZE must be 0, 1 or thread" >&2; exit 2 ;;
 esac
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARK_SANITIZE="$sanitize" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARK_SANITIZE="$sanitize" \
+  -DLARK_WERROR="${LARK_WERROR:-OFF}" -DLARK_LEXICONS_FROM="${LARK_LEXICONS_FROM:-}" >/dev/null
 targets=()
 for target in ${BUILD_TARGETS:-}; do targets+=(--target "$target"); done
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"

@@ -17,6 +17,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# The normal build takes compiler warnings as errors; the sanitizer builds
+# do not, as GCC's bounds warnings misfire inside Qt's headers under them.
+werror=${LARK_WERROR:-ON}
 # A sanitizer's report fails the test: UBSan stops at its first finding (it
 # would go on otherwise), LeakSanitizer runs at each program's end, and
 # ThreadSanitizer ends a program with a report with exit code 66.
@@ -29,7 +32,16 @@ run() {
   local dir=$1 sanitize=$2 targets=$3
   shift 3
   echo "test: $dir" >&2
-  BUILD_DIR=$dir LARK_SANITIZE=$sanitize BUILD_TARGETS=$targets "$top/scripts/setup.sh"
+  local strict=OFF
+  [ "$sanitize" = 0 ] && strict=$werror
+  # The sanitizer builds take the normal build's lexicons: the same data,
+  # which their instrumented tool would take many minutes to build.
+  local lexicons=
+  if [ "$sanitize" != 0 ] && [ "$dir" != build ] && ls "$top"/build/lark-*.lex >/dev/null 2>&1; then
+    lexicons="$top/build"
+  fi
+  BUILD_DIR=$dir LARK_SANITIZE=$sanitize BUILD_TARGETS=$targets LARK_WERROR=$strict \
+    LARK_LEXICONS_FROM=$lexicons "$top/scripts/setup.sh"
   (cd "$top/$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@")
 }
 

@@ -1,6 +1,7 @@
 #include "app/about_dlg.h"
 
 #include "platform/help_viewer.h"
+#include "platform/res_string.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -12,17 +13,34 @@ namespace lark {
 
 CAboutDlg::CAboutDlg(const QString& programName, QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QStringLiteral("Larkspire"));
+    setWindowTitle(ResString(63929));
     auto* layout = new QVBoxLayout(this);
-    auto* text =
-        new QLabel(QStringLiteral("Larkspire %1\n%2").arg(QStringLiteral("12"), programName), this);
-    text->setObjectName(QStringLiteral("text"));
-    layout->addWidget(text);
+    // The product as the title bar names it (without the direction that
+    // follows there), the version, the copyright and the program file.
+    QString product = ResString(61226).trimmed();
+    if (product.endsWith(u'-'))
+        product.chop(1);
+    auto* name = new QLabel(product.trimmed(), this);
+    name->setObjectName(QStringLiteral("product"));
+    QFont bold = name->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    name->setFont(bold);
+    layout->addWidget(name);
+    const QString lines[] = {ResString(63930).arg(QStringLiteral(LARK_VERSION)), ResString(63931),
+                             ResString(63932).arg(programName)};
+    const char* const names[] = {"version", "copyright", "program"};
+    for (int i = 0; i < 3; ++i) {
+        auto* line = new QLabel(lines[i], this);
+        line->setObjectName(QString::fromLatin1(names[i]));
+        layout->addWidget(line);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
     QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
     help->setObjectName(QStringLiteral("102"));
     layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, IDD); });
 }

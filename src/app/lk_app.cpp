@@ -239,6 +239,8 @@ bool CLKApp::InitInstance(const QString& commandLine) {
 
     const int langId = langIdOfGuiLang(m_options->GuiLang());
     SetResourceLanguage(ResLanguageFromLangId(langId));
+    InstallQtTranslation(ResLanguageFromLangId(langId));
+    InstallDialogHelp();
     SetResourceEdition(m_edition.edition);
     // An unreadable settings file was put aside: the user learns where it is.
     const QString setAside = lksettings::SetAsideSettingsFile();

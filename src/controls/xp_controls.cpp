@@ -1,16 +1,21 @@
 #include "controls/xp_controls.h"
 
 #include "controls/draw_tools.h"
+#include "platform/bars/looks.h"
 
+#include <QActionEvent>
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolButton>
 
 namespace lark {
 
@@ -255,6 +260,181 @@ void CStatusBarXP::paintEvent(QPaintEvent* event) {
 CToolBarXP::CToolBarXP(const QString& title, QWidget* parent) : QToolBar(title, parent) {
     connect(this, &QToolBar::orientationChanged, this,
             [this](Qt::Orientation o) { SetVerticalLayout(o == Qt::Vertical); });
+}
+
+void CToolBarXP::SetColors(const QColor& highlight, const QColor& face) {
+    m_highlight = highlight;
+    m_face = face;
+    update();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->update();
+}
+
+// Colours set on the bar first, then those of the main window's look, then
+// the palette's.
+QColor CToolBarXP::Highlight() const {
+    if (m_highlight.isValid())
+        return m_highlight;
+    const QColor look = looks::LookHotColour(qobject_cast<const QMainWindow*>(parentWidget()));
+    return look.isValid() ? look : palette().color(QPalette::Highlight);
+}
+
+QColor CToolBarXP::Face() const {
+    if (m_face.isValid())
+        return m_face;
+    const QColor look = looks::LookFaceColour(qobject_cast<const QMainWindow*>(parentWidget()));
+    return look.isValid() ? look : palette().color(QPalette::Button);
+}
+
+QColor CToolBarXP::FillFor(bool hot, bool checked, bool pressed) const {
+    const QColor h = Highlight();
+    if (pressed || (hot && checked))
+        return HLSTransform(h, 50, -50);
+    if (hot)
+        return HLSTransform(h, 70, -57);
+    if (checked)
+        return HLSTransform(h, 80, -66);
+    return QColor();
+}
+
+void CToolBarXP::SetDropDown(QAction* action, QMenu* menu) {
+    if (!action)
+        return;
+    action->setMenu(menu);
+    if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) {
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        Adopt(button);
+    }
+}
+
+void CToolBarXP::actionEvent(QActionEvent* event) {
+    QToolBar::actionEvent(event);
+    if (event->type() == QEvent::ActionAdded) {
+        // The bar makes the action's button (or separator) now; each paints
+        // through the bar.
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            Adopt(child);
+    }
+}
+
+void CToolBarXP::Adopt(QWidget* child) {
+    const bool separator =
+        QLatin1String(child->metaObject()->className()) == QLatin1String("QToolBarSeparator");
+    if (!qobject_cast<QToolButton*>(child) && !separator)
+        return;
+    if (child->property("larkXPAdopted").toBool())
+        return;
+    child->setProperty("larkXPAdopted", true);
+    child->setAttribute(Qt::WA_Hover);
+    child->installEventFilter(this);
+}
+
+bool CToolBarXP::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* button = qobject_cast<QToolButton*>(watched)) {
+        switch (event->type()) {
+        case QEvent::Paint:
+            PaintButton(button);
+            return true;
+        case QEvent::MouseButtonPress: {
+            // A drop-down button's arrow part opens its menu.
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            QAction* action = button->defaultAction();
+            if (mouse->button() == Qt::LeftButton && action && action->menu() &&
+                button->isEnabled() && mouse->position().x() >= button->width() - 13) {
+                emit dropDown(action);
+                button->showMenu();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QToolBar::eventFilter(watched, event);
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && event->type() == QEvent::Paint && widget->property("larkXPAdopted").toBool()) {
+        PaintSeparator(widget);
+        return true;
+    }
+    return QToolBar::eventFilter(watched, event);
+}
+
+void CToolBarXP::PaintButton(QToolButton* button) {
+    QPainter p(button);
+    QRect item = button->rect();
+    const bool enabled = button->isEnabled();
+    const bool hot = enabled && button->underMouse();
+    const bool checked = button->isChecked();
+    const bool dropDown = button->defaultAction() && button->defaultAction()->menu();
+    const QPoint cursor = button->mapFromGlobal(QCursor::pos());
+    bool pressed = (hot || checked) && button->isDown();
+    if (dropDown && pressed && cursor.x() >= item.right() - 13)
+        pressed = false; // the arrow part is pressed, not the button
+    const QColor h = Highlight();
+    if (hot || checked) {
+        const QColor fill = FillFor(hot, checked, pressed);
+        p.setPen(h);
+        p.setBrush(fill);
+        p.drawRect(item.adjusted(0, 0, -1, -1));
+        if (dropDown)
+            p.drawLine(item.right() - 14, item.top(), item.right() - 14, item.bottom());
+    }
+    if (dropDown) {
+        // The small arrow, then the picture keeps to the left of it.
+        p.setPen(hot ? QColor(Qt::black)
+                     : palette().color(enabled ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::ButtonText));
+        const int middle = (item.top() + item.bottom()) / 2;
+        p.drawLine(item.right() - 9, middle - 1, item.right() - 4, middle - 1);
+        p.drawLine(item.right() - 8, middle, item.right() - 5, middle);
+        p.drawPoint(item.right() - 7, middle + 1);
+        item.setRight(item.right() - 14);
+    }
+    const QSize iconSize = button->iconSize();
+    const QIcon icon = button->icon();
+    if (icon.isNull()) {
+        p.setPen(
+            palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(item, Qt::AlignCenter, button->text());
+        return;
+    }
+    const int d = hot && !pressed ? 2 : 3;
+    const QPoint at(item.left() + qMax(d, (item.width() - iconSize.width()) / 2 - (3 - d)),
+                    item.top() + qMax(d, (item.height() - iconSize.height()) / 2 - (3 - d)));
+    if (!enabled) {
+        // Greyed as the icon draws itself disabled: a one-colour silhouette
+        // of a picture on a solid tile would leave only a blot.
+        p.drawPixmap(at, icon.pixmap(iconSize, button->devicePixelRatioF(), QIcon::Disabled));
+        return;
+    }
+    const QPixmap picture = icon.pixmap(iconSize, button->devicePixelRatioF());
+    if (hot && !pressed) {
+        // Raised above its silhouette, one pixel below and right of it.
+        QPixmap shadow(picture.size());
+        shadow.setDevicePixelRatio(picture.devicePixelRatio());
+        shadow.fill(Qt::transparent);
+        QPainter sp(&shadow);
+        sp.drawPixmap(0, 0, picture);
+        sp.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        sp.fillRect(shadow.rect(), HLSTransform(h, 50, -66));
+        sp.end();
+        p.drawPixmap(at + QPoint(1, 1), shadow);
+    }
+    p.drawPixmap(at, picture);
+}
+
+void CToolBarXP::PaintSeparator(QWidget* separator) {
+    QPainter p(separator);
+    p.setPen(HLSTransform(Face(), -15, 0));
+    const QRect r = separator->rect();
+    if (orientation() == Qt::Horizontal) {
+        const int x = (r.left() + r.right()) / 2;
+        p.drawLine(x, r.top() + 2, x, r.bottom() - 2);
+    } else {
+        const int y = (r.top() + r.bottom()) / 2;
+        p.drawLine(r.left() + 2, y, r.right() - 2, y);
+    }
 }
 
 bool CToolBarXP::LoadToolBar(const QList<QAction*>& actions) {

@@ -1,12 +1,13 @@
 #pragma once
 // Controls with the flat XP look: a combo box with hover tracking and
 // optional completion, a status bar whose panes are framed in the shadow
-// colour, a toolbar that hosts child controls in slots of its own, a glyph
-// button drawn inside its owner, and a hover tracker. No window of the
-// program creates them; they are ready for one that wants them.
+// colour, a toolbar that paints its own buttons and hosts child controls in
+// slots of its own (the main window's toolbars), a glyph button drawn inside
+// its owner, and a hover tracker.
 #include <QColor>
 #include <QComboBox>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QRect>
 #include <QStatusBar>
@@ -17,6 +18,7 @@
 
 class QLabel;
 class QPainter;
+class QToolButton;
 
 namespace lark {
 
@@ -85,9 +87,24 @@ private:
     QList<QLabel*> m_panes;
 };
 
+// A toolbar that paints its own buttons: hot, checked and pressed fills in
+// shades of the highlight colour, a drop-down button's arrow and divider,
+// and separators as thin lines in a shade of the face colour.
 class CToolBarXP : public QToolBar {
+    Q_OBJECT
 public:
     explicit CToolBarXP(const QString& title, QWidget* parent = nullptr);
+    // The two colours the painting is derived from: H (highlight) and F
+    // (button face). Invalid colours take the palette's.
+    void SetColors(const QColor& highlight, const QColor& face);
+    QColor Highlight() const;
+    QColor Face() const;
+    // Makes `action`'s button a drop-down button: a click on its arrow
+    // part (the right 13 pixels) opens `menu` below it and emits dropDown;
+    // a click on the rest runs the action.
+    void SetDropDown(QAction* action, QMenu* menu);
+    // The fill a button shows for a state (invalid: none).
+    QColor FillFor(bool hot, bool checked, bool pressed) const;
     // The bar's buttons; false when there are none. Borders 1, 3, 6, 4.
     bool LoadToolBar(const QList<QAction*>& actions);
     // A slot that hosts child (its width kept) at position; a negative
@@ -99,8 +116,21 @@ public:
     void SetVerticalLayout(bool vertical);
     QList<QAction*> ControlSlots() const;
 
+signals:
+    void dropDown(QAction* action);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void actionEvent(QActionEvent* event) override;
+
 private:
+    void PaintButton(QToolButton* button);
+    void PaintSeparator(QWidget* separator);
+    void Adopt(QWidget* child);
+
     QList<QPointer<QAction>> m_slots;
+    QColor m_highlight;
+    QColor m_face;
 };
 
 // A button drawn inside its owner: arrows, an up/down pair, an ellipsis or

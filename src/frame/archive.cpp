@@ -22,6 +22,8 @@
 #endif
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QInputEvent>
 #include <QPointer>
 #include <QStatusBar>
@@ -32,6 +34,38 @@ namespace lark {
 namespace {
 bool IsOuterWhite(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == QChar(0x0B);
+}
+
+// The all-users archive switch is asked at every update of the archive
+// commands' state, several times a sentence in a run: the file is read again
+// only when its path, time or size changed.
+// (The middle and basic editions have no archive to ask.)
+[[maybe_unused]] int AllUsersActiveTMs(const QString& path) {
+    struct Seen {
+        QString path;
+        bool exists = false;
+        QDateTime modified;
+        qint64 size = -1;
+        int value = -1;
+        bool valid = false;
+    };
+    static Seen seen;
+    const QFileInfo info(path);
+    const bool exists = info.exists();
+    const QDateTime modified = exists ? info.lastModified() : QDateTime();
+    const qint64 size = exists ? info.size() : -1;
+    if (!seen.valid || seen.path != path || seen.exists != exists || seen.modified != modified ||
+        seen.size != size) {
+        seen = {path,
+                exists,
+                modified,
+                size,
+                exists ? GetPrivateProfileInt(QStringLiteral("TMServ"),
+                                              QStringLiteral("UsersActiveTMs"), -1, path)
+                       : -1,
+                true};
+    }
+    return seen.value;
 }
 } // namespace
 
@@ -65,6 +99,41 @@ constexpr int kInsertChars = 2048;
 constexpr QRgb kExactColour = 0xFA0000; // COLORREF 0x00BBGGRR: blue 250
 constexpr QRgb kNearColour = 0x9600DC;  // red 220, blue 150
 constexpr int kStringArchivedPairs = 61320;
+
+// The translation as the reader sees it: the engine's word-alternative
+// groups ("{first|second|...}", always with a bar and no brace inside) go
+// with the blanks before them, the wording chosen in front of each stays.
+// Any other brace, such as one the user typed, is text and stays.
+QString WithoutWordAlternatives(const QString& text) {
+    if (!text.contains(u'{'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(u'{', at);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(u'}', open + 1);
+        if (close < 0)
+            break;
+        const QStringView inside = QStringView(text).mid(open + 1, close - open - 1);
+        if (inside.contains(u'{') || !inside.contains(u'|') || inside.contains(u'\n') ||
+            inside.contains(QChar::ParagraphSeparator)) {
+            out += QStringView(text).mid(at, open + 1 - at);
+            at = open + 1;
+            continue;
+        }
+        out += QStringView(text).mid(at, open - at);
+        qsizetype keep = out.size();
+        while (keep > 0 && (out.at(keep - 1) == u' ' || out.at(keep - 1) == u'\t'))
+            --keep;
+        out.truncate(keep);
+        at = close + 1;
+    }
+    out += QStringView(text).mid(at);
+    return out;
+}
 
 QColor FromColorRef(QRgb ref) {
     return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
@@ -196,8 +265,7 @@ int CMainFrame::IsArchiveAvailable() {
         user = path.str();
     }
     const QString section = QStringLiteral("TMServ");
-    if (GetPrivateProfileInt(section, QStringLiteral("UsersActiveTMs"), -1,
-                             all + QStringLiteral("/TMSERVER.INI")) != 0)
+    if (AllUsersActiveTMs(all + QStringLiteral("/TMSERVER.INI")) != 0)
         return 1;
     m_nUsersActiveTMs = GetPrivateProfileInt(section, QStringLiteral("UserActiveTMs"), -1,
                                              user + QStringLiteral("/TMSERVER.INI")) == 1
@@ -208,8 +276,11 @@ int CMainFrame::IsArchiveAvailable() {
 
 int CMainFrame::ArchiveSent(const QString& source, const QString& target) {
     int result = 2;
-    if (!source.isEmpty() && !target.isEmpty())
-        result = recallpane::LKTMArchivieren(g_nTransDir, source, target);
+    // The archive keeps the translation without the engine's word
+    // alternatives, as it reads.
+    const QString translation = WithoutWordAlternatives(target);
+    if (!source.isEmpty() && !translation.isEmpty())
+        result = recallpane::LKTMArchivieren(g_nTransDir, source, translation);
     int id = 61276;
     switch (result) {
     case 0:
@@ -813,33 +884,25 @@ void CMainFrame::OnArchiveLokUpAll() {
     // The average of the copied segments counts only their own scores.
     const int total = segments ? scoreSum / segments : 0;
     const int average = copied ? copiedSum / copied : 100;
-    const bool german = m_nGuiLang == 0;
-    const QString text =
-        QStringLiteral("%1%2%\n\n%3%4\n%5%6\n%7%8%\n%9%10\n%11%12\n%13%14\n")
-            .arg(german ? QStringLiteral("Gesamtbewertung der Übersetzung: ")
-                        : QStringLiteral("Total evaluation of translation: "))
-            .arg(total)
-            .arg(german ? QStringLiteral("Anzahl Segmente in Quelltext: ")
-                        : QStringLiteral("Number of segments in source text: "))
-            .arg(segments)
-            .arg(german ? QStringLiteral("Anzahl der übernommenen Segmente: ")
-                        : QStringLiteral("Number of segments copied from archive: "))
-            .arg(copied)
-            .arg(german ? QStringLiteral("Mittlere Bewertung übernommener Segmente: ")
-                        : QStringLiteral("Average evaluation of segments copied from archive: "))
-            .arg(average)
-            .arg(german ? QStringLiteral("Anzahl exakt gefundener Segmente: ")
-                        : QStringLiteral("Number of segments found exactly: "))
-            .arg(exact)
-            .arg(german ? QStringLiteral("Anzahl der Segmente >= 90: ")
-                        : QStringLiteral("Number of segments >= 90: "))
-            .arg(over90)
-            .arg(german ? QStringLiteral("Anzahl der Segmente >= 80: ")
-                        : QStringLiteral("Number of segments >= 80: "))
-            .arg(over80);
-    const QString caption =
-        (german ? QStringLiteral("Übereinstimmung mit ") : QStringLiteral("Match with ")) +
-        archiveName;
+    // The labels of the report stand in the string tables.
+    const ResLanguage language = ResLanguageFromGui(m_nGuiLang);
+    const auto label = [language](int id) { return ResString(id, language); };
+    const QString text = QStringLiteral("%1%2%\n\n%3%4\n%5%6\n%7%8%\n%9%10\n%11%12\n%13%14\n")
+                             .arg(label(64089))
+                             .arg(total)
+                             .arg(label(64090))
+                             .arg(segments)
+                             .arg(label(64091))
+                             .arg(copied)
+                             .arg(label(64092))
+                             .arg(average)
+                             .arg(label(64093))
+                             .arg(exact)
+                             .arg(label(64094))
+                             .arg(over90)
+                             .arg(label(64095))
+                             .arg(over80);
+    const QString caption = label(64096) + archiveName;
     MessageBox(text, caption, MB_ICONINFORMATION, this);
 }
 

@@ -114,9 +114,11 @@ int CMainFrame::AssiShowPage(const QString& html, bool replace) {
 QString CMainFrame::AssiRetrieveHTML(const QString& name) {
     if (name.isEmpty())
         return {};
-    // German pages for a German interface; English for every other language.
-    const QString language =
-        ResourceLanguage() == ResLanguage::German ? QStringLiteral("de") : QStringLiteral("en");
+    // The pages of the interface language.
+    const ResLanguage gui = ResourceLanguage();
+    const QString language = gui == ResLanguage::German   ? QStringLiteral("de")
+                             : gui == ResLanguage::French ? QStringLiteral("fr")
+                                                          : QStringLiteral("en");
     QFile file(QStringLiteral(":/assistant/%1/%2.html").arg(language, name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -323,7 +325,7 @@ bool CMainFrame::GetSubjHumanText(QString& text) {
     QString names;
     lexpanes32::OptGetSubjHumanRead(m_nGuiLang, int(g_hTranslator), &names, &number);
     if (number >= 1 && number <= kSubjectAreaCount)
-        names = SubjectAreaName(number, m_nGuiLang == 0 ? 0 : 1);
+        names = SubjectAreaName(number, m_nGuiLang);
     if (number >= 0 && number <= kSubjectAreaCount)
         m_nSubjectArea = number;
     if (names.isEmpty())
@@ -362,23 +364,24 @@ QString CMainFrame::GetTargetLangText() const {
 }
 
 namespace {
-// A scenario key's display name: the name without its letter, marked as a
-// template ("V") or project ("P").
-QString scenarioDisplayName(const QString& key, bool german) {
+// A scenario key's display name, as the scenario manager lists it: the name
+// without its letter, marked as a template ("V") or project ("P").
+QString scenarioDisplayName(const QString& key, int guiLang) {
     if (key.size() < 2)
         return {};
     QString name = key.mid(1);
     name.replace(u'_', u' ');
+    const ResLanguage language = ResLanguageFromGui(guiLang);
     if (key.startsWith(u'V'))
-        return name + (german ? QStringLiteral(" (Vorlage)") : QStringLiteral(" (template)"));
+        return name + u' ' + ResString(111, language);
     if (key.startsWith(u'P'))
-        return name + (german ? QStringLiteral(" (Projekt)") : QStringLiteral(" (project)"));
+        return name + u' ' + ResString(312, language);
     return name;
 }
 } // namespace
 
 QString CMainFrame::AssiGetScenarioName() const {
-    const QString name = scenarioDisplayName(m_strScenario, m_nGuiLang == 0);
+    const QString name = scenarioDisplayName(m_strScenario, m_nGuiLang);
     return name.isEmpty() ? QStringLiteral("-") : name.toHtmlEscaped();
 }
 
@@ -386,14 +389,14 @@ QString CMainFrame::AssiGetMruProjectName() const {
     lksettings::COptionen* opt = lksettings::GetPOptionen();
     if (!opt)
         return QStringLiteral("-");
-    return scenarioDisplayName(opt->GetMRUprojekt().str(), m_nGuiLang == 0);
+    return scenarioDisplayName(opt->GetMRUprojekt().str(), m_nGuiLang);
 }
 
 QString CMainFrame::AssiGetMruTemplateName() const {
     lksettings::COptionen* opt = lksettings::GetPOptionen();
     if (!opt)
         return QStringLiteral("-");
-    return scenarioDisplayName(opt->GetMRUvorlage().str(), m_nGuiLang == 0);
+    return scenarioDisplayName(opt->GetMRUvorlage().str(), m_nGuiLang);
 }
 
 QString CMainFrame::GetDictsHumanText() const {

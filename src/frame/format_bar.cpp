@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -378,16 +380,26 @@ void CMainFrame::FillDirectionCombo() {
     if (!box)
         return;
     const QSignalBlocker quiet(box);
-    const QFontMetrics metrics(font());
-    int width = 130;
+    const QFontMetrics metrics = box->fontMetrics();
+    int textWidth = 0;
     for (int i = 0; i < kDirectionSlots; ++i) {
         if (!IsTransDirInstalled(i))
             continue;
         const QString name = tonguekit::GetMenuTxt(i, m_nGuiLang);
         if (box->findText(name, Qt::MatchExactly) < 0)
             box->addItem(name, i);
-        width = qMax(width, metrics.horizontalAdvance(name));
+        textWidth = qMax(textWidth, metrics.horizontalAdvance(name));
     }
+    // The longest name and the box's own frame and arrow: the names of every
+    // interface language show whole.
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    int width = box->style()
+                    ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                       QSize(textWidth + 4, metrics.height()), box)
+                    .width();
+    width = qMax(width, 130);
     if (m_nToolbarSize == kLargeToolbar)
         width += 36;
     box->setFixedWidth(width);

@@ -2,16 +2,19 @@
 // of either text aloud or into WAV files, the speech switches per direction
 // and the speech settings. The speaking itself is the speech service's.
 #include "frame/main_frame.h"
-#include "services/speech/speech_languages.h"
 #include "frame/view_access.h"
 #include "model/boundary_view.h"
 #include "outside/lksettings/lksettings.h"
 #include "platform/command_registry.h"
+#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "services/speech/speech_languages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -463,6 +466,12 @@ void CMainFrame::OnSpeechReadTarget() {
 
 void CMainFrame::OnSpeechToFile() {
     m_bSpeechToFile = m_bSpeechToFile ? 0 : 1;
+    // Switched on, the reading goes silent: the user learns where it goes.
+    if (m_bSpeechToFile) {
+        const QString folder = QFileInfo(MakeSpeechFileName(QString())).absolutePath();
+        MessageBox(ResString(64069).arg(QDir::toNativeSeparators(folder)), ResString(61227),
+                   MB_OK | MB_ICONINFORMATION, this);
+    }
 }
 
 void CMainFrame::OnSpeakOptions() {

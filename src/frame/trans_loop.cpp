@@ -979,11 +979,17 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     if (info) {
         info->targetStart = s1.lo();
         info->targetEnd = c.hi() + m_nTrailing;
-        // The record holds the source, the idioms and every translation the engine offers.
-        info->source = InSentence;
-        info->idioms = m_strIdioms;
+        // The record holds the source, the idioms and every translation the
+        // engine offers, each without the spare room its building left: a
+        // run keeps one record a sentence.
+        const auto tight = [](QString text) {
+            text.squeeze();
+            return text;
+        };
+        info->source = tight(InSentence);
+        info->idioms = tight(m_strIdioms);
         info->translations.clear();
-        info->translations << m_szResult;
+        info->translations << tight(m_szResult);
         // The engine's further translations are those of the last sentence
         // it translated: a sentence the memory gave has none of its own.
         if (!fromMemory && (lksettings::GetPUebersetzer()->GetOpt() & 4)) {
@@ -991,12 +997,13 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                 QString more;
                 if (relay32::GetLMTTranslations(int(g_hTranslator), n, more) != 0 || more.isEmpty())
                     break;
-                info->translations << more.left(kTextBufferChars - 1);
+                info->translations << tight(more.left(kTextBufferChars - 1));
             }
         }
         info->flags = quint32(m_nResultStatus);
-        info->unknownWords = m_szUnknownList1 != u"0" ? m_szUnknownList1 : QString();
-        info->secondWordList = m_szUnknownList2 != u"0" ? m_szUnknownList2 : QString();
+        info->unknownWords = m_szUnknownList1 != u"0" ? tight(m_szUnknownList1) : QString();
+        info->secondWordList = m_szUnknownList2 != u"0" ? tight(m_szUnknownList2) : QString();
+        info->translations.squeeze();
         if (m_pSentInfoDlg && m_pSentInfoDlg->Window()) {
             m_pSentInfoDlg->ShowSentence(info, nullptr, nullptr);
             // The next caret move shows its sentence, whichever it is.

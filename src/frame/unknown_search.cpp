@@ -376,7 +376,7 @@ void CMainFrame::DetectSubjectAreas() {
         QString name;
         lexpanes32::SAInternToExtern(m_nGuiLang, handle, table[i].key, name);
         if (number)
-            name = SubjectAreaName(number, m_nGuiLang == 0 ? 0 : 1);
+            name = SubjectAreaName(number, m_nGuiLang);
         names.append(name);
     }
     if (m_bAutoSubjectAreas) {
@@ -417,8 +417,7 @@ void CMainFrame::DetectSubjectAreas() {
             for (const relay32::SGEntry& e : global->entries)
                 if (e.selected) {
                     const int number = SubjectAreaNumber(e.key);
-                    selected.append(number ? SubjectAreaName(number, m_nGuiLang == 0 ? 0 : 1)
-                                           : e.name);
+                    selected.append(number ? SubjectAreaName(number, m_nGuiLang) : e.name);
                 }
         if (selected.join(QStringLiteral(", ")) != list) {
             append(61453);

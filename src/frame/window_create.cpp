@@ -12,6 +12,7 @@
 #if LARK_EDITION == 0
 #include "outside/recallpane/recallpane.h"
 #endif
+#include "controls/xp_controls.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #if LARK_EDITION != 0
@@ -146,6 +147,10 @@ int CMainFrame::OnCreate() {
         {212, 61397, "Toolbar",
          "CMainFrame::OnCreate: Failed to create toolbar for special characters"},
     };
+    // The bars paint their own buttons, in the colours of the look.
+    m_commandBars->SetToolBarFactory([](const QString& title, QWidget* parent) -> QToolBar* {
+        return new CToolBarXP(title, parent);
+    });
     for (const BarSpec& entry : bars) {
         const QString title =
             entry.title ? titleOr(entry.title, entry.fallback) : QString::fromUtf8(entry.fallback);
@@ -228,6 +233,9 @@ int CMainFrame::OnCreate() {
         }
         addToolBar(Qt::TopToolBarArea, entry.bar);
         entry.bar->hide();
+        // Hidden stand-ins behind the command bars: the toolbar context menu
+        // lists the bars the user sees, each once.
+        entry.bar->toggleViewAction()->setVisible(false);
     }
     m_wndToolBar->setWindowTitle(ResString(30));
     m_wndFormatBar->setWindowTitle(ResString(33069));
@@ -270,8 +278,7 @@ int CMainFrame::OnCreate() {
 #if LARK_EDITION == 0
     // The XML dictionary pop-up, when its library is there.
     if (xmlDialogs && menuBar()) {
-        const QString title = m_nGuiLang == 1 ? QStringLiteral("&XML Dictionary")
-                                              : QStringLiteral("&XML-W\u00f6rterbuch");
+        const QString title = ResString(63926, ResLanguageFromGui(m_nGuiLang));
         m_commandBars->InsertPopup(7, 4, 182, title);
     }
     // The one-shot start-up timer.

@@ -209,20 +209,6 @@ QString CMainFrame::GetWordAlternativesStatus() const {
         return {};
     int v = 10;
     translator->GetOpt(lksettings::CUebersetzer::kOptWordAlternativesLevel, v);
-    const bool german = m_nGuiLang == 0;
-    struct Row {
-        const char* english;
-        const char* german;
-    };
-    static const Row rows[] = {
-        {" (Off)", ": aus"},
-        {": nouns", ": Substantive"},
-        {": nouns and verbs", ": Substantive und Verben"},
-        {": nouns, verbs and adjectives", ": Substantive, Verben und Adjektive"},
-        {": nouns, verbs, adjectives and adverbs",
-         ": Substantive, Verben, Adjektive und Adverbien"},
-        {": all parts of speech", ": alle Wortarten"},
-    };
     int row = 5;
     if (v == 0)
         row = 0;
@@ -234,8 +220,9 @@ QString CMainFrame::GetWordAlternativesStatus() const {
         row = 3;
     else if (v <= 94)
         row = 4;
-    return (german ? QStringLiteral("Wortalternativen") : QStringLiteral("Word Alternatives")) +
-           QString::fromUtf8(german ? rows[row].german : rows[row].english);
+    // "Word Alternatives" and the level, from the string tables.
+    const ResLanguage language = ResLanguageFromGui(m_nGuiLang);
+    return ResString(64082, language) + ResString(64083 + row, language);
 }
 
 std::function<void(QMenu*)>& CMainFrame::ContextMenuHookForTest() {

@@ -49,6 +49,9 @@ CInternalTM::~CInternalTM() {
 }
 
 void CInternalTM::destroy(Unit* unit) {
+    for (Typing& t : m_typing)
+        if (t.unit == unit)
+            t = {};
     if (unit && m_release)
         m_release(unit);
     delete unit;
@@ -426,6 +429,7 @@ int CInternalTM::modifyTarget(int editStart, int delta, int markStart, int markE
 
 int CInternalTM::modify(Which w, int editStart, int delta, int markStart, int markEnd) {
     const SideOps& ops = w == Which::Source ? kSourceOps : kTargetOps;
+    Typing& typing = m_typing[w == Which::Source ? 0 : 1];
     if (m_lastIndex == -1)
         return -1;
 
@@ -448,128 +452,164 @@ int CInternalTM::modify(Which w, int editStart, int delta, int markStart, int ma
         return 0;
 
     long at = editStart;
-    long remaining = toDelete;
-    long removedTotal = 0;
-    int deletedUnits = 0;
     auto left = [&](const Unit* u) { return static_cast<long>((u->*ops.left)()); };
     auto right = [&](const Unit* u) { return static_cast<long>((u->*ops.right)()); };
+    auto moveTo = [&](Unit* u, long newLeft) {
+        if (newLeft != left(u))
+            (u->*ops.moveBy)(static_cast<int>(newLeft - left(u)));
+    };
 
     int slot = find(w, static_cast<int>(at));
+    if (toDelete == 0) {
+        // Text typed straight on from where the last typing into a unit ended
+        // stays in that unit, even where the next unit begins.
+        if (typing.unit && at == typing.at) {
+            const int before = find(w, static_cast<int>(at - 1));
+            if (Unit* u = slotAt(before); u == typing.unit && right(u) == at - 1)
+                slot = before;
+        }
+        // Text typed right after a unit's last character continues it.
+        if (slot == -1)
+            slot = find(w, static_cast<int>(at - 1));
+    }
     if (slot == -1) {
         // The edit starts between units or outside all of them.
         for (int i = 0; i <= m_lastIndex && slot == -1; ++i)
             if (const Unit* u = m_slots[static_cast<std::size_t>(i)]; u && left(u) > at)
                 slot = i;
-        if (slot == -1)
+        if (slot == -1) {
+            typing = {};
             return -1;
+        }
         if (toDelete == 0) {
             for (int i = slot; i <= m_lastIndex; ++i)
                 if (Unit* u = m_slots[static_cast<std::size_t>(i)]; u && left(u) > at)
                     (u->*ops.moveBy)(static_cast<int>(inserted));
+            typing = {};
             return 0;
         }
     }
 
-    Unit* receiver = nullptr;
-    long takenFromStop = 0; // characters the unit in the stop slot lost itself
     if (toDelete == 0) {
         Unit* u = m_slots[static_cast<std::size_t>(slot)];
         (u->*ops.modify)(static_cast<int>(at), static_cast<int>(inserted));
-        receiver = u;
-    } else {
-        // The deletion walk, unit by unit and gap by gap.
-        bool lastStepInUnit = false;
-        long lastTaken = 0;
-        while (remaining > 0) {
-            if (slot > m_lastIndex)
-                return -1;
-            Unit* u = m_slots[static_cast<std::size_t>(slot)];
-            if (!u || right(u) < at) {
-                slot = nextNonEmpty(slot);
-                if (slot == -1)
-                    return -1; // the deletion runs past the last unit
-                continue;
-            }
-            if (left(u) > at) {
-                const long g = std::min(remaining, left(u) - at);
-                removedTotal += g;
-                at += g;
-                remaining -= g;
-                lastStepInUnit = false;
-                lastTaken = 0;
-                if (remaining == 0)
-                    break; // the deletion ends in the gap
-            }
-            const long span = (u->*ops.span)();
-            if (at == left(u) && span <= remaining) {
-                deleteTranslationUnitAt(slot);
-                removedTotal += span;
-                ++deletedUnits;
-                at += span;
-                remaining -= span;
-                lastStepInUnit = true;
-                lastTaken = span;
-                takenFromStop = span;
-            } else {
-                const long n = std::min(remaining, right(u) - at + 1);
-                const int result = (u->*ops.modify)(static_cast<int>(at + n), static_cast<int>(-n));
-                removedTotal += -result;
-                at += n;
-                remaining -= n;
-                lastStepInUnit = true;
-                lastTaken = n;
-                takenFromStop = -result;
-            }
-        }
+        for (int i = slot + 1; i <= m_lastIndex; ++i)
+            if (Unit* later = m_slots[static_cast<std::size_t>(i)])
+                (later->*ops.moveBy)(static_cast<int>(inserted));
+        typing = {u, at + inserted};
+        return 0;
+    }
 
-        // A replacement: the typed text goes to the unit of the last step
-        // while it exists, else to the next unit, else to the unit just
-        // before the insertion point.
-        if (inserted > 0) {
-            const long point = static_cast<long>(editStart) + toDelete - lastTaken;
-            Unit* candidate = nullptr;
-            if (lastStepInUnit)
-                candidate = slotAt(slot);
-            if (!candidate) {
-                const int next = slotAt(slot) ? slot : nextNonEmpty(slot);
-                candidate = slotAt(next);
+    // The deletion walk, unit by unit and gap by gap. A replacement empties
+    // the units it covers whole instead of deleting them at once: the last
+    // unit it reaches takes the typed text, so that text typed over a whole
+    // sentence stays that sentence's and does not join a neighbour.
+    const bool replacing = inserted > 0;
+    long remaining = toDelete;
+    long removedTotal = 0;
+    int deletedUnits = 0;
+    int lastUnitSlot = -1; // the unit the deletion reached last
+    bool pastLastUnit = false;
+    std::vector<int> emptied;
+    while (remaining > 0) {
+        Unit* u = slotAt(slot);
+        if (slot > m_lastIndex || !u || right(u) < at) {
+            slot = slot > m_lastIndex ? -1 : nextNonEmpty(slot);
+            if (slot == -1) {
+                // The rest lies after the last unit.
+                removedTotal += remaining;
+                at += remaining;
+                remaining = 0;
+                pastLastUnit = true;
+                break;
             }
+            continue;
+        }
+        if (left(u) > at) {
+            const long g = std::min(remaining, left(u) - at);
+            removedTotal += g;
+            at += g;
+            remaining -= g;
+            if (remaining == 0)
+                break; // the deletion ends in the gap
+        }
+        const long span = (u->*ops.span)();
+        if (at == left(u) && span <= remaining) {
+            if (replacing) {
+                (u->*ops.modify)(static_cast<int>(at + span), static_cast<int>(-span));
+                emptied.push_back(slot);
+            } else {
+                deleteTranslationUnitAt(slot);
+                ++deletedUnits;
+            }
+            removedTotal += span;
+            at += span;
+            remaining -= span;
+        } else {
+            const long n = std::min(remaining, right(u) - at + 1);
+            const int result = (u->*ops.modify)(static_cast<int>(at + n), static_cast<int>(-n));
+            removedTotal += -result;
+            at += n;
+            remaining -= n;
+        }
+        lastUnitSlot = slot;
+    }
+
+    // A replacement: the typed text goes to the unit the deletion reached
+    // last, where its remaining text meets the edit; when the deletion met
+    // no unit, to the next unit, else to the unit just before.
+    Unit* receiver = nullptr;
+    if (replacing) {
+        Unit* candidate = slotAt(lastUnitSlot);
+        long point = 0;
+        if (candidate) {
+            point = std::max(left(candidate), static_cast<long>(editStart));
+        } else {
+            point = static_cast<long>(editStart) + toDelete;
+            const int next = slotAt(slot) ? slot : nextNonEmpty(slot);
+            candidate = slotAt(next);
             if (!candidate)
                 candidate = slotAt(find(w, static_cast<int>(point - 1)));
-            if (candidate) {
-                try {
-                    (candidate->*ops.modify)(static_cast<int>(point), static_cast<int>(inserted));
-                    receiver = candidate;
-                } catch (BoundaryError* e) {
-                    delete e; // the text joins no unit
-                } catch (...) {
-                    removeAll();
-                    return deletedUnits;
-                }
+        }
+        if (candidate) {
+            try {
+                (candidate->*ops.modify)(static_cast<int>(point), static_cast<int>(inserted));
+                receiver = candidate;
+            } catch (BoundaryError* e) {
+                delete e; // the text joins no unit
+            } catch (...) {
+                removeAll();
+                typing = {};
+                return deletedUnits;
             }
         }
+        for (int i : emptied)
+            if (slotAt(i) != receiver && deleteTranslationUnitAt(i))
+                ++deletedUnits;
     }
 
-    // Shifting. The unit where the walk stopped, when the edit began before
-    // it, moves left by what was deleted before it, and by the inserted text
-    // unless it took that text itself. Later units move by the net change,
-    // except one that took the inserted text at its start.
-    if (Unit* u = slotAt(slot); u && left(u) > editStart) {
-        long by = -(removedTotal - takenFromStop);
-        if (u != receiver)
-            by += inserted;
-        if (by != 0)
-            (u->*ops.moveBy)(static_cast<int>(by));
-    }
-    for (int i = slot + 1; i <= m_lastIndex; ++i) {
+    // Shifting. The unit that took the typed text begins where the edit
+    // did; a unit that lost its head begins behind the typed text; the units
+    // after the edit move by the net change.
+    for (int i = 0; i <= m_lastIndex; ++i) {
         Unit* u = m_slots[static_cast<std::size_t>(i)];
-        if (!u)
+        if (!u || left(u) <= editStart)
             continue;
-        const long by = u == receiver ? -removedTotal : inserted - removedTotal;
-        if (by != 0)
-            (u->*ops.moveBy)(static_cast<int>(by));
+        if (u == receiver)
+            moveTo(u, editStart);
+        else if (i == lastUnitSlot)
+            moveTo(u, static_cast<long>(editStart) + inserted);
+        else
+            moveTo(u, left(u) + inserted - removedTotal);
     }
-    return deletedUnits;
+
+    if (receiver)
+        typing = {receiver, editStart + inserted};
+    else if (typing.unit && editStart + toDelete == typing.at && !replacing)
+        typing.at = editStart; // deleting back from the end of the typing
+    else
+        typing = {};
+    return pastLastUnit ? -1 : deletedUnits;
 }
 
 void CInternalTM::losePairing(const char* origin, const char* reason) {

@@ -180,6 +180,13 @@ private:
     TUIterator m_begin;
     bool m_pairingLost = false;
     std::function<void()> m_pairingLostHandler;
+    // Per side, the unit that took the last typed text and the position
+    // where that text ended (in the text after the edit).
+    struct Typing {
+        CInternalTranslationUnit* unit = nullptr;
+        long at = -1;
+    };
+    Typing m_typing[2];
     std::function<void(CInternalTranslationUnit*)> m_release;
 };
 

@@ -11,6 +11,8 @@
 #include "views/find_replace.h"
 #include "views/lk_view.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -25,57 +27,29 @@ namespace {
 // The separator between a line's text and its flags in the message file.
 const QString kFileSeparator = QStringLiteral("\t \t");
 
+// The dialog's texts stand in the string tables.
 struct DialogTexts {
-    const char* title;
-    const char* sentence;
-    const char* message;
-    const char* translation;
-    const char* remove;
-    const char* removeAll;
-    const char* show;
-    const char* close;
-    const char* help;
-    const char* save;
-    const char* load;
-    const char* filter;
+    int title = 64073;
+    int sentence = 64074;
+    int message = 64075;
+    int translation = 64076;
+    int remove = 64077;
+    int removeAll = 64078;
+    int show = 64079;
+    int close = 64080;
+    int help = 64081;
+    int save = 64097;
+    int load = 64098;
+    int filter = 64099;
 };
 
 const DialogTexts& Texts() {
-    static const DialogTexts german = {"Meldungen",
-                                       "Sat&z",
-                                       "Meldung",
-                                       "\xc3\x9c"
-                                       "bersetzung",
-                                       "&L\xc3\xb6schen",
-                                       "&Alle l\xc3\xb6schen",
-                                       "&Anzeigen",
-                                       "&Schlie\xc3\x9f"
-                                       "en",
-                                       "&Hilfe",
-                                       "Spei&chern...",
-                                       "La&den...",
-                                       "Meldungsdateien (*.txt);;Alle Dateien (*)"};
-    static const DialogTexts english = {
-        "Messages", "Se&ntence",   "Message",  "Translation",
-        "&Delete",  "Delete &All", "&Show",    "&Close",
-        "&Help",    "Sa&ve...",    "L&oad...", "Message files (*.txt);;All files (*)"};
-    static const DialogTexts french = {
-        "Messages",        "&Phrase",    "Message",
-        "Traduction",      "&Supprimer", "Supprimer &tout",
-        "&Afficher",       "&Fermer",    "&Aide",
-        "&Enregistrer...", "&Ouvrir...", "Fichiers de messages (*.txt);;Tous les fichiers (*)"};
-    switch (ResourceLanguage()) {
-    case ResLanguage::English:
-        return english;
-    case ResLanguage::French:
-        return french;
-    default:
-        return german;
-    }
+    static const DialogTexts texts;
+    return texts;
 }
 
-QString Utf8(const char* text) {
-    return QString::fromUtf8(text);
+QString Text(int id) {
+    return ResString(id);
 }
 
 bool IsLineEnd(QChar c) {
@@ -138,18 +112,21 @@ bool FindInView(CLKView* view, const QString& text) {
 CMessageDialog::CMessageDialog(int templateId, QWidget* parent)
     : CDialogResizable(templateId, parent), m_list(this) {
     const DialogTexts& t = Texts();
-    setWindowTitle(Utf8(t.title));
+    setWindowTitle(Text(t.title));
     setModal(false);
     resize(560, 400);
-    auto* label = new QLabel(Utf8(t.sentence), this);
+    auto* label = new QLabel(Text(t.sentence), this);
     label->setGeometry(8, 4, 200, 18);
     label->setBuddy(&m_list);
     m_list.setObjectName(QString::number(IDC_LIST));
     m_list.setGeometry(8, 24, 440, 232);
-    auto makeButton = [this](int id, const char* text, int y) {
-        auto* b = new QPushButton(Utf8(text), this);
+    auto makeButton = [this](int id, int text, int y) {
+        auto* b = new QPushButton(Text(text), this);
         b->setObjectName(QString::number(id));
-        b->setGeometry(460, y, 92, 26);
+        // As wide as its text needs, at least the template's 92 pixels,
+        // right-aligned with the others.
+        const int width = std::max(92, b->sizeHint().width());
+        b->setGeometry(552 - width, y, width, 26);
         b->setAutoDefault(false);
         return b;
     };
@@ -160,7 +137,7 @@ CMessageDialog::CMessageDialog(int templateId, QWidget* parent)
     m_help = makeButton(IDC_HELP, t.help, 364);
     m_save = makeButton(IDC_SAVE, t.save, 146);
     m_load = makeButton(IDC_LOAD, t.load, 230);
-    m_messageGroup = new QGroupBox(Utf8(t.message), this);
+    m_messageGroup = new QGroupBox(Text(t.message), this);
     m_messageGroup->setObjectName(QString::number(IDC_MESSAGE_GROUP));
     m_messageGroup->setGeometry(8, 262, 444, 86);
     m_message = new QLabel(this);
@@ -168,7 +145,7 @@ CMessageDialog::CMessageDialog(int templateId, QWidget* parent)
     m_message->setGeometry(16, 282, 428, 60);
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_translationGroup = new QGroupBox(Utf8(t.translation), this);
+    m_translationGroup = new QGroupBox(Text(t.translation), this);
     m_translationGroup->setObjectName(QString::number(IDC_TRANSLATION_GROUP));
     m_translationGroup->setGeometry(8, 352, 444, 44);
     m_translation = new QLabel(this);
@@ -403,8 +380,8 @@ CMessageDialog::FileChooser& fileChooser() {
 QString ChooseFile(QWidget* owner, bool save, const QString& start) {
     if (fileChooser())
         return fileChooser()(owner, save, start);
-    const QString filter = Utf8(Texts().filter);
-    const QString title = Utf8(Texts().title);
+    const QString filter = Text(Texts().filter);
+    const QString title = Text(Texts().title);
     return save ? QFileDialog::getSaveFileName(owner, title, start, filter)
                 : QFileDialog::getOpenFileName(owner, title, start, filter);
 }

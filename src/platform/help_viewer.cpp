@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -185,6 +187,45 @@ bool HtmlHelp(QWidget* owner, const QString& helpFile, int command, quintptr dat
 bool ShowHelpContext(QWidget* window, int dialogId) {
     const QString file = QCoreApplication::applicationDirPath() + "/" + ResString(34001);
     return HtmlHelp(window, file, HH_HELP_CONTEXT, quintptr(dialogId + kDialogHelpBase));
+}
+
+namespace {
+
+class DialogHelpFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !widget)
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(widget->window());
+        if (!dialog)
+            return false;
+        const QVariant own = dialog->property("larkHelpContext");
+        bool numbered = false;
+        const int templateId = dialog->objectName().toInt(&numbered);
+        const QString file = QCoreApplication::applicationDirPath() + "/" + ResString(34001);
+        if (own.isValid())
+            HtmlHelp(dialog, file, HH_HELP_CONTEXT, quintptr(own.toULongLong()));
+        else if (numbered && templateId > 0)
+            ShowHelpContext(dialog, templateId);
+        else
+            return false;
+        return true; // the key was the dialog's help, whatever the page
+    }
+};
+
+} // namespace
+
+void InstallDialogHelp() {
+    static QPointer<DialogHelpFilter> filter;
+    if (filter || !QCoreApplication::instance())
+        return;
+    filter = new DialogHelpFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
 }
 
 } // namespace lark

@@ -56,4 +56,10 @@ bool HtmlHelp(QWidget* owner, const QString& helpFile, int command, quintptr dat
 // the context dialogId + 0x20000.
 bool ShowHelpContext(QWidget* window, int dialogId);
 
+// F1 in any dialog of the application shows the dialog's help page: the
+// context in its "larkHelpContext" property when it has one, else that of
+// its template id (the dialog's object name, a number). Installed once by
+// the program at start-up; dialogs then need no F1 handling of their own.
+void InstallDialogHelp();
+
 } // namespace lark

@@ -1,7 +1,11 @@
 #include "platform/res_string.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
 
 #include <atomic>
 
@@ -109,11 +113,44 @@ ResLanguage ResLanguageFromLangId(int langId) {
     }
 }
 
+ResLanguage ResLanguageFromGui(int guiLang) {
+    switch (guiLang) {
+    case 0:
+        return ResLanguage::German;
+    case 4:
+        return ResLanguage::French;
+    default:
+        return ResLanguage::English;
+    }
+}
+
 void SetResourceLanguage(ResLanguage language) {
     State().current = language;
 }
 ResLanguage ResourceLanguage() {
     return State().current;
+}
+
+bool InstallQtTranslation(ResLanguage language) {
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    if (language == ResLanguage::English || !QCoreApplication::instance())
+        return true;
+    const QString code =
+        language == ResLanguage::German ? QStringLiteral("de") : QStringLiteral("fr");
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_") + code,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        Trace("ResString: Qt's %s translation is not installed", qPrintable(code));
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
 }
 void SetResourceEdition(int edition) {
     State().edition = edition;
@@ -129,6 +166,14 @@ QString ResString(int id, ResLanguage language) {
         if (const QString* text = Find(s.lang[int(ResLanguage::English)], id, s.edition.load()))
             return *text;
     return QString();
+}
+
+QString ResPlural(int oneId, int manyId, qint64 count, ResLanguage language) {
+    const bool one = language == ResLanguage::French ? (count == 0 || count == 1 || count == -1)
+                                                     : (count == 1 || count == -1);
+    QString text = ResString(one ? oneId : manyId, language);
+    text.replace(QStringLiteral("%1"), QString::number(count));
+    return text;
 }
 
 QString ResString(int id) {

@@ -14,8 +14,18 @@ enum class ResLanguage { German = 0, English = 1, French = 2 };
 // French, anything else German.
 ResLanguage ResLanguageFromLangId(int langId);
 
+// The resource language of an interface language as the options store it and
+// the libraries take it: 0 German, 4 French, anything else English.
+ResLanguage ResLanguageFromGui(int guiLang);
+
 void SetResourceLanguage(ResLanguage language);
 ResLanguage ResourceLanguage();
+
+// Loads Qt's own translation of its standard buttons and dialogs (Yes, No,
+// Cancel, the file and print dialogs) for the language and installs it in the
+// application, replacing one installed before. English needs none. False when
+// the translation is not installed on this machine: Qt's texts stay English.
+bool InstallQtTranslation(ResLanguage language);
 
 // Some texts differ by edition (0 full, 1 middle, 2 basic): a table row
 // "<id>@<edition>" overrides "<id>" for that edition.
@@ -23,6 +33,9 @@ void SetResourceEdition(int edition);
 
 QString ResString(int id);
 QString ResString(int id, ResLanguage language);
+// The text for a count: `oneId` for one (in French for zero and one, as the
+// language counts), `manyId` otherwise; "%1" becomes the count.
+QString ResPlural(int oneId, int manyId, qint64 count, ResLanguage language);
 bool HasResString(int id);
 
 // printf-style formatting as the tables use it: %s takes a string, %d %i

@@ -620,6 +620,8 @@ int ReadAfterEmptying(TextControl* control, const QString& name, int& format, QS
         t.selectionOnly = false;
         t.filePath = name;
         t.progress = busy.Progress();
+        if (format == 4)
+            t.cutLinesLongerThan = LongLineLimit();
         // A reader that stopped early (a cut-off file, nesting too deep)
         // fails the load too: part of a file shown as the whole could later
         // be saved over it.
@@ -635,6 +637,7 @@ int ReadAfterEmptying(TextControl* control, const QString& name, int& format, QS
         }
         if (format == 6 && control->PlainText().trimmed().isEmpty())
             return kStrPdfNoText; // pictures of pages only
+        *cuts = t.cuts;
         return LayOut(control, busy);
     }
     QString text;

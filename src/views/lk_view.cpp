@@ -360,8 +360,37 @@ void CLKView::OnTxChanged() {
     ++m_nChangeCounter;
     const int length = GetTextLength();
     if (!m_bSystemMode && m_listener)
-        m_listener->TextLengthChanged(length, m_nLastLength);
+        TellListenerEdits(length);
     m_nLastLength = length;
+}
+
+// The unit list takes an edit as the replacement of the marked range. The
+// control knows each change exactly, so the list is told the range each one
+// replaced (empty for typing) just before the length: a selection the
+// program made (a marked sentence) and the user typed or pasted over is
+// then followed as well as one the user made, and a caret that merely came
+// back to a selection's end does not make the next typing a replacement.
+// A change that kept the length (a format, a character typed over one) moves
+// no span.
+void CLKView::TellListenerEdits(int length) {
+    const std::vector<TextControl::TextEdit>& edits =
+        m_control ? m_control->NoticedEdits() : std::vector<TextControl::TextEdit>{};
+    long net = 0;
+    for (const TextControl::TextEdit& e : edits)
+        net += e.added - e.removed;
+    if (edits.empty() || m_nLastLength < 0 || length - net != m_nLastLength) {
+        m_listener->TextLengthChanged(length, m_nLastLength);
+        return;
+    }
+    long before = m_nLastLength;
+    for (const TextControl::TextEdit& e : edits) {
+        if (e.added == e.removed)
+            continue;
+        const long after = before + e.added - e.removed;
+        m_listener->SelectionChanged(e.position, e.position + e.removed, -1, -1);
+        m_listener->TextLengthChanged(after, before);
+        before = after;
+    }
 }
 
 void CLKView::OnTNPosChanged() {

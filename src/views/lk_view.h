@@ -100,6 +100,7 @@ public:
     // ---- notifications of the control ----
     void OnTxChanged();
     void OnTNPosChanged();
+    void TellListenerEdits(int length);
 
     // ---- ILKTextView ----
     ViewKind Kind() const override { return m_kind; }

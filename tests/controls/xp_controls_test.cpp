@@ -1,6 +1,7 @@
 #include "controls/draw_tools.h"
 #include "controls/menu_xp.h"
 #include "controls/xp_controls.h"
+#include "platform/bars/looks.h"
 
 #include <QAction>
 #include <QImage>
@@ -347,3 +348,84 @@ TEST(HoverTracker, EnterAndLeave) {
 }
 
 } // namespace
+
+TEST(ToolBarXP, PaintsHotCheckedAndPressedButtonsInShadesOfTheHighlight) {
+    QMainWindow window;
+    auto* bar = new CToolBarXP(QStringLiteral("xp"), &window);
+    window.addToolBar(bar);
+    const QColor h(0, 84, 227), f(236, 233, 216);
+    bar->SetColors(h, f);
+    QObject owner;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QAction* plain = command(&owner, 1, "a");
+    plain->setIcon(QIcon(red));
+    QAction* toggle = command(&owner, 2, "b");
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    toggle->setIcon(QIcon(red));
+    ASSERT_TRUE(bar->LoadToolBar({plain, toggle}));
+    bar->addSeparator();
+    QAction* more = command(&owner, 3, "c");
+    more->setIcon(QIcon(red));
+    bar->addAction(more);
+    QMenu menu;
+    menu.addAction(QStringLiteral("one"));
+    bar->SetDropDown(more, &menu);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The four fills of the painting, each a shade of H.
+    EXPECT_FALSE(bar->FillFor(false, false, false).isValid());
+    EXPECT_EQ(bar->FillFor(false, true, false), HLSTransform(h, 80, -66));
+    EXPECT_EQ(bar->FillFor(true, false, false), HLSTransform(h, 70, -57));
+    EXPECT_EQ(bar->FillFor(true, true, false), HLSTransform(h, 50, -50));
+    EXPECT_EQ(bar->FillFor(false, false, true), HLSTransform(h, 50, -50));
+
+    // A checked button at rest shows its fill inside an H frame.
+    QWidget* checked = bar->widgetForAction(toggle);
+    const QImage checkedImage = checked->grab().toImage();
+    EXPECT_EQ(checkedImage.pixelColor(0, checked->height() / 2).rgb(), h.rgb());
+    EXPECT_EQ(checkedImage.pixelColor(1, 1).rgb(), HLSTransform(h, 80, -66).rgb());
+    // A plain button at rest shows no fill.
+    QWidget* button = bar->widgetForAction(plain);
+    EXPECT_NE(button->grab().toImage().pixelColor(1, 1).rgb(), HLSTransform(h, 80, -66).rgb());
+    // The separator is a line in a darker shade of F.
+    QWidget* separator = nullptr;
+    for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (QLatin1String(child->metaObject()->className()) == QLatin1String("QToolBarSeparator"))
+            separator = child;
+    ASSERT_NE(separator, nullptr);
+    const QImage line = separator->grab().toImage();
+    const int x = (line.width() - 1) / 2;
+    EXPECT_EQ(line.pixelColor(x, line.height() / 2).rgb(), HLSTransform(f, -15, 0).rgb());
+
+    // The drop-down button: an arrow right of a divider; a click on the arrow
+    // opens the menu, a click on the picture runs the command.
+    QWidget* dropButton = bar->widgetForAction(more);
+    int runs = 0, drops = 0;
+    QObject::connect(more, &QAction::triggered, [&] { ++runs; });
+    QObject::connect(bar, &CToolBarXP::dropDown, [&](QAction* a) {
+        EXPECT_EQ(a, more);
+        ++drops;
+    });
+    QTimer::singleShot(50, &menu, [&] { menu.close(); });
+    QTest::mouseClick(dropButton, Qt::LeftButton, {},
+                      QPoint(dropButton->width() - 5, dropButton->height() / 2));
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(runs, 0);
+    QTest::mouseClick(dropButton, Qt::LeftButton, {}, QPoint(6, dropButton->height() / 2));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(drops, 1);
+}
+
+TEST(ToolBarXP, TheLookOfTheMainWindowColoursTheBar) {
+    QMainWindow window;
+    auto* bar = new CToolBarXP(QStringLiteral("xp"), &window);
+    window.addToolBar(bar);
+    looks::SetPaintTheme(&window, looks::kOffice2003);
+    const QColor office2003 = bar->Highlight();
+    looks::SetPaintTheme(&window, looks::kOfficeXP);
+    EXPECT_NE(bar->Highlight(), office2003);
+    EXPECT_NE(bar->Face(), QColor());
+}

@@ -13,6 +13,8 @@
 #include "platform/res_string.h"
 #include "services/archive/archive_memory.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -202,7 +204,10 @@ TEST_F(Archive, SentenceWithItsTranslationIsArchivedWhole) {
     EXPECT_EQ(Status(), ResString(61274));
     QString found;
     EXPECT_EQ(recallpane::LKTMFind(&found, "Der Mann ist zu Hause.", 1, 80), 100);
-    EXPECT_TRUE(tgt.contains(found)) << found.toStdString();
+    // The pair is the translation as it reads, without word alternatives.
+    ASSERT_TRUE(tgt.contains(u'{')) << "the run offers word alternatives";
+    EXPECT_TRUE(CMainFrame::RemoveBraceGroups(tgt).contains(found)) << found.toStdString();
+    EXPECT_FALSE(found.contains(u'{')) << found.toStdString();
     EXPECT_TRUE(found.endsWith(u'.')) << found.toStdString();
     // Both sentence marks are gone.
     EXPECT_EQ(source->Control()->GetSelection().first, source->Control()->GetSelection().second);
@@ -261,11 +266,95 @@ TEST_F(Archive, TheCheckAsksFirstHonoursTheTakeOverScoreAndCarriesTheAttributes)
         << boxes.Boxes()[0].text.toStdString();
 }
 
+// The archive holds a translation as it reads: the engine's word-alternative
+// groups go, the wording before each stays, and braces a user typed stay.
+TEST_F(Archive, TheArchiveKeepsTranslationsWithoutTheirWordAlternativeGroups) {
+    SetText(source, QStringLiteral("Die Bestellung ist fertig. Der Mann ist zu Hause."));
+    SetText(target, QStringLiteral("The order {order|mail-order|purchase order} is ready. The "
+                                   "man {man|male} is at home {home|house}."));
+    frame->OnArchiveAll();
+    EXPECT_EQ(Status(), "2 " + ResString(61320));
+    QString found;
+    EXPECT_EQ(recallpane::LKTMFind(&found, "Die Bestellung ist fertig.", 1, 80), 100);
+    EXPECT_EQ(found, "The order is ready.");
+    EXPECT_EQ(recallpane::LKTMFind(&found, "Der Mann ist zu Hause.", 1, 80), 100);
+    EXPECT_EQ(found, "The man is at home.");
+    EXPECT_EQ(frame->ArchiveSent("Nimm {1} und {A} mit.", "Take {1} and {A} {along."), 1);
+    EXPECT_EQ(recallpane::LKTMFind(&found, "Nimm {1} und {A} mit.", 1, 80), 100);
+    EXPECT_EQ(found, "Take {1} and {A} {along.");
+}
+
+// A pair imported with inline codes holds format tags; whichever road takes
+// it into the document (the check, a run, the look-up dialog), its text
+// arrives without them.
+TEST_F(Archive, FormatTagsOfAnImportedPairNeverReachTheDocument) {
+    const QString tmx = dir.filePath("codes.tmx");
+    WriteFile(tmx, R"(<?xml version="1.0" encoding="UTF-8"?>
+<tmx version="1.4"><header creationtool="t" creationtoolversion="1" segtype="sentence"
+  o-tmf="x" adminlang="en" srclang="de" datatype="rtf"/><body>
+<tu><tuv xml:lang="de"><seg>Der Mann ist zu Hause.</seg></tuv>
+<tuv xml:lang="en"><seg>The man is <bpt i="1" x="1" type="bold">{\b </bpt>at home<ept i="1">}</ept>.<ph x="2">\line </ph></seg></tuv></tu>
+</body></tmx>
+)");
+    {
+        MessageBoxRecorder boxes;
+        recallpane::SetDialogHook([&](QDialog* d) {
+            d->findChild<QLineEdit*>("file")->setText(tmx);
+            d->accept();
+            return true;
+        });
+        frame->OnArchiveImport();
+        recallpane::SetDialogHook({});
+    }
+    const QString plain = QStringLiteral("The man is at home.");
+    SetText(source, QStringLiteral("Der Mann ist zu Hause."));
+    SetText(target, QString());
+    {
+        MessageBoxRecorder boxes({IDOK});
+        frame->OnArchiveLokUpAll();
+        EXPECT_EQ(Text(target), plain);
+    }
+
+    SetText(target, QStringLiteral("xx"));
+    Caret(source, 3);
+    frame->SetActiveView(source, false);
+    frame->OnArchiveLookUpSentence();
+    QDialog* dialog = recallpane::ActiveLookUpDialog();
+    ASSERT_NE(dialog, nullptr);
+    {
+        SystemModeGuard guard(target);
+        target->SetSelection(0, 2);
+    }
+    dialog->findChild<QPushButton*>("take")->click();
+    EXPECT_EQ(Text(target), plain);
+    dialog->close();
+
+    lksettings::GetPSatzarchiveCLT()->SetDoNotTranslate(true);
+    SetText(target, QString());
+    frame->ClearTranslations();
+    frame->m_internalTM.removeAll();
+    Caret(source, 0);
+    frame->OnTransAll();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 120000));
+    EXPECT_EQ(Text(target).trimmed(), plain);
+}
+
 TEST_F(Archive, AvailabilityFollowsTmserverIni) {
     // No files: available, and asked again each time.
     EXPECT_EQ(frame->IsArchiveAvailable(), 1);
     EXPECT_EQ(frame->m_nUsersActiveTMs, -1);
-    WriteFile(dir.filePath("shared/Larkspire/TMSERVER.INI"), "[TMServ]\nUsersActiveTMs=0\n");
+    const QString shared = dir.filePath("shared/Larkspire/TMSERVER.INI");
+    WriteFile(shared, "[TMServ]\nUsersActiveTMs=1\n");
+    EXPECT_EQ(frame->IsArchiveAvailable(), 1);
+    // The file is read again once it changed, also at the same size.
+    WriteFile(shared, "[TMServ]\nUsersActiveTMs=0\n");
+    {
+        QFile file(shared);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                     QFileDevice::FileModificationTime));
+    }
     EXPECT_EQ(frame->IsArchiveAvailable(), 0);
     // Once decided by the user's file, the answer stays.
     WriteFile(dir.filePath("data/Larkspire/TMSERVER.INI"), "[TMServ]\nUserActiveTMs=1\n");
@@ -359,9 +448,10 @@ TEST_F(Archive, RestOfATranslatedTextIsArchivedFromTheCaret) {
     QString found;
     EXPECT_EQ(recallpane::LKTMFind(&found, "Der Kunde hat die Rechnung nicht bezahlt.", 1, 80), 0);
     EXPECT_EQ(recallpane::LKTMFind(&found, "Der Mann ist zu Hause.", 1, 80), 100);
-    EXPECT_TRUE(Text(target).contains(found)) << found.toStdString();
+    const QString reads = CMainFrame::RemoveBraceGroups(Text(target));
+    EXPECT_TRUE(reads.contains(found)) << found.toStdString();
     EXPECT_EQ(recallpane::LKTMFind(&found, "Ich zahle die Zinsen der Bank.", 1, 80), 100);
-    EXPECT_TRUE(Text(target).contains(found)) << found.toStdString();
+    EXPECT_TRUE(reads.contains(found)) << found.toStdString();
 }
 
 // With the assistant: the archive settings change only the page's archive
@@ -395,6 +485,40 @@ TEST_F(ArchiveAssistant, ArchiveSettingsKeepTheAssistantsHistory) {
     EXPECT_TRUE(frame->m_pAssistant->PageSource().contains("first step"))
         << frame->m_pAssistant->PageSource().toStdString();
     EXPECT_EQ(frame->m_pAssistant->State(), 7);
+}
+
+// The user marks the last translated sentence (F7) and types a sentence of
+// their own over it: archiving the sentence stores what was typed.
+TEST_F(Archive, ASentenceTypedOverTheMarkedTranslationIsArchivedAsTyped) {
+    source->setDocumentChangeListener(frame->m_internalTM.getSourceChangeListener());
+    target->setDocumentChangeListener(frame->m_internalTM.getTargetChangeListener());
+    source->SetSystemMode(false);
+    target->SetSystemMode(false);
+    SetText(source, kSource);
+    frame->OnTransAll();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; }, 120000));
+    const QString before = Text(target);
+    const int third = int(before.lastIndexOf(QLatin1String("I pay")));
+    ASSERT_GT(third, 0) << before.toStdString();
+    QApplication::setActiveWindow(frame.get());
+    target->Control()->setFocus();
+    frame->SetActiveView(target, false);
+    Caret(target, third + 3);
+    frame->OnMark();
+    ASSERT_EQ(target->SelectedText(2048).trimmed(), before.mid(third).trimmed());
+    const QString typed = QStringLiteral("The bank gets my interest.");
+    QTest::keyClicks(target->Control()->viewport(), typed);
+    ASSERT_EQ(Text(target), before.left(third) + typed);
+
+    Caret(target, third + 5);
+    frame->OnArchiveSent();
+    EXPECT_EQ(Status(), ResString(61274));
+    QString found;
+    EXPECT_EQ(recallpane::LKTMFind(&found, "Ich zahle die Zinsen der Bank.", 1, 80), 100);
+    EXPECT_EQ(found.trimmed(), typed);
+    source->setDocumentChangeListener(nullptr);
+    target->setDocumentChangeListener(nullptr);
 }
 
 } // namespace

@@ -212,7 +212,7 @@ TEST_F(Assistant, EditionAndDirectionCutTheirBlocks) {
     EXPECT_EQ(spellingSide(), "none");
 }
 
-TEST_F(Assistant, PagesComeInGermanAndFrenchFallsBackToEnglish) {
+TEST_F(Assistant, PagesComeInTheInterfaceLanguage) {
     SetResourceLanguage(ResLanguage::German);
     frame->AssiCreatestate(1, true, false);
     EXPECT_TRUE(Shown().contains("Larkspire bereit")) << Shown().toStdString();
@@ -220,8 +220,12 @@ TEST_F(Assistant, PagesComeInGermanAndFrenchFallsBackToEnglish) {
     EXPECT_TRUE(Links().contains("cmd:spelling"));
     SetResourceLanguage(ResLanguage::French);
     frame->AssiCreatestate(1, true, false);
-    EXPECT_TRUE(Shown().contains("Larkspire ready"));
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8("Larkspire est prêt"))) << Shown().toStdString();
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8("Texte source :")));
+    EXPECT_FALSE(Shown().contains("What would you like to do next?"));
     SetResourceLanguage(ResLanguage::English);
+    frame->AssiCreatestate(1, true, false);
+    EXPECT_TRUE(Shown().contains("Larkspire ready"));
 }
 
 TEST_F(Assistant, OutsideNamesShowAsTextAndTheirLinksRunNothing) {
@@ -229,8 +233,8 @@ TEST_F(Assistant, OutsideNamesShowAsTextAndTheirLinksRunNothing) {
     frame->m_strScenario = QStringLiteral("V") + evil;
     lksettings::GetPOptionen()->SetMRUprojekt(lksettings::QESstring(QStringLiteral("P") + evil));
     frame->AssiCreatestate(1, true, false);
-    EXPECT_TRUE(Shown().contains(evil.mid(0) + " (template)")) << Shown().toStdString();
-    EXPECT_TRUE(Shown().contains(evil + " (project)"));
+    EXPECT_TRUE(Shown().contains(evil.mid(0) + " (Template)")) << Shown().toStdString();
+    EXPECT_TRUE(Shown().contains(evil + " (Project)"));
     for (const QString& link : Links())
         EXPECT_TRUE(link.startsWith("cmd:")) << link.toStdString();
     // A link to a file the program did not write opens nothing.

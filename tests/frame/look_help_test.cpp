@@ -169,8 +169,9 @@ TEST_F(Program, ToolbarSizesSwitchTheIconsAndAreStored) {
             EXPECT_EQ(bar->iconSize(), QSize(s.pixels, s.pixels))
                 << bar->objectName().toStdString();
         // Only normal and large set the large-icon option.
-        if (s.setting != 0)
+        if (s.setting != 0) {
             EXPECT_EQ(bars->LargeIcons(), s.setting == 4);
+        }
         // The small size has no menu entry, yet its check mark follows too.
         for (int id : {33070, 33071, 33072})
             EXPECT_EQ(State(id).Check(), id == s.command ? 1 : 0);

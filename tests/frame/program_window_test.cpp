@@ -230,7 +230,7 @@ TEST_F(ProgramWindow, NoCommandWithoutAHandlerLooksEnabledAndTheBarsFit) {
     };
     for (int width : {1350, 1000, 700}) {
         frame->resize(width, 700);
-        QTest::qWaitFor([&] { return cutOff().isEmpty(); }, 3000);
+        (void)QTest::qWaitFor([&] { return cutOff().isEmpty(); }, 3000);
         EXPECT_TRUE(cutOff().isEmpty()) << width << " " << cutOff().join(' ').toStdString();
     }
 }

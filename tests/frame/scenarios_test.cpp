@@ -147,10 +147,15 @@ protected:
     std::deque<std::function<int(ProjektDlg&)>> steps;
 };
 
+// A sentence whose "Bank" reads "bank" only with banking chosen: the
+// sentence's other banking word is the evidence an area needs.
+const QString kInterest = QStringLiteral("Die Bank zahlt Zinsen.");
+
 TEST_F(Scenarios, ASavedProjectBringsBackDirectionAreasArchiveAndTexts) {
     ASSERT_TRUE(frame->HandleTransLoading());
     ChooseOptions({kBankArea}, true);
-    EXPECT_EQ(Translate(QStringLiteral("Die Bank.")), QStringLiteral("The bank."));
+    EXPECT_TRUE(Translate(kInterest).contains(QStringLiteral("bank")))
+        << qPrintable(Translate(kInterest));
     UseArchive(QStringLiteral("Law"));
     // The source text of the project, opened as the user opens it, with
     // the caret on its second word.
@@ -193,7 +198,8 @@ TEST_F(Scenarios, ASavedProjectBringsBackDirectionAreasArchiveAndTexts) {
     // The translator works in the scenario's direction with its areas.
     ASSERT_TRUE(frame->HandleTransLoading());
     EXPECT_EQ(SelectedAreas(), std::set<int>{kBankArea});
-    EXPECT_EQ(Translate(QStringLiteral("Die Bank.")), QStringLiteral("The bank."));
+    EXPECT_TRUE(Translate(kInterest).contains(QStringLiteral("bank")))
+        << qPrintable(Translate(kInterest));
     // The loaded scenario is now the working settings too.
     QSettings stored(lksettings::SettingsFilePath(), QSettings::IniFormat);
     EXPECT_EQ(stored.value("Scenario/VCurrent/Optionen/TransDir").toInt(), 0);
@@ -206,7 +212,8 @@ TEST_F(Scenarios, ATemplateKeepsSettingsAndLeavesTheTextsAlone) {
     SaveAs(QStringLiteral("Banking"), false);
     frame->OnProjekt();
     ChooseOptions({}, false);
-    EXPECT_EQ(Translate(QStringLiteral("Die Bank.")), QStringLiteral("The bench."));
+    EXPECT_TRUE(Translate(kInterest).contains(QStringLiteral("bench")))
+        << qPrintable(Translate(kInterest));
     frame->ChangeTransDir(kFrenchGerman);
 
     // Unsaved text stays where it is: a template brings no texts.
@@ -224,7 +231,8 @@ TEST_F(Scenarios, ATemplateKeepsSettingsAndLeavesTheTextsAlone) {
     EXPECT_EQ(frame->m_bAutoSubjectAreas, 0);
     EXPECT_FALSE(lksettings::GetPUebersetzer()->GetAutoSetSubjAreas());
 
-    EXPECT_EQ(Translate(QStringLiteral("Die Bank.")), QStringLiteral("The bank."));
+    EXPECT_TRUE(Translate(kInterest).contains(QStringLiteral("bank")))
+        << qPrintable(Translate(kInterest));
     // Choosing a direction again takes the working settings of that
     // direction and no scenario name.
     frame->ChangeTransDir(kFrenchGerman);

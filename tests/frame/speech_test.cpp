@@ -9,6 +9,7 @@
 #include "services/speech/speech_languages.h"
 #include "services/speech/speech_service.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -265,7 +266,21 @@ TEST_F(Speech, SwitchesAreStoredPerDirectionAndIntoFileIsNot) {
     ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_ON_OFF)); // off in direction 0
     ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_ON_OFF)); // on again
     ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_READ_TARGET));
-    ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_TO_FILE));
+    {
+        // Switched on, Into File is checked and says where the sound goes;
+        // switched off, it goes quietly.
+        MessageBoxRecorder boxes;
+        ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_TO_FILE));
+        EXPECT_EQ(frame->Commands()->QueryState(CMainFrame::ID_SPEECH_TO_FILE).Check(), 1);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(
+            QDir::toNativeSeparators(lksettings::GetPOptionen()->BuildPathCurrentUser())))
+            << boxes.Boxes()[0].text.toStdString();
+        ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_TO_FILE));
+        EXPECT_EQ(frame->Commands()->QueryState(CMainFrame::ID_SPEECH_TO_FILE).Check(), 0);
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_TO_FILE));
+    }
     EXPECT_EQ(frame->Commands()->QueryState(CMainFrame::ID_SPEECH_READ_TARGET).Check(), 1);
     ASSERT_TRUE(frame->ChangeTransDir(1));
     EXPECT_EQ(frame->m_bReadTarget, 0);
@@ -363,6 +378,7 @@ TEST_F(SpeechToFile, EntireTargetTextGoesIntoDocumentNameWav) {
     SetText(target, text);
     target->SetFilePath(dir.filePath("letter.txt"));
     Select(target, 4, 7);
+    MessageBoxRecorder boxes;
     ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_TO_FILE));
     ASSERT_TRUE(Run(CMainFrame::ID_READ_TARGET_ALL));
     const QString folder = lksettings::GetPOptionen()->BuildPathCurrentUser();

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -715,4 +716,65 @@ TEST_F(Window, TheCaretRefreshShowsFontSizeAndColourAtTheCaret) {
     f->OnTNPosChanged();
     EXPECT_EQ(f->m_wndFontNameBox->currentText(), face);
     EXPECT_TRUE(f->m_wndFontNameBox->placeholderText().isEmpty());
+}
+
+TEST_F(Window, TheToolbarContextMenuListsEachBarOnceWithItsState) {
+    for (ResLanguage language : {ResLanguage::German, ResLanguage::English, ResLanguage::French}) {
+        SetResourceLanguage(language);
+        CLKDoc doc;
+        auto f = start(&doc);
+        std::unique_ptr<QMenu> menu(f->createPopupMenu());
+        ASSERT_NE(menu, nullptr);
+        QStringList labels;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            EXPECT_FALSE(a->text().isEmpty()) << "an entry without a label";
+            EXPECT_FALSE(labels.contains(a->text())) << a->text().toStdString() << " twice";
+            labels << a->text();
+            // The check mark tells whether the bar (or pane) is shown.
+            for (QToolBar* bar : f->findChildren<QToolBar*>()) {
+                if (bar->toggleViewAction() == a) {
+                    EXPECT_EQ(a->isChecked(), bar->isVisible()) << a->text().toStdString();
+                }
+            }
+        }
+        for (int id : {206, 219, 227, 212})
+            EXPECT_TRUE(labels.contains(f->GetCommandBars()->ToolBar(id)->windowTitle())) << id;
+    }
+}
+
+TEST_F(Window, EveryMenuAndToolbarCommandShowsAPicture) {
+    for (ResLanguage language : {ResLanguage::German, ResLanguage::English, ResLanguage::French}) {
+        SetResourceLanguage(language);
+        CLKDoc doc;
+        auto f = make(&doc);
+        QList<QAction*> actions;
+        QList<QMenu*> menus;
+        for (QAction* a : f->menuBar()->actions())
+            if (a->menu())
+                menus << a->menu();
+        while (!menus.isEmpty()) {
+            QMenu* menu = menus.takeFirst();
+            for (QAction* a : menu->actions()) {
+                if (a->menu())
+                    menus << a->menu();
+                else if (!a->isSeparator())
+                    actions << a;
+            }
+        }
+        for (QToolBar* bar : f->findChildren<QToolBar*>())
+            actions << bar->actions();
+        int checked = 0;
+        for (QAction* a : actions) {
+            const int id = f->Commands()->IdOf(a);
+            if (id <= 0)
+                continue; // boxes and stand-in entries carry no command of their own
+            ++checked;
+            EXPECT_TRUE(bars::HasOwnIcon(QString::number(id)))
+                << id << " " << a->text().toStdString() << " would show a numbered tile";
+            EXPECT_FALSE(a->icon().isNull()) << id;
+        }
+        EXPECT_GT(checked, 100);
+    }
 }

@@ -315,8 +315,8 @@ TEST(UnitList, EditsBetweenAndAcrossUnits) {
         // the replacement begins in the gap: the unit that receives the text
         // starts where the edit did
         {"replacing from a gap", 15, -7, 15, 25, 0, {{0, 9}, {15, 22}, {33, 42}}},
-        // the unit went; the typed text joins no unit
-        {"replacing a whole unit", 20, -8, 20, 30, 1, {{0, 9}, {32, 41}}},
+        // the unit stays and holds the typed text
+        {"replacing a whole unit", 20, -8, 20, 30, 0, {{0, 9}, {20, 21}, {32, 41}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,6 +327,78 @@ TEST(UnitList, EditsBetweenAndAcrossUnits) {
     }
     CInternalTM empty;
     EXPECT_EQ(empty.modifyTarget(0, 1, -1, -1), -1);
+}
+
+// Text typed or pasted over a selection: the spans after the edit, for
+// units A [0,9], B [10,19], C [20,29], each with one blank of padding after
+// but the last, which ends the text.
+TEST(UnitList, ReplacingASelectionKeepsEachSentencesText) {
+    struct Case {
+        const char* what;
+        int start, removed, added;
+        Spans after;
+    };
+    const Case cases[] = {
+        {"B's sentence", 10, 9, 3, {{0, 9}, {10, 13}, {14, 23}}},
+        {"all of B", 10, 10, 3, {{0, 9}, {10, 12}, {13, 22}}},
+        {"all of the last unit", 20, 10, 3, {{0, 9}, {10, 19}, {20, 22}}},
+        {"from inside A to inside B", 5, 10, 2, {{0, 4}, {5, 11}, {12, 21}}},
+        {"from inside A to the end of B", 5, 15, 2, {{0, 4}, {5, 6}, {7, 16}}},
+        {"all of A and B", 0, 20, 4, {{0, 3}, {4, 13}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CInternalTM tm;
+        for (int l : {0, 10, 20}) {
+            auto* u = makeUnit(l, l + 9);
+            if (l < 20)
+                u->setTargetPadding(0, 1);
+            ASSERT_TRUE(tm.addTranslationUnit(u));
+        }
+        tm.modifyTarget(c.start, c.added - c.removed, c.start, c.start + c.removed);
+        EXPECT_EQ(spans(tm, false), c.after);
+    }
+}
+
+// Typing a new sentence over the selected last sentence, character by
+// character: the sentence's unit holds all of it, whatever follows.
+TEST(UnitList, TypingOverASelectedSentenceGoesOnInItsUnit) {
+    for (bool last : {true, false}) {
+        SCOPED_TRACE(last ? "last sentence" : "a sentence before another");
+        CInternalTM tm;
+        fill(tm, last ? 2 : 3); // [0,9] [10,19] ([20,29])
+        auto* tgt = tm.getTargetChangeListener();
+        int length = last ? 20 : 30;
+        auto edit = [&](int at, int removed, int added) {
+            tgt->SelectionChanged(at, at + removed, -1, -1);
+            tgt->TextLengthChanged(length + added - removed, length);
+            length += added - removed;
+        };
+        edit(10, 10, 1);
+        for (int at = 11; at < 16; ++at)
+            edit(at, 0, 1);
+        EXPECT_EQ(spans(tm, false)[1], (std::pair{10, 15}));
+        if (!last) {
+            EXPECT_EQ(spans(tm, false)[2], (std::pair{16, 25}));
+        }
+        // Deleting back and typing again stays in the unit too.
+        edit(15, 1, 0);
+        edit(15, 0, 1);
+        EXPECT_EQ(spans(tm, false)[1], (std::pair{10, 15}));
+        EXPECT_EQ(spans(tm, false)[0], (std::pair{0, 9}));
+    }
+}
+
+// Units with a blank between them that belongs to none.
+TEST(UnitList, AReplacementEndingInAGapPlacesTheUnitsBehindIt) {
+    CInternalTM tm;
+    fill(tm, 3, 9, 1);               // [0,8] [10,18] [20,28]
+    tm.modifyTarget(10, -9, 10, 20); // B and the blank after it become one character
+    EXPECT_EQ(spans(tm, false), (Spans{{0, 8}, {10, 10}, {11, 19}}));
+    CInternalTM other;
+    fill(other, 2, 9, 1);
+    other.modifyTarget(15, -4, 15, 20); // B's tail and the blank: B takes the text
+    EXPECT_EQ(spans(other, false), (Spans{{0, 8}, {10, 15}}));
 }
 
 TEST(UnitList, DeletingASelectedWholeUnit) {

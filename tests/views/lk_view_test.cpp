@@ -102,7 +102,18 @@ TEST_F(ViewTest, UserEditsReachTheListenerInOrder) {
     rec.events.clear();
     QTest::keyClick(keys(), Qt::Key_End);
     QTest::keyClicks(keys(), QStringLiteral("x"));
-    EXPECT_EQ(rec.events, (QStringList{"caret(9,0)", "caret(10,9)", "len(10,9)"}));
+    EXPECT_EQ(rec.events,
+              (QStringList{"caret(9,0)", "caret(10,9)", "sel(9,9,-1,-1)", "len(10,9)"}));
+
+    // Typing over a selection the program made: the list hears the range
+    // the typed character replaced.
+    {
+        SystemModeGuard guard(source.get());
+        source->SetSelection(4, 8);
+    }
+    rec.events.clear();
+    QTest::keyClicks(keys(), QStringLiteral("y"));
+    EXPECT_EQ(rec.events, (QStringList{"caret(5,4)", "sel(4,8,-1,-1)", "len(7,10)"}));
 }
 
 TEST_F(ViewTest, SystemModeSilencesTheListenerButLastCaretAndLengthFollow) {
@@ -122,7 +133,7 @@ TEST_F(ViewTest, SystemModeSilencesTheListenerButLastCaretAndLengthFollow) {
     EXPECT_EQ(source->LastLength(), 6);
     // The next user edit is told against the state after the program's change.
     QTest::keyClick(keys(), Qt::Key_Backspace);
-    EXPECT_EQ(rec.events, (QStringList{"caret(2,3)", "len(5,6)"}));
+    EXPECT_EQ(rec.events, (QStringList{"caret(2,3)", "sel(2,3,-1,-1)", "len(5,6)"}));
     // A mode set before the guard stays set after it.
     source->SetSystemMode(true);
     { SystemModeGuard guard(source.get()); }
@@ -176,6 +187,23 @@ TEST_F(ViewTest, UserEditsKeepTheUnitsSpansRight) {
     source->SetSelection(third, third);
     QTest::keyClick(keys(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(spans(), (QStringList{"Satz.", "Zweiter neuer Satz.", "Dritter letzter Satz."}));
+
+    // Typing a new sentence over the last one, selected by the program as
+    // the sentence marking does.
+    const int last = int(source->Control()->PlainText().indexOf(QLatin1String("Dritter")));
+    {
+        SystemModeGuard guard(source.get());
+        source->SetSelection(int(source->Control()->PlainText().size()), last);
+    }
+    QTest::keyClicks(keys(), QStringLiteral("Ein neuer Satz."));
+    EXPECT_EQ(spans(), (QStringList{"Satz.", "Zweiter neuer Satz.", "Ein neuer Satz."}));
+
+    // Pasting over the whole of the second sentence and its blank.
+    QApplication::clipboard()->setText(QStringLiteral("Anders. "));
+    const int second = int(source->Control()->PlainText().indexOf(QLatin1String("Zweiter")));
+    source->SetSelection(second, int(source->Control()->PlainText().indexOf(QLatin1String("Ein"))));
+    QTest::keyClick(keys(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(spans(), (QStringList{"Satz.", "Anders. ", "Ein neuer Satz."}));
     EXPECT_FALSE(list.pairingLost());
     source->setDocumentChangeListener(nullptr);
 }

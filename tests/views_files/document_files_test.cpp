@@ -1044,8 +1044,9 @@ TEST(DocumentCommands, BigLoadShowsProgressAndCancelKeepsTheView) {
         // the one line is shown cut into paragraphs, which is said once
         const bool line = path == textPath;
         ASSERT_EQ(boxes.Boxes().size(), line ? 1u : 0u);
-        if (line)
+        if (line) {
             EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("Lines longer than")));
+        }
     }
     WorkProgress::SetShowDelayForTest(-1);
 }
@@ -1110,6 +1111,56 @@ TEST(DocumentCommands, CancelWhileTheTextIsLaidOutKeepsTheTextAndSaysSo) {
     WorkProgress::SetShowDelayForTest(-1);
 }
 
+// A page's long paragraph is shown cut as a text file's line is; saved as
+// HTML or RTF it is one paragraph again, its formatting kept.
+TEST(DocumentLoad, LongHtmlParagraphsShowCutAndSaveWhole) {
+    QTemporaryDir dir;
+    const int limit = LongLineLimit();
+    QByteArray sentences;
+    while (sentences.size() < 3 * limit)
+        sentences += "Der Hund schl&auml;ft vor dem Haus. Die <b>Katze</b> spielt! ";
+    const QString path = dir.filePath(QStringLiteral("long.html"));
+    ASSERT_TRUE(
+        WriteFile(path, "<html><body><p>" + sentences.trimmed() + "</p><p>kurz</p></body></html>"));
+    QTextDocument page;
+    page.setHtml(QString::fromLatin1(ReadAll(path)));
+    const QString expected = page.toPlainText();
+
+    FakeView v;
+    MessageBoxRecorder boxes;
+    QString name = path;
+    ASSERT_EQ(LoadTextFile(v.Owner(), v.control, name, 4, 61231, QString(), true), 4);
+    EXPECT_EQ(boxes.Boxes().size(), 1u); // the lines-cut notice
+    const QTextDocument* doc = v.control->document();
+    int cuts = 0, bold = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        EXPECT_LE(b.length() - 1, limit) << b.position();
+        cuts += DisplayBreakBefore(b) ? 1 : 0;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            bold += it.fragment().charFormat().fontWeight() == QFont::Bold ? 1 : 0;
+    }
+    EXPECT_GE(cuts, 2);
+    EXPECT_GT(bold, 0);
+    EXPECT_EQ(v.control->PlainText(), expected);
+
+    for (const int format : {4, 1}) {
+        const QString out =
+            dir.filePath(format == 4 ? QStringLiteral("out.html") : QStringLiteral("out.rtf"));
+        ASSERT_EQ(SaveTextFile(v.control, out, format), 0);
+        FakeView back;
+        name = out;
+        ASSERT_EQ(LoadTextFile(nullptr, back.control, name, format, 61231, QString(), false),
+                  format);
+        EXPECT_EQ(back.control->PlainText(), expected) << format;
+        if (format == 4) {
+            QTextDocument saved;
+            saved.setHtml(QString::fromUtf8(ReadAll(out)));
+            EXPECT_EQ(saved.blockCount(), page.blockCount());
+            EXPECT_EQ(saved.toPlainText(), expected);
+        }
+    }
+}
+
 // A line longer than the limit is shown as several paragraphs, cut at
 // blanks (after a sentence end where there is one). Every reading of the
 // text sees the blanks, so positions, searches and the saved file are the
@@ -1146,8 +1197,9 @@ TEST(DocumentLoad, LongLinesShowCutButReadAndSaveAsTheFileHasThem) {
     int cuts = 0;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         // only a stretch without a blank reaches past the limit
-        if (b.text().left(limit + 1).contains(QLatin1Char(' ')))
+        if (b.text().left(limit + 1).contains(QLatin1Char(' '))) {
             EXPECT_LE(b.length() - 1, limit) << b.position();
+        }
         if (!DisplayBreakBefore(b))
             continue;
         ++cuts;

@@ -21,7 +21,7 @@ struct Candidate {
     Kind kind = Unknown;
     QString source;       // as written in the source
     QString target;       // the target words in its place; empty when none were found
-    QString partOfSpeech; // "noun", "verb", ... or empty when not known
+    QString partOfSpeech = {}; // "noun", "verb", ... or empty when not known
     int count = 1;        // how often it was met in a run
     int score = 0;        // rank: higher first
     int firstSeen = 0;    // order of discovery, for equal scores

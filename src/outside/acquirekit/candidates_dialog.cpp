@@ -3,6 +3,7 @@
 #include "outside/lexwright/user_dictionary.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/message_box.h"
+#include "platform/res_string.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -17,7 +18,7 @@ namespace acquirekit {
 CDictCandidatesDialog::CDictCandidatesDialog(int guiLang, QWidget* parent)
     : QDialog(parent), m_guiLang(guiLang) {
     setObjectName(QStringLiteral("DictCandidatesDialog"));
-    setWindowTitle(Text("Wörterbuchvorschläge", "Dictionary Suggestions"));
+    setWindowTitle(Text(64025));
     auto* layout = new QVBoxLayout(this);
     m_progress = new QLabel(this);
     m_progress->setObjectName(QStringLiteral("CandidatesProgress"));
@@ -25,10 +26,13 @@ CDictCandidatesDialog::CDictCandidatesDialog(int guiLang, QWidget* parent)
     m_table = new QTableWidget(0, ColumnCount, this);
     m_table->setObjectName(QStringLiteral("CandidatesTable"));
     m_table->setHorizontalHeaderLabels(
-        {Text("Ausgangstext", "Source"), Text("Übersetzung", "Translation"),
-         Text("Wortart", "Part of speech"), Text("Art", "Kind"), Text("Anzahl", "Count")});
+        {Text(64026), Text(64027), Text(64028), Text(64029), Text(64030)});
     m_table->horizontalHeader()->setSectionResizeMode(ColSource, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(ColTarget, QHeaderView::Stretch);
+    // The short columns as wide as their headings and entries need.
+    for (int c = 0; c < ColumnCount; ++c)
+        if (c != ColSource && c != ColTarget)
+            m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(m_table);
@@ -36,9 +40,7 @@ CDictCandidatesDialog::CDictCandidatesDialog(int guiLang, QWidget* parent)
     m_status->setObjectName(QStringLiteral("CandidatesStatus"));
     layout->addWidget(m_status);
     auto* buttons = new QDialogButtonBox(this);
-    auto* accept = buttons->addButton(
-        Text("Markierte ins &Benutzerwörterbuch", "&Add Checked to User Dictionary"),
-        QDialogButtonBox::ActionRole);
+    auto* accept = buttons->addButton(Text(64031), QDialogButtonBox::ActionRole);
     accept->setObjectName(QStringLiteral("AcceptButton"));
     auto* close = buttons->addButton(QDialogButtonBox::Close);
     layout->addWidget(buttons);
@@ -53,8 +55,8 @@ CDictCandidatesDialog::CDictCandidatesDialog(int guiLang, QWidget* parent)
     resize(720, 440);
 }
 
-QString CDictCandidatesDialog::Text(const char* german, const char* english) const {
-    return QString::fromUtf8(m_guiLang == tonguekit::kGuiGerman ? german : english);
+QString CDictCandidatesDialog::Text(int id) const {
+    return lark::ResString(id, lark::ResLanguageFromGui(m_guiLang));
 }
 
 void CDictCandidatesDialog::SetTotal(long count) {
@@ -64,9 +66,7 @@ void CDictCandidatesDialog::SetTotal(long count) {
 
 void CDictCandidatesDialog::SetLast(long number) {
     m_last = number;
-    m_progress->setText(m_total > 0
-                            ? Text("Satz %1 von %2", "Sentence %1 of %2").arg(m_last).arg(m_total)
-                            : QString());
+    m_progress->setText(m_total > 0 ? Text(64032).arg(m_last).arg(m_total) : QString());
 }
 
 int CDictCandidatesDialog::AddCandidates(const QList<Candidate>& found) {
@@ -85,8 +85,7 @@ void CDictCandidatesDialog::Reset() {
 void CDictCandidatesDialog::Fill() {
     m_filling = true;
     m_table->setRowCount(0);
-    const QStringList kinds = {Text("unbekannt", "unknown"), Text("Kompositum", "compound"),
-                               Text("Wort für Wort", "word by word")};
+    const QStringList kinds = {Text(64033), Text(64034), Text(64035)};
     for (const Candidate& c : m_list.Items()) {
         const int row = m_table->rowCount();
         m_table->insertRow(row);
@@ -129,9 +128,7 @@ int CDictCandidatesDialog::AcceptChecked() {
         return 0;
     for (int row : rows)
         if (m_list.Items()[row].target.isEmpty()) {
-            lark::MessageBox(Text("Bitte geben Sie für \"%1\" eine Übersetzung ein.",
-                                  "Please enter a translation for \"%1\".")
-                                 .arg(m_list.Items()[row].source),
+            lark::MessageBox(Text(64036).arg(m_list.Items()[row].source),
                              QStringLiteral("Larkspire"), lark::MB_OK | lark::MB_ICONEXCLAMATION,
                              this);
             return 0;
@@ -141,10 +138,8 @@ int CDictCandidatesDialog::AcceptChecked() {
     const QString path =
         m_dictionaryPath.isEmpty() ? lexwright::UserDictionary::DefaultPath() : m_dictionaryPath;
     if (!store.Open(path, &error)) {
-        lark::MessageBox(Text("Das Benutzerwörterbuch konnte nicht geöffnet werden: %1",
-                              "The user dictionary could not be opened: %1")
-                             .arg(error),
-                         QStringLiteral("Larkspire"), lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
+        lark::MessageBox(Text(64037).arg(error), QStringLiteral("Larkspire"),
+                         lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
         return 0;
     }
     const int pair = tonguekit::GetReverseLanguagePair(m_direction);
@@ -160,27 +155,20 @@ int CDictCandidatesDialog::AcceptChecked() {
         entry.reading = wordIsSource ? c.target : c.source;
         entry.partOfSpeech = c.partOfSpeech;
         if (!store.Add(entry, &error)) {
-            lark::MessageBox(
-                Text("\"%1\" konnte nicht gespeichert werden: %2", "\"%1\" could not be stored: %2")
-                    .arg(c.source, error),
-                QStringLiteral("Larkspire"), lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
+            lark::MessageBox(Text(64038).arg(c.source, error), QStringLiteral("Larkspire"),
+                             lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
             continue;
         }
         m_list.RemoveAt(rows[i]);
         ++taken;
     }
     Fill();
-    m_status->setText(Text("%1 Einträge ins Benutzerwörterbuch übernommen.",
-                           "%1 entries added to the user dictionary.")
-                          .arg(taken));
+    m_status->setText(Text(64039).arg(taken));
     return taken;
 }
 
 void CDictCandidatesDialog::ShowNoDictionary() {
-    m_status->setText(Text("Das Wörterbuch der Übersetzungsrichtung konnte nicht gelesen werden: "
-                           "keine Vorschläge.",
-                           "The dictionary of the translation direction could not be read: no "
-                           "suggestions."));
+    m_status->setText(Text(64040));
 }
 
 void CDictCandidatesDialog::closeEvent(QCloseEvent* event) {

@@ -53,7 +53,7 @@ protected:
 
 private:
     void Fill();
-    QString Text(const char* german, const char* english) const;
+    QString Text(int id) const; // from the string tables, in the interface language
 
     int m_guiLang;
     int m_direction = 0;

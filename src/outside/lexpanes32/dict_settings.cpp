@@ -5,6 +5,7 @@
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/message_box.h"
+#include "platform/res_string.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -22,8 +23,9 @@ namespace {
 
 constexpr const char* kAdditional = "AdditionalDictionaries";
 
-QString text(int guiLang, const char* german, const char* english) {
-    return QString::fromUtf8(guiLang == tonguekit::kGuiGerman ? german : english);
+// The dialog's texts stand in the string tables.
+QString text(int guiLang, int id) {
+    return lark::ResString(id, lark::ResLanguageFromGui(guiLang));
 }
 
 QString dictSection() {
@@ -73,18 +75,14 @@ CDictSettingsDialog::CDictSettingsDialog(int direction, int guiLang,
                                          QWidget* parent)
     : QDialog(parent), m_guiLang(guiLang) {
     setObjectName(QStringLiteral("DictSettingsDialog"));
-    setWindowTitle(text(guiLang, "Wörterbucheinstellungen", "Dictionary Settings"));
+    setWindowTitle(text(guiLang, 63940));
+    setProperty("larkHelpContext", 0x10000 + 32798); // F1: the command's page
     auto* layout = new QVBoxLayout(this);
     const QFileInfo main(relay32::LexiconPath(direction));
-    layout->addWidget(
-        new QLabel(text(guiLang, "Hauptwörterbuch: ", "Main dictionary: ") +
-                       (main.isFile() ? main.completeBaseName()
-                                      : text(guiLang, "(nicht installiert)", "(not installed)")),
-                   this));
-    layout->addWidget(
-        new QLabel(text(guiLang, "Zusatzwörterbücher (werden vor dem Hauptwörterbuch befragt):",
-                        "Additional dictionaries (consulted before the main one):"),
-                   this));
+    layout->addWidget(new QLabel(
+        text(guiLang, 63941) + (main.isFile() ? main.completeBaseName() : text(guiLang, 63942)),
+        this));
+    layout->addWidget(new QLabel(text(guiLang, 63943), this));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("AdditionalList"));
     for (const auto& e : entries) {
@@ -94,9 +92,9 @@ CDictSettingsDialog::CDictSettingsDialog(int direction, int guiLang,
     }
     layout->addWidget(m_list);
     auto* row = new QHBoxLayout;
-    auto* add = new QPushButton(text(guiLang, "&Hinzufügen...", "&Add..."), this);
+    auto* add = new QPushButton(text(guiLang, 63944), this);
     add->setObjectName(QStringLiteral("AddButton"));
-    auto* remove = new QPushButton(text(guiLang, "&Entfernen", "&Remove"), this);
+    auto* remove = new QPushButton(text(guiLang, 63945), this);
     remove->setObjectName(QStringLiteral("RemoveButton"));
     row->addWidget(add);
     row->addWidget(remove);
@@ -107,8 +105,7 @@ CDictSettingsDialog::CDictSettingsDialog(int direction, int guiLang,
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(add, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(
-            this, text(m_guiLang, "Zusatzwörterbuch", "Additional Dictionary"));
+        const QString path = QFileDialog::getOpenFileName(this, text(m_guiLang, 63946));
         if (!path.isEmpty())
             AddDictionary(path);
     });
@@ -123,10 +120,8 @@ bool CDictSettingsDialog::AddDictionary(const QString& path) {
             return false;
     QString error;
     if (!relay32::Lexicon::open(full, &error)) {
-        lark::MessageBox(text(m_guiLang, "%1 ist kein lesbares Wörterbuch: %2",
-                              "%1 is not a dictionary that can be read: %2")
-                             .arg(full, error),
-                         QStringLiteral("Larkspire"), lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
+        lark::MessageBox(text(m_guiLang, 63947).arg(full, error), QStringLiteral("Larkspire"),
+                         lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
         return false;
     }
     auto* item = new QListWidgetItem(full, m_list);

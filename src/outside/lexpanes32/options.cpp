@@ -5,6 +5,7 @@
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/res_string.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,8 +45,10 @@ int currentDirection() {
     return opt ? opt->GetTransDir() : 0;
 }
 
-QString text(int guiLang, const char* german, const char* english) {
-    return QString::fromUtf8(guiLang == tonguekit::kGuiGerman ? german : english);
+// The dialog's texts stand in the string tables, in the interface language
+// the caller names.
+QString text(int guiLang, int id) {
+    return lark::ResString(id, lark::ResLanguageFromGui(guiLang));
 }
 
 constexpr const char* kLineBreak = "LineBreakEndsSentence";
@@ -195,17 +199,13 @@ void OptGetTransHumanRead(int guiLang, int direction, QString* source, QString* 
     const bool loaded =
         LoadOptionsFromEXT(tonguekit::GetOptionSect(direction), options, &lineBreak);
     if (source)
-        *source =
-            loaded ? text(guiLang, "Zeilenumbruch als Satzende", "Line break as end of sentence") +
-                         (lineBreak ? QStringLiteral("#1;") : QStringLiteral("#0;"))
-                   : QString();
+        *source = loaded ? text(guiLang, 63904) +
+                               (lineBreak ? QStringLiteral("#1;") : QStringLiteral("#0;"))
+                         : QString();
     if (target)
-        *target = loaded
-                      ? QStringLiteral(";") +
-                            text(guiLang,
-                                 "Gewichtete Lesarten je Wort: ", "Readings weighed per word: ") +
-                            QString::number(options.searchBreadth) + QStringLiteral(";")
-                      : QString();
+        *target = loaded ? QStringLiteral(";") + text(guiLang, 63925) +
+                               QString::number(options.searchBreadth) + QStringLiteral(";")
+                         : QString();
     // No spelling options exist for any direction.
     if (spelling)
         spelling->clear();
@@ -255,7 +255,8 @@ COptionsDialog::COptionsDialog(int translator, QWidget* parent, const relay32::O
     : QDialog(parent), m_translator(translator), m_guiLang(guiLang),
       m_direction(currentDirection()) {
     setObjectName(QStringLiteral("OptionsDialog"));
-    setWindowTitle(text(guiLang, "Übersetzungsoptionen", "Translation Options"));
+    setProperty("larkHelpContext", 0x10000 + 32801); // F1: the command's page
+    setWindowTitle(text(guiLang, 63900));
     m_pages = new QTabWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
@@ -275,7 +276,7 @@ COptionsDialog::COptionsDialog(int translator, QWidget* parent, const relay32::O
     };
 
     // Subject areas.
-    QFormLayout* form = addPage(SectionSubjectAreas, text(guiLang, "Sachgebiete", "Subject Areas"));
+    QFormLayout* form = addPage(SectionSubjectAreas, text(guiLang, 63901));
     std::shared_ptr<relay32::SGList> list = relay32::GetGlobalSGList(translator);
     for (int area = 1; area <= relay32::kSubjectAreaCount; ++area) {
         QString name;
@@ -292,101 +293,69 @@ COptionsDialog::COptionsDialog(int translator, QWidget* parent, const relay32::O
         m_subjects[area - 1]->setEnabled(list != nullptr);
     }
     const lksettings::CUebersetzer* t = lksettings::GetPUebersetzer();
-    m_autoSubjects = check(
-        form, QStringLiteral("autoSubjects"),
-        text(guiLang, "Sachgebiete automatisch erkennen", "Identify subject areas automatically"),
-        t ? t->GetAutoSetSubjAreas() : true);
+    m_autoSubjects = check(form, QStringLiteral("autoSubjects"), text(guiLang, 63902),
+                           t ? t->GetAutoSetSubjAreas() : true);
 
     // Source text.
-    form = addPage(SectionSource, text(guiLang, "Ausgangstext", "Source Text"));
-    m_lineBreak =
-        check(form, QStringLiteral("lineBreak"),
-              text(guiLang, "Zeilenumbruch als Satzende", "Line break as end of sentence"),
-              lineBreak != 0);
+    form = addPage(SectionSource, text(guiLang, 63903));
+    m_lineBreak = check(form, QStringLiteral("lineBreak"), text(guiLang, 63904), lineBreak != 0);
 
     // Target text.
-    form = addPage(SectionTarget, text(guiLang, "Zieltext", "Target Text"));
+    form = addPage(SectionTarget, text(guiLang, 63905));
     m_wordAltLevel = new QComboBox;
     m_wordAltLevel->setObjectName(QStringLiteral("wordAltLevel"));
-    const char* levelsDe[] = {"Aus",
-                              "Substantive",
-                              "Substantive und Verben",
-                              "Substantive, Verben und Adjektive",
-                              "Substantive, Verben, Adjektive und Adverbien",
-                              "Alle Wortarten"};
-    const char* levelsEn[] = {"Off",
-                              "Nouns",
-                              "Nouns and verbs",
-                              "Nouns, verbs and adjectives",
-                              "Nouns, verbs, adjectives and adverbs",
-                              "All parts of speech"};
     const int level =
         (options.flags & relay32::OptWordAlternatives) ? int(options.alternativesLevel) : 0;
     int current = 0;
     for (int i = 0; i < 6; ++i) {
-        m_wordAltLevel->addItem(text(guiLang, levelsDe[i], levelsEn[i]), kLevels[i]);
+        m_wordAltLevel->addItem(text(guiLang, 63906 + i), kLevels[i]);
         if (level >= kLevels[i])
             current = i;
     }
     m_wordAltLevel->setCurrentIndex(current);
-    form->addRow(text(guiLang, "Wortalternativen:", "Word alternatives:"), m_wordAltLevel);
-    m_useSentenceAlt = check(form, QStringLiteral("useSentenceAlt"),
-                             text(guiLang, "Wortalternative für eine Stelle übernehmen",
-                                  "Allow taking a word alternative for one place"),
+    form->addRow(text(guiLang, 63912), m_wordAltLevel);
+    m_useSentenceAlt = check(form, QStringLiteral("useSentenceAlt"), text(guiLang, 63913),
                              t ? t->GetUseSentenceAlternativesInTranslation() : true);
-    m_useGlobalAlt =
-        check(form, QStringLiteral("useGlobalAlt"),
-              text(guiLang, "Wortalternative für alle weiteren Übersetzungen übernehmen",
-                   "Allow using a word alternative in every later translation"),
-              t ? t->GetUseGlobalAlternativesInTranslation() : true);
+    m_useGlobalAlt = check(form, QStringLiteral("useGlobalAlt"), text(guiLang, 63914),
+                           t ? t->GetUseGlobalAlternativesInTranslation() : true);
     m_idiomThreshold = new QSpinBox;
     m_idiomThreshold->setObjectName(QStringLiteral("idiomThreshold"));
     m_idiomThreshold->setRange(0, 100);
     m_idiomThreshold->setSuffix(QStringLiteral(" %"));
     m_idiomThreshold->setValue(options.idiomThreshold);
-    form->addRow(text(guiLang, "Redewendungen ab Übereinstimmung:", "Idioms from a match of:"),
-                 m_idiomThreshold);
+    form->addRow(text(guiLang, 63915), m_idiomThreshold);
 
-    // Time limit: how many readings of a word the engine weighs.
-    form = addPage(SectionTimeLimit, text(guiLang, "Zeitlimit", "Time Limit"));
+    // How many readings of a word the engine weighs (the section that bounds
+    // the time a translation takes, named for what it holds).
+    form = addPage(SectionTimeLimit, text(guiLang, 63916));
     m_searchBreadth = new QSpinBox;
     m_searchBreadth->setObjectName(QStringLiteral("searchBreadth"));
     m_searchBreadth->setRange(1, 32);
     m_searchBreadth->setValue(options.searchBreadth);
-    form->addRow(text(guiLang, "Gewichtete Lesarten je Wort (mehr: gründlicher, langsamer):",
-                      "Readings weighed per word (more: more thorough, slower):"),
-                 m_searchBreadth);
+    form->addRow(text(guiLang, 63917), m_searchBreadth);
 
     // Speech output of the current direction.
-    form = addPage(SectionSpeech, text(guiLang, "Sprachausgabe", "Speech"));
+    form = addPage(SectionSpeech, text(guiLang, 63918));
     const lksettings::CLKSpeech* speech = lksettings::GetPSpeech();
-    m_speechOut = check(form, QStringLiteral("speechOut"),
-                        text(guiLang, "Sprachausgabe ein", "Speech output on"),
+    m_speechOut = check(form, QStringLiteral("speechOut"), text(guiLang, 63919),
                         speech ? speech->GetSpeechOut(m_direction) : true);
-    m_readSource = check(form, QStringLiteral("readSource"),
-                         text(guiLang, "Ausgangssatz nach der Übersetzung vorlesen",
-                              "Read the source sentence after translation"),
+    m_readSource = check(form, QStringLiteral("readSource"), text(guiLang, 63920),
                          speech && speech->GetSource(m_direction));
-    m_readTarget = check(form, QStringLiteral("readTarget"),
-                         text(guiLang, "Übersetzung vorlesen", "Read the translation"),
+    m_readTarget = check(form, QStringLiteral("readTarget"), text(guiLang, 63921),
                          speech && speech->GetTarget(m_direction));
 
     // The sentence archive, where the edition has one.
     if (const lksettings::CSAOptionen* archive = lksettings::GetPSatzarchiveCLT()) {
-        form = addPage(SectionArchive, text(guiLang, "Satzarchiv", "Sentence Archive"));
+        form = addPage(SectionArchive, text(guiLang, 63922));
         m_archiveDoNotTranslate = check(form, QStringLiteral("archiveDoNotTranslate"),
-                                        text(guiLang, "Archivierte Sätze nicht übersetzen",
-                                             "Do not translate archived sentences"),
-                                        archive->GetDoNotTranslate());
-        m_archiveProceed =
-            check(form, QStringLiteral("archiveProceed"),
-                  text(guiLang, "Nach einem Treffer mit dem nächsten Satz fortfahren",
-                       "Proceed with the next sentence after a hit"),
-                  archive->GetProceedWithNextSentence());
+                                        text(guiLang, 63923), archive->GetDoNotTranslate());
+        m_archiveProceed = check(form, QStringLiteral("archiveProceed"), text(guiLang, 63924),
+                                 archive->GetProceedWithNextSentence());
     }
 
-    // Wide enough for every section's tab.
-    m_pages->setMinimumWidth(620);
+    // Wide enough for every section's tab, in every language: no tab
+    // hides behind the bar's scroll arrows.
+    m_pages->setMinimumWidth(qMax(620, m_pages->tabBar()->sizeHint().width() + 24));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

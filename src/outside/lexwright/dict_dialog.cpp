@@ -105,6 +105,16 @@ private:
         m_entries->setHorizontalHeaderLabels({tr("Word (%1)").arg(WordLanguage(m_pair)),
                                               tr("Translation (%1)").arg(ReadingLanguage(m_pair)),
                                               tr("Part of speech"), tr("Subject area")});
+        // The columns share the width evenly: the widest heading decides
+        // how wide the table must be for none of them to be cut.
+        int widest = 0;
+        for (int c = 0; c < m_entries->columnCount(); ++c)
+            if (const QTableWidgetItem* h = m_entries->horizontalHeaderItem(c))
+                widest =
+                    qMax(widest,
+                         m_entries->horizontalHeader()->fontMetrics().horizontalAdvance(h->text()));
+        m_entries->setMinimumWidth(
+            qMax(460, (widest + 16) * m_entries->columnCount() + 2 * m_entries->frameWidth() + 2));
         m_rows.clear();
         const QString word = m_word->text();
         if (m_dictionary.IsOpen() && m_pair >= 0 && !word.trimmed().isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -31,6 +32,14 @@ CREATE INDEX entries_reading ON entries(pair, reading_key);
 PRAGMA user_version = 1;
 )";
 
+// The indexes of kSchema once more, for an import that drops and rebuilds
+// them: sorting a million keys once is far cheaper than a million inserts
+// at random places of two trees.
+constexpr const char* kDropIndexes = "DROP INDEX entries_word; DROP INDEX entries_reading;";
+constexpr const char* kCreateIndexes =
+    "CREATE INDEX entries_word ON entries(pair, word_key);"
+    "CREATE INDEX entries_reading ON entries(pair, reading_key);";
+
 // One prepared statement, finalised when it goes out of scope.
 class Stmt {
 public:
@@ -46,6 +55,10 @@ public:
     void bind(int i, const QString& v) {
         const QByteArray utf8 = v.toUtf8();
         sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    // text must stay unchanged until the next reset: SQLite keeps no copy.
+    void bindStatic(int i, const QByteArray& text) {
+        sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()), SQLITE_STATIC);
     }
     int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
     // Ready for the next step with new values.
@@ -70,6 +83,32 @@ QString Simplified(const QString& text) {
         if (text[i].isSpace() && (text[i] != u' ' || text[i + 1] == u' '))
             clean = false;
     return clean ? text : text.simplified();
+}
+
+// text as UTF-8 in buffer, whose memory is reused from entry to entry.
+const QByteArray& Utf8Into(QByteArray& buffer, const QString& text) {
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    buffer.resize(encoder.requiredSpace(text.size()));
+    char* end = encoder.appendToBuffer(buffer.data(), text);
+    buffer.truncate(end - buffer.data());
+    return buffer;
+}
+
+// An entry as the import compares it: pair, word, reading, part of speech
+// and subject area, without a copy of its texts.
+struct SameEntry {
+    const UserEntry* entry;
+    bool operator==(const SameEntry& other) const {
+        const UserEntry& a = *entry;
+        const UserEntry& b = *other.entry;
+        return a.languagePair == b.languagePair && a.word == b.word && a.reading == b.reading &&
+               a.partOfSpeech == b.partOfSpeech && a.subjectArea == b.subjectArea;
+    }
+};
+
+size_t qHash(const SameEntry& key, size_t seed = 0) {
+    const UserEntry& e = *key.entry;
+    return qHashMulti(seed, e.languagePair, e.word, e.reading, e.partOfSpeech, e.subjectArea);
 }
 
 QString Key(const QString& text) {
@@ -134,6 +173,8 @@ bool UserDictionary::Fail(const QString& message, QString* error) const {
 }
 
 void UserDictionary::Close() {
+    sqlite3_finalize(m_dataVersion);
+    m_dataVersion = nullptr;
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -335,63 +376,80 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
                         .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
                     error);
     const qint64 changes = m_localChanges;
-    // The indexes of a big list do not fit the usual page cache: for the
-    // import, it may hold them (the pages come back to the system after).
-    sqlite3_exec(m_db, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
-    struct CacheBack {
+    // The indexes of a big list do not fit the usual page cache, and their
+    // rebuild sorts in memory rather than in temporary files: both for the
+    // import only (the pages come back to the system after). Neither touches
+    // how the transaction is journalled, so a failure or a kill still leaves
+    // the file as it was.
+    sqlite3_exec(m_db, "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY", nullptr, nullptr,
+                 nullptr);
+    struct Restore {
         sqlite3* db;
-        ~CacheBack() { sqlite3_exec(db, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr); }
-    } cacheBack{m_db};
+        ~Restore() {
+            sqlite3_progress_handler(db, 0, nullptr, nullptr);
+            sqlite3_exec(db, "PRAGMA cache_size = -2000; PRAGMA temp_store = DEFAULT", nullptr,
+                         nullptr, nullptr);
+        }
+    } restore{m_db};
     auto undo = [&](const QString& why) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_localChanges = changes;
         return Fail(why, error);
     };
-    // The entries the pairs hold already, as keys in memory: a million look-ups
-    // in the file would cost more than the inserts. Word and reading hold no
-    // tab after normalising, part of speech and subject area none by the
-    // checks, so a tab joins the fields without ambiguity.
-    auto keyOf = [](const UserEntry& e) {
-        return QString::number(e.languagePair) + u'\t' + e.word + u'\t' + e.reading + u'\t' +
-               e.partOfSpeech + u'\t' + e.subjectArea;
-    };
-    QSet<QString> known;
+    auto sqlFailure = [&] { return undo(QString::fromUtf8(sqlite3_errmsg(m_db))); };
+    // The entries the pairs hold already, in memory: a million look-ups in
+    // the file would cost more than the inserts.
+    QList<UserEntry> held;
+    qint64 rows = 0;
     {
         QSet<int> pairs;
         for (const UserEntry& e : entries)
             pairs.insert(e.languagePair);
-        Stmt held(m_db, "SELECT word, reading, pos, subject FROM entries WHERE pair = ?1");
-        if (!held.ok())
-            return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        Stmt select(m_db, "SELECT word, reading, pos, subject FROM entries WHERE pair = ?1");
+        Stmt count(m_db, "SELECT count(*) FROM entries");
+        if (!select.ok() || count.step() != SQLITE_ROW)
+            return sqlFailure();
+        rows = count.integer(0);
         for (int pair : pairs) {
-            held.reset();
-            held.bind(1, pair);
+            select.reset();
+            select.bind(1, pair);
             int rc;
-            while ((rc = held.step()) == SQLITE_ROW) {
+            while ((rc = select.step()) == SQLITE_ROW) {
                 UserEntry e;
                 e.languagePair = pair;
-                e.word = held.text(0);
-                e.reading = held.text(1);
-                e.partOfSpeech = held.text(2);
-                e.subjectArea = held.text(3);
-                known.insert(keyOf(e));
+                e.word = select.text(0);
+                e.reading = select.text(1);
+                e.partOfSpeech = select.text(2);
+                e.subjectArea = select.text(3);
+                held.append(std::move(e));
             }
             if (rc != SQLITE_DONE)
-                return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
+                return sqlFailure();
         }
     }
+    // Keys point into held and entries, neither of which changes size below.
+    entries.detach();
+    QSet<SameEntry> known;
+    known.reserve(held.size() + entries.size());
+    for (const UserEntry& e : held)
+        known.insert({&e});
+    // A list as big as what the file holds adds its keys to indexes built
+    // anew once it is in; a small one goes into the indexes as they are.
+    const bool rebuild = entries.size() >= 10000 && entries.size() >= rows;
+    if (rebuild && sqlite3_exec(m_db, kDropIndexes, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return sqlFailure();
     // Prepared once for the whole list: a million lines are a million steps.
     Stmt insert(m_db, "INSERT INTO entries(pair, word, reading, pos, subject, word_key, "
                       "reading_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     if (!insert.ok())
-        return undo(QString::fromUtf8(sqlite3_errmsg(m_db)));
-    // In place: a million entries are not copied once more.
-    QList<UserEntry>& stored = entries;
+        return sqlFailure();
+    // The texts' UTF-8, in buffers that live as long as the statement.
+    QByteArray utf8[6];
     int skip = 0;
-    for (qsizetype i = 0; i < stored.size(); ++i) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         if (progress && i % 4096 == 0 && !progress(i))
             return undo(QStringLiteral("Cancelled."));
-        UserEntry& e = stored[i];
+        UserEntry& e = entries[i];
         e.id = 0;
         // the checks of Add; its query for an equal entry is the set
         QString why;
@@ -401,28 +459,50 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         e.subjectArea = e.subjectArea.trimmed();
         if (!CheckFields(e, &why))
             return undo(QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(e.word, why));
-        const QString key = keyOf(e);
-        if (known.contains(key)) {
+        const qsizetype distinct = known.size();
+        known.insert({&e});
+        if (known.size() == distinct) {
             ++skip;
             continue;
         }
-        known.insert(key);
         insert.reset();
         insert.bind(1, e.languagePair);
-        insert.bind(2, e.word);
-        insert.bind(3, e.reading);
-        insert.bind(4, e.partOfSpeech);
-        insert.bind(5, e.subjectArea);
-        insert.bind(6, e.word.toCaseFolded()); // Key() of the normalised texts
-        insert.bind(7, e.reading.toCaseFolded());
+        insert.bindStatic(2, Utf8Into(utf8[0], e.word));
+        insert.bindStatic(3, Utf8Into(utf8[1], e.reading));
+        insert.bindStatic(4, Utf8Into(utf8[2], e.partOfSpeech));
+        insert.bindStatic(5, Utf8Into(utf8[3], e.subjectArea));
+        // Key() of the normalised texts
+        insert.bindStatic(6, Utf8Into(utf8[4], e.word.toCaseFolded()));
+        insert.bindStatic(7, Utf8Into(utf8[5], e.reading.toCaseFolded()));
         if (insert.step() != SQLITE_DONE)
             return undo(QStringLiteral("The entry could not be stored: %1.")
                             .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
         e.id = sqlite3_last_insert_rowid(m_db);
         ++m_localChanges;
     }
-    if (progress && !progress(stored.size()))
+    if (progress && !progress(entries.size()))
         return undo(QStringLiteral("Cancelled."));
+    if (rebuild) {
+        // The sort takes a while for a big list: Cancel is heard meanwhile.
+        struct Heard {
+            const std::function<bool(qsizetype)>* progress;
+            qsizetype done;
+        } heard{&progress, entries.size()};
+        if (progress)
+            sqlite3_progress_handler(
+                m_db, 100000,
+                [](void* p) {
+                    auto* h = static_cast<Heard*>(p);
+                    return (*h->progress)(h->done) ? 0 : 1;
+                },
+                &heard);
+        const int rc = sqlite3_exec(m_db, kCreateIndexes, nullptr, nullptr, nullptr);
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        if (rc == SQLITE_INTERRUPT)
+            return undo(QStringLiteral("Cancelled."));
+        if (rc != SQLITE_OK)
+            return sqlFailure();
+    }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return undo(QStringLiteral("The entries could not be stored: %1.")
                         .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
@@ -523,8 +603,15 @@ int UserDictionary::Count(int languagePair) const {
 qint64 UserDictionary::Revision() const {
     if (!m_db)
         return -1;
-    Stmt s(m_db, "PRAGMA data_version");
-    const qint64 external = s.step() == SQLITE_ROW ? s.integer(0) : 0;
+    if (!m_dataVersion &&
+        sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &m_dataVersion, nullptr) != SQLITE_OK)
+        m_dataVersion = nullptr;
+    qint64 external = 0;
+    if (m_dataVersion) {
+        if (sqlite3_step(m_dataVersion) == SQLITE_ROW)
+            external = sqlite3_column_int64(m_dataVersion, 0);
+        sqlite3_reset(m_dataVersion);
+    }
     return (m_localChanges << 32) + external;
 }
 

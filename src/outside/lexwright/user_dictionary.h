@@ -16,6 +16,7 @@
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lexwright {
 
@@ -118,6 +119,8 @@ private:
                             const QString& exact, bool exactOnWord) const;
 
     sqlite3* m_db = nullptr;
+    // Asked before every sentence the engine translates: prepared once.
+    mutable sqlite3_stmt* m_dataVersion = nullptr;
     QString m_path;
     bool m_readOnly = false;
     qint64 m_localChanges = 0;

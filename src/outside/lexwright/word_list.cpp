@@ -1,5 +1,7 @@
 #include "outside/lexwright/word_list.h"
 
+#include "platform/res_string.h"
+
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/atomic_write.h"
 #include "platform/message_box.h"
@@ -27,9 +29,9 @@ QString& dictionaryPath() {
     return p;
 }
 
-// The dialogs' texts: German for the German interface, English otherwise.
-QString Text(int guiLang, const char* german, const char* english) {
-    return QString::fromUtf8(guiLang == 0 ? german : english);
+// The dialogs' texts, from the string tables in the interface language.
+QString Text(int guiLang, int id) {
+    return lark::ResString(id, lark::ResLanguageFromGui(guiLang));
 }
 
 QString ChooseFile(QWidget* frame, bool save, const QString& title) {
@@ -50,12 +52,22 @@ bool OpenDictionary(UserDictionary& dictionary, QWidget* frame, int guiLang) {
     QString error;
     if (dictionary.Open(DictionaryPathForDialogs(), &error))
         return true;
-    Tell(frame,
-         Text(guiLang, "Das Benutzerwörterbuch konnte nicht geöffnet werden: %1",
-              "The user dictionary could not be opened: %1")
-             .arg(error),
-         true);
+    Tell(frame, Text(guiLang, 63948).arg(error), true);
     return false;
+}
+
+// The entries the dictionary lacks, in one transaction; result counts them.
+bool AddUserEntries(UserDictionary& dictionary, QList<UserEntry>& stored, TransferResult* result,
+                    QString* error, const TransferProgress& progress) {
+    const qint64 total = stored.size();
+    int skipped = 0;
+    if (!dictionary.AddMissing(
+            stored, &skipped, [&](qsizetype done) { return !progress || progress(done, total); },
+            error))
+        return false;
+    if (result)
+        *result = {int(total) - skipped, skipped};
+    return true;
 }
 
 } // namespace
@@ -73,15 +85,7 @@ bool AddEntries(UserDictionary& dictionary, int languagePair, const QList<WordLi
         e.subjectArea = w.subjectArea;
         stored.append(std::move(e));
     }
-    const qint64 total = stored.size();
-    int skipped = 0;
-    if (!dictionary.AddMissing(
-            stored, &skipped, [&](qsizetype done) { return !progress || progress(done, total); },
-            error))
-        return false;
-    if (result)
-        *result = {int(total) - skipped, skipped};
-    return true;
+    return AddUserEntries(dictionary, stored, result, error, progress);
 }
 
 bool ImportWordList(UserDictionary& dictionary, int languagePair, const QString& path,
@@ -94,10 +98,25 @@ bool ImportWordList(UserDictionary& dictionary, int languagePair, const QString&
         }
         return false;
     }
-    QList<WordListEntry> entries;
-    if (!ReadWordList(file.readAll(), &entries, error))
-        return false;
-    return AddEntries(dictionary, languagePair, entries, result, error, progress);
+    // Straight into the dictionary's entries: a million lines are not held
+    // twice.
+    QList<UserEntry> stored;
+    const auto take = [&](WordListEntry&& w) {
+        UserEntry e;
+        e.languagePair = languagePair;
+        e.word = std::move(w.word);
+        e.reading = std::move(w.reading);
+        e.partOfSpeech = std::move(w.partOfSpeech);
+        e.subjectArea = std::move(w.subjectArea);
+        stored.append(std::move(e));
+    };
+    {
+        const QByteArray data = file.readAll();
+        stored.reserve(data.count('\n') + 1);
+        if (!ReadWordList(data, take, error))
+            return false;
+    }
+    return AddUserEntries(dictionary, stored, result, error, progress);
 }
 
 bool ExportWordList(const UserDictionary& dictionary, int languagePair, const QString& path,
@@ -148,27 +167,16 @@ bool MergeDictionary(UserDictionary& dictionary, const QString& otherPath, Trans
         e.subjectArea = entries[i].subjectArea;
         stored.append(std::move(e));
     }
-    const qint64 total = stored.size();
-    int skipped = 0;
-    if (!dictionary.AddMissing(
-            stored, &skipped, [&](qsizetype done) { return !progress || progress(done, total); },
-            error))
-        return false;
-    if (result)
-        *result = {int(total) - skipped, skipped};
-    return true;
+    return AddUserEntries(dictionary, stored, result, error, progress);
 }
 
 namespace {
 
 // The texts of one dialog that takes entries from a file into the dictionary.
 struct TransferTexts {
-    const char* titleDe;
-    const char* titleEn;
-    const char* failedDe; // %1 the file, %2 the reason
-    const char* failedEn;
-    const char* doneDe; // %1 entries taken, %2 already there
-    const char* doneEn;
+    int title;
+    int failed; // %1 the file, %2 the reason
+    int done;   // %1 entries taken, %2 already there
 };
 
 using Transfer = std::function<bool(UserDictionary&, const QString&, TransferResult*, QString*,
@@ -197,8 +205,7 @@ bool RunWithProgress(QWidget* frame, int guiLang, const QString& title, UserDict
         finished = true;
     });
     QProgressDialog progress(
-        Text(guiLang, "Einträge werden übernommen ...", "Taking the entries in ..."),
-        Text(guiLang, "Abbrechen", "Cancel"), 0, 1000, frame);
+        Text(guiLang, 64100), Text(guiLang, 64101), 0, 1000, frame);
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
@@ -232,7 +239,7 @@ bool RunWithProgress(QWidget* frame, int guiLang, const QString& title, UserDict
 // nothing) and tells the user what came of it.
 int RunTransferDialog(QWidget* frame, int guiLang, const TransferTexts& texts,
                       const Transfer& transfer) {
-    const QString title = Text(guiLang, texts.titleDe, texts.titleEn);
+    const QString title = Text(guiLang, texts.title);
     const QString path = ChooseFile(frame, false, title);
     if (path.isEmpty())
         return -1;
@@ -246,28 +253,21 @@ int RunTransferDialog(QWidget* frame, int guiLang, const TransferTexts& texts,
                          &cancelled)) {
         if (cancelled) {
             Tell(frame,
-                 Text(guiLang, "Abgebrochen: das Wörterbuch ist unverändert.",
-                      "Cancelled: the dictionary is unchanged."),
+                 Text(guiLang, 64102),
                  false);
             return -1;
         }
-        Tell(frame, Text(guiLang, texts.failedDe, texts.failedEn).arg(path, error), true);
+        Tell(frame, Text(guiLang, texts.failed).arg(path, error), true);
         return -2;
     }
-    Tell(frame, Text(guiLang, texts.doneDe, texts.doneEn).arg(r.added).arg(r.skipped), false);
+    Tell(frame, Text(guiLang, texts.done).arg(r.added).arg(r.skipped), false);
     return 0;
 }
 
 } // namespace
 
 int StartImportDlg(int, int, QWidget* frame, int direction, int guiLang) {
-    static const TransferTexts texts{
-        "Wortliste importieren",
-        "Import Word List",
-        "%1 wurde nicht importiert; das Wörterbuch ist unverändert.\n%2",
-        "%1 was not imported; the dictionary is unchanged.\n%2",
-        "%1 Einträge importiert, %2 waren schon im Wörterbuch.",
-        "%1 entries imported, %2 already in the dictionary."};
+    static const TransferTexts texts{64003, 64004, 64005};
     const int pair = tonguekit::GetReverseLanguagePair(direction);
     return RunTransferDialog(frame, guiLang, texts,
                              [pair](UserDictionary& dictionary, const QString& path,
@@ -278,8 +278,7 @@ int StartImportDlg(int, int, QWidget* frame, int direction, int guiLang) {
 }
 
 int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
-    const QString path =
-        ChooseFile(frame, true, Text(guiLang, "Wortliste exportieren", "Export Word List"));
+    const QString path = ChooseFile(frame, true, Text(guiLang, 63949));
     if (path.isEmpty())
         return -1;
     UserDictionary dictionary;
@@ -289,28 +288,18 @@ int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
     QString error;
     if (!ExportWordList(dictionary, tonguekit::GetReverseLanguagePair(direction), path, &count,
                         &error)) {
-        Tell(frame,
-             Text(guiLang, "%1 konnte nicht geschrieben werden: %2", "%1 could not be written: %2")
-                 .arg(path, error),
-             true);
+        Tell(frame, Text(guiLang, 63950).arg(path, error), true);
         return -2;
     }
     Tell(frame,
-         Text(guiLang, "%1 Einträge nach %2 exportiert.", "%1 entries exported to %2.")
-             .arg(count)
-             .arg(path),
+         lark::ResPlural(63933, 63934, count, lark::ResLanguageFromGui(guiLang))
+             .replace(QStringLiteral("%2"), path),
          false);
     return 0;
 }
 
 int StartMergeDlg(int, QWidget* frame, int, int guiLang) {
-    static const TransferTexts texts{
-        "Benutzerwörterbuch zusammenführen",
-        "Merge User Dictionary",
-        "%1 wurde nicht übernommen; das Wörterbuch ist unverändert.\n%2",
-        "%1 was not merged; the dictionary is unchanged.\n%2",
-        "%1 Einträge übernommen, %2 waren schon im Wörterbuch.",
-        "%1 entries merged, %2 already in the dictionary."};
+    static const TransferTexts texts{64006, 64007, 64008};
     return RunTransferDialog(frame, guiLang, texts,
                              [](UserDictionary& dictionary, const QString& path, TransferResult* r,
                                 QString* error, const TransferProgress& progress) {

@@ -46,6 +46,10 @@ bool UnescapeField(const QString& field, QString* text);
 QByteArray WriteWordList(const QList<WordListEntry>& entries);
 // False (and *error with the line) when data is no word list.
 bool ReadWordList(const QByteArray& data, QList<WordListEntry>* entries, QString* error);
+// The same reading, handing each entry to take in the order of the file;
+// take may have had the entries before a line at fault.
+bool ReadWordList(const QByteArray& data, const std::function<void(WordListEntry&&)>& take,
+                  QString* error);
 
 struct TransferResult {
     int added = 0;

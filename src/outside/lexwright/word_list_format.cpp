@@ -73,15 +73,16 @@ QByteArray WriteWordList(const QList<WordListEntry>& entries) {
     return text.toUtf8();
 }
 
-bool ReadWordList(const QByteArray& data, QList<WordListEntry>* entries, QString* error) {
+bool ReadWordList(const QByteArray& data, const std::function<void(WordListEntry&&)>& take,
+                  QString* error) {
     auto fail = [error](int line, const QString& why) {
         if (error)
             *error = QStringLiteral("line %1: %2").arg(line).arg(why);
         return false;
     };
-    QByteArray bytes = data;
+    QByteArrayView bytes = data;
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
+        bytes = bytes.sliced(3);
     if (bytes.contains('\0'))
         return fail(1, QStringLiteral("the file is not a text file"));
     // One decoder for the whole text; only a file that is not UTF-8 is
@@ -89,7 +90,7 @@ bool ReadWordList(const QByteArray& data, QList<WordListEntry>* entries, QString
     QStringDecoder whole(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = whole.decode(bytes);
     if (whole.hasError()) {
-        const QList<QByteArray> lines = bytes.split('\n');
+        const QList<QByteArray> lines = bytes.toByteArray().split('\n');
         for (int n = 0; n < lines.size(); ++n) {
             QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             (void)utf8.decode(lines[n]);
@@ -98,27 +99,58 @@ bool ReadWordList(const QByteArray& data, QList<WordListEntry>* entries, QString
         }
         return fail(1, QStringLiteral("the text is not UTF-8"));
     }
-    QList<WordListEntry> out;
-    const QList<QStringView> lines = QStringView(text).split(u'\n');
-    out.reserve(lines.size());
-    for (int n = 0; n < lines.size(); ++n) {
-        QStringView line = lines[n];
+    const QStringView all(text);
+    // Part of speech and subject area take a few values over and over: a
+    // field equal to the one above shares its text.
+    QString above[4];
+    int n = 0;
+    for (qsizetype start = 0; start <= all.size();) {
+        ++n;
+        qsizetype end = all.indexOf(u'\n', start);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.sliced(start, end - start);
+        start = end + 1;
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.trimmed().isEmpty() || line.startsWith(u'#'))
             continue;
-        const QList<QStringView> fields = line.split(u'\t');
-        if (fields.size() > 4)
-            return fail(n + 1, QStringLiteral("more than four fields"));
-        QString values[4];
-        for (int f = 0; f < fields.size(); ++f)
-            if (!UnescapeField(fields[f].toString(), &values[f]))
-                return fail(n + 1, QStringLiteral("an unknown escape after a backslash"));
-        if (values[0].trimmed().isEmpty() || values[1].trimmed().isEmpty())
-            return fail(n + 1, QStringLiteral("the word or its reading is missing"));
-        out.append({values[0], values[1], values[2], values[3]});
+        WordListEntry entry;
+        QString* values[4] = {&entry.word, &entry.reading, &entry.partOfSpeech, &entry.subjectArea};
+        int f = 0;
+        for (qsizetype from = 0;; ++f) {
+            if (f == 4)
+                return fail(n, QStringLiteral("more than four fields"));
+            qsizetype tab = line.indexOf(u'\t', from);
+            if (tab < 0)
+                tab = line.size();
+            const QStringView field = line.sliced(from, tab - from);
+            const bool plain = !field.contains(u'\\');
+            if (plain && f >= 2 && field == above[f])
+                *values[f] = above[f];
+            else if (plain)
+                *values[f] = field.toString();
+            else if (!UnescapeField(field.toString(), values[f]))
+                return fail(n, QStringLiteral("an unknown escape after a backslash"));
+            if (tab == line.size())
+                break;
+            from = tab + 1;
+        }
+        if (entry.word.trimmed().isEmpty() || entry.reading.trimmed().isEmpty())
+            return fail(n, QStringLiteral("the word or its reading is missing"));
+        above[2] = entry.partOfSpeech;
+        above[3] = entry.subjectArea;
+        take(std::move(entry));
     }
-    *entries = out;
+    return true;
+}
+
+bool ReadWordList(const QByteArray& data, QList<WordListEntry>* entries, QString* error) {
+    QList<WordListEntry> out;
+    if (!ReadWordList(
+            data, [&out](WordListEntry&& e) { out.append(std::move(e)); }, error))
+        return false;
+    *entries = std::move(out);
     return true;
 }
 

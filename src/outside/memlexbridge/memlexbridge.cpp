@@ -1,5 +1,7 @@
 #include "outside/memlexbridge/memlexbridge.h"
 
+#include "platform/res_string.h"
+
 #include "outside/memlexbridge/tbx.h"
 #include "outside/qeskit/window_set.h"
 #include "outside/tonguekit/tonguekit.h"
@@ -31,8 +33,8 @@ QPointer<QDialog>& importDlg() {
     return d;
 }
 
-QString text(int guiLang, const char* german, const char* english) {
-    return QString::fromUtf8(guiLang == 0 ? german : english);
+QString text(int guiLang, int id) {
+    return lark::ResString(id, lark::ResLanguageFromGui(guiLang));
 }
 
 // The export or import dialog of a direction: a file, the button that
@@ -44,24 +46,16 @@ public:
         : QDialog(owner), m_exporting(exporting), m_direction(direction), m_guiLang(guiLang) {
         setObjectName(exporting ? "TmExportDlg" : "TmImportDlg");
         setAttribute(Qt::WA_DeleteOnClose);
-        setWindowTitle(exporting
-                           ? text(guiLang, "XML-Wörterbuch exportieren", "Export XML Dictionary")
-                           : text(guiLang, "XML-Wörterbuch importieren", "Import XML Dictionary"));
+        setWindowTitle(exporting ? text(guiLang, 63951) : text(guiLang, 63952));
         auto* layout = new QVBoxLayout(this);
         const tonguekit::Direction* d = tonguekit::GetDirection(direction);
         const QString pair = d ? tonguekit::GetMenuTxt(direction, guiLang) : QString();
-        layout->addWidget(new QLabel(
-            (exporting
-                 ? text(guiLang, "Benutzerwörterbuch (%1) als TBX-Datei speichern:",
-                        "Save the user dictionary (%1) as a TBX file:")
-                 : text(guiLang, "Einträge einer TBX-Datei ins Benutzerwörterbuch (%1) übernehmen:",
-                        "Add the entries of a TBX file to the user dictionary (%1):"))
-                .arg(pair),
-            this));
+        layout->addWidget(
+            new QLabel((exporting ? text(guiLang, 63953) : text(guiLang, 63954)).arg(pair), this));
         auto* row = new QHBoxLayout;
         m_path = new QLineEdit(this);
         m_path->setObjectName("FilePath");
-        auto* browse = new QPushButton(text(guiLang, "&Durchsuchen...", "&Browse..."), this);
+        auto* browse = new QPushButton(text(guiLang, 63955), this);
         row->addWidget(m_path);
         row->addWidget(browse);
         layout->addLayout(row);
@@ -70,8 +64,7 @@ public:
         m_status->setWordWrap(true);
         layout->addWidget(m_status);
         auto* buttons = new QDialogButtonBox(this);
-        auto* run = buttons->addButton(exporting ? text(guiLang, "&Exportieren", "&Export")
-                                                 : text(guiLang, "&Importieren", "&Import"),
+        auto* run = buttons->addButton(exporting ? text(guiLang, 63956) : text(guiLang, 63957),
                                        QDialogButtonBox::AcceptRole);
         run->setObjectName("RunButton");
         auto* close = buttons->addButton(QDialogButtonBox::Close);
@@ -93,44 +86,30 @@ public:
     void Run() {
         const QString path = m_path->text().trimmed();
         if (path.isEmpty()) {
-            m_status->setText(
-                text(m_guiLang, "Bitte wählen Sie eine Datei.", "Please choose a file."));
+            m_status->setText(text(m_guiLang, 63958));
             return;
         }
         lexwright::UserDictionary dictionary;
         QString error;
         if (!dictionary.Open(lexwright::DictionaryPathForDialogs(), &error)) {
-            m_status->setText(text(m_guiLang,
-                                   "Das Benutzerwörterbuch konnte nicht geöffnet werden: %1",
-                                   "The user dictionary could not be opened: %1")
-                                  .arg(error));
+            m_status->setText(text(m_guiLang, 63948).arg(error));
             return;
         }
         if (m_exporting) {
             int count = 0;
             if (memlexbridge::ExportTbx(dictionary, m_direction, path, &count, &error))
                 m_status->setText(
-                    text(m_guiLang, "%1 Einträge nach %2 exportiert.", "%1 entries exported to %2.")
-                        .arg(count)
-                        .arg(path));
+                    lark::ResPlural(63933, 63934, count, lark::ResLanguageFromGui(m_guiLang))
+                        .replace(QStringLiteral("%2"), path));
             else
-                m_status->setText(text(m_guiLang, "%1 konnte nicht geschrieben werden: %2",
-                                       "%1 could not be written: %2")
-                                      .arg(path, error));
+                m_status->setText(text(m_guiLang, 63950).arg(path, error));
             return;
         }
         lexwright::TransferResult result;
         if (memlexbridge::ImportTbx(dictionary, m_direction, path, &result, &error))
-            m_status->setText(text(m_guiLang,
-                                   "%1 Einträge importiert, %2 waren schon im Wörterbuch.",
-                                   "%1 entries imported, %2 were in the dictionary already.")
-                                  .arg(result.added)
-                                  .arg(result.skipped));
+            m_status->setText(text(m_guiLang, 63959).arg(result.added).arg(result.skipped));
         else
-            m_status->setText(text(m_guiLang,
-                                   "Nichts importiert, das Wörterbuch ist unverändert: %1",
-                                   "Nothing imported, the dictionary is unchanged: %1")
-                                  .arg(error));
+            m_status->setText(text(m_guiLang, 63960).arg(error));
     }
 
 private:

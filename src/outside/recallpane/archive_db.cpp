@@ -541,7 +541,23 @@ std::vector<Match> ArchiveDb::FindMatches(int direction, const QString& text, in
     std::erase_if(found, [minScore](const Match& m) { return m.score < minScore; });
     if (found.size() > size_t(limit))
         found.resize(size_t(limit));
+    FillDetails(found);
     return found;
+}
+
+// The details of the pairs a look-up gives back, which say what in a target
+// is a format tag. An archive opened read-only from before the details were
+// kept has no table for them: its pairs have none.
+void ArchiveDb::FillDetails(std::vector<Match>& matches) const {
+    CachedStmt get(this, "SELECT details FROM pair_details WHERE id = ?1");
+    if (!get.ok())
+        return;
+    for (Match& m : matches) {
+        get.reset();
+        get.bind(1, m.pair.id);
+        if (get.step() == SQLITE_ROW)
+            m.pair.details = get.text(0);
+    }
 }
 
 Match ArchiveDb::FindBest(int direction, const QString& text, int minScore) const {
@@ -573,6 +589,7 @@ std::vector<Match> ArchiveDb::FindContaining(int direction, const QString& text,
         m.score = MatchScore(needle, side == 1 ? m.pair.target : m.pair.source);
         found.push_back(m);
     }
+    FillDetails(found);
     return found;
 }
 

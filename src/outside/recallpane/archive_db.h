@@ -84,6 +84,7 @@ private:
     bool StoreDetails(qint64 id, const QString& details);
     std::vector<qint64> Candidates(const QString& text, int floorScore) const;
     bool Fetch(qint64 id, Pair* pair) const;
+    void FillDetails(std::vector<Match>& matches) const;
     bool CountWords(const QString& source, int step);
     friend class CachedStmt;
     sqlite3_stmt* Prepared(const char* sql) const;

@@ -5,6 +5,7 @@
 #include "outside/recallpane/exchange.h"
 #include "outside/recallpane/recallpane.h"
 #include "platform/message_box.h"
+#include "platform/res_string.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,14 +38,18 @@ int GuiLang();
 
 namespace {
 
-// A text in the interface language.
-QString L(const char* english, const char* german, const char* french) {
-    const int lang = detail::GuiLang();
-    return QString::fromUtf8(lang == 0 ? german : lang == 4 ? french : english);
+// A text of the string tables in the interface language.
+QString L(int id) {
+    return lark::ResString(id, lark::ResLanguageFromGui(detail::GuiLang()));
+}
+
+// A count with the text of its plural form ("1 sentence pair", "2 sentence pairs").
+QString Count(int oneId, int manyId, qint64 count) {
+    return lark::ResPlural(oneId, manyId, count, lark::ResLanguageFromGui(detail::GuiLang()));
 }
 
 QString Caption() {
-    return L("Sentence Archive", "Satzarchiv", "Archive de phrases");
+    return L(63961);
 }
 
 void Tell(QWidget* parent, const QString& text, bool error) {
@@ -65,11 +70,9 @@ QLineEdit* FileField(QWidget* parent, QFormLayout* form, const QString& label, c
                      bool save) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    auto* browse = new QPushButton(L("Browse...", "Durchsuchen...", "Parcourir..."), parent);
+    auto* browse = new QPushButton(L(63962), parent);
     QObject::connect(browse, &QPushButton::clicked, parent, [parent, edit, save] {
-        const QString filter = L("Exchange files (*.tmx *.txt *.tsv);;All files (*)",
-                                 "Austauschdateien (*.tmx *.txt *.tsv);;Alle Dateien (*)",
-                                 "Fichiers d'échange (*.tmx *.txt *.tsv);;Tous les fichiers (*)");
+        const QString filter = L(63963);
         const QString path =
             save ? QFileDialog::getSaveFileName(parent, QString(), edit->text(), filter)
                  : QFileDialog::getOpenFileName(parent, QString(), edit->text(), filter);
@@ -104,21 +107,27 @@ std::vector<Pair> ToPairs(const ExchangeFile& file, int direction) {
 
 LookUpDialog::LookUpDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("recallpaneLookUp"));
-    setWindowTitle(L("Look Up in Archive", "Im Archiv nachschlagen", "Rechercher dans l'archive"));
+    setWindowTitle(L(63964));
     m_query = new QLineEdit(this);
     m_query->setObjectName(QStringLiteral("query"));
-    auto* search = new QPushButton(L("&Search", "&Suchen", "&Rechercher"), this);
+    auto* search = new QPushButton(L(63965), this);
     search->setObjectName(QStringLiteral("search"));
     m_matches = new QTreeWidget(this);
     m_matches->setObjectName(QStringLiteral("matches"));
     m_matches->setRootIsDecorated(false);
-    m_matches->setHeaderLabels({L("Score", "Bewertung", "Score"), L("Source", "Quelle", "Source"),
-                                L("Translation", "Übersetzung", "Traduction"),
-                                L("Archive", "Archiv", "Archive")});
-    m_matches->header()->setSectionResizeMode(QHeaderView::Interactive);
-    auto* take = new QPushButton(L("&Take", "Ü&bernehmen", "&Reprendre"), this);
+    m_matches->setHeaderLabels({L(63966), L(63967), L(63968), L(63969)});
+    // The score and the archive as wide as they need, the two sentences
+    // sharing the rest of the width; a sentence too long for its column
+    // shows whole as the entry's tip.
+    QHeaderView* header = m_matches->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    auto* take = new QPushButton(L(63970), this);
     take->setObjectName(QStringLiteral("take"));
-    auto* close = new QPushButton(L("Close", "Schließen", "Fermer"), this);
+    auto* close = new QPushButton(L(63971), this);
     connect(search, &QPushButton::clicked, this, [this] { Search(); });
     connect(m_query, &QLineEdit::returnPressed, this, [this] { Search(); });
     connect(take, &QPushButton::clicked, this, [this] { Take(); });
@@ -163,7 +172,10 @@ void LookUpDialog::Search() {
     for (const Match& m : found) {
         auto* item = new QTreeWidgetItem(
             m_matches, {QString::number(m.score), m.pair.source, m.pair.target, m.archive});
-        item->setData(0, Qt::UserRole, m.pair.target);
+        // The list shows the pair as stored; the document takes its text.
+        item->setData(0, Qt::UserRole, TargetAsText(m.pair.target, m.pair.details));
+        item->setToolTip(1, m.pair.source);
+        item->setToolTip(2, m.pair.target);
     }
     if (m_matches->topLevelItemCount() > 0)
         m_matches->setCurrentItem(m_matches->topLevelItem(0));
@@ -181,7 +193,7 @@ void LookUpDialog::Take() {
 
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("recallpaneOptions"));
-    setWindowTitle(L("Archive Settings", "Archiv-Einstellungen", "Paramètres de l'archive"));
+    setWindowTitle(L(63972));
     const ArchiveSettings s = ArchiveSet::ReadSettings();
     auto* form = new QFormLayout;
     m_active = new QComboBox(this);
@@ -197,35 +209,28 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
         item->setToolTip(Qt::convertFromPlainText(file)); // a name with markup is no markup
     }
     m_active->setCurrentIndex(std::max(0, m_active->findText(s.active, Qt::MatchFixedString)));
-    form->addRow(L("Main archive:", "Hauptarchiv:", "Archive principale :"), m_active);
-    form->addRow(L("Also search:", "Außerdem durchsuchen:", "Chercher aussi dans :"), m_further);
+    form->addRow(L(63973), m_active);
+    form->addRow(L(63974), m_further);
     m_newName = new QLineEdit(this);
     m_newName->setObjectName(QStringLiteral("newName"));
-    auto* create = new QPushButton(L("&New Archive", "&Neues Archiv", "&Nouvelle archive"), this);
+    auto* create = new QPushButton(L(63975), this);
     create->setObjectName(QStringLiteral("create"));
     connect(create, &QPushButton::clicked, this, [this] { CreateArchive(); });
     auto* row = new QHBoxLayout;
     row->addWidget(m_newName, 1);
     row->addWidget(create);
-    form->addRow(L("New archive:", "Neues Archiv:", "Nouvelle archive :"), row);
+    form->addRow(L(63976), row);
     m_score = new QSpinBox(this);
     m_score->setObjectName(QStringLiteral("takeOverScore"));
     m_score->setRange(50, 100);
     m_score->setSuffix(QStringLiteral(" %"));
     m_score->setValue(s.takeOverScore);
-    form->addRow(L("Take over from score:", "Übernehmen ab Bewertung:", "Reprendre à partir de :"),
-                 m_score);
+    form->addRow(L(63977), m_score);
     const lksettings::CSAOptionen* opt = lksettings::GetPSatzarchiveCLT();
-    m_doNotTranslate =
-        new QCheckBox(L("Do not translate archived sentences", "Archivierte Sätze nicht übersetzen",
-                        "Ne pas traduire les phrases archivées"),
-                      this);
+    m_doNotTranslate = new QCheckBox(L(63978), this);
     m_doNotTranslate->setObjectName(QStringLiteral("doNotTranslate"));
     m_doNotTranslate->setChecked(opt && opt->GetDoNotTranslate());
-    m_proceed = new QCheckBox(L("After taking a text, look up the next sentence",
-                                "Nach dem Übernehmen den nächsten Satz nachschlagen",
-                                "Après la reprise, rechercher la phrase suivante"),
-                              this);
+    m_proceed = new QCheckBox(L(63979), this);
     m_proceed->setObjectName(QStringLiteral("proceed"));
     m_proceed->setChecked(opt && opt->GetProceedWithNextSentence());
     m_doNotTranslate->setEnabled(opt != nullptr);
@@ -241,18 +246,11 @@ void OptionsDialog::CreateArchive() {
     const QString name = m_newName->text().trimmed();
     static const QRegularExpression valid(QStringLiteral("^[\\w][\\w .-]{0,63}$"));
     if (!valid.match(name).hasMatch() || name.contains(QLatin1String(".."))) {
-        Tell(this,
-             L("An archive name consists of letters, digits, blanks, '.', '-' and '_'.",
-               "Ein Archivname besteht aus Buchstaben, Ziffern, Leerzeichen, '.', '-' und '_'.",
-               "Un nom d'archive se compose de lettres, chiffres, espaces, '.', '-' et '_'."),
-             true);
+        Tell(this, L(63980), true);
         return;
     }
     if (m_active->findText(name, Qt::MatchFixedString) >= 0) {
-        Tell(this,
-             L("This archive exists already.", "Dieses Archiv gibt es bereits.",
-               "Cette archive existe déjà."),
-             true);
+        Tell(this, L(63981), true);
         return;
     }
     const QString file =
@@ -304,17 +302,11 @@ void OptionsDialog::accept() {
 
 TransferDialog::TransferDialog(QWidget* parent, bool import) : QDialog(parent), m_import(import) {
     setObjectName(import ? QStringLiteral("recallpaneImport") : QStringLiteral("recallpaneExport"));
-    setWindowTitle(import ? L("Import Sentence Pairs", "Satzpaare importieren",
-                              "Importer des paires de phrases")
-                          : L("Export Sentence Pairs", "Satzpaare exportieren",
-                              "Exporter des paires de phrases"));
+    setWindowTitle(import ? L(63982) : L(63983));
     auto* form = new QFormLayout;
-    m_file = FileField(this, form,
-                       L("File (TMX or tab-separated):", "Datei (TMX oder Tabulator):",
-                         "Fichier (TMX ou tabulé) :"),
-                       QStringLiteral("file"), !import);
+    m_file = FileField(this, form, L(63984), QStringLiteral("file"), !import);
     m_direction = DirectionBox(this, CurrentDirection());
-    form->addRow(L("Languages:", "Sprachen:", "Langues :"), m_direction);
+    form->addRow(L(63985), m_direction);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Buttons(this));
@@ -327,11 +319,7 @@ void TransferDialog::accept() {
     const int direction = m_direction->currentData().toInt();
     ArchiveDb* db = detail::ArchivesOfLibrary().Main();
     if (!db) {
-        Tell(
-            this,
-            L("No archive is open.", "Kein Archiv ist geöffnet.", "Aucune archive n'est ouverte.") +
-                u'\n' + LastError(),
-            true);
+        Tell(this, L(63986) + u'\n' + LastError(), true);
         return;
     }
     QString error;
@@ -346,12 +334,7 @@ void TransferDialog::accept() {
             Tell(this, db->Error(), true);
             return;
         }
-        Tell(this,
-             L("%1 sentence pairs imported, %2 replaced.", "%1 Satzpaare importiert, %2 ersetzt.",
-               "%1 paires importées, %2 remplacées.")
-                 .arg(added)
-                 .arg(replaced),
-             false);
+        Tell(this, L(63987).arg(added).arg(replaced), false);
     } else {
         ExchangeFile file;
         file.sourceLang = SourceLangOf(direction);
@@ -365,10 +348,7 @@ void TransferDialog::accept() {
             Tell(this, error, true);
             return;
         }
-        Tell(this,
-             L("%1 sentence pairs exported.", "%1 Satzpaare exportiert.", "%1 paires exportées.")
-                 .arg(file.pairs.size()),
-             false);
+        Tell(this, Count(64070, 63988, qint64(file.pairs.size())), false);
     }
     QDialog::accept();
 }
@@ -377,23 +357,20 @@ void TransferDialog::accept() {
 
 MergeDialog::MergeDialog(QWidget* parent, int direction) : QDialog(parent) {
     setObjectName(QStringLiteral("recallpaneMerge"));
-    setWindowTitle(L("Merge Sentence Archives", "Satzarchive zusammenführen",
-                     "Fusionner des archives de phrases"));
+    setWindowTitle(L(63989));
     auto* form = new QFormLayout;
     m_inputs = new QListWidget(this);
     m_inputs->setObjectName(QStringLiteral("inputs"));
-    form->addRow(L("Files to merge:", "Zusammenzuführende Dateien:", "Fichiers à fusionner :"),
-                 m_inputs);
-    m_add = FileField(this, form, L("Add file:", "Datei hinzufügen:", "Ajouter un fichier :"),
-                      QStringLiteral("addFile"), false);
-    auto* add = new QPushButton(L("&Add", "&Hinzufügen", "&Ajouter"), this);
+    form->addRow(L(63990), m_inputs);
+    m_add = FileField(this, form, L(63991), QStringLiteral("addFile"), false);
+    auto* add = new QPushButton(L(63992), this);
     add->setObjectName(QStringLiteral("add"));
     connect(add, &QPushButton::clicked, this, [this] {
         if (!m_add->text().trimmed().isEmpty())
             m_inputs->addItem(m_add->text().trimmed());
         m_add->clear();
     });
-    auto* remove = new QPushButton(L("&Remove", "&Entfernen", "&Retirer"), this);
+    auto* remove = new QPushButton(L(63993), this);
     connect(remove, &QPushButton::clicked, this, [this] { delete m_inputs->currentItem(); });
     auto* row = new QHBoxLayout;
     row->addWidget(add);
@@ -401,11 +378,10 @@ MergeDialog::MergeDialog(QWidget* parent, int direction) : QDialog(parent) {
     row->addStretch(1);
     form->addRow(QString(), row);
     m_direction = DirectionBox(this, direction);
-    form->addRow(L("Languages:", "Sprachen:", "Langues :"), m_direction);
-    m_intoArchive = new QRadioButton(
-        L("Into the main archive", "In das Hauptarchiv", "Dans l'archive principale"), this);
+    form->addRow(L(63985), m_direction);
+    m_intoArchive = new QRadioButton(L(63994), this);
     m_intoArchive->setObjectName(QStringLiteral("intoArchive"));
-    auto* toFile = new QRadioButton(L("Into a file:", "In eine Datei:", "Dans un fichier :"), this);
+    auto* toFile = new QRadioButton(L(63995), this);
     toFile->setObjectName(QStringLiteral("toFile"));
     m_intoArchive->setChecked(true);
     form->addRow(m_intoArchive);
@@ -442,12 +418,7 @@ void MergeDialog::accept() {
             Tell(this, db ? db->Error() : LastError(), true);
             return;
         }
-        Tell(this,
-             L("%1 sentence pairs added, %2 replaced.", "%1 Satzpaare hinzugefügt, %2 ersetzt.",
-               "%1 paires ajoutées, %2 remplacées.")
-                 .arg(added)
-                 .arg(replaced),
-             false);
+        Tell(this, L(63996).arg(added).arg(replaced), false);
     } else {
         const QString out = m_output->text().trimmed();
         if (out.isEmpty())
@@ -456,10 +427,7 @@ void MergeDialog::accept() {
             Tell(this, error, true);
             return;
         }
-        Tell(this,
-             L("%1 sentence pairs written.", "%1 Satzpaare geschrieben.", "%1 paires écrites.")
-                 .arg(merged.pairs.size()),
-             false);
+        Tell(this, Count(64071, 63997, qint64(merged.pairs.size())), false);
     }
     QDialog::accept();
 }
@@ -468,13 +436,10 @@ void MergeDialog::accept() {
 
 InvertDialog::InvertDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("recallpaneInvert"));
-    setWindowTitle(
-        L("Invert Sentence Pairs", "Satzpaare umkehren", "Inverser des paires de phrases"));
+    setWindowTitle(L(63998));
     auto* form = new QFormLayout;
-    m_input = FileField(this, form, L("From file:", "Aus Datei:", "Du fichier :"),
-                        QStringLiteral("input"), false);
-    m_output = FileField(this, form, L("Into file:", "In Datei:", "Dans le fichier :"),
-                         QStringLiteral("output"), true);
+    m_input = FileField(this, form, L(63999), QStringLiteral("input"), false);
+    m_output = FileField(this, form, L(64000), QStringLiteral("output"), true);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Buttons(this));
@@ -486,10 +451,7 @@ void InvertDialog::accept() {
     if (in.isEmpty() || out.isEmpty())
         return;
     if (QFileInfo(in).absoluteFilePath() == QFileInfo(out).absoluteFilePath()) {
-        Tell(this,
-             L("Choose another file to write.", "Wählen Sie eine andere Zieldatei.",
-               "Choisissez un autre fichier de sortie."),
-             true);
+        Tell(this, L(64001), true);
         return;
     }
     const int direction = CurrentDirection();
@@ -500,10 +462,7 @@ void InvertDialog::accept() {
         Tell(this, error, true);
         return;
     }
-    Tell(this,
-         L("%1 sentence pairs inverted.", "%1 Satzpaare umgekehrt.", "%1 paires inversées.")
-             .arg(file.pairs.size()),
-         false);
+    Tell(this, Count(64072, 64002, qint64(file.pairs.size())), false);
     QDialog::accept();
 }
 

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -246,6 +247,31 @@ void TakePairDetails(const QString& details, ExchangePair* p) {
     p->targetExtras = ListFromJson(o.value(QLatin1String("targetExtras")));
     p->sourceCodes = AttributesFromJson(o.value(QLatin1String("sourceCodes")));
     p->targetCodes = AttributesFromJson(o.value(QLatin1String("targetCodes")));
+}
+
+QString TargetAsText(const QString& target, const QString& details) {
+    if (details.isEmpty() || !target.contains(u'{'))
+        return target;
+    ExchangePair pair;
+    TakePairDetails(details, &pair);
+    if (pair.targetCodes.isEmpty())
+        return target;
+    QSet<QString> tags;
+    for (const auto& code : pair.targetCodes)
+        tags.insert(code.first);
+    static const QRegularExpression tagPattern(QStringLiteral("\\{/?\\d+\\}"));
+    QString out;
+    out.reserve(target.size());
+    qsizetype at = 0;
+    for (auto it = tagPattern.globalMatch(target); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!tags.contains(m.captured()))
+            continue;
+        out += QStringView(target).mid(at, m.capturedStart() - at);
+        at = m.capturedEnd();
+    }
+    out += QStringView(target).mid(at);
+    return out;
 }
 
 ExchangeFormat FormatOfPath(const QString& path) {

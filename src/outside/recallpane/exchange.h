@@ -34,6 +34,12 @@ struct ExchangePair {
 QString PairDetails(const ExchangePair& pair);
 void TakePairDetails(const QString& details, ExchangePair* pair);
 
+// A stored target as a document takes it: the format tags its inline codes
+// left in it go, the text between a paired code's tags stays. Only the tags
+// the pair's details name are tags; any other brace, such as one a user
+// typed, is text.
+QString TargetAsText(const QString& target, const QString& details);
+
 struct ExchangeFile {
     QString sourceLang; // "de", "en-GB", ... ; empty for tab-separated files
     QString targetLang;

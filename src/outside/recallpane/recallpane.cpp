@@ -2,6 +2,7 @@
 
 #include "outside/recallpane/archive_set.h"
 #include "outside/recallpane/dialogs.h"
+#include "outside/recallpane/exchange.h"
 #include "outside/recallpane/filter.h"
 
 #include <QFont>
@@ -104,7 +105,8 @@ int LKTMFind(QString* result, const QString& sentence, int mode, int minScore, i
     if (best.empty() || best.front().score < (mode == 1 ? searchFloor : floor))
         return 0;
     if (result)
-        *result = best.front().pair.target.left(std::max(0, capacity - 1));
+        *result = TargetAsText(best.front().pair.target, best.front().pair.details)
+                      .left(std::max(0, capacity - 1));
     return best.front().score;
 }
 

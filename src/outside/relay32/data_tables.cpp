@@ -2,7 +2,10 @@
 
 #include "platform/trace.h"
 
+#include <QHash>
 #include <QtGlobal>
+
+#include <map>
 
 namespace relay32 {
 
@@ -84,6 +87,86 @@ std::vector<DataRow> LoadDataTable(const QString& path, int columns,
         qWarning("relay32 data: %s", qPrintable(e));
     }
     return rows;
+}
+
+namespace {
+QString folderOf(const QString& path) {
+    return path.section(u'/', 0, 0);
+}
+QString fileOf(const QString& path) {
+    return path.section(u'/', -1);
+}
+} // namespace
+
+QStringList WordSetNames(const QString& language) {
+    // Names of sets, not words: the rules of each source language ask for these.
+    static const std::map<QString, QStringList> names = {
+        {QStringLiteral("de"),
+         {"auxiliaries", "copula", "subordinators", "relatives", "determiners",
+          "separable-prefixes", "subject-pronouns"}},
+        {QStringLiteral("en"),
+         {"auxiliaries", "subject-pronouns", "determiners", "subordinators", "coordinators",
+          "definite-articles"}},
+        {QStringLiteral("fr"),
+         {"auxiliaries", "subject-pronouns", "determiners", "subordinators", "coordinators",
+          "clitics", "command-openers", "negations", "definite-articles"}},
+    };
+    const auto it = names.find(language);
+    return it == names.end() ? QStringList{} : it->second;
+}
+
+DataLayout DataFileLayout(const QString& path) {
+    const QString file = fileOf(path);
+    if (file == u"first-readings.tsv")
+        return {3, {QStringLiteral("article"), QStringLiteral("word")}};
+    if (file == u"word-sets.tsv")
+        return {2, WordSetNames(folderOf(path))};
+    if (file == u"verb-readings.tsv" || file == u"predicate-readings.tsv" ||
+        file == u"irregular-forms.tsv" || file == u"elisions.tsv" || file == u"letter-formulas.tsv")
+        return {2, {}};
+    return {};
+}
+
+const QHash<QString, QString>& LanguageTable(const QString& language, const QString& file) {
+    // Every such table of every language, read once.
+    static const QHash<QString, QHash<QString, QString>> tables = [] {
+        QHash<QString, QHash<QString, QString>> out;
+        for (const QString& path : DataFiles()) {
+            if (folderOf(path).contains(u'-') || fileOf(path) == u"word-sets.tsv")
+                continue;
+            const DataLayout layout = DataFileLayout(path);
+            if (layout.columns != 2)
+                continue;
+            QHash<QString, QString>& t = out[path];
+            for (const DataRow& row : LoadDataTable(path, 2, layout.firstColumn))
+                t.insert(row.fields[0], row.fields[1]);
+        }
+        return out;
+    }();
+    static const QHash<QString, QString> none;
+    const auto it = tables.constFind(language + u'/' + file);
+    return it == tables.constEnd() ? none : *it;
+}
+
+const QSet<QString>& WordSet(const QString& language, const QString& name) {
+    static const QHash<QString, QHash<QString, QSet<QString>>> sets = [] {
+        QHash<QString, QHash<QString, QSet<QString>>> out;
+        for (const QString& path : DataFiles()) {
+            if (fileOf(path) != u"word-sets.tsv")
+                continue;
+            const DataLayout layout = DataFileLayout(path);
+            auto& ofLanguage = out[folderOf(path)];
+            for (const DataRow& row : LoadDataTable(path, layout.columns, layout.firstColumn))
+                ofLanguage[row.fields[0]].insert(row.fields[1].toLower());
+        }
+        return out;
+    }();
+    static const QSet<QString> none;
+    const auto inLanguage = sets.constFind(language);
+    if (inLanguage == sets.constEnd())
+        return none;
+    const auto set = inLanguage->constFind(name);
+    return set == inLanguage->constEnd() ? none : *set;
 }
 
 } // namespace relay32

@@ -4,6 +4,8 @@
 // README.md), compiled into the program by the build. One reader parses them
 // all and names the file and line of every bad line.
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -31,5 +33,24 @@ QByteArray DataFileText(const QString& path);
 // error output and left out. A missing file gives no rows and a report.
 std::vector<DataRow> LoadDataTable(const QString& path, int columns,
                                    const QStringList& firstColumn = {});
+
+// The word sets of the clause rules: `<language>/word-sets.tsv` holds lines
+// "set <TAB> word" (words in small letters). WordSetNames(language) are the
+// sets the rules of that language ask for; a line naming another set is a
+// bad line. WordSet gives the words of one set (none for an unknown one).
+QStringList WordSetNames(const QString& language);
+const QSet<QString>& WordSet(const QString& language, const QString& name);
+
+// A two-field table of one language's folder (`<language>/<file>`: form
+// <TAB> value), such as its irregular forms; empty where the file is missing.
+const QHash<QString, QString>& LanguageTable(const QString& language, const QString& file);
+
+// The fields and first-column words every compiled-in file of that name is
+// read with ("de-en/first-readings.tsv" -> 3 fields, "article" or "word").
+struct DataLayout {
+    int columns = 0;
+    QStringList firstColumn;
+};
+DataLayout DataFileLayout(const QString& path);
 
 } // namespace relay32

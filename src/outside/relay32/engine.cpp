@@ -781,8 +781,55 @@ Analysis Engine::analyse(const QString& sentence, const EngineSettings& settings
 
 // Sentence-level work once every word has its readings: the choice among
 // readings by context, then word order and agreement in the target.
+namespace {
+
+// A sentence that is a set formula of letters ("Madame, Monsieur,") becomes
+// one word with the target language's formula: word by word it would come out
+// as titles or a literal string of words. The words run from the first word
+// to the last, in small letters with single blanks, punctuation inside kept;
+// formatting tags inside keep the sentence to the ordinary way.
+bool LetterFormula(Analysis& a, const QString& source, const QString& target) {
+    const QHash<QString, QString>& formulas = CuratedLetterFormulas(source, target);
+    if (formulas.isEmpty() || a.words.empty())
+        return false;
+    const int first = a.words.front().firstToken, last = a.words.back().lastToken;
+    QString key;
+    for (int i = first; i <= last; ++i) {
+        const Token& t = a.tokens[size_t(i)];
+        if (t.kind == Token::Tag || t.exempt || t.marker)
+            return false;
+        if (t.kind == Token::Space) {
+            if (!key.endsWith(u' '))
+                key += u' ';
+        } else {
+            // The typographic apostrophe of "l’expression" is the plain one.
+            key += t.text.toLower().replace(QChar(0x2019), u'\'');
+        }
+    }
+    const auto it = formulas.constFind(key);
+    if (it == formulas.constEnd())
+        return false;
+    WordChoice w;
+    w.firstToken = first;
+    w.lastToken = last;
+    for (int i = first; i <= last; ++i)
+        w.source += a.tokens[size_t(i)].text;
+    w.base = key;
+    w.senses << it.value();
+    w.subjects.push_back(0);
+    w.senseFlags.push_back(0);
+    w.genders.push_back(0);
+    w.asWritten = true;
+    a.words.assign(1, std::move(w));
+    return true;
+}
+
+} // namespace
+
 void Engine::finishSentence(Analysis& a, const EngineSettings& settings,
                             const std::vector<std::shared_ptr<const Lexicon>>& extra) const {
+    if (LetterFormula(a, m_source, m_target))
+        return;
     ChooseByContext(a, m_source, m_target, settings.preferred, settings.subjects);
     const ReadingLookup readings = [&](const QString& form, WordChoice& w) {
         const QString key = form.toLower();

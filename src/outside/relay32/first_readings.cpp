@@ -45,22 +45,42 @@ const QHash<QString, Table>& tables() {
     return all;
 }
 
-// data/<pair>/verb-readings.tsv: a base form and the everyday reading of its
-// verb, used where the sentence asks for a verb ("work" -> "arbeiten").
-const QHash<QString, QString>& verbReadings(const QString& pair) {
-    static const QHash<QString, QHash<QString, QString>> all = [] {
-        QHash<QString, QHash<QString, QString>> h;
-        for (const QString& file : DataFiles())
-            if (file.endsWith(QLatin1String("/verb-readings.tsv"))) {
-                QHash<QString, QString>& t = h[file.section(u'/', 0, 0)];
-                for (const DataRow& row : LoadDataTable(file, 2))
-                    t.insert(row.fields[0], row.fields[1]);
-            }
-        return h;
-    }();
+// A two-field table of every pair by its file name: data/<pair>/<file>.
+using PairTables = QHash<QString, QHash<QString, QString>>;
+PairTables loadPairTables(QLatin1StringView file) {
+    PairTables h;
+    for (const QString& path : DataFiles())
+        if (path.section(u'/', -1) == file && path.section(u'/', 0, 0).contains(u'-')) {
+            QHash<QString, QString>& t = h[path.section(u'/', 0, 0)];
+            for (const DataRow& row : LoadDataTable(path, 2))
+                t.insert(row.fields[0], row.fields[1]);
+        }
+    return h;
+}
+
+const QHash<QString, QString>& pairTable(const PairTables& all, const QString& pair) {
     static const QHash<QString, QString> none;
     const auto it = all.constFind(pair);
     return it == all.constEnd() ? none : *it;
+}
+
+// data/<pair>/verb-readings.tsv: a base form and the everyday reading of its
+// verb, used where the sentence asks for a verb ("work" -> "arbeiten").
+const QHash<QString, QString>& verbReadings(const QString& pair) {
+    static const PairTables all = loadPairTables(QLatin1StringView("verb-readings.tsv"));
+    return pairTable(all, pair);
+}
+
+// data/<pair>/predicate-readings.tsv: a form and its reading as a predicate
+// after "sein", where the dictionary reads the form as another word first.
+const QHash<QString, QString>& predicateReadings(const QString& pair) {
+    static const PairTables all = loadPairTables(QLatin1StringView("predicate-readings.tsv"));
+    return pairTable(all, pair);
+}
+
+const QHash<QString, QString>& letterFormulas(const QString& pair) {
+    static const PairTables all = loadPairTables(QLatin1StringView("letter-formulas.tsv"));
+    return pairTable(all, pair);
 }
 
 const Table* tableFor(const QString& source, const QString& target) {
@@ -95,6 +115,15 @@ FirstReading CuratedReading(const QString& source, const QString& target, const 
 
 QString CuratedVerbReading(const QString& source, const QString& target, const QString& base) {
     return verbReadings(source + u'-' + target).value(base);
+}
+
+QString CuratedPredicateReading(const QString& source, const QString& target,
+                                const QString& lower) {
+    return predicateReadings(source + u'-' + target).value(lower);
+}
+
+const QHash<QString, QString>& CuratedLetterFormulas(const QString& source, const QString& target) {
+    return letterFormulas(source + u'-' + target);
 }
 
 bool StartsCuratedPhrase(const QString& source, const QString& target, const QString& lower) {

@@ -1,6 +1,7 @@
 #include "outside/relay32/reorder.h"
 
 #include "outside/relay32/agreement.h"
+#include "outside/relay32/data_tables.h"
 #include "outside/relay32/first_readings.h"
 #include "outside/relay32/lexicon_format.h"
 #include "outside/relay32/morphology.h"
@@ -320,6 +321,8 @@ private:
     bool enBaseVerb(const Unit& u) const;
     void preferVerbReading(Unit& u);
     bool englishCommand(Clause& c, int index);
+    bool frenchCommand(Clause& c, int index);
+    void frenchAdjectivesFirst(Clause& c);
     void englishVerbSlots(Clause& c);
     bool reloadAsVerb(Unit& u, const QStringList& stems);
     bool takeVerbEntry(WordChoice& w, const QString& stem) const;
@@ -374,8 +377,9 @@ void Rules::run() {
     if (toDe && m_source == u"en") {
         bareAdjectives();
         englishTimes();
-        germanContractions();
     }
+    if (toDe)
+        germanContractions();
     if (deEn) {
         countedNouns();
         timesAndDates();
@@ -710,8 +714,13 @@ void Rules::agreeArticles() {
         set({"für", "durch", "gegen", "ohne", "um", "bis"});
     for (size_t i = 0; i < m_a.words.size(); ++i) {
         WordChoice& art = m_a.words[i];
+        // A determiner of the source is an article here whatever part of
+        // speech the dictionary lists first ("une": a noun "eins" too).
+        const bool determiner =
+            german && (m_source == u"en" || m_source == u"fr") &&
+            WordSet(m_source, QStringLiteral("determiners")).contains(art.source.toLower());
         if (art.unknown || art.senses.isEmpty() || art.source.contains(u' ') ||
-            !(art.pos & (lexfmt::PosArticle | lexfmt::PosPronoun)))
+            !((art.pos & (lexfmt::PosArticle | lexfmt::PosPronoun)) || determiner))
             continue;
         // The noun: the first noun reading within three words.
         const WordChoice* noun = nullptr;
@@ -1488,57 +1497,33 @@ void Rules::genitives() {
 // ---------------------------------------------------------------- German
 
 const QSet<QString>& deAuxForms() {
-    static const QSet<QString> s = set(
-        {"habe",    "hast",   "hat",     "haben",  "habt",    "hatte",    "hattest", "hatten",
-         "hattet",  "bin",    "bist",    "ist",    "sind",    "seid",     "war",     "warst",
-         "waren",   "wart",   "werde",   "wirst",  "wird",    "werden",   "werdet",  "wurde",
-         "wurden",  "würde",  "würdest", "würden", "würdet",  "kann",     "kannst",  "können",
-         "könnt",   "konnte", "konnten", "könnte", "könnten", "muss",     "musst",   "müssen",
-         "müsst",   "musste", "mussten", "müsste", "müssten", "soll",     "sollst",  "sollen",
-         "sollt",   "sollte", "sollten", "will",   "willst",  "wollen",   "wollt",   "wollte",
-         "wollten", "darf",   "darfst",  "dürfen", "dürft",   "durfte",   "durften", "dürfte",
-         "dürften", "mag",    "magst",   "mögen",  "möchte",  "möchtest", "möchten", "möchtet"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("de"), QStringLiteral("auxiliaries"));
     return s;
 }
 
 const QSet<QString>& deCopula() {
-    static const QSet<QString> s =
-        set({"bin", "bist", "ist", "sind", "seid", "war", "warst", "waren", "wart", "werde",
-             "wirst", "wird", "werden", "werdet", "wurde", "wurden", "würde", "würden"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("de"), QStringLiteral("copula"));
     return s;
 }
 
 const QSet<QString>& deSubordinators() {
-    static const QSet<QString> s =
-        set({"dass",  "daß", "weil",  "wenn",   "ob",      "obwohl", "obgleich", "nachdem",
-             "bevor", "ehe", "falls", "sobald", "solange", "sodass", "damit",    "während",
-             "als",   "bis", "da",    "wie",    "wo",      "indem",  "seit",     "seitdem"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("de"), QStringLiteral("subordinators"));
     return s;
 }
 
 const QSet<QString>& deRelatives() {
-    static const QSet<QString> s = set({"der", "die", "das", "den", "dem", "deren", "dessen",
-                                        "denen", "welche", "welcher", "welches", "welchen"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("de"), QStringLiteral("relatives"));
     return s;
 }
 
 const QSet<QString>& deDeterminers() {
-    static const QSet<QString> s =
-        set({"der",     "die",     "das",     "den",    "dem",    "des",    "ein",    "eine",
-             "einen",   "einem",   "einer",   "eines",  "kein",   "keine",  "keinen", "keinem",
-             "keiner",  "mein",    "meine",   "meinen", "meinem", "meiner", "unser",  "unsere",
-             "unseren", "unserem", "unserer", "ihr",    "ihre",   "ihren",  "ihrem",  "ihrer",
-             "sein",    "seine",   "seinen",  "seinem", "seiner", "dieser", "diese",  "dieses",
-             "diesen",  "diesem",  "jeder",   "jede",   "jedes",  "alle",   "viele",  "einige"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("de"), QStringLiteral("determiners"));
     return s;
 }
 
 const QSet<QString>& deParticles() {
-    static const QSet<QString> s =
-        set({"an",     "auf",      "aus",      "ab",    "ein",    "mit",    "zu",   "vor",
-             "zurück", "weg",      "fest",     "her",   "hin",    "bei",    "nach", "um",
-             "weiter", "zusammen", "statt",    "teil",  "dar",    "bereit", "fort", "los",
-             "vorbei", "heraus",   "herunter", "hinzu", "vorbei", "zu"});
+    static const QSet<QString>& s =
+        WordSet(QStringLiteral("de"), QStringLiteral("separable-prefixes"));
     return s;
 }
 
@@ -1547,7 +1532,8 @@ bool Rules::deAux(const Unit& u) const {
 }
 
 bool Rules::deSubjectPronoun(const Unit& u) const {
-    static const QSet<QString> s = set({"ich", "du", "er", "sie", "es", "wir", "ihr", "man"});
+    static const QSet<QString>& s =
+        WordSet(QStringLiteral("de"), QStringLiteral("subject-pronouns"));
     return isWord(u) && s.contains(low(u)) && !(low(u) == u"ihr" && capital(u));
 }
 
@@ -1631,7 +1617,7 @@ bool Rules::deThirdSingular(const Unit& finite, const Clause& c) const {
         return false;
     // "-st" is the person of "du", except after a stem in s, ß or z ("liest",
     // "heißt", "passt"), where it is also the third person.
-    const bool sStem = l.endsWith(QLatin1String("sst")) || l.endsWith(QLatin1String("ßt")) ||
+    const bool sStem = l.endsWith(QLatin1String("sst")) || l.endsWith(QStringLiteral("ßt")) ||
                        l.endsWith(QLatin1String("ist")) || l.endsWith(QLatin1String("est")) ||
                        l.endsWith(QLatin1String("zt"));
     if (l.endsWith(QLatin1String("st")) && !sStem)
@@ -2345,11 +2331,13 @@ void Rules::germanMain(Clause& c, int index) {
     if (copula)
         for (Unit& u : cluster)
             if (WordChoice* w = word(u);
-                w && !w->unknown && !deAux(u) && !(w->pos & lexfmt::PosVerb))
-                if (low(u) == u"weiß")
-                    setFront(*w, QStringLiteral("white"));
+                w && !w->unknown && !deAux(u) && !(w->pos & lexfmt::PosVerb)) {
+                if (const QString r = CuratedPredicateReading(m_source, m_target, low(u));
+                    !r.isEmpty())
+                    setFront(*w, r);
                 else
                     adjectiveReading(*w);
+            }
 
     std::vector<Unit> prefield(c.units.begin(), c.units.begin() + f);
     std::vector<Unit> subject;
@@ -2535,19 +2523,11 @@ void Rules::germanMain(Clause& c, int index) {
 // ------------------------------------------- English and French to German
 
 const QSet<QString>& enAux() {
-    static const QSet<QString> s = set(
-        {"am",    "is",   "are",   "was",    "were", "have",  "has", "had",  "will", "would", "can",
-         "could", "must", "shall", "should", "may",  "might", "do",  "does", "did",  "cannot"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("en"), QStringLiteral("auxiliaries"));
     return s;
 }
 const QSet<QString>& frAux() {
-    static const QSet<QString> s = set(
-        {"ai",      "as",     "a",       "avons",    "avez",      "ont",      "suis",     "es",
-         "est",     "sommes", "êtes",    "sont",     "avait",     "avaient",  "était",    "étaient",
-         "peux",    "peut",   "pouvons", "pouvez",   "peuvent",   "pourrait", "pourriez", "dois",
-         "doit",    "devons", "devez",   "doivent",  "devrait",   "devriez",  "veux",     "veut",
-         "voulons", "voulez", "veulent", "voudrais", "voudrions", "vais",     "va",       "allons",
-         "allez",   "vont",   "sera",    "seront",   "serait"});
+    static const QSet<QString>& s = WordSet(QStringLiteral("fr"), QStringLiteral("auxiliaries"));
     return s;
 }
 
@@ -2556,22 +2536,13 @@ bool Rules::xxAux(const Unit& u) const {
 }
 
 bool Rules::xxSubjectPronoun(const Unit& u) const {
-    static const QSet<QString> en = set({"i", "you", "he", "she", "it", "we", "they"});
-    static const QSet<QString> fr =
-        set({"je", "j'", "tu", "il", "elle", "on", "nous", "vous", "ils", "elles"});
-    return isWord(u) && (m_source == u"en" ? en : fr).contains(low(u));
+
+    return isWord(u) && WordSet(m_source, QStringLiteral("subject-pronouns")).contains(low(u));
 }
 
 bool Rules::xxDeterminer(const Unit& u) const {
-    static const QSet<QString> en =
-        set({"the", "a",   "an",  "this",  "that", "these", "those", "my",    "your", "his",
-             "her", "its", "our", "their", "no",   "some",  "any",   "every", "each", "all"});
-    static const QSet<QString> fr =
-        set({"le",  "la",   "les",   "l'",     "un",   "une",   "des",  "du",
-             "ce",  "cet",  "cette", "ces",    "mon",  "ma",    "mes",  "ton",
-             "ta",  "tes",  "son",   "sa",     "ses",  "notre", "nos",  "votre",
-             "vos", "leur", "leurs", "chaque", "tout", "toute", "tous", "toutes"});
-    return isWord(u) && (m_source == u"en" ? en : fr).contains(low(u));
+
+    return isWord(u) && WordSet(m_source, QStringLiteral("determiners")).contains(low(u));
 }
 
 bool Rules::xxVerb(const Unit& u) const {
@@ -2588,7 +2559,7 @@ bool Rules::xxVerb(const Unit& u) const {
                (l.endsWith(QLatin1String("ed")) || l.endsWith(QLatin1String("ing")) ||
                 l != w->base);
     return (w->entryPos & lexfmt::PosVerb) &&
-           (l.endsWith(QLatin1String("é")) || l.endsWith(QLatin1String("er")) ||
+           (l.endsWith(QStringLiteral("é")) || l.endsWith(QLatin1String("er")) ||
             l.endsWith(QLatin1String("ir")) || l.endsWith(QLatin1String("re")) ||
             l.endsWith(QLatin1String("is")) || l.endsWith(QLatin1String("it")));
 }
@@ -2755,6 +2726,104 @@ bool Rules::englishCommand(Clause& c, int index) {
     out.insert(out.end(), c.units.begin() + p + 1, c.units.end());
     if (negated)
         out.push_back(insert(QStringLiteral("nicht"), lexfmt::PosAdv));
+    if (!particle.isEmpty())
+        out.push_back(insert(particle.toLower(), lexfmt::PosAdv));
+    c.units = std::move(out);
+    return true;
+}
+
+// French puts most adjectives after their noun ("des objets pointus"),
+// German before it ("spitze Gegenstände"): an adjective right after a noun
+// moves before it, so that the agreement finds article, adjective and noun
+// in German order. A word that may be a verb or a participle stays.
+void Rules::frenchAdjectivesFirst(Clause& c) {
+    for (size_t i = 0; i + 1 < c.units.size(); ++i) {
+        const WordChoice* n = word(c.units[i]);
+        const WordChoice* a = word(c.units[i + 1]);
+        if (!n || !a || n->unknown || a->unknown || n->asWritten || a->asWritten ||
+            !nounReading(*n) || !(a->pos & lexfmt::PosAdj) || nounReading(*a) ||
+            ((a->entryPos | a->pos) & lexfmt::PosVerb) || a->senses.isEmpty() ||
+            a->senses.front().isEmpty() || !a->senses.front().at(0).isLower() ||
+            a->senses.front().contains(u' ') || xxAux(c.units[i + 1]))
+            continue;
+        std::swap(c.units[i], c.units[i + 1]);
+        ++i;
+    }
+}
+
+// A French command in the polite plural ("Branchez l'appareil", "Ne touchez
+// pas", "Veuillez trouver ...") is the German polite imperative: the verb,
+// "Sie", the rest, the negation, a separable prefix at the end ("Schließen
+// Sie das Gerät an"). Words that ask politely ("veuillez") keep their place
+// before the verb that follows them.
+bool Rules::frenchCommand(Clause& c, int index) {
+    const int n = int(c.units.size());
+    if (m_source != u"fr" || c.sub || m_final == u'?' || n < 2)
+        return false;
+    if (!(index == 0 || c.fronted || (index > 0 && m_clauses[size_t(index - 1)].sub)))
+        return false;
+    int p = 0;
+    std::vector<Unit> lead;
+    bool ne = false;
+    if (low(c.units[0]) == u"ne" || low(c.units[0]) == u"n'") {
+        ne = true;
+        p = 1;
+    }
+    const QSet<QString>& openers = WordSet(m_source, QStringLiteral("command-openers"));
+    if (!ne && openers.contains(low(c.units[0]))) {
+        lead.push_back(c.units[0]);
+        p = 1;
+    }
+    if (p >= n)
+        return false;
+    const QString l = low(c.units[size_t(p)]);
+    const WordChoice* vw = word(c.units[size_t(p)]);
+    constexpr uint8_t function = lexfmt::PosArticle | lexfmt::PosPronoun | lexfmt::PosFunction;
+    const bool verbShape =
+        lead.empty() ? l.endsWith(QLatin1String("ez"))
+                     : (l.endsWith(QLatin1String("er")) || l.endsWith(QLatin1String("ir")) ||
+                        l.endsWith(QLatin1String("re")));
+    if (!verbShape || !vw || vw->unknown || vw->asWritten || vw->senses.isEmpty() ||
+        !((vw->entryPos | vw->pos) & lexfmt::PosVerb) || (vw->entryPos & function))
+        return false;
+    Unit verb = c.units[size_t(p)];
+    preferVerbReading(verb);
+    WordChoice* w = word(verb);
+    QString reading = w->senses.front();
+    if (reading.isEmpty() || !reading.endsWith(u'n'))
+        return false;
+    static const QStringList particles = {"zurück", "zusammen", "herunter", "heraus", "hinaus",
+                                          "weiter", "fest",     "statt",    "weg",    "auf",
+                                          "aus",    "ein",      "mit",      "nach",   "vor",
+                                          "ab",     "an",       "zu",       "los"};
+    QString particle;
+    if (!reading.contains(u' '))
+        for (const QString& pre : particles)
+            if (reading.startsWith(pre, Qt::CaseInsensitive) && reading.size() - pre.size() >= 4) {
+                particle = pre;
+                reading = reading.mid(pre.size());
+                break;
+            }
+    const WordChoice* head = word(c.units[0]);
+    if (!reading.isEmpty())
+        reading[0] = head && head->initial && lead.empty() ? reading.at(0).toUpper()
+                                                           : reading.at(0).toLower();
+    w->senses.front() = reading;
+    w->pos = lexfmt::PosVerb;
+    // "ne ... pas": "ne" goes (the analysis may have left it out already),
+    // "pas" (or "jamais", "plus") closes the clause.
+    std::vector<Unit> rest(c.units.begin() + p + 1, c.units.end());
+    std::vector<Unit> negation;
+    if (!rest.empty() &&
+        (ne || WordSet(m_source, QStringLiteral("negations")).contains(low(rest.front())))) {
+        negation.push_back(rest.front());
+        rest.erase(rest.begin());
+    }
+    std::vector<Unit> out = lead;
+    out.push_back(verb);
+    out.push_back(insert(QStringLiteral("Sie"), lexfmt::PosPronoun));
+    out.insert(out.end(), rest.begin(), rest.end());
+    out.insert(out.end(), negation.begin(), negation.end());
     if (!particle.isEmpty())
         out.push_back(insert(particle.toLower(), lexfmt::PosAdv));
     c.units = std::move(out);
@@ -3404,8 +3473,9 @@ void Rules::germanContractions() {
         WordChoice& p = m_a.words[i];
         const WordChoice& a = m_a.words[i + 1];
         if (drop[i] || p.unknown || a.unknown || p.asWritten || a.asWritten || p.senses.isEmpty() ||
-            a.senses.isEmpty() || a.source.toLower() != u"the" || a.firstToken != a.lastToken ||
-            a.firstToken != p.lastToken + 2 ||
+            a.senses.isEmpty() ||
+            !WordSet(m_source, QStringLiteral("definite-articles")).contains(a.source.toLower()) ||
+            a.firstToken != a.lastToken || a.firstToken != p.lastToken + 2 ||
             m_a.tokens[size_t(p.lastToken + 1)].kind != Token::Space)
             continue;
         const auto it = joined.constFind(p.senses.front().toLower() + u' ' + a.senses.front());
@@ -3455,21 +3525,18 @@ void Rules::dropWords(const std::vector<bool>& drop) {
 }
 
 void Rules::toGerman() {
-    static const QSet<QString> enSub =
-        set({"because", "if", "when", "although", "though", "whether", "while", "before", "after",
-             "since", "until", "unless", "once", "that", "which", "who", "whom", "where"});
-    static const QSet<QString> frSub =
-        set({"que", "qu'", "parce", "si", "quand", "lorsque", "puisque", "comme", "bien", "pendant",
-             "avant", "qui", "dont", "où"});
+    const QSet<QString>& subordinators = WordSet(m_source, QStringLiteral("subordinators"));
     for (int i = 0; i < int(m_clauses.size()); ++i) {
         Clause& c = m_clauses[size_t(i)];
+        if (m_source == u"fr")
+            frenchAdjectivesFirst(c);
         if (m_source == u"en") {
             englishFixedPhrases(c);
             englishVerbSlots(c);
             englishDativePronouns(c);
         }
         const QString first = low(c.units[0]);
-        const bool sub = (m_source == u"en" ? enSub : frSub).contains(first) &&
+        const bool sub = subordinators.contains(first) &&
                          !(i == 0 && m_final == u'?' && c.units.size() > 1 && xxAux(c.units[1]));
         c.sub = sub && c.units.size() >= 3;
         c.fronted = i > 0 && m_clauses[size_t(i - 1)].sub && i - 1 == 0 && !c.sub;
@@ -3487,7 +3554,7 @@ void Rules::toGerman() {
             bool verbAfter = m_source != u"en" || strong || xxSubjectPronoun(next);
             for (int j = k + 2; j < int(c.units.size()) && !verbAfter; ++j)
                 verbAfter = xxAux(c.units[size_t(j)]) || xxVerb(c.units[size_t(j)]);
-            if ((m_source == u"en" ? enSub : frSub).contains(l) &&
+            if (subordinators.contains(l) &&
                 (strong || xxSubjectPronoun(next) || xxDeterminer(next)) && verbAfter)
                 cut = k;
         }
@@ -3519,7 +3586,7 @@ void Rules::toGerman() {
 }
 
 void Rules::toGermanClause(Clause& c, int index) {
-    if (englishCommand(c, index))
+    if (englishCommand(c, index) || frenchCommand(c, index))
         return;
     // A word that opens a clause is its conjunction: "before you start" ->
     // "bevor Sie ... starten", not the preposition "vor".
@@ -3558,9 +3625,8 @@ void Rules::toGermanClause(Clause& c, int index) {
     // clitics and "ne" in between belong to the verb).
     int e = f - 1;
     std::vector<Unit> clitics;
-    static const QSet<QString> frClitics =
-        set({"le", "la", "les", "l'", "lui", "leur", "me", "m'", "te", "t'", "se", "s'", "nous",
-             "vous", "y", "en", "ne", "n'"});
+    static const QSet<QString>& frClitics =
+        WordSet(QStringLiteral("fr"), QStringLiteral("clitics"));
     while (!en && e > from && frClitics.contains(low(c.units[size_t(e)])) &&
            !(e > from && !xxSubjectPronoun(c.units[size_t(e - 1)]) &&
              !(pos(c.units[size_t(e - 1)]) & lexfmt::PosNoun) &&
@@ -3736,8 +3802,8 @@ void Rules::toGermanClause(Clause& c, int index) {
     auto frParticiple = [&](const Unit& u) {
         const QString l = low(u);
         return !en && isWord(u) && !capital(u) &&
-               (l.endsWith(QLatin1String("é")) || l.endsWith(QLatin1String("és")) ||
-                l.endsWith(QLatin1String("ée")) || l.endsWith(QLatin1String("ées")) ||
+               (l.endsWith(QStringLiteral("é")) || l.endsWith(QStringLiteral("és")) ||
+                l.endsWith(QStringLiteral("ée")) || l.endsWith(QStringLiteral("ées")) ||
                 l.endsWith(u'u') || l.endsWith(QLatin1String("us")) || l.endsWith(u'i') ||
                 l.endsWith(QLatin1String("it")) || l.endsWith(QLatin1String("ert")) ||
                 l.endsWith(QLatin1String("int")) || l.endsWith(QLatin1String("er")) ||
@@ -3815,7 +3881,7 @@ void Rules::toGermanClause(Clause& c, int index) {
            : frAux().contains(fl) &&
                  (fl.startsWith(u'a') || fl == u"ont" || fl.startsWith(u'ê') || fl == u"est" ||
                   fl == u"sont" || fl == u"suis" || fl == u"sommes" || fl == u"es" ||
-                  fl.startsWith(QLatin1String("ét")));
+                  fl.startsWith(QStringLiteral("ét")));
     const bool passive =
         en && (fl == u"is" || fl == u"are" || fl == u"was" || fl == u"were" || fl == u"am");
     if (en && !verbs.empty())
@@ -3848,7 +3914,7 @@ void Rules::toGermanClause(Clause& c, int index) {
         const bool participle =
             (v == 0 && (perfect || passive)) ||
             (en && (vl == u"been" || vl.endsWith(QLatin1String("ed"))) && v > 0) ||
-            (!en && vl.endsWith(QLatin1String("é")));
+            (!en && vl.endsWith(QStringLiteral("é")));
         // Readings of a base form are infinitives; a participle listed as
         // a word of its own ("received") already has participle readings.
         const WordChoice* vw = word(verbs[v]);
@@ -3995,8 +4061,7 @@ void Rules::toGermanClause(Clause& c, int index) {
     } else {
         // Verb second: a fronted element or clause puts the verb before the
         // subject; a question starts with it.
-        static const QSet<QString> conjunctions =
-            set({"and", "but", "or", "so", "et", "mais", "ou", "donc", "und", "aber"});
+        const QSet<QString>& conjunctions = WordSet(m_source, QStringLiteral("coordinators"));
         const bool question =
             m_final == u'?' && index == int(m_clauses.size()) - 1 && s < 0 && f == 0;
         const bool invert =

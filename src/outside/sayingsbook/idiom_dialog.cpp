@@ -2,6 +2,7 @@
 
 #include "outside/sayingsbook/filter.h"
 #include "outside/sayseek/idiom_table.h"
+#include "platform/res_string.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -22,8 +23,8 @@ QPointer<CIdiomDialog>& dialog() {
     return d;
 }
 
-QString tr2(int guiLang, const char* german, const char* english) {
-    return QString::fromUtf8(guiLang == 0 ? german : english);
+QString tr2(int guiLang, int id) {
+    return lark::ResString(id, lark::ResLanguageFromGui(guiLang));
 }
 
 // The lowest share of an idiom's keys a searched text must hold for the
@@ -35,17 +36,16 @@ constexpr int kSearchThreshold = 30;
 CIdiomDialog::CIdiomDialog(int direction, int guiLang, QWidget* parent)
     : QDialog(parent), m_direction(direction) {
     setObjectName(QStringLiteral("IdiomDialog"));
-    setWindowTitle(tr2(guiLang, "Wörterbuch der Redewendungen", "Dictionary of Idioms"));
+    setWindowTitle(tr2(guiLang, 64041));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr2(guiLang, "Suchen nach:", "Search for:"), this));
+    layout->addWidget(new QLabel(tr2(guiLang, 64042), this));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("IdiomSearch"));
     layout->addWidget(m_search);
     m_list = new QTableWidget(0, 3, this);
     m_list->setObjectName(QStringLiteral("IdiomList"));
-    m_list->setHorizontalHeaderLabels({tr2(guiLang, "Redewendung", "Idiom"),
-                                       tr2(guiLang, "Übersetzung", "Translation"),
-                                       QStringLiteral("%")});
+    m_list->setHorizontalHeaderLabels(
+        {tr2(guiLang, 64043), tr2(guiLang, 64027), QStringLiteral("%")});
     m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_list->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);

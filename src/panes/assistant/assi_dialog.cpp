@@ -87,9 +87,12 @@ AssiDialog::AssiDialog(QWidget* parent) : CDialogResizable(IDD, parent) {
 }
 
 AssiDialog::~AssiDialog() {
-    // The text control goes before the rest of the pane.
-    delete m_pText;
+    // The text control goes before the rest of the pane. The pointer is
+    // cleared first: the pane's event filter still hears the control's own
+    // events while it is taken apart, and must not use it then.
+    QTextBrowser* text = m_pText;
     m_pText = nullptr;
+    delete text;
 }
 
 bool AssiDialog::OnInitDialog() {

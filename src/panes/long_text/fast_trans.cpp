@@ -19,10 +19,6 @@ constexpr int kStrCancelCaption = 61392;
 constexpr int kAbortCode = 23;
 constexpr qint64 kProgressInterval = 100; // ms between two progress texts
 
-bool German() {
-    return ResourceLanguage() == ResLanguage::German;
-}
-
 QPushButton* Button(QWidget* parent, int id, const QString& text) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::number(id));
@@ -35,27 +31,14 @@ QPushButton* Button(QWidget* parent, int id, const QString& text) {
 CFastTrans::CFastTrans(long translator, QWidget* parent)
     : QDialog(parent), m_translator(translator) {
     setObjectName(QString::number(IDD));
-    const bool de = German();
-    setWindowTitle(de ? QStringLiteral("Hochleistungsübersetzung")
-                      : QStringLiteral("Performance Translation"));
-    auto* explanation = new QLabel(
-        de ? QStringLiteral("Dieser Text ist sehr lang. Sie können ihn im Hintergrund übersetzen "
-                            "lassen, entweder mit den aktuellen Optionen (Hintergrund) oder im "
-                            "Hochleistungsmodus (Schnell). Klicken Sie auf Abbrechen, um normal "
-                            "Satz für Satz zu übersetzen.")
-           : QStringLiteral("This text is very long. You can have it translated in the background, "
-                            "either using the currently active options (Background) or in "
-                            "high-performance mode (Fast). Click Cancel to resume normal "
-                            "translation mode."),
-        this);
+    setWindowTitle(ResString(64019));
+    auto* explanation = new QLabel(ResString(64020), this);
     explanation->setWordWrap(true);
-    m_background = Button(this, IDC_BACKGROUND,
-                          de ? QStringLiteral("&Hintergrund") : QStringLiteral("Background"));
-    m_fast = Button(this, IDC_FAST, de ? QStringLiteral("&Schnell") : QStringLiteral("Fast"));
-    m_cancel = Button(this, 1, de ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"));
-    auto* help =
-        Button(this, ID_HELP_BUTTON, de ? QStringLiteral("&Hilfe") : QStringLiteral("Help"));
-    m_statusLabel = new QLabel(QStringLiteral("Status:"), this);
+    m_background = Button(this, IDC_BACKGROUND, ResString(64021));
+    m_fast = Button(this, IDC_FAST, ResString(64022));
+    m_cancel = Button(this, 1, ResString(64023));
+    auto* help = Button(this, ID_HELP_BUTTON, ResString(64024));
+    m_statusLabel = new QLabel(ResString(64046), this);
     m_statusLabel->setObjectName(QString::number(IDC_STATUS_LABEL));
     m_progress = new QLabel(this);
     m_progress->setObjectName(QString::number(IDC_PROGRESS));
@@ -191,11 +174,7 @@ void CFastTrans::OnTranslationDone(int result) {
     if (result != relay32::StatusOk) {
         // A failed file translation gives no text: the whole text goes
         // through the sentence-by-sentence loop instead.
-        MessageBox(German() ? QStringLiteral("Die Datei konnte nicht übersetzt werden. Der Text "
-                                             "wird Satz für Satz übersetzt.")
-                            : QStringLiteral("The file could not be translated. The text is "
-                                             "translated sentence by sentence instead."),
-                   ResString(61227), MB_OK | MB_ICONEXCLAMATION, this);
+        MessageBox(ResString(64044), ResString(61227), MB_OK | MB_ICONEXCLAMATION, this);
         m_nState = Idle;
         EndDialog(IDOK);
         return;

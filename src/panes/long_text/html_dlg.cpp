@@ -37,10 +37,6 @@ constexpr int kStrBoxCaption = 61227;
 constexpr int kAbortCode = 23;
 constexpr qint64 kLanguageSampleBytes = 32000;
 
-bool German() {
-    return ResourceLanguage() == ResLanguage::German;
-}
-
 CHtmlDlg::FileChooser& Chooser() {
     static CHtmlDlg::FileChooser chooser;
     return chooser;
@@ -114,26 +110,17 @@ bool CHtmlDlg::BrowseHtmlFile(bool open, QWidget* parent, QString& path) {
 
 CHtmlDlg::CHtmlDlg(long translator, QWidget* parent) : QDialog(parent), m_translator(translator) {
     setObjectName(QString::number(IDD));
-    const bool de = German();
-    setWindowTitle(de ? QStringLiteral("HTML-Datei übersetzen")
-                      : QStringLiteral("Translate HTML File"));
+    setWindowTitle(ResString(64010));
     m_source = new QLineEdit(this);
     m_source->setObjectName(QString::number(IDC_SOURCE));
     m_target = new QLineEdit(this);
     m_target->setObjectName(QString::number(IDC_TARGET));
-    m_select = Button(this, IDC_SELECT,
-                      de ? QStringLiteral("&Auswählen...") : QStringLiteral("Se&lect..."));
-    m_create =
-        Button(this, IDC_CREATE, de ? QStringLiteral("&Erstellen...") : QStringLiteral("C&reate"));
-    m_start =
-        Button(this, IDC_START,
-               de ? QStringLiteral("Ü&bersetzung starten") : QStringLiteral("Start Tra&nslation"));
-    m_cancel = Button(this, IDC_CANCEL_TRANSLATION,
-                      de ? QStringLiteral("Übersetzung a&bbrechen")
-                         : QStringLiteral("C&ancel Translation"));
-    m_close = Button(this, IDC_CLOSE, de ? QStringLiteral("&Schließen") : QStringLiteral("&Close"));
-    auto* help =
-        Button(this, IDC_HELP_BUTTON, de ? QStringLiteral("&Hilfe") : QStringLiteral("&Help"));
+    m_select = Button(this, IDC_SELECT, ResString(64011));
+    m_create = Button(this, IDC_CREATE, ResString(64012));
+    m_start = Button(this, IDC_START, ResString(64013));
+    m_cancel = Button(this, IDC_CANCEL_TRANSLATION, ResString(64014));
+    m_close = Button(this, IDC_CLOSE, ResString(64015));
+    auto* help = Button(this, IDC_HELP_BUTTON, ResString(64016));
     m_state = new QLabel(this);
     m_state->setObjectName(QString::number(IDC_STATE));
     m_note = new QLabel(ResString(kStrNote), this);
@@ -141,13 +128,10 @@ CHtmlDlg::CHtmlDlg(long translator, QWidget* parent) : QDialog(parent), m_transl
     m_note->setWordWrap(true);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(
-        new QLabel(de ? QStringLiteral("Quelldatei:") : QStringLiteral("Source file:"), this), 0,
-        0);
+    grid->addWidget(new QLabel(ResString(64017), this), 0, 0);
     grid->addWidget(m_source, 0, 1);
     grid->addWidget(m_select, 0, 2);
-    grid->addWidget(
-        new QLabel(de ? QStringLiteral("Zieldatei:") : QStringLiteral("Target file:"), this), 1, 0);
+    grid->addWidget(new QLabel(ResString(64018), this), 1, 0);
     grid->addWidget(m_target, 1, 1);
     grid->addWidget(m_create, 1, 2);
     auto* buttons = new QHBoxLayout;
@@ -310,8 +294,7 @@ void CHtmlDlg::OnTranslationDone(int result) {
     else if (result == relay32::StatusStopped)
         m_state->setText(ResString(kStrStopped));
     else
-        m_state->setText(German() ? QStringLiteral("Die Datei konnte nicht übersetzt werden.")
-                                  : QStringLiteral("The file could not be translated."));
+        m_state->setText(ResString(64045));
 }
 
 void CHtmlDlg::reject() {

@@ -244,8 +244,8 @@ void CSentInfoDlg::Update(const SentInfo* record, const QString* source, const Q
 
     QString unknownBlock;
     if (!record->unknownWords.isEmpty()) {
-        QString words = record->unknownWords;
-        words.replace(SentInfo::kUnknownWordSeparator, QStringLiteral(" / "));
+        // Each word ends with its separator: joined, not ended, by slashes.
+        const QString words = record->UnknownWordList().join(QStringLiteral(" / "));
         unknownBlock = ResString(kStrUnknownHeading) +
                        QStringLiteral("<a href=\"cmd:uwordsdlg\">%1</a>").arg(Escaped(words));
     }

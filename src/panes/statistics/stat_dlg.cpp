@@ -1,5 +1,7 @@
 #include "panes/statistics/stat_dlg.h"
 
+#include "platform/res_string.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -32,47 +34,27 @@ QString TwoDigits(qint64 value) {
 } // namespace
 
 StatDlg::Labels StatDlg::LabelsFor(int guiLang) {
+    const ResLanguage language = ResLanguageFromGui(guiLang);
+    const auto text = [language](int id) { return ResString(id, language); };
     Labels l;
-    if (guiLang == kGerman) {
-        l.hours = QStringLiteral(" Std. ");
-        l.minutes = QStringLiteral(" Min. ");
-        l.seconds = QStringLiteral(" Sek.");
-        l.untitled = QStringLiteral("Unbenannt");
-        l.document = QStringLiteral("Quelltext: ");
-        l.processingTime = QStringLiteral("Bearbeitungszeit: ");
-        l.sentences = QStringLiteral("Sätze im Quelltext: ");
-        l.sourceWords = QStringLiteral("Wörter im Quelltext: ");
-        l.sourceChars = QStringLiteral("Zeichen im Quelltext: ");
-        l.targetWords = QStringLiteral("Wörter im Zieltext: ");
-        l.targetChars = QStringLiteral("Zeichen im Zieltext: ");
-        l.messages = QStringLiteral("Meldungen: ");
-        l.timeouts = QStringLiteral("Zeitüberschreitungen: ");
-        l.fromArchive = QStringLiteral("Aus Archiv übernommene Sätze: ");
-        l.cancelled = QStringLiteral("Sätze mit Abbruch: ");
-        l.withUnknownWords = QStringLiteral("Sätze mit unbekannten Wörtern: ");
-        l.withUnknownCompounds = QStringLiteral("Sätze mit unbekannten Komposita: ");
-        l.notTranslatedForDirection = QStringLiteral("Unübersetzte Sätze (wegen Sprachrichtung): ");
-        return l;
-    }
-    l.hours = QStringLiteral(" Hrs. ");
-    l.minutes = QStringLiteral(" Min. ");
-    l.seconds = QStringLiteral(" Sec.");
-    l.untitled = QStringLiteral("Untitled");
-    l.document = QStringLiteral("Source text: ");
-    l.processingTime = QStringLiteral("Processing time: ");
-    l.sentences = QStringLiteral("Source sentences: ");
-    l.sourceWords = QStringLiteral("Words in source text: ");
-    l.sourceChars = QStringLiteral("Characters in source text: ");
-    l.targetWords = QStringLiteral("Words in target text: ");
-    l.targetChars = QStringLiteral("Characters in target text: ");
-    l.messages = QStringLiteral("Messages: ");
-    l.timeouts = QStringLiteral("Timeouts: ");
-    l.fromArchive = QStringLiteral("Sentences taken from archive: ");
-    l.cancelled = QStringLiteral("Canceled sentences: ");
-    l.withUnknownWords = QStringLiteral("Sentences with unknown words: ");
-    l.withUnknownCompounds = QStringLiteral("Sentences with unknown compounds: ");
-    l.notTranslatedForDirection =
-        QStringLiteral("Sentences not translated due to translation direction: ");
+    l.hours = text(64050);
+    l.minutes = text(64051);
+    l.seconds = text(64052);
+    l.untitled = text(64053);
+    l.document = text(64054);
+    l.processingTime = text(64055);
+    l.sentences = text(64056);
+    l.sourceWords = text(64057);
+    l.sourceChars = text(64058);
+    l.targetWords = text(64059);
+    l.targetChars = text(64060);
+    l.messages = text(64061);
+    l.timeouts = text(64062);
+    l.fromArchive = text(64063);
+    l.cancelled = text(64064);
+    l.withUnknownWords = text(64065);
+    l.withUnknownCompounds = text(64066);
+    l.notTranslatedForDirection = text(64067);
     return l;
 }
 
@@ -116,7 +98,7 @@ StatDlg::~StatDlg() = default;
 void StatDlg::SetLabelTexts(int guiLang) {
     m_labels = LabelsFor(guiLang);
     if (guiLang != kGerman)
-        setWindowTitle(QStringLiteral("Statistics"));
+        setWindowTitle(ResString(64068, ResLanguageFromGui(guiLang)));
 }
 
 void StatDlg::SetClock(Clock clock) {

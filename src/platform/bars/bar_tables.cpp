@@ -166,14 +166,32 @@ namespace {
 struct Glyph {
     QString text;
     QColor colour;
+    QString themeName; // a standard icon name, or empty
 };
+
+// The free icon theme the commands take their pictures from, when it is
+// installed; otherwise (and for commands it has no picture for) our glyphs.
+const QString kIconTheme = QStringLiteral("Tango");
+
+bool useIconTheme() {
+    static const bool available = [] {
+        for (const QString& dir : QIcon::themeSearchPaths())
+            if (QFile::exists(dir + QLatin1Char('/') + kIconTheme +
+                              QStringLiteral("/index.theme"))) {
+                QIcon::setThemeName(kIconTheme);
+                return true;
+            }
+        return false;
+    }();
+    return available;
+}
 
 const QHash<QString, Glyph>& glyphs() {
     static const QHash<QString, Glyph> table = [] {
         QHash<QString, Glyph> t;
         for (const QStringList& row : tableRows(QStringLiteral(":/lark/icons/icons.tsv")))
             if (row.size() >= 3)
-                t.insert(row[0], Glyph{row[1], QColor(row[2])});
+                t.insert(row[0], Glyph{row[1], QColor(row[2]), row.value(3).trimmed()});
         return t;
     }();
     return table;
@@ -255,6 +273,10 @@ private:
 
 } // namespace
 
+QString IconThemeName(const QString& key) {
+    return glyphs().value(key).themeName;
+}
+
 QIcon CommandIcon(const QString& key) {
     static QHash<QString, QIcon> cache;
     auto it = cache.find(key);
@@ -266,6 +288,11 @@ QIcon CommandIcon(const QString& key) {
         // last two digits of its id.
         glyph.text = key.right(2);
         glyph.colour = QColor(90, 90, 90);
+    }
+    if (!glyph.themeName.isEmpty() && useIconTheme()) {
+        const QIcon themed = QIcon::fromTheme(glyph.themeName);
+        if (!themed.isNull())
+            return *cache.insert(key, themed);
     }
     return *cache.insert(key, QIcon(new GlyphIconEngine(std::move(glyph))));
 }

@@ -44,11 +44,14 @@ QList<QKeySequence> Accelerators(int commandId, ResLanguage language, int editio
 // Every command id that has a key in the table.
 QList<int> AcceleratorCommands(ResLanguage language, int edition);
 
-// Our own icon for a command id or a name ("frame"): a glyph on a light tile,
-// drawn at 10, 16 and 24 pixels.
+// The icon of a command id or a name ("frame"): the icon theme's picture where
+// the table names one and the theme is installed, else our own glyph on a
+// light tile, drawn at 10, 16, 24 and 32 pixels.
 QIcon CommandIcon(const QString& key);
 QIcon CommandIcon(int commandId);
 bool HasOwnIcon(const QString& key);
+// The icon-theme name the table gives a command (empty: a glyph only).
+QString IconThemeName(const QString& key);
 
 // Tests: makes resources look missing ("menu:2", "toolbar:206", "list:classic-main",
 // "statusbar", ...). An empty list restores them.

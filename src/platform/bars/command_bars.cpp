@@ -51,6 +51,10 @@ CommandBars::~CommandBars() = default;
 bool CommandBars::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_frame && event->type() == QEvent::Resize)
         m_wrapTimer->start();
+    if (watched == m_grownMenu && m_grownAt.isValid() && m_grownAt.elapsed() < kClickGuardMs &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick))
+        return true;
     return QObject::eventFilter(watched, event);
 }
 
@@ -112,6 +116,7 @@ QMenu* CommandBars::NewMenu(const QString& title, QWidget* parent) {
     auto* menu = new QMenu(title, parent);
     m_menus.append(menu);
     m_commands->WatchMenu(menu);
+    menu->installEventFilter(this);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { OnMenuShown(menu); });
     connect(menu, &QMenu::aboutToHide, this, [this, menu] { OnMenuHidden(menu); });
     return menu;
@@ -361,7 +366,9 @@ bool CommandBars::LoadToolBar(QToolBar* bar, const QString& listId, int barId) {
 }
 
 QToolBar* CommandBars::AddToolBar(int barId, const QString& title) {
-    auto* bar = new QToolBar(title, m_frame);
+    QToolBar* bar = m_toolBarFactory ? m_toolBarFactory(title, m_frame) : nullptr;
+    if (!bar)
+        bar = new QToolBar(title, m_frame);
     bar->setObjectName(QStringLiteral("bar%1").arg(barId));
     bar->setIconSize(QSize(m_iconSize, m_iconSize));
     if (!LoadToolBar(bar, QString::number(barId), barId)) {
@@ -470,9 +477,16 @@ void CommandBars::SetShowFullMenusAfterDelay(bool on, int milliseconds) {
 void CommandBars::ExpandMenu(QMenu* menu) {
     if (!menu)
         return;
+    bool grown = false;
     for (QAction* a : menu->actions())
-        if (m_proxies.key(a, 0) != 0)
+        if (m_proxies.key(a, 0) != 0 && !a->isVisible()) {
             a->setVisible(true);
+            grown = true;
+        }
+    if (grown) {
+        m_grownMenu = menu;
+        m_grownAt.start();
+    }
 }
 
 void CommandBars::OnMenuShown(QMenu* menu) {

@@ -9,6 +9,7 @@
 #include "platform/command_registry.h"
 #include "platform/res_string.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -88,6 +89,12 @@ public:
     QList<int> HiddenCommands() const { return m_hidden; }
     void SetAlwaysShowFullMenus(bool on) { m_alwaysFull = on; }
     void SetShowFullMenusAfterDelay(bool on, int milliseconds = 1500);
+    // Makes the toolbars AddToolBar creates (a plain QToolBar without one).
+    using ToolBarFactory = std::function<QToolBar*(const QString& title, QWidget* parent)>;
+    void SetToolBarFactory(ToolBarFactory factory) { m_toolBarFactory = std::move(factory); }
+    // For this long after a menu grew by its hidden entries, clicks in it do
+    // nothing: the entry under the pointer may not be the one aimed at.
+    static constexpr int kClickGuardMs = 400;
     // Shows the hidden entries of an open menu now.
     void ExpandMenu(QMenu* menu);
     // The entry of a command in the menus (the proxy of a hidden command);
@@ -138,6 +145,7 @@ private:
     QList<QPointer<QMenu>> m_menus;
     QList<QPointer<QToolBar>> m_bars;
     ControlFactory m_controlFactory;
+    ToolBarFactory m_toolBarFactory;
     QList<int> m_hidden;
     QHash<int, QAction*> m_proxies;
     bool m_alwaysFull = false;
@@ -146,6 +154,10 @@ private:
     QTimer* m_expandTimer = nullptr;
     QTimer* m_wrapTimer = nullptr;
     QPointer<QMenu> m_expandMenu;
+    // When a menu last grew by its hidden entries: a click that comes
+    // shortly after was aimed at an entry that has moved away since.
+    QPointer<QMenu> m_grownMenu;
+    QElapsedTimer m_grownAt;
     int m_iconSize = kNormalIcon;
     bool m_largeIcons = false;
 };

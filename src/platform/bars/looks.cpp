@@ -102,6 +102,23 @@ void SetPaintTheme(QMainWindow* frame, int theme) {
     apply(frame);
 }
 
+namespace {
+// A solid colour for a sheet's colour or gradient (its last stop).
+QColor solid(const char* sheetColour) {
+    const QString text = QLatin1String(sheetColour);
+    const qsizetype hash = text.lastIndexOf(QLatin1Char('#'));
+    return hash < 0 ? QColor() : QColor(text.mid(hash, 7));
+}
+} // namespace
+
+QColor LookHotColour(const QMainWindow* frame) {
+    return solid(themeColours(CurrentPaintTheme(frame)).hover);
+}
+
+QColor LookFaceColour(const QMainWindow* frame) {
+    return solid(themeColours(CurrentPaintTheme(frame)).bar);
+}
+
 int CurrentPaintTheme(const QMainWindow* frame) {
     const QVariant v = frame ? frame->property(kThemeProperty) : QVariant();
     return v.isValid() ? v.toInt() : -1;

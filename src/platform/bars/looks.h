@@ -2,6 +2,7 @@
 // The looks of the main window: paint themes of the command bars and panes
 // and the skins laid over them, as palettes and style sheets under their
 // names. A look is applied to one main window and all its children.
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -32,5 +33,10 @@ QStringList KnownSkins();
 
 // The style sheet the frame has from its look (theme and skin together).
 QString LookStyleSheet(const QMainWindow* frame);
+// The colours a look gives the toolbars' own painting: the colour of a
+// control under the mouse and the bars' face. Invalid for the platform's
+// own look (the palette's colours then).
+QColor LookHotColour(const QMainWindow* frame);
+QColor LookFaceColour(const QMainWindow* frame);
 
 } // namespace lark::looks

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextDocument>
 
@@ -17,6 +18,27 @@ constexpr int kGrab = 5;
 int Snap(int twips) {
     return (twips + kSnapTwips / 2) / kSnapTwips * kSnapTwips;
 }
+// Repaints the ruler when the text it measures is painted at another zoom
+// than the ruler was last drawn for.
+class ZoomWatch : public QObject {
+public:
+    ZoomWatch(QWidget* ruler, TextControl* control)
+        : QObject(control->viewport()), m_ruler(ruler), m_control(control),
+          m_zoom(control->Zoom()) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_ruler && m_control && m_control->Zoom() != m_zoom) {
+            m_zoom = m_control->Zoom();
+            m_ruler->update();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_ruler;
+    QPointer<TextControl> m_control;
+    int m_zoom;
+};
+
 } // namespace
 
 RulerControl::RulerControl(QWidget* parent) : QWidget(parent) {
@@ -35,6 +57,9 @@ void RulerControl::Attach(TextControl* control) {
     connect(control, &TextControl::caretMoved, this, refresh);
     connect(control, &TextControl::textChanged, this, refresh);
     connect(control->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+    // A new zoom (from the zoom box, say) repaints the text without moving
+    // the caret or the text: the ruler follows its next repaint.
+    control->viewport()->installEventFilter(new ZoomWatch(this, control));
 }
 
 int RulerControl::XForTwips(int twips) const {

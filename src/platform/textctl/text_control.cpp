@@ -232,6 +232,7 @@ void TextControl::OnContentsChange(int position, int removed, int added) {
     }
     if (added > 0 && formatDepth_ == 0)
         insertions_.emplace_back(position, added);
+    edits_.push_back({position, removed, added});
     textPending_ = true;
     NoteCaret(false);
     if (!flushQueued_) {
@@ -286,6 +287,8 @@ void TextControl::Flush() {
     const bool caret = caretPending_ || textPending_;
     const bool text = textPending_;
     caretPending_ = textPending_ = false;
+    std::vector<TextEdit> edits = std::move(edits_);
+    edits_.clear();
     if (caret) {
         emit caretMoved();
         if (listener_)
@@ -293,8 +296,12 @@ void TextControl::Flush() {
     }
     if (text) {
         emit textChanged();
-        if (listener_)
+        if (listener_) {
+            // a notice given inside this one reports its own changes
+            std::swap(noticedEdits_, edits);
             listener_->OnTextChanged();
+            std::swap(noticedEdits_, edits);
+        }
     }
     const int pages = PageCount();
     if (pages != lastPageCount_) {
@@ -542,13 +549,13 @@ int TextControl::SetTextCutForDisplay(QString text, int limit) {
     return int(cuts.size());
 }
 
-int TextControl::CutLongParagraphs(int limit) {
-    if (limit <= 0)
-        return 0;
+// At blanks as DisplayCuts chooses them, each cut remembering the blank it
+// stands for.
+int CutParagraphsOf(QTextDocument* doc, int limit) {
     std::vector<std::pair<int, char16_t>> cuts;
-    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         if (b.length() - 1 <= limit || b.textList() ||
-            QTextCursor(b).currentFrame() != doc_->rootFrame())
+            QTextCursor(b).currentFrame() != doc->rootFrame())
             continue;
         const QString text = b.text();
         for (int at : DisplayCuts(text, limit))
@@ -556,36 +563,72 @@ int TextControl::CutLongParagraphs(int limit) {
     }
     if (cuts.empty())
         return 0;
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    // from the end, so that the positions before stay
+    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+        c.setPosition(it->first);
+        c.setPosition(it->first + 1, QTextCursor::KeepAnchor);
+        const QTextCharFormat blank = c.charFormat();
+        QTextBlockFormat f = c.blockFormat();
+        f.setProperty(kDisplayBreakProperty, int(it->second));
+        c.removeSelectedText();
+        c.insertBlock(f, blank);
+    }
+    c.endEditBlock();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (b.length() <= kLongParagraph)
+            b.layout()->setCacheEnabled(false);
+    return int(cuts.size());
+}
+
+int TextControl::CutLongParagraphs(int limit) {
+    if (limit <= 0)
+        return 0;
+    bool any = false;
+    for (QTextBlock b = doc_->begin(); b.isValid() && !any; b = b.next())
+        any = b.length() - 1 > limit;
+    if (!any)
+        return 0;
+    int cuts = 0;
     {
         Internal in(internalDepth_);
         const bool undo = doc_->isUndoRedoEnabled();
         doc_->setUndoRedoEnabled(false); // nothing the user did
         const QSizeF page = doc_->pageSize();
         doc_->setPageSize(QSizeF(0, 0)); // no layout of what is cut next
-        QTextCursor c(doc_);
-        c.beginEditBlock();
-        // from the end, so that the positions before stay
-        for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
-            c.setPosition(it->first);
-            c.setPosition(it->first + 1, QTextCursor::KeepAnchor);
-            const QTextCharFormat blank = c.charFormat();
-            QTextBlockFormat f = c.blockFormat();
-            f.setProperty(kDisplayBreakProperty, int(it->second));
-            c.removeSelectedText();
-            c.insertBlock(f, blank);
+        cuts = CutParagraphsOf(doc_, limit);
+        if (cuts > 0) {
+            insertions_.clear();
+            displayBreaks_ += cuts;
+            SetItemCursor(QTextCursor(doc_));
         }
-        c.endEditBlock();
-        for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
-            if (b.length() <= kLongParagraph)
-                b.layout()->setCacheEnabled(false);
-        insertions_.clear();
-        displayBreaks_ += int(cuts.size());
-        SetItemCursor(QTextCursor(doc_));
         doc_->setPageSize(page);
         doc_->setUndoRedoEnabled(undo);
     }
     Flush();
-    return int(cuts.size());
+    return cuts;
+}
+
+// A copy of the document with the paragraphs cut for display joined again
+// at the blanks they stand for: what a file is written from.
+std::unique_ptr<QTextDocument> TextControl::JoinedCopy() const {
+    std::unique_ptr<QTextDocument> copy(doc_->clone());
+    copy->setUndoRedoEnabled(false);
+    copy->setPageSize(QSizeF(0, 0));
+    std::vector<std::pair<int, char16_t>> joins;
+    for (QTextBlock b = copy->begin().next(); b.isValid(); b = b.next())
+        if (const char16_t blank = DisplayBreakBefore(b))
+            joins.emplace_back(b.position() - 1, blank);
+    QTextCursor c(copy.get());
+    c.beginEditBlock();
+    for (auto it = joins.rbegin(); it != joins.rend(); ++it) {
+        c.setPosition(it->first);
+        c.setPosition(it->first + 1, QTextCursor::KeepAnchor);
+        c.insertText(QString(QChar(it->second)));
+    }
+    c.endEditBlock();
+    return copy;
 }
 
 void TextControl::PutText(const QString& text, const std::vector<std::pair<int, char16_t>>& cuts) {

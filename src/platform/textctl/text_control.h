@@ -114,6 +114,10 @@ struct TextTransfer {
     QString error;             // set when the transfer fails
     ProgressFunction progress; // hears a long transfer's progress and may cancel it
     bool cancelled = false;    // set when it was cancelled (error stays empty)
+    // An HTML load shows lines longer than this cut into paragraphs (0: kept
+    // whole), as a text file's are; a save joins them again.
+    int cutLinesLongerThan = 0;
+    int cuts = 0; // set by a load: the cuts it made
 };
 
 struct FieldRange {
@@ -167,6 +171,16 @@ public:
     // The font of text that has none of its own.
     static QFont DefaultFont();
     void SetListener(TextControlListener* listener) { listener_ = listener; }
+    // One change of the text: `removed` characters at `position` gave way
+    // to `added` ones.
+    struct TextEdit {
+        int position = 0;
+        int removed = 0;
+        int added = 0;
+    };
+    // The changes a text notice reports, in order (valid while the
+    // listener's OnTextChanged runs).
+    const std::vector<TextEdit>& NoticedEdits() const { return noticedEdits_; }
 
     // --- text ---
     bool SetText(const QString& text);
@@ -413,6 +427,7 @@ private:
     // Whole-document loads are read into a document of the same defaults
     // aside, which then takes the place of the control's document.
     std::unique_ptr<QTextDocument> NewStaging() const;
+    std::unique_ptr<QTextDocument> JoinedCopy() const;
     void AdoptContent(std::unique_ptr<QTextDocument> staged);
     void ConnectDocument(); // shows doc_ and hears its changes
     void Relayout();
@@ -469,7 +484,9 @@ private:
     int internalDepth_ = 0;
     int formatDepth_ = 0; // format-only changes: no text was typed
     std::vector<std::pair<int, int>> insertions_;
-    int displayBreaks_ = 0; // cuts made by the last text set; 0: none to look for
+    std::vector<TextEdit> edits_;        // since the last text notice
+    std::vector<TextEdit> noticedEdits_; // those of the notice being given
+    int displayBreaks_ = 0;              // cuts made by the last text set; 0: none to look for
     int groupDepth_ = 0;
     QTextCursor group_; // holds the document's edit block of a group open
     int batchDepth_ = 0;

@@ -271,7 +271,10 @@ bool TextControl::Save(TextTransfer& t) const {
         data = RtfWriter::Write(doc_, from, to, part);
         break;
     case TextTransfer::Html:
-        data = (part ? sel.selection().toHtml() : doc_->toHtml()).toUtf8();
+        data = (part                 ? sel.selection().toHtml()
+                : displayBreaks_ > 0 ? JoinedCopy()->toHtml()
+                                     : doc_->toHtml())
+                   .toUtf8();
         break;
     case TextTransfer::Ansi:
     case TextTransfer::Dos: {
@@ -344,6 +347,7 @@ bool TextControl::Save(TextTransfer& t) const {
 bool TextControl::Load(TextTransfer& t) {
     t.error.clear();
     t.cancelled = false;
+    t.cuts = 0;
     QByteArray data = t.data;
     if (!t.filePath.isEmpty()) {
         QFile f(t.filePath);
@@ -448,7 +452,14 @@ bool TextControl::Load(TextTransfer& t) {
             } else {
                 auto staged = NewStaging();
                 staged->setHtml(html);
+                // A long paragraph laid out whole costs seconds and tens of
+                // bytes a character: shown cut, as a text file's lines are.
+                const int cuts = t.cutLinesLongerThan > 0
+                                     ? CutParagraphsOf(staged.get(), t.cutLinesLongerThan)
+                                     : 0;
                 AdoptContent(std::move(staged));
+                displayBreaks_ = cuts;
+                t.cuts = cuts;
             }
             break;
         }

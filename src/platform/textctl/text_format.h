@@ -2,6 +2,7 @@
 // Properties and units shared by the text control and its filters.
 #include <QBrush>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextFormat>
 #include <QTextListFormat>
 
@@ -29,6 +30,10 @@ inline char16_t DisplayBreakBefore(const QTextBlock& block) {
 // A paragraph this long keeps its glyphs once laid out: without them every
 // caret placement and every paint would analyse the whole paragraph again.
 constexpr int kLongParagraph = 64 * 1024;
+
+// Shows doc's plain paragraphs longer than limit cut at blanks into several,
+// each cut a display break; the number of cuts.
+int CutParagraphsOf(QTextDocument* doc, int limit);
 
 // Document units are pixels at 96 dpi; measurements at the interface are twips.
 constexpr double kTwipsPerUnit = 15.0;

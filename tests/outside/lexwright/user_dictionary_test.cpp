@@ -136,6 +136,13 @@ TEST_F(UserDictionaryTest, AnotherConnectionSeesChangesAndRevisionMoves) {
     ASSERT_TRUE(dict.Remove(e.id));
     EXPECT_NE(other.Revision(), seen);
     EXPECT_TRUE(other.Lookup(0, "Rechnung").isEmpty());
+    // Opened again, the connection still sees the other one's changes.
+    other.Close();
+    ASSERT_TRUE(other.Open(path));
+    const qint64 reopened = other.Revision();
+    UserEntry again = Entry(0, "Rechnung", "bill");
+    ASSERT_TRUE(dict.Add(again));
+    EXPECT_NE(other.Revision(), reopened);
 }
 
 TEST(UserDictionaryFiles, ForeignOrDamagedFilesAreRefusedAndLeftUnchanged) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace lexwright {
 namespace {
@@ -46,6 +47,9 @@ TEST(WordListFormat, FieldsWithTabsLineEndsAndBackslashesComeBackAsTheyWere) {
         {QStringLiteral("a\tb"), QStringLiteral("line\nbreak\r"), QStringLiteral("c:\\path\\t"),
          QString()},
         {QStringLiteral("Straße"), QStringLiteral("street"), QString(), QString()},
+        // written as the text the line above reads back to
+        {QStringLiteral("eins"), QStringLiteral("one"), QStringLiteral("\\\\"), QString()},
+        {QStringLiteral("zwei"), QStringLiteral("two"), QStringLiteral("\\"), QString()},
     };
     QString error;
     const QByteArray text = WriteWordList(entries);
@@ -166,6 +170,60 @@ TEST_F(WordLists, ImportIsAllOrNothing) {
     EXPECT_EQ(r.added, 20000);
     EXPECT_EQ(r.skipped, 1);
     EXPECT_EQ(Stored(pair).size(), 20001);
+}
+
+// The user dictionary's indexes, as the file lists them.
+QStringList Indexes(const QString& path) {
+    sqlite3* db = nullptr;
+    QStringList names;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name",
+                           -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return names;
+}
+
+// A list as big as the dictionary is stored without its indexes, which are
+// built anew at the end: a refused entry, a cancel while they are built,
+// and a kept import all leave both indexes in place.
+TEST_F(WordLists, ABigImportLeavesTheIndexesWhateverBecomesOfIt) {
+    const QStringList indexes = {QStringLiteral("entries_reading"), QStringLiteral("entries_word")};
+    ASSERT_EQ(Indexes(dictionary.Path()), indexes);
+    QByteArray lines;
+    for (int i = 0; i < 30000; ++i)
+        lines += "Wort" + QByteArray::number(i) + "\tWORD" + QByteArray::number(i) + "\n";
+    const QString bad = dir.filePath("bad.tsv");
+    Write(bad, lines + "Lang\t" + QByteArray(300, 'x') + "\n");
+    TransferResult r;
+    EXPECT_FALSE(ImportWordList(dictionary, pair, bad, &r, &error));
+    EXPECT_EQ(Indexes(dictionary.Path()), indexes);
+
+    const QString good = dir.filePath("good.tsv");
+    Write(good, lines);
+    // Every entry is in; the cancel comes while the indexes are built.
+    int atTheEnd = 0;
+    EXPECT_FALSE(ImportWordList(dictionary, pair, good, &r, &error, [&](qint64 done, qint64 total) {
+        return done < total || ++atTheEnd == 1;
+    }));
+    EXPECT_GT(atTheEnd, 1);
+    EXPECT_EQ(error, QStringLiteral("Cancelled."));
+    EXPECT_EQ(dictionary.Count(pair), 0);
+    EXPECT_EQ(Indexes(dictionary.Path()), indexes);
+
+    ASSERT_TRUE(ImportWordList(dictionary, pair, good, &r, &error)) << error.toStdString();
+    EXPECT_EQ(r.added, 30000);
+    EXPECT_EQ(Indexes(dictionary.Path()), indexes);
+    // Both keys were built from the entries: found in any case, both ways.
+    const QList<UserEntry> byWord = dictionary.Lookup(pair, QStringLiteral("WORT29999"));
+    ASSERT_EQ(byWord.size(), 1);
+    EXPECT_EQ(byWord[0].reading, QStringLiteral("WORD29999"));
+    EXPECT_EQ(dictionary.LookupReading(pair, QStringLiteral("word17")).size(), 1);
 }
 
 // The import command works beside the window's event loop: its progress

@@ -78,6 +78,27 @@ TEST(Exchange, TmxOfAnotherToolWithPropsAndInlineCodes) {
     EXPECT_EQ(DirectionOf(file.sourceLang, file.targetLang), 0);
 }
 
+// Only the tags a pair's codes name leave its target; other braces are text.
+TEST(Exchange, TargetAsTextDropsOnlyThePairsOwnFormatTags) {
+    ExchangePair coded{"Quelle {1}x{/1}", "Press {1}Start{/1}.{2}"};
+    coded.targetCodes = {{"{1}", "<bpt i=\"1\">{\\b </bpt>"},
+                         {"{/1}", "<ept i=\"1\">}</ept>"},
+                         {"{2}", "<ph x=\"2\">\\line </ph>"}};
+    const QString details = PairDetails(coded);
+    struct Case {
+        QString target, details, text;
+    } cases[] = {
+        {coded.target, details, "Press Start."},
+        // A tag number the codes do not name, and a user's braces, stay.
+        {"Take {3} and {1}{a|b}{/1} {x}.", details, "Take {3} and {a|b} {x}."},
+        // Without details nothing is a tag.
+        {coded.target, QString(), coded.target},
+        {coded.target, PairDetails({"a", "b"}), coded.target},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TargetAsText(c.target, c.details), c.text) << c.target.toStdString();
+}
+
 TEST(Exchange, BrokenFilesAreRefusedWithAMessage) {
     QTemporaryDir dir;
     struct Case {

@@ -12,11 +12,11 @@ TEST(Relay32DataTables, EveryDataFileLoadsWithoutABadLine) {
     ASSERT_TRUE(files.contains(QStringLiteral("de-en/first-readings.tsv")));
     ASSERT_TRUE(files.contains(QStringLiteral("en-de/verb-readings.tsv")));
     for (const QString& f : files) {
-        const int columns = f.endsWith(QLatin1String("first-readings.tsv")) ? 3 : 2;
+        const DataLayout layout = DataFileLayout(f);
+        ASSERT_GT(layout.columns, 0) << qPrintable(f) << " is a file no part of the engine reads";
         QStringList errors;
         const auto rows =
-            ParseDataTable(f, DataFileText(f), columns, &errors,
-                           columns == 3 ? QStringList{"article", "word"} : QStringList{});
+            ParseDataTable(f, DataFileText(f), layout.columns, &errors, layout.firstColumn);
         EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join(u'\n'));
         EXPECT_FALSE(rows.empty()) << qPrintable(f);
     }
@@ -26,6 +26,32 @@ TEST(Relay32DataTables, EveryDataFileLoadsWithoutABadLine) {
     EXPECT_TRUE(CuratedReading(de, en, QStringLiteral("der")).article);
     EXPECT_EQ(CuratedVerbReading(en, de, QStringLiteral("work")), QStringLiteral("arbeiten"));
     EXPECT_TRUE(StartsCuratedPhrase(de, en, QStringLiteral("noch")));
+    EXPECT_EQ(CuratedPredicateReading(de, en, QStringLiteral("weiß")), QStringLiteral("white"));
+}
+
+// Every set the clause rules ask for has words, and a word-sets file names no
+// set the rules never ask for (the reader refuses such a line).
+TEST(Relay32DataTables, EveryWordSetOfTheClauseRulesIsInTheData) {
+    for (const char* language : {"de", "en", "fr"}) {
+        const QString l = QString::fromLatin1(language);
+        const QStringList names = WordSetNames(l);
+        ASSERT_FALSE(names.isEmpty()) << language;
+        for (const QString& name : names)
+            EXPECT_FALSE(WordSet(l, name).isEmpty()) << language << " " << qPrintable(name);
+    }
+    EXPECT_TRUE(WordSet(QStringLiteral("fr"), QStringLiteral("auxiliaries")).contains("était"));
+    EXPECT_TRUE(WordSet(QStringLiteral("de"), QStringLiteral("auxiliaries")).contains("möchte"));
+    EXPECT_FALSE(WordSet(QStringLiteral("en"), QStringLiteral("auxiliaries")).contains("était"));
+    EXPECT_TRUE(WordSet(QStringLiteral("de"), QStringLiteral("no such set")).isEmpty());
+
+    QStringList errors;
+    const auto rows =
+        ParseDataTable(QStringLiteral("fr/word-sets.tsv"), "clitics\ty\nadverbs\tvite\n", 2,
+                       &errors, DataFileLayout(QStringLiteral("fr/word-sets.tsv")).firstColumn);
+    EXPECT_EQ(rows.size(), 1u);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("fr/word-sets.tsv:2: \"adverbs\" is none of")))
+        << qPrintable(errors[0]);
 }
 
 TEST(Relay32DataTables, ABadLineIsNamedByFileAndLineAndLeftOut) {

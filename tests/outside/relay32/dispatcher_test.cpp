@@ -93,7 +93,10 @@ TEST_F(Relay32Dispatcher, BudgetOfTheWatchWindowGivesTimeout) {
 
 TEST_F(Relay32Dispatcher, BudgetSpentAfterTheWordsDropsOnlyTheAlternatives) {
     // Two words at 200 ms each are done at about 400 ms; the check after
-    // them, at about 600 ms, finds the 500 ms budget spent.
+    // them, at about 600 ms, finds the 500 ms budget spent. A first sentence
+    // without a budget reads the engine's tables, whose first reading (slow
+    // under a sanitizer) would otherwise eat the budget before any word.
+    ASSERT_EQ(translate(QStringLiteral("Der Kunde.")).status, StatusOk);
     relay32::testing::SetWordDelay(200);
     ASSERT_EQ(SetWatchWindow(handle, &receiver, 500), Ok);
     const SentenceRecord r = translate(QStringLiteral("Der Kunde."));

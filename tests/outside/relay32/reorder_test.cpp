@@ -414,6 +414,25 @@ TEST(Relay32Reorder, EnglishAndFrenchClausesComeOutInGermanOrder) {
               {"Nous avons payé la facture.", {"Wir", "haben", "die", "Rechnung", "bezahlt", "."}},
               {"Je sais que le client a payé la facture.",
                {",", "dass", "der", "Kunde", "die", "Rechnung", "bezahlt", "hat", "."}},
+              // A participle the dictionary lists as an adjective goes to
+              // the end all the same (its "é" is no Latin-1 text).
+              {"Le client a accepté la proposition.", {"hat", "Vorschlag", "akzeptiert", "."}},
+              // Commands in the polite plural: "Sie" after the verb, the
+              // negation and a separable prefix at the end.
+              {"Branchez l'appareil.", {"Schließen", "Sie", "Gerät", "an", "."}, {"anschließen"}},
+              {"Ne payez pas la facture.", {"Bezahlen", "Sie", "Rechnung", "nicht", "."}, {"ne "}},
+              // The adjective before its noun, both agreeing with an article
+              // the dictionary lists as a noun first.
+              {"Nous payons une facture rouge.", {"eine", "rote", "Rechnung", "."}, {"eins"}},
+              // Letter formulas: a whole sentence that is one, never a part.
+              {"Madame, Monsieur,", {"Sehr geehrte Damen und Herren", ","}, {"Frau", "Herr "}},
+              {"Veuillez agréer, Madame, Monsieur, l'expression de mes salutations distinguées.",
+               {"Mit freundlichen Grüßen", "."},
+               {"Bitte", "Sie"}},
+              {"Je vous prie d’agréer, Madame, Monsieur, l’expression de mes sentiments "
+               "distingués.",
+               {"Mit freundlichen Grüßen", "."}},
+              {"Madame, Monsieur, nous payons la facture.", {"Rechnung"}, {"Damen und Herren"}},
           });
 }
 

@@ -252,7 +252,7 @@ TEST_F(HtmlDlg, APageIsTranslatedWithEveryTagKeptAndSeveralInARow) {
     const QString page = QString::fromUtf8(ReadAll(source));
     CHtmlDlg dialog(handle);
     dialog.show();
-    for (const QString name : {QStringLiteral("first.htm"), QStringLiteral("second.htm")}) {
+    for (const QString& name : {QStringLiteral("first.htm"), QStringLiteral("second.htm")}) {
         SCOPED_TRACE(name.toStdString());
         const QString target = dir.filePath(name);
         ASSERT_TRUE(Translate(dialog, source, target));

@@ -94,13 +94,16 @@ TEST_F(SentInfoPane, ARecordShowsItsBlocksAndLinksOnlyWhenThereAreSeveralTransla
 
     record.translations << QStringLiteral("The husband is at home.") << QString()
                         << QStringLiteral("The man is home.");
-    record.unknownWords = QStringLiteral("Gartenpumpe") + QChar(1) + QStringLiteral("Schlauch");
+    // The engine ends each word with the separator, the last one too.
+    record.unknownWords =
+        QStringLiteral("Gartenpumpe") + QChar(1) + QStringLiteral("Schlauch") + QChar(1);
     record.idioms = QStringLiteral("zu Hause - at home (90 %)");
     pane->ShowSentence(&record, nullptr, nullptr);
     // The empty translation is skipped but keeps its number.
     EXPECT_EQ(Links(pane->TextControl()), QStringList({"cmd:alternative?0", "cmd:alternative?1",
                                                        "cmd:alternative?3", "cmd:uwordsdlg"}));
     EXPECT_TRUE(Shown().contains(QStringLiteral("Gartenpumpe / Schlauch")));
+    EXPECT_FALSE(Shown().contains(QStringLiteral("Schlauch /"))) << "no slash after the last word";
     EXPECT_TRUE(Shown().contains(QStringLiteral("Idioms:")));
     EXPECT_TRUE(Shown().contains(record.idioms));
     EXPECT_EQ(pane->LastRecord(), &record);

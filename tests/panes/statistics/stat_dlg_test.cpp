@@ -113,7 +113,17 @@ TEST(StatDlg, StatisticsTextForCounterSets) {
                         " \r\n"
                         "Sätze mit Abbruch: 1\r\n"
                         "Unübersetzte Sätze (wegen Sprachrichtung): 1\r\n")},
-        {"French interface reads English", 2, 3600, QString(), twoFlags,
+        {"French labels", 4, 61, QString(), twoFlags,
+         QString::fromUtf8("Texte source : Sans titre\r\n"
+                           "Phrases du texte source : 2\r\n"
+                           "Durée du traitement : 01 min 01 s\r\n"
+                           " \r\n"
+                           "Caractères du texte source : 10\r\n"
+                           "Caractères du texte cible : 12\r\n"
+                           " \r\n"
+                           "Phrases interrompues : 1\r\n"
+                           "Phrases non traduites en raison du sens de traduction : 1\r\n")},
+        {"another interface language reads English", 2, 3600, QString(), twoFlags,
          QStringLiteral("Source text: Untitled\r\n"
                         "Source sentences: 2\r\n"
                         "Processing time: 01 Hrs. < 1 Sec.\r\n"

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -141,6 +142,36 @@ TEST(CommandBars, HiddenCommandsShowOnlyInExpandedMenus) {
     emit file->aboutToHide();
     emit file->aboutToShow();
     EXPECT_TRUE(entry->isVisible());
+}
+
+TEST(CommandBars, AClickRightAfterAMenuGrewDoesNothing) {
+    Bars b(0, ResLanguage::English);
+    int runs = 0;
+    b.target.OnCommand(32814, [&] { ++runs; });
+    ASSERT_TRUE(b.bars.LoadMenuBar(2, QString()));
+    b.bars.SetHiddenCommands(bars::ToolbarCommands(QStringLiteral("hidden"), 0));
+    b.bars.SetShowFullMenusAfterDelay(true, 10000); // grows only when told below
+    QMenu* file = findMenu(b.window.menuBar(), "&File");
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QAction* entry = b.bars.MenuEntry(32814);
+    b.bars.ExpandMenu(file);
+    ASSERT_TRUE(entry->isVisible());
+    b.commands.UpdateAll();
+    const auto click = [&] {
+        const QPoint at = file->actionGeometry(entry).center();
+        QTest::mouseMove(file, at);
+        QTest::mouseClick(file, Qt::LeftButton, {}, at);
+    };
+    // The entry has just moved in under the pointer: the click was meant
+    // for whatever stood there before.
+    click();
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(file->isVisible());
+    QTest::qWait(CommandBars::kClickGuardMs + 50);
+    click();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(CommandBars, InsertsAPopupAndPrunesThroughTheSignal) {

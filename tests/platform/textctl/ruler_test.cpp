@@ -47,3 +47,33 @@ TEST(RulerControl, ClickSetsTabAndDragsMoveIndentsAndTabs) {
     QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(x, 120));
     EXPECT_TRUE(ctl->TabStops().empty());
 }
+
+TEST(RulerControl, RedrawsWhenTheZoomChanges) {
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* ruler = new RulerControl;
+    auto* ctl = new TextControl;
+    layout->addWidget(ruler);
+    layout->addWidget(ctl);
+    page.resize(800, 400);
+    ruler->Attach(ctl);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ctl->SetText(QStringLiteral("text"));
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    ruler->installEventFilter(&counter);
+    for (int zoom : {200, 100}) {
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        ctl->SetZoom(zoom); // from the zoom box: the caret and the text stay as they are
+        QTest::qWait(30);
+        EXPECT_GT(counter.paints, 0) << "the ruler still shows the scale before " << zoom << " %";
+    }
+}

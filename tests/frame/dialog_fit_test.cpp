@@ -1,0 +1,244 @@
+// The program's dialogs, opened in German, English and French: no title,
+// label, button, tab or column header is cut off.
+#include "app/about_dlg.h"
+#include "msglist/message_dialog.h"
+#include "outside/acquirekit/candidates_dialog.h"
+#include "outside/lexpanes32/dict_settings.h"
+#include "outside/lexpanes32/options.h"
+#include "outside/lksettings/lksettings.h"
+#include "outside/recallpane/dialogs.h"
+#include "outside/recallpane/recallpane.h"
+#include "outside/sayingsbook/idiom_dialog.h"
+#include "panes/dialogs/format_tab_dlg.h"
+#include "panes/long_text/fast_trans.h"
+#include "panes/long_text/html_dlg.h"
+#include "panes/scenarios/projekt_dlg.h"
+#include "platform/help_viewer.h"
+#include "platform/res_string.h"
+#include "services/subject_areas/subject_areas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace lark;
+
+namespace {
+
+QString plain(QString text) {
+    text = text.section('\t', 0, 0);
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove('&');
+    text.replace(QChar(1), QChar('&'));
+    return text;
+}
+
+// The texts of `dialog` that do not fit the room their control has.
+QStringList cutTexts(QWidget* dialog) {
+    QStringList cut;
+    const auto check = [&](const QString& what, const QString& text, int need, int room) {
+        if (!text.isEmpty() && need > room)
+            cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                       .arg(what, text)
+                       .arg(need)
+                       .arg(room);
+    };
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->wordWrap() || label->textFormat() == Qt::RichText ||
+            label->text().contains('<') || label->text().contains('\n'))
+            continue;
+        const QString text = plain(label->text());
+        check(QStringLiteral("label"), text, label->fontMetrics().horizontalAdvance(text),
+              label->contentsRect().width());
+    }
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->text().isEmpty() ||
+            qobject_cast<QTabBar*>(button->parentWidget()))
+            continue;
+        // A check box or radio button needs room for its mark too: its size hint.
+        check(QStringLiteral("button"), plain(button->text()),
+              qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)
+                  ? button->sizeHint().width()
+                  : button->fontMetrics().horizontalAdvance(plain(button->text())) + 8,
+              button->width());
+    }
+    for (QTabBar* tabs : dialog->findChildren<QTabBar*>()) {
+        if (!tabs->isVisible())
+            continue;
+        // All tabs side by side, none behind the scroll arrows.
+        check(QStringLiteral("tab bar"), tabs->tabText(tabs->count() - 1), tabs->sizeHint().width(),
+              tabs->width());
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString text = plain(tabs->tabText(i));
+            check(QStringLiteral("tab"), text, tabs->fontMetrics().horizontalAdvance(text),
+                  tabs->tabRect(i).width() - 8);
+        }
+    }
+    for (QHeaderView* header : dialog->findChildren<QHeaderView*>()) {
+        if (!header->isVisible() || header->orientation() != Qt::Horizontal || !header->model())
+            continue;
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            const QString text =
+                header->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            check(QStringLiteral("column"), text, header->fontMetrics().horizontalAdvance(text) + 8,
+                  header->sectionSize(i));
+        }
+    }
+    // The title bar holds the title, the window's icon and its buttons.
+    const QString title = dialog->windowTitle();
+    check(QStringLiteral("title"), title, dialog->fontMetrics().horizontalAdvance(title) + 110,
+          dialog->width());
+    return cut;
+}
+
+struct Opener {
+    const char* name;
+    std::function<QDialog*(int guiLang)> open;
+};
+
+class DialogFit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring("tlarkstudio"),
+                                            lksettings::QESstring("release12"), {}, {}),
+                  nullptr);
+        lksettings::_InitUebersetzer({});
+        lksettings::_InitLKGui({});
+        lksettings::_InitSatzarchiveCLT({}); // the options' archive page too
+        InstallDialogHelp();                 // as the program does at start-up
+        // The font the program shows under X on this system, not the
+        // smaller one of the offscreen platform.
+        font = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    }
+    void TearDown() override {
+        QApplication::setFont(font);
+        SetResourceLanguage(ResLanguage::English);
+        lksettings::_ExitOptionen();
+    }
+    QTemporaryDir dir;
+    QFont font;
+};
+
+} // namespace
+
+TEST_F(DialogFit, NoTextIsCutInAnyLanguage) {
+    static TabRecord tabs;
+    const Opener openers[] = {
+        {"about", [](int) -> QDialog* { return new CAboutDlg(QStringLiteral("larkfull")); }},
+        {"translation options",
+         [](int gui) -> QDialog* {
+             return new lexpanes32::COptionsDialog(-1, nullptr, relay32::OPTION{}, 0, gui);
+         }},
+        {"dictionary settings",
+         [](int gui) -> QDialog* {
+             return new lexpanes32::CDictSettingsDialog(0, gui, {}, nullptr);
+         }},
+        {"HTML file", [](int) -> QDialog* { return new CHtmlDlg(-1); }},
+        {"performance translation", [](int) -> QDialog* { return new CFastTrans(-1); }},
+        {"idioms",
+         [](int gui) -> QDialog* { return new sayingsbook::CIdiomDialog(0, gui, nullptr); }},
+        {"dictionary suggestions",
+         [](int gui) -> QDialog* { return new acquirekit::CDictCandidatesDialog(gui, nullptr); }},
+        {"archive look-up", [](int) -> QDialog* { return new recallpane::LookUpDialog(nullptr); }},
+        {"archive settings",
+         [](int) -> QDialog* { return new recallpane::OptionsDialog(nullptr); }},
+        {"archive import",
+         [](int) -> QDialog* { return new recallpane::TransferDialog(nullptr, true); }},
+        {"archive merge", [](int) -> QDialog* { return new recallpane::MergeDialog(nullptr, 0); }},
+        {"archive invert", [](int) -> QDialog* { return new recallpane::InvertDialog(nullptr); }},
+        {"subject areas",
+         [](int gui) -> QDialog* {
+             auto* d = new CTechVocDlg(nullptr, gui);
+             d->OnInitDialog();
+             return d;
+         }},
+        {"scenario manager",
+         [](int) -> QDialog* { return new ProjektDlg(nullptr, QStringLiteral("Brochure")); }},
+        {"tabs", [](int) -> QDialog* { return new CFormatTabDlg(&tabs); }},
+        {"messages", [](int) -> QDialog* { return new CMessageDialog(); }},
+    };
+    const std::pair<ResLanguage, int> languages[] = {
+        {ResLanguage::German, 0}, {ResLanguage::English, 1}, {ResLanguage::French, 4}};
+    for (const auto& [language, gui] : languages) {
+        SetResourceLanguage(language);
+        lksettings::GetPOptionen()->GuiLang(gui);
+        recallpane::LKTMInit(nullptr, 0, gui, 0);
+        for (const Opener& opener : openers) {
+            std::unique_ptr<QDialog> dialog(opener.open(gui));
+            ASSERT_NE(dialog, nullptr) << opener.name;
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << opener.name;
+            // Every page of a tabbed dialog.
+            QList<QTabWidget*> tabbed = dialog->findChildren<QTabWidget*>();
+            const int pages = tabbed.isEmpty() ? 1 : tabbed.first()->count();
+            for (int page = 0; page < pages; ++page) {
+                if (!tabbed.isEmpty())
+                    tabbed.first()->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                const QStringList cut = cutTexts(dialog.get());
+                EXPECT_TRUE(cut.isEmpty())
+                    << opener.name << " (" << gui << "): " << cut.join("; ").toStdString();
+            }
+        }
+        recallpane::LKTMEnd();
+    }
+}
+
+TEST_F(DialogFit, F1InEveryDialogOpensItsOwnHelpPage) {
+    static TabRecord tabs;
+    const Opener openers[] = {
+        {"about", [](int) -> QDialog* { return new CAboutDlg(QStringLiteral("larkfull")); }},
+        {"HTML file", [](int) -> QDialog* { return new CHtmlDlg(-1); }},
+        {"performance translation", [](int) -> QDialog* { return new CFastTrans(-1); }},
+        {"subject areas",
+         [](int gui) -> QDialog* {
+             auto* d = new CTechVocDlg(nullptr, gui);
+             d->OnInitDialog();
+             return d;
+         }},
+        {"scenario manager",
+         [](int) -> QDialog* { return new ProjektDlg(nullptr, QStringLiteral("Brochure")); }},
+        {"tabs", [](int) -> QDialog* { return new CFormatTabDlg(&tabs); }},
+        {"messages", [](int) -> QDialog* { return new CMessageDialog(); }},
+        {"translation options",
+         [](int gui) -> QDialog* {
+             return new lexpanes32::COptionsDialog(-1, nullptr, relay32::OPTION{}, 0, gui);
+         }},
+        {"dictionary settings",
+         [](int gui) -> QDialog* {
+             return new lexpanes32::CDictSettingsDialog(0, gui, {}, nullptr);
+         }},
+    };
+    QStringList pages;
+    for (const Opener& opener : openers) {
+        std::unique_ptr<QDialog> dialog(opener.open(1));
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << opener.name;
+        const QUrl before = HelpViewer::Instance().CurrentTopic();
+        QTest::keyClick(dialog.get(), Qt::Key_F1);
+        const QUrl topic = HelpViewer::Instance().CurrentTopic();
+        const QString page = topic.fileName() + u'#' + topic.fragment(); // a page or a paragraph
+        EXPECT_NE(HelpViewer::Instance().CurrentTopic(), before)
+            << opener.name << ": F1 did nothing";
+        EXPECT_FALSE(page.startsWith("index.html")) << opener.name;
+        EXPECT_FALSE(pages.contains(page)) << opener.name << " shares " << page.toStdString();
+        pages << page;
+        if (QWidget* viewer = HelpViewer::Instance().Window())
+            viewer->hide();
+    }
+}
