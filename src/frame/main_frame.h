@@ -25,6 +25,7 @@
 
 class QComboBox;
 class QMenu;
+class QShortcut;
 class QStatusBar;
 class QToolBar;
 
@@ -754,6 +755,8 @@ public:
     int m_bPaneExpanded = 0;
     int m_bStopSpellCheck = 0;
     int m_bSpellSearchRunning = 0;
+    // Esc in the window stops a running search; live only while one runs.
+    QShortcut* m_pStopSpellKey = nullptr;
     int m_bSpellSetBusy = 0;   // the search set isbusy and clears it at its end
     int m_nSpellStepStart = 0; // where the sentence in flight was asked for
     int m_bCloseDirect = 0;

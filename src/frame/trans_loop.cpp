@@ -960,9 +960,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         info = m_ppSentInfo[size_t(m_nRedoSentInfo)];
     } else {
         const int index = m_nSentInfo;
-        // The source is long and the field lies in front of most of it: its
-        // mark waits for those of the next sentences (or the run's end).
-        const int field = sc->InsertField(quint32(index + 1), true);
+        const int field = sc->InsertField(quint32(index + 1));
         if (field > 0) {
             if (m_nSentInfo >= m_nSentInfoAlloc) {
                 m_nSentInfoAlloc += kSentInfoBlock;
@@ -1281,7 +1279,6 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             m_pAssistant->CreateState(9, false, false);
         m_pCancelDlg = nullptr;
         InsertTargetFields();
-        sc->ApplyPendingFields();
         RemoveSentenceMarks();
         sc->SetModeWord(0x8002);
         tc->SetModeWord(0x8002);
@@ -1320,13 +1317,8 @@ int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
     if (!target)
         target = GetOutputView();
     for (ILKTextView* view : {source, target})
-        if (TextControl* control = ControlOf(LKView(view))) {
-            {
-                SystemModeGuard quiet(view);
-                control->ApplyPendingFields();
-            }
+        if (TextControl* control = ControlOf(LKView(view)))
             control->SetModeWord(0x8002);
-        }
     if (m_bCollectStatistics == 1 && m_pStatDlg && m_pStatDlg->Recording()) {
         m_pStatDlg->UpdateElapsedTime();
         m_pStatDlg->StopTiming(m_nRunMode);

@@ -16,6 +16,7 @@
 #include "services/unknown_words/word_marks.h"
 #include "views/lk_view.h"
 
+#include <QShortcut>
 #include <QStatusBar>
 #include <QWidget>
 
@@ -51,6 +52,17 @@ void CMainFrame::RegisterSpellCommands() {
     const auto notBusy = [this](CCmdUI& ui) { ui.Enable(isbusy == 0); };
     for (int id : {ID_SPELL_SENTENCE, ID_SPELL_TEXT, ID_SPELL_REST})
         OnUpdateCommandUI(id, notBusy);
+    // A search over a long text (the automatic one after an open, too) runs
+    // while the user works on: Esc stops it after the sentence at hand, as
+    // the assistant's Cancel link does. The key is taken only while a search
+    // runs, so Esc keeps its other uses the rest of the time.
+    m_pStopSpellKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_pStopSpellKey->setObjectName(QStringLiteral("StopSpellCheckKey"));
+    m_pStopSpellKey->setEnabled(false);
+    connect(m_pStopSpellKey, &QShortcut::activated, this, [this] {
+        if (m_bSpellSearchRunning)
+            OnAssiStopSpell();
+    });
 }
 
 void CMainFrame::OnShowUnknownWords() {
@@ -185,6 +197,8 @@ void CMainFrame::AutoCheckUnknownWords(int start, int end) {
 // Said once for the whole search: each sentence saying it again would draw
 // the assistant's page anew for every sentence of a long text.
 void CMainFrame::StartUWordSelection() {
+    if (m_pStopSpellKey)
+        m_pStopSpellKey->setEnabled(true);
     if (m_pAssistant) {
         const QString progress = ResString(61424);
         if (!progress.isEmpty())
@@ -286,6 +300,8 @@ void CMainFrame::EndUWordSelection() {
 
     // The end of the search.
     m_bSpellSearchRunning = 0;
+    if (m_pStopSpellKey)
+        m_pStopSpellKey->setEnabled(false);
     if (m_pStatDlg)
         m_pStatDlg->SetRunning(false);
     const bool stopped = m_bStopSpellCheck != 0;

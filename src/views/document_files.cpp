@@ -994,7 +994,7 @@ int DocumentFiles::OpenFile(const QString& name) {
     const int loaded = LoadFile(name.isEmpty(), true, name);
     m_view.SetPageExtent(true);
     m_view.FocusControl();
-    if (source)
+    if (source && !m_loadCancelled)
         m_view.Frame().ClearUnknownWords();
     TextControl* c = m_view.Control();
     if (!loaded || !source || !c)
@@ -1027,6 +1027,7 @@ void DocumentFiles::ResetAfterNoLoad() {
 
 int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& name,
                             bool reportErrors) {
+    m_loadCancelled = false;
     if (interactive) {
         const int answer = PromptSaveChanges();
         if (answer == IDCANCEL)
@@ -1055,14 +1056,21 @@ int DocumentFiles::LoadFile(bool askFormat, bool interactive, const QString& nam
     m_view.Frame().GetBusyFlags(busy, busyChange);
     m_view.Frame().ToggleControlChars();
     m_view.Frame().SetBusyFlags(1, 1);
-    m_view.Frame().ClearWordAlternatives();
-    m_view.Frame().RemoveAllTranslationUnits();
     bool cancelled = false;
     const int format = LoadTextFile(
         m_view.Owner(), m_view.Control(), path, askFormat ? -1 : m_view.Format(),
         source ? kStrOpenSource : kStrOpenTarget, other, interactive || reportErrors, &cancelled);
-    if (source)
-        m_view.Frame().ClearSentenceInfo();
+    // The pairing of the texts goes with a text that is replaced (or lost by
+    // a failed read), never when the user cancels the choice or the read:
+    // the text it pairs is still there. Nothing heard the load (the view is
+    // in system mode), so the units can go after it.
+    m_loadCancelled = cancelled;
+    if (!cancelled) {
+        m_view.Frame().ClearWordAlternatives();
+        m_view.Frame().RemoveAllTranslationUnits();
+        if (source)
+            m_view.Frame().ClearSentenceInfo();
+    }
     m_view.Frame().SetBusyFlags(busy, busyChange);
     m_view.Frame().ToggleControlChars();
     if (format >= 0 && interactive) {

@@ -219,6 +219,7 @@ private:
     void ShowSaveError(int id, const QString& reason);
 
     FileViewContext& m_view;
+    bool m_loadCancelled = false; // the last LoadFile was cancelled by the user
 };
 
 } // namespace lark

@@ -121,5 +121,58 @@ TEST_F(TransRedo, ASecondRunAsksFirstAndNeitherItNorANewTargetChangeTheSource) {
     EXPECT_EQ(Text(target), translated);
 }
 
+// The sentence fields are the program's bookkeeping: no run, whole or of
+// one sentence, counts as a change of the source, leaves a step of undo in
+// it or changes what a save writes; and the user's own last edit is still
+// the one that Undo takes back.
+TEST_F(TransRedo, RunsLeaveTheSourceUnchangedAndItsUndoAlone) {
+    ASSERT_TRUE(source->LoadFile(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief.rtf"), kFormatRtf));
+    TextControl* sc = source->Control();
+    // One edit of the user's own at the start of the text.
+    source->SetSelection(0, 0);
+    sc->ReplaceSelection(QStringLiteral("X"));
+    source->SetChangeCounter(0);
+    const QByteArray edited = Rtf(source);
+    const UndoKind userEdit = sc->GetUndoKind();
+    ASSERT_EQ(userEdit, UndoKind::Insertion);
+    const int steps = sc->document()->availableUndoSteps();
+
+    MessageBoxRecorder boxes({IDYES, IDYES, IDYES});
+    const auto unchanged = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_LT(source->RawChangeCounter(), 2) << "closing would ask to save the source";
+        EXPECT_EQ(sc->GetUndoKind(), userEdit);
+        EXPECT_EQ(sc->document()->availableUndoSteps(), steps);
+        EXPECT_EQ(Rtf(source), edited);
+    };
+    frame->OnTransAll();
+    WaitForRun();
+    ASSERT_GT(frame->m_nSentInfo, 0);
+    unchanged("first run");
+    ASSERT_TRUE(frame->Commands()->Execute(CMainFrame::ID_TRANS_ALL));
+    WaitForRun();
+    unchanged("second run");
+    const int from = int(sc->PlainText().indexOf(QStringLiteral("Alle Preise")));
+    ASSERT_GE(from, 0);
+    Select(from + 20, from);
+    frame->SetActiveView(source);
+    ASSERT_TRUE(frame->Commands()->Execute(CMainFrame::ID_TRANS_MARKED));
+    WaitForRun();
+    unchanged("one sentence again");
+    const QString translated = Text(target);
+
+    // The fields still pair the sentences after all that.
+    FieldRange range;
+    const int field = frame->m_ppSentInfo[0]->sourceField;
+    EXPECT_TRUE(sc->GetFieldRange(field, &range));
+    EXPECT_GT(target->Control()->FieldRanges().size(), 0u);
+
+    // Undo in the source takes back the user's edit and nothing else.
+    ASSERT_TRUE(sc->Undo());
+    EXPECT_FALSE(sc->PlainText().startsWith(u'X'));
+    EXPECT_EQ(sc->GetUndoKind(), UndoKind::None);
+    EXPECT_EQ(Text(target), translated);
+}
+
 } // namespace
 } // namespace lark

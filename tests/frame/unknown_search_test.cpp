@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -100,6 +101,46 @@ TEST_F(UnknownSearch, AStopEndsAfterTheSentenceInFlight) {
     EXPECT_TRUE(all.contains(QStringLiteral("Rechnng")));
     EXPECT_FALSE(all.contains(QStringLiteral("gross")));
     EXPECT_EQ(frame->isbusy, 0);
+}
+
+// Esc in the window stops a running automatic check the way the
+// assistant's Cancel link does: the sentence in flight is finished, the
+// frame is free again and the assistant says the check was cancelled. Once
+// no search runs, Esc reaches the text as any other key.
+TEST_F(UnknownSearch, EscStopsTheCheckAndIsAnOrdinaryKeyAfterwards) {
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::qWait(50); // what the first show starts has run
+    SetText(source, kText);
+    source->Control()->setFocus();
+    frame->AutoCheckUnknownWords(-1, -1);
+    ASSERT_TRUE(frame->SpellSearchRunning());
+    QTest::keyClick(source->Control()->viewport(), Qt::Key_Escape);
+    WaitForEnd();
+    const QString all = dialog->Words().join(u'|');
+    EXPECT_TRUE(all.contains(QStringLiteral("Rechnng"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("gross"))) << all.toStdString();
+    EXPECT_EQ(frame->isbusy, 0);
+    // The first sentence's marks are whole; nothing after it is marked.
+    EXPECT_TRUE(MarkedWord(int(kText.indexOf(QStringLiteral("Rechnng"))), 7));
+    EXPECT_FALSE(MarkedWord(int(kText.indexOf(QStringLiteral("gross"))), 5));
+
+    bool escReached = false;
+    struct Spy : QObject {
+        bool* seen;
+        explicit Spy(bool* s) : seen(s) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress &&
+                static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                *seen = true;
+            return false;
+        }
+    } spy(&escReached);
+    source->Control()->viewport()->installEventFilter(&spy);
+    QTest::keyClick(source->Control()->viewport(), Qt::Key_Escape);
+    EXPECT_TRUE(escReached) << "no search runs: Esc is not taken";
+    EXPECT_FALSE(frame->SpellSearchRunning());
 }
 
 TEST_F(UnknownSearch, ABusyFlagTheSearchDidNotSetStaysSet) {

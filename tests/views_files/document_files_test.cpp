@@ -810,6 +810,30 @@ TEST(DocumentCommands, CancelledFormatQuestionKeepsTextAndFormat) {
     EXPECT_TRUE(v.frame.calls.isEmpty());
 }
 
+// The pairing of the texts (units, word alternatives, sentence records) and
+// the unknown-word list belong to the text the view keeps: cancelling the
+// open dialog leaves them, the text, its file and its name as they were.
+TEST(DocumentCommands, CancelledOpenChangesNothing) {
+    for (const bool source : {true, false}) {
+        SCOPED_TRACE(source ? "source" : "target");
+        ScriptedFileDialog dialog;
+        dialog.answer = {false, QString(), 0};
+        FakeView v;
+        v.source = source;
+        v.path = QStringLiteral("/x/brief.rtf");
+        v.fileNameText = QStringLiteral("kept");
+        v.control->SetText(QStringLiteral("as it was"));
+        v.changes = 0;
+        DocumentFiles(v).OnFileOpen();
+        EXPECT_EQ(v.control->PlainText(), QStringLiteral("as it was"));
+        EXPECT_EQ(v.path, QStringLiteral("/x/brief.rtf"));
+        EXPECT_EQ(v.fileNameText, QStringLiteral("kept"));
+        for (const char* call : {"ClearWordAlternatives", "RemoveAllTranslationUnits",
+                                 "ClearSentenceInfo", "ClearUnknownWords"})
+            EXPECT_FALSE(v.frame.calls.contains(QLatin1String(call))) << call;
+    }
+}
+
 TEST(DocumentCommands, OpenSourceRemovesMarkersAndIdentifiesTheLanguage) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("brief.rtf"));
@@ -1012,6 +1036,7 @@ TEST(DocumentCommands, BigLoadShowsProgressAndCancelKeepsTheView) {
         EXPECT_EQ(v.path, QStringLiteral("/x/old.txt"));
         EXPECT_EQ(v.format, 3);
         EXPECT_EQ(WorkProgress::CurrentDialog(), nullptr);
+        EXPECT_FALSE(v.frame.calls.contains(QStringLiteral("RemoveAllTranslationUnits")));
 
         EXPECT_EQ(DocumentFiles(v).LoadFile(false, true, path), 1);
         EXPECT_EQ(v.path, path);

@@ -34,8 +34,6 @@
 namespace lark {
 
 namespace {
-constexpr size_t kPendingFieldBatch = 128;
-
 // A cursor on [anchor, position). Placed in an edit block, it does not
 // measure where it stands on its line, which lays the line out and shapes
 // it: the cursors placed here are for reading and editing, and the text
@@ -60,19 +58,6 @@ public:
 protected:
     bool sceneEvent(QEvent* event) override {
         const QEvent::Type type = event->type();
-        // What the user types, drops or pastes meets the fields' marks.
-        switch (type) {
-        case QEvent::KeyPress:
-        case QEvent::InputMethod:
-        case QEvent::GraphicsSceneMousePress:
-        case QEvent::GraphicsSceneMouseDoubleClick:
-        case QEvent::GraphicsSceneDrop:
-        case QEvent::GraphicsSceneContextMenu:
-            owner_->ApplyPendingFields();
-            break;
-        default:
-            break;
-        }
         const bool handled = QGraphicsTextItem::sceneEvent(event);
         owner_->AfterUserEvent(type);
         return handled;
@@ -231,8 +216,6 @@ void TextControl::KeepGlyphsAt(int position) {
 void TextControl::OnContentsChange(int position, int removed, int added) {
     if (fixing_)
         return;
-    if (added != removed && !pendingFields_.empty())
-        ShiftPendingFields(position, removed, added);
     if (added != removed && !unknownMarks_.empty())
         ShiftUnknownMarks(position, removed, added);
     if (added != removed || doc_->characterAt(position) != QChar()) {
@@ -660,7 +643,7 @@ void TextControl::PutText(const QString& text, const std::vector<std::pair<int, 
         const QSizeF page = doc_->pageSize();
         doc_->setPageSize(QSizeF(0, 0));
         doc_->clear();
-        pendingFields_.clear(); // a new text has no marks
+        keptFields_.clear(); // a new text has no fields
         QTextCursor c(doc_);
         c.beginEditBlock();
         c.insertText(text);
@@ -740,7 +723,6 @@ QString TextControl::TextRange(int start, int count) const {
 }
 
 bool TextControl::ReplaceSelection(const QString& text) {
-    ApplyPendingFields();
     {
         Internal in(internalDepth_);
         QTextCursor c = ItemCursor();
@@ -758,7 +740,6 @@ bool TextControl::ReplaceSelection(const QString& text) {
 }
 
 bool TextControl::InsertRuns(const std::vector<std::pair<QString, QTextCharFormat>>& runs) {
-    ApplyPendingFields();
     {
         Internal in(internalDepth_);
         QTextCursor c = ItemCursor();
@@ -789,7 +770,6 @@ void TextControl::EndInsertion(const QTextCursor& c, int start) {
 void TextControl::BeginEditGroup() {
     if (groupDepth_++ > 0)
         return;
-    ApplyPendingFields(); // waiting marks would shift with the group's merged change
     group_ = QTextCursor(doc_);
     group_.beginEditBlock();
 }
@@ -813,7 +793,7 @@ void TextControl::Empty() {
         doc_->clear();
         shownMarks_.clear();
         fieldNumbers_.clear();
-        pendingFields_.clear();
+        keptFields_.clear();
         displayBreaks_ = 0;
         currentField_ = 0;
         SetItemCursor(QTextCursor(doc_));
@@ -840,7 +820,6 @@ void TextControl::Copy() const {
 }
 
 void TextControl::Paste() {
-    ApplyPendingFields();
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     if (!mime)
         return;
@@ -862,7 +841,6 @@ void TextControl::Paste() {
 }
 
 void TextControl::Clear() {
-    ApplyPendingFields();
     {
         Internal in(internalDepth_);
         QTextCursor c = ItemCursor();
@@ -925,7 +903,6 @@ QByteArray TextControl::SelectionBlock() const {
 }
 
 bool TextControl::InsertBlock(const QByteArray& block, bool atEnd) {
-    ApplyPendingFields();
     if (block.isEmpty())
         return false;
     RtfReadResult r;
@@ -949,7 +926,6 @@ bool TextControl::InsertSelectionOf(const TextControl& source) {
     const QTextCursor from = source.ItemCursor();
     if (!from.hasSelection())
         return false;
-    ApplyPendingFields();
     bool ok = false;
     {
         Internal in(internalDepth_);
@@ -1974,7 +1950,6 @@ UndoKind TextControl::GetUndoKind() const {
 }
 
 bool TextControl::Undo() {
-    ApplyPendingFields(); // a mark goes on before the step that comes back
     if (!doc_->isUndoAvailable())
         return false;
     {
@@ -1993,7 +1968,6 @@ bool TextControl::CanRedo() const {
 }
 
 bool TextControl::Redo() {
-    ApplyPendingFields();
     if (!doc_->isRedoAvailable())
         return false;
     {
@@ -2031,56 +2005,43 @@ void ClearFieldMark(QTextCursor range, int from, int to) {
     range.setCharFormat(cf);
 }
 
+bool IsSeparator(QChar c) {
+    return c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+}
+
+// The first and last field id marked on the text in [from, to) (the link
+// fields of the panes' pages are marks of their text).
+int MarkedFieldFrom(const QTextDocument* doc, int from, int except, int* at) {
+    for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() < from)
+                continue;
+            const int id = f.charFormat().intProperty(kFieldIdProperty);
+            if (id && id != except) {
+                *at = f.position();
+                return id;
+            }
+        }
+    return 0;
+}
+
 } // namespace
 
-// Text taken out of a field's range leaves it; text put in strictly inside
-// it joins it, text put in at either edge stays outside, as with the marks.
-void TextControl::ShiftPendingFields(int position, int removed, int added) {
-    const int delta = added - removed;
-    const int removedEnd = position + removed;
-    for (PendingField& p : pendingFields_) {
-        p.start = p.start < position      ? p.start
-                  : p.start >= removedEnd ? p.start + delta
-                                          : position + added;
-        p.end = p.end <= position ? p.end : p.end > removedEnd ? p.end + delta : position;
-    }
-    std::erase_if(pendingFields_, [](const PendingField& p) { return p.end <= p.start; });
-}
-
-void TextControl::SettleFields() const {
-    if (!pendingFields_.empty())
-        const_cast<TextControl*>(this)->ApplyPendingFields();
-}
-
-// Every change of the text through the control puts the waiting marks on
-// first, so that it meets them as it would have met marks put on at once.
-void TextControl::ApplyPendingFields() {
-    if (pendingFields_.empty())
-        return;
-    const std::vector<PendingField> pending = std::move(pendingFields_);
-    pendingFields_.clear();
-    FormatOnly formatOnly(formatDepth_);
-    {
-        Internal in(internalDepth_);
-        QTextCursor c(doc_);
-        c.beginEditBlock(); // laid out once, from the first field to the last
-        for (const PendingField& p : pending) {
-            QTextCharFormat f;
-            f.setProperty(kFieldIdProperty, p.id);
-            RangeCursor(p.start, p.end).mergeCharFormat(f);
-        }
-        c.endEditBlock();
-    }
-    Flush();
-}
-
+// A field's span as its text counts it: the paragraph ends at its edges
+// belong to no field.
 std::pair<int, int> TextControl::FieldSpan(int id) const {
     int start = -1, end = -1;
     if (id <= 0)
         return {start, end};
-    for (const PendingField& p : pendingFields_)
-        if (p.id == id)
-            return {p.start, p.end};
+    if (auto kept = keptFields_.find(id); kept != keptFields_.end()) {
+        int s = kept->second.start.position(), e = kept->second.end.position();
+        while (s < e && IsSeparator(doc_->characterAt(s)))
+            ++s;
+        while (e > s && IsSeparator(doc_->characterAt(e - 1)))
+            --e;
+        return s < e ? std::pair{s, e} : std::pair{start, end};
+    }
     for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
@@ -2093,51 +2054,48 @@ std::pair<int, int> TextControl::FieldSpan(int id) const {
     return {start, end};
 }
 
-int TextControl::InsertField(quint32 number, bool later) {
+int TextControl::InsertField(quint32 number) {
     const QTextCursor c = ItemCursor();
-    return InsertFieldSpan(c.selectionStart(), c.selectionEnd(), number, later);
+    return InsertFieldSpan(c.selectionStart(), c.selectionEnd(), number);
 }
 
 int TextControl::InsertFieldIn(int start, int end, quint32 number) {
     const int length = TextLength();
     auto fix = [length](int v) { return v < 0 || v > length ? length : v; };
-    return InsertFieldSpan(std::min(fix(start), fix(end)), std::max(fix(start), fix(end)), number,
-                           false);
+    return InsertFieldSpan(std::min(fix(start), fix(end)), std::max(fix(start), fix(end)), number);
 }
 
-int TextControl::InsertFieldSpan(int s, int e, quint32 number, bool later) {
-    FormatOnly formatOnly(formatDepth_);
+int TextControl::InsertFieldSpan(int s, int e, quint32 number) {
     if (s >= e)
         return 0;
-    for (const PendingField& p : pendingFields_)
-        if (p.start < e && s < p.end)
+    // Fields do not overlap. Fields whose text is gone are dropped here, so
+    // that the document does not move their edges for ever.
+    for (auto it = keptFields_.begin(); it != keptFields_.end();) {
+        const int a = it->second.start.position(), z = it->second.end.position();
+        if (a >= z) {
+            fieldNumbers_.erase(it->first);
+            it = keptFields_.erase(it);
+            continue;
+        }
+        if (a < e && s < z)
             return 0;
-    // Fields do not overlap: the fragments of the range are looked at, not
-    // each position (paragraph separators belong to no field).
-    for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next())
+        ++it;
+    }
+    int at = 0;
+    if (MarkedFieldFrom(doc_, s, 0, &at) && at < e)
+        return 0;
+    for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < s; b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
-            if (f.position() + f.length() <= s || f.position() >= e)
-                continue;
-            if (f.charFormat().intProperty(kFieldIdProperty) != 0)
+            if (f.position() < s && f.position() + f.length() > s &&
+                f.charFormat().intProperty(kFieldIdProperty) != 0)
                 return 0;
         }
     const int id = nextFieldId_++;
     fieldNumbers_[id] = number;
-    if (later && groupDepth_ == 0) {
-        pendingFields_.push_back({id, s, e});
-        // A bounded batch: a long run's marks do not all wait for its end.
-        if (pendingFields_.size() >= kPendingFieldBatch)
-            ApplyPendingFields();
-        return id;
-    }
-    {
-        Internal in(internalDepth_);
-        QTextCharFormat f;
-        f.setProperty(kFieldIdProperty, id);
-        RangeCursor(s, e).mergeCharFormat(f);
-    }
-    Flush();
+    KeptField field{RangeCursor(s, s), RangeCursor(e, e)};
+    field.end.setKeepPositionOnInsert(true); // text put in at the end stays outside
+    keptFields_.emplace(id, std::move(field));
     return id;
 }
 
@@ -2148,9 +2106,9 @@ int TextControl::FieldAtPosition(int position) const {
     // counts it), even when it carries a field's mark.
     if (doc_->characterAt(position) == QChar::ParagraphSeparator)
         return 0;
-    for (const PendingField& p : pendingFields_)
-        if (position >= p.start && position < p.end)
-            return p.id;
+    for (const auto& [id, field] : keptFields_)
+        if (position >= field.start.position() && position < field.end.position())
+            return id;
     return RangeCursor(position, position + 1).charFormat().intProperty(kFieldIdProperty);
 }
 
@@ -2192,22 +2150,20 @@ bool TextControl::GetFieldRange(int id, FieldRange* range) const {
 }
 
 QString TextControl::FieldText(int id) const {
-    SettleFields();
     const auto [s, e] = FieldSpan(id);
     if (s < 0)
         return {};
-    return PlainText().mid(s, e - s);
+    return TextRange(s, e - s);
 }
 
 bool TextControl::DeleteField(int id) {
-    SettleFields();
-    FormatOnly formatOnly(formatDepth_);
     const auto [s, e] = FieldSpan(id);
     fieldNumbers_.erase(id);
     if (currentField_ == id)
         currentField_ = 0;
-    if (s < 0)
-        return false;
+    if (keptFields_.erase(id) > 0 || s < 0)
+        return s >= 0;
+    FormatOnly formatOnly(formatDepth_);
     {
         Internal in(internalDepth_);
         QTextCursor c(doc_);
@@ -2238,8 +2194,12 @@ bool TextControl::DeleteField(int id) {
 }
 
 std::map<int, FieldRange> TextControl::FieldRanges() const {
-    SettleFields();
     std::map<int, FieldRange> ranges;
+    for (const auto& [id, field] : keptFields_) {
+        FieldRange range;
+        if (GetFieldRange(id, &range))
+            ranges.emplace(id, range);
+    }
     for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
@@ -2257,24 +2217,25 @@ int TextControl::DeleteAllFields() {
 }
 
 int TextControl::DeleteFields(const std::set<int>& ids) {
-    SettleFields();
-    FormatOnly formatOnly(formatDepth_);
     const auto chosen = [&ids](int id) { return id != 0 && (ids.empty() || ids.count(id)); };
+    std::erase_if(keptFields_, [&chosen](const auto& kept) { return chosen(kept.first); });
     // Every stretch that carries a chosen field's mark, found in one pass and
     // cleared as one change (laid out once, not once per field). Each keeps
     // its own format but the mark: a paragraph's end (a table cell's start,
     // whose format is the cell's) is the next paragraph's block format.
     std::vector<std::pair<int, int>> marked;
     std::vector<QTextBlock> markedEnds;
-    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            if (chosen(f.charFormat().intProperty(kFieldIdProperty)))
-                marked.emplace_back(f.position(), f.position() + f.length());
+    if (AnyFieldFormat(doc_)) {
+        for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (chosen(f.charFormat().intProperty(kFieldIdProperty)))
+                    marked.emplace_back(f.position(), f.position() + f.length());
+            }
+            const QTextBlock next = b.next();
+            if (next.isValid() && chosen(next.charFormat().intProperty(kFieldIdProperty)))
+                markedEnds.push_back(next);
         }
-        const QTextBlock next = b.next();
-        if (next.isValid() && chosen(next.charFormat().intProperty(kFieldIdProperty)))
-            markedEnds.push_back(next);
     }
     int count = 0;
     if (ids.empty()) {
@@ -2290,6 +2251,7 @@ int TextControl::DeleteFields(const std::set<int>& ids) {
     }
     if (marked.empty() && markedEnds.empty())
         return count;
+    FormatOnly formatOnly(formatDepth_);
     {
         Internal in(internalDepth_);
         QTextCursor c(doc_);
@@ -2311,30 +2273,29 @@ int TextControl::DeleteFields(const std::set<int>& ids) {
     return count;
 }
 
+int TextControl::FieldFrom(int from, int except) const {
+    int best = 0, bestAt = 0;
+    for (const auto& [id, field] : keptFields_) {
+        const auto [s, e] = FieldSpan(id);
+        if (id != except && s >= from && (!best || s < bestAt)) {
+            best = id;
+            bestAt = s;
+        }
+    }
+    int at = 0;
+    if (const int marked = MarkedFieldFrom(doc_, from, except, &at);
+        marked && (!best || at < bestAt))
+        best = marked;
+    return best;
+}
+
 int TextControl::FirstField() const {
-    SettleFields();
-    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (int id = it.fragment().charFormat().intProperty(kFieldIdProperty))
-                return id;
-    return 0;
+    return FieldFrom(0, 0);
 }
 
 int TextControl::NextField(int id) const {
-    SettleFields();
     const auto [s, e] = FieldSpan(id);
-    if (s < 0)
-        return 0;
-    for (QTextBlock b = doc_->findBlock(e); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            if (f.position() < e)
-                continue;
-            const int other = f.charFormat().intProperty(kFieldIdProperty);
-            if (other && other != id)
-                return other;
-        }
-    return 0;
+    return s < 0 ? 0 : FieldFrom(e, id);
 }
 
 int TextControl::NextImage(int from) const {
@@ -2353,6 +2314,7 @@ void TextControl::LoadHtml(const QString& html) {
         Internal in(internalDepth_);
         FormatOnly formatOnly(formatDepth_);
         doc_->setHtml(html);
+        keptFields_.clear();
         fieldNumbers_.clear();
         fieldLinks_.clear();
         currentField_ = 0;
@@ -2487,7 +2449,6 @@ bool TextControl::GetCellRange(int id, int row, int column, CellRange* range) co
 }
 
 bool TextControl::InsertRow() {
-    ApplyPendingFields();
     QTextTable* t = ItemCursor().currentTable();
     if (!t)
         return false;
@@ -2502,7 +2463,6 @@ bool TextControl::InsertRow() {
 }
 
 bool TextControl::InsertTableRow(int columns) {
-    ApplyPendingFields();
     if (columns < 1)
         return false;
     {

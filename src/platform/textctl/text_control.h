@@ -338,16 +338,16 @@ public:
 
     // --- fields ---
     // Makes the selection a field numbered `number`; 0 when there is none or
-    // it overlaps a field. `later`: the field exists at once for every field
-    // function, but its mark goes on the text with those of other fields in
-    // one change (see ApplyPendingFields): each change of a long text lays
-    // out everything behind it again.
-    int InsertField(quint32 number, bool later = false);
+    // it overlaps a field. A field is the program's bookkeeping, kept beside
+    // the text and not in its formats: making, moving or deleting one is no
+    // change of the text, no step of undo, and never reaches a saved file,
+    // a copy or another control. Its edges follow every edit of the text
+    // (undo and redo too); text typed at either edge stays outside it, text
+    // typed inside joins it, and a field whose text is deleted is gone.
+    int InsertField(quint32 number);
     // The same for [start, end) (ends as SetSelection takes them); the
     // selection stays where it is.
     int InsertFieldIn(int start, int end, quint32 number);
-    // Puts the marks of the fields made `later` on the text, in one change.
-    void ApplyPendingFields();
     int FieldAtSelection() const;
     bool FieldNumber(int id, quint32* number) const;
     bool SetFieldNumber(int id, quint32 number);
@@ -445,9 +445,9 @@ private:
     QTextTable* TableById(int id) const;
     QList<QTextTable*> Tables() const;
     std::pair<int, int> FieldSpan(int id) const;
-    void SettleFields() const;
-    int InsertFieldSpan(int s, int e, quint32 number, bool later);
-    void ShiftPendingFields(int position, int removed, int added);
+    // The first field at or after `from` other than `except`; 0 when none.
+    int FieldFrom(int from, int except) const;
+    int InsertFieldSpan(int s, int e, quint32 number);
     void ShiftUnknownMarks(int position, int removed, int added);
     void PaintUnknownMarks(QPainter* painter, const QRectF& exposed) const;
 
@@ -465,13 +465,14 @@ private:
     int currentField_ = 0;
     std::map<int, quint32> fieldNumbers_;
     std::map<int, QString> fieldLinks_;
-    // Fields whose mark is not on the text yet: [start, end) kept up to date
-    // with every change of the text.
-    struct PendingField {
-        int id = 0;
-        int start = 0, end = 0;
+    // The fields of the views, beside the text: their edges are cursors of
+    // the document, which moves them with each edit as it happens (inside an
+    // edit group too, whose change the document tells only at its end). The
+    // start moves on with text put in at it, the end stays.
+    struct KeptField {
+        QTextCursor start, end;
     };
-    std::vector<PendingField> pendingFields_;
+    std::map<int, KeptField> keptFields_;
     std::map<int, int> unknownMarks_; // start -> end, disjoint and not touching
     QColor paper_ = Qt::white;
     QSizeF docSize_; // as far as the layout has got

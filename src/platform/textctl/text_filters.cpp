@@ -248,7 +248,7 @@ void TextControl::AdoptContent(std::unique_ptr<QTextDocument> staged) {
     doc_->setPageSize(page);        // laid out from here on, in steps (see SetText)
     doc_->setUndoRedoEnabled(undo); // a loaded text is nothing to undo
     delete old;
-    pendingFields_.clear(); // marks waiting for the old text go with it
+    keptFields_.clear(); // the fields of the old text go with it
     shownMarks_.clear();
     unknownMarks_.clear();
     displayBreaks_ = 0;
@@ -482,6 +482,7 @@ bool TextControl::Load(TextTransfer& t) {
         }
         if (ok && !insert) {
             fieldNumbers_.clear();
+            keptFields_.clear();
             currentField_ = 0;
             SetItemCursor(QTextCursor(doc_));
         } else if (ok) {

@@ -684,109 +684,110 @@ TEST_F(TextControlTest, FocusIsReported) {
     EXPECT_TRUE(rec.events.contains(QStringLiteral("blur")));
 }
 
-// A field made `later` answers every field question as one made at once,
-// through edits before its mark is on the text, and its mark, put on, is
-// the same.
-TEST_F(TextControlTest, FieldsMarkedLaterAnswerAsFieldsMarkedAtOnce) {
-    TextControl later;
-    const QString text = QStringLiteral("Alpha beta gamma.\nDelta epsilon zeta.\nEta theta.");
-    ctl.SetText(text);
-    later.SetText(text);
-    const std::pair<int, int> spans[] = {{6, 10}, {11, 25}, {40, 43}};
-    std::vector<int> ids, laterIds;
-    for (auto [from, to] : spans) {
-        ctl.SetSelection({from, to});
-        later.SetSelection({from, to});
-        ids.push_back(ctl.InsertField(quint32(from)));
-        laterIds.push_back(later.InsertField(quint32(from), true));
-        ASSERT_GT(laterIds.back(), 0);
-    }
-    later.SetSelection({7, 30});
-    EXPECT_EQ(later.InsertField(9, true), 0) << "fields do not overlap, marked or not";
+// Fields are bookkeeping beside the text: making and deleting them tells
+// of no change, adds no step of undo, changes no format and no saved file,
+// and the user's last edit stays the one Undo takes back.
+TEST_F(TextControlTest, FieldsAreNoChangeOfTheText) {
+    ASSERT_TRUE(LoadSample("geschaeftsbrief.rtf"));
+    ctl.SetSelection({0, 0});
+    ctl.ReplaceSelection(QStringLiteral("X"));
+    const QString text = ctl.PlainText();
+    const auto rtf = [this] {
+        TextTransfer all;
+        all.kind = TextTransfer::Rtf;
+        all.selectionOnly = false;
+        EXPECT_TRUE(ctl.Save(all));
+        return all.data;
+    };
+    const QByteArray saved = rtf();
+    const int steps = ctl.document()->availableUndoSteps();
+    QApplication::processEvents();
+    rec.events.clear();
+    QSignalSpy changes(ctl.document(), &QTextDocument::contentsChange);
 
-    const auto anyMark = [](const TextControl& c) {
-        const QList<QTextFormat> formats = c.document()->allFormats();
-        return std::any_of(formats.begin(), formats.end(),
-                           [](const QTextFormat& f) { return f.hasProperty(kFieldIdProperty); });
-    };
-    const auto same = [&](const char* step) {
-        ASSERT_EQ(later.PlainText(), ctl.PlainText()) << step;
-        for (int p = 0; p < ctl.TextLength(); ++p) {
-            const int id = ctl.FieldAtPosition(p);
-            const int other = later.FieldAtPosition(p);
-            const auto at = std::find(ids.begin(), ids.end(), id);
-            EXPECT_EQ(other, id ? laterIds[size_t(at - ids.begin())] : 0) << step << " at " << p;
-        }
-        for (size_t i = 0; i < ids.size(); ++i) {
-            FieldRange a, b;
-            const bool has = ctl.GetFieldRange(ids[i], &a);
-            EXPECT_EQ(later.GetFieldRange(laterIds[i], &b), has) << step << " field " << i;
-            if (has) {
-                EXPECT_TRUE(a.start == b.start && a.end == b.end) << step << " field " << i;
-            }
-            quint32 n = 0, m = 0;
-            EXPECT_EQ(later.FieldNumber(laterIds[i], &m), ctl.FieldNumber(ids[i], &n));
-            EXPECT_EQ(m, n);
-        }
-    };
-    // Each edit on both: put in before, at the start edge, inside, at the
-    // end edge, over a field's start, over a field's end, over a whole field.
+    std::vector<int> ids;
+    const int nr = int(text.indexOf(QStringLiteral("Angebot Nr.")));
+    ASSERT_GE(nr, 0);
+    const int paragraphEnd = int(text.indexOf(u'\n', nr));
+    ids.push_back(ctl.InsertFieldIn(nr, paragraphEnd + 1, 1)); // over a paragraph's end
+    ids.push_back(ctl.InsertFieldIn(1, 5, 2));
+    ctl.SetSelection({paragraphEnd + 3, paragraphEnd + 9});
+    ids.push_back(ctl.InsertField(3));
+    for (int id : ids)
+        ASSERT_GT(id, 0);
+    ASSERT_TRUE(ctl.SetFieldNumber(ids[1], 7));
+    ASSERT_TRUE(ctl.DeleteField(ids[1]));
+    EXPECT_EQ(ctl.DeleteFields({ids[2]}), 1);
+    EXPECT_EQ(ctl.FieldText(ids[0]), text.mid(nr, paragraphEnd - nr));
+    QApplication::processEvents();
+
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_FALSE(rec.events.contains(QStringLiteral("text")));
+    EXPECT_EQ(ctl.document()->availableUndoSteps(), steps);
+    EXPECT_EQ(ctl.GetUndoKind(), UndoKind::Insertion);
+    const QList<QTextFormat> formats = ctl.document()->allFormats();
+    EXPECT_TRUE(std::none_of(formats.begin(), formats.end(),
+                             [](const QTextFormat& f) { return f.hasProperty(kFieldIdProperty); }));
+    EXPECT_EQ(rtf(), saved);
+    // A copy carries no field to the other control.
+    TextControl other;
+    ctl.SetSelection({nr, paragraphEnd});
+    other.SetText(QStringLiteral("[]"));
+    other.SetSelection({1, 1});
+    ASSERT_TRUE(other.InsertSelectionOf(ctl));
+    EXPECT_EQ(other.FirstField(), 0);
+
+    ASSERT_TRUE(ctl.Undo());
+    EXPECT_EQ(ctl.PlainText(), text.mid(1));
+    EXPECT_EQ(ctl.FieldText(ids[0]), text.mid(nr, paragraphEnd - nr)) << "the field moved back";
+    EXPECT_EQ(ctl.DeleteAllFields(), 1);
+    EXPECT_EQ(ctl.GetUndoKind(), UndoKind::None);
+}
+
+// A field's edges follow each edit as it happens: text put in at an edge
+// stays outside, inside joins, taken out leaves it, and a field whose text
+// is gone is gone (also when Undo brings the text back). Undo and Redo move
+// the edges with the text.
+TEST_F(TextControlTest, FieldEdgesFollowEveryEdit) {
+    ctl.SetText(QStringLiteral("one two three four"));
+    const int a = ctl.InsertFieldIn(4, 7, 1);   // "two"
+    const int b = ctl.InsertFieldIn(14, 18, 2); // "four"
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
     const struct {
         const char* step;
         int from, to;
         const char* text;
+        const char* a; // the fields' texts after the edit ("" gone)
+        const char* b;
     } edits[] = {
-        {"before", 0, 0, "> "},       {"start edge", 8, 8, "AB"},  {"inside", 12, 12, "x"},
-        {"end edge", 15, 15, "CD"},   {"over start", 16, 19, "!"}, {"over end", 28, 33, "?"},
-        {"whole field", 40, 46, "-"},
+        {"before", 0, 0, "> ", "two", "four"},        {"start edge", 6, 6, "AB", "two", "four"},
+        {"inside", 9, 9, "x", "txwo", "four"},        {"end edge", 12, 12, "CD", "txwo", "four"},
+        {"over the start", 7, 10, "!", "wo", "four"}, {"over the end", 21, 23, "?", "wo", "fo"},
+        {"the whole field", 8, 10, "-", "", "fo"},
     };
     for (const auto& e : edits) {
-        // A load into the selection: the one change that does not put the
-        // marks on first.
-        for (TextControl* c : {static_cast<TextControl*>(&ctl), &later}) {
-            c->SetSelection({e.from, e.to});
-            TextTransfer t;
-            t.kind = TextTransfer::Ansi;
-            t.data = QByteArray(e.text);
-            ASSERT_TRUE(c->Load(t)) << qPrintable(t.error);
-        }
-        same(e.step);
+        SCOPED_TRACE(e.step);
+        ctl.SetSelection({e.from, e.to});
+        ctl.ReplaceSelection(QString::fromLatin1(e.text));
+        EXPECT_EQ(ctl.FieldText(a), QString::fromLatin1(e.a));
+        EXPECT_EQ(ctl.FieldText(b), QString::fromLatin1(e.b));
     }
-    EXPECT_FALSE(anyMark(later)) << "no mark on the text yet";
-
-    // Once on the text, the marks are where those made at once are; an
-    // edit through the control puts them on first.
-    later.SetSelection({0, 0});
-    ctl.SetSelection({0, 0});
-    later.ReplaceSelection(QString());
-    EXPECT_TRUE(anyMark(later));
-    same("marked");
-    std::map<int, FieldRange> expected;
-    for (const auto& [id, range] : ctl.FieldRanges())
-        expected[laterIds[size_t(std::find(ids.begin(), ids.end(), id) - ids.begin())]] = range;
-    const std::map<int, FieldRange> got = later.FieldRanges();
-    ASSERT_EQ(got.size(), expected.size());
-    for (const auto& [id, range] : expected) {
-        ASSERT_TRUE(got.count(id));
-        EXPECT_EQ(got.at(id).start, range.start);
-        EXPECT_EQ(got.at(id).end, range.end);
-    }
-}
-
-// Keys meet the marks: text typed at a field's edge stays outside it even
-// while the mark waits.
-TEST_F(TextControlTest, TypingAtAFieldMarkedLaterSeesItsEdges) {
-    Show();
-    ctl.SetText(QStringLiteral("Hello world end"));
-    ctl.SetSelection({6, 11});
-    const int id = ctl.InsertField(7, true);
-    ASSERT_GT(id, 0);
-    ctl.SetSelection({11, 11});
-    QTest::keyClicks(ctl.viewport(), QStringLiteral("XY"));
-    ctl.SetSelection({8, 8});
-    QTest::keyClicks(ctl.viewport(), QStringLiteral("z"));
-    EXPECT_EQ(ctl.PlainText(), QStringLiteral("Hello wozrldXY end"));
-    EXPECT_EQ(ctl.FieldText(id), QStringLiteral("wozrld"));
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("> one A!-CD three fo?"));
+    ASSERT_TRUE(ctl.Undo()); // the whole field's text comes back, the field does not
+    ASSERT_TRUE(ctl.Undo()); // "ur" comes back at the end edge
+    EXPECT_EQ(ctl.PlainText(), QStringLiteral("> one A!woCD three four"));
+    EXPECT_EQ(ctl.FieldText(a), QString());
+    EXPECT_EQ(ctl.FieldText(b), QStringLiteral("fo"));
+    ASSERT_TRUE(ctl.Undo()); // "Btx" back before the field
+    ASSERT_TRUE(ctl.Redo());
+    EXPECT_EQ(ctl.FieldText(b), QStringLiteral("fo"));
+    FieldRange range;
+    ASSERT_TRUE(ctl.GetFieldRange(b, &range));
+    EXPECT_EQ(ctl.PlainText().mid(range.start - 1, range.end - range.start + 1),
+              QStringLiteral("fo"));
+    EXPECT_EQ(ctl.FirstField(), b);
+    EXPECT_EQ(ctl.InsertFieldIn(range.start - 1, range.end, 3), 0) << "fields do not overlap";
 }
 
 // A short range reads as the same stretch of the whole plain text: line
@@ -862,7 +863,7 @@ TEST_F(TextControlTest, AnEditGroupChangesTheDocumentOnce) {
     ASSERT_TRUE(ctl.InsertRuns({{QStringLiteral(" and"), QTextCharFormat()}}));
     ctl.EndEditGroup();
     ctl.SetSelection({13, 19});
-    const int inner = ctl.InsertField(2, true); // marked at once in a group
+    const int inner = ctl.InsertField(2);
     ASSERT_GT(inner, 0);
     ctl.SetAlignment(Alignment::Right);
     EXPECT_EQ(changes.count(), 0) << "nothing is told before the group's end";
@@ -880,9 +881,8 @@ TEST_F(TextControlTest, AnEditGroupChangesTheDocumentOnce) {
     ASSERT_TRUE(ctl.Undo());
     EXPECT_EQ(ctl.PlainText(), QStringLiteral("One two. Three."));
     EXPECT_NE(ctl.GetAlignment(), Alignment::Right);
-    FieldRange range;
-    EXPECT_TRUE(ctl.GetFieldRange(outer, &range));
-    EXPECT_FALSE(ctl.GetFieldRange(inner, &range)) << "the group is one step of undo";
+    EXPECT_EQ(ctl.FieldText(outer), QStringLiteral("One two."));
+    EXPECT_EQ(ctl.FieldText(inner), QStringLiteral("Three.")) << "fields are no step of undo";
 }
 
 } // namespace lark
