@@ -1,8 +1,7 @@
 #include "outside/lexwright/user_dictionary.h"
 
-#include "platform/res_string.h"
-
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/res_string.h"
 
 #include <QDir>
 #include <QFile>
