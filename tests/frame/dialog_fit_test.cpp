@@ -18,6 +18,7 @@
 #include "panes/scenarios/projekt_dlg.h"
 #include "platform/help_viewer.h"
 #include "platform/res_string.h"
+#include "platform/textctl/paragraph_dialog.h"
 #include "programs/dictionary/tovak_dialog.h"
 #include "services/subject_areas/subject_areas.h"
 
@@ -120,10 +121,9 @@ int langIdOf(int guiLang) {
     return guiLang == 0 ? 1031 : guiLang == 4 ? 1036 : 1033;
 }
 
-// The dialogs of the speech output and the dictionaries: the voice settings,
-// the dictionary editor with its entry dialog, and the dictionary program's
-// window.
-QList<Opener> speechAndDictionaryOpeners() {
+// The voice settings, the dictionary editor with its entry dialog, the
+// paragraph dialog and the dictionary program's window.
+QList<Opener> voiceDictionaryAndParagraphOpeners() {
     return {
         {"voice settings",
          [](int gui) -> QWidget* {
@@ -142,6 +142,7 @@ QList<Opener> speechAndDictionaryOpeners() {
              entry.word = QStringLiteral("Haus");
              return new lexwright::UserEntryDialog(nullptr, entry, {});
          }},
+        {"paragraph", [](int) -> QWidget* { return new ParagraphDialog(); }},
         {"dictionary program",
          [](int) -> QWidget* {
              auto* window = new tovak::TovakDialog(QStringLiteral("tLexStudio"));
@@ -237,7 +238,7 @@ TEST_F(DialogFit, NoTextIsCutInAnyLanguage) {
         {"tabs", [](int) -> QDialog* { return new CFormatTabDlg(&tabs); }},
         {"messages", [](int) -> QDialog* { return new CMessageDialog(); }},
     };
-    openers << speechAndDictionaryOpeners();
+    openers << voiceDictionaryAndParagraphOpeners();
     const std::pair<ResLanguage, int> languages[] = {
         {ResLanguage::German, 0}, {ResLanguage::English, 1}, {ResLanguage::French, 4}};
     for (const auto& [language, gui] : languages) {
@@ -265,10 +266,10 @@ TEST_F(DialogFit, NoTextIsCutInAnyLanguage) {
     }
 }
 
-TEST_F(DialogFit, SpeechAndDictionaryWindowsSpeakTheInterfaceLanguage) {
+TEST_F(DialogFit, VoiceDictionaryAndParagraphWindowsSpeakTheInterfaceLanguage) {
     // Names and words that read the same in every language.
     const QStringList same = {"OK", "Standard", "Haus", "tLexStudio", "Larkspire"};
-    for (const Opener& opener : speechAndDictionaryOpeners()) {
+    for (const Opener& opener : voiceDictionaryAndParagraphOpeners()) {
         QStringList english;
         {
             SetResourceLanguage(ResLanguage::English);
@@ -327,7 +328,7 @@ TEST_F(DialogFit, F1InEveryDialogOpensItsOwnHelpPage) {
              return new lexpanes32::CDictSettingsDialog(0, gui, {}, nullptr);
          }},
     };
-    openers << speechAndDictionaryOpeners();
+    openers << voiceDictionaryAndParagraphOpeners();
     QStringList pages;
     for (const Opener& opener : openers) {
         std::unique_ptr<QWidget> dialog(opener.open(1));
