@@ -23,7 +23,7 @@ namespace lexwright {
 
 namespace {
 
-// The editor's help page (its dialog template's context).
+// The editor's own help page.
 constexpr int kHelpContext = 0x20000 + 169;
 
 struct Colors {

@@ -1,7 +1,6 @@
 #include "outside/lexwright/tovak_request.h"
 
 #include "platform/codepage.h"
-#include "platform/res_string.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -52,16 +51,18 @@ QByteArray EncodeTovakRequest(const TovakRequest& request) {
 
 bool DecodeTovakRequest(const QByteArray& record, TovakRequest* request, QString* error) {
     if (record.size() != kTovakRecordSize)
-        return Fail(error, lark::ResString(64384).arg(record.size()).arg(kTovakRecordSize));
+        return Fail(error, QStringLiteral("a request of %1 bytes instead of %2")
+                               .arg(record.size())
+                               .arg(kTovakRecordSize));
     TovakRequest r;
     r.kind = qFromLittleEndian<qint32>(record.constData());
     r.languagePair = qFromLittleEndian<qint32>(record.constData() + 4);
     if (r.kind != kTovakWordWithSentence && r.kind != kTovakWord)
-        return Fail(error, lark::ResString(64385).arg(r.kind));
+        return Fail(error, QStringLiteral("a request of unknown kind %1").arg(r.kind));
     if (!GetText(record, kWordOffset, kWordRoom, &r.word))
-        return Fail(error, lark::ResString(64386));
+        return Fail(error, QStringLiteral("a word without its end"));
     if (!GetText(record, kSentenceOffset, kSentenceRoom, &r.sentence))
-        return Fail(error, lark::ResString(64387));
+        return Fail(error, QStringLiteral("a sentence without its end"));
     if (r.kind == kTovakWord)
         r.sentence.clear();
     if (request)

@@ -8,6 +8,7 @@
 #include "platform/local_window.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/trace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,12 +202,15 @@ QString TovakDialog::SocketPath() const {
 int TovakDialog::OnCopyData(int dwData, const QByteArray& data) {
     lexwright::TovakRequest request;
     QString why;
-    if (dwData != lexwright::kTovakCopyData)
+    if (dwData != lexwright::kTovakCopyData) {
         why = lark::ResString(64354).arg(dwData);
-    else if (!lexwright::DecodeTovakRequest(data, &request, &why))
-        ;
-    else if (request.word.trimmed().isEmpty())
+    } else if (QString detail; !lexwright::DecodeTovakRequest(data, &request, &detail)) {
+        // The user learns that it was refused; the record's fault is traced.
+        lark::Trace("TovakDialog::OnCopyData: %s", qPrintable(detail));
+        why = lark::ResString(64404);
+    } else if (request.word.trimmed().isEmpty()) {
         why = lark::ResString(64355);
+    }
     if (!why.isEmpty()) {
         SetMessage(lark::ResString(64346).arg(why));
         return 0;
