@@ -1,6 +1,7 @@
 #include "outside/lexwright/user_dictionary.h"
 
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/res_string.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,11 +189,9 @@ bool UserDictionary::Open(const QString& path, QString* error) {
     m_localChanges = 0;
     const QFileInfo info(path);
     if (path.isEmpty() || info.isDir())
-        return Fail(QStringLiteral("\"%1\" is no file for a user dictionary.").arg(path), error);
+        return Fail(lark::ResString(64364).arg(path), error);
     if (!info.exists() && !QDir().mkpath(info.absolutePath()))
-        return Fail(
-            QStringLiteral("The folder of the user dictionary \"%1\" cannot be created.").arg(path),
-            error);
+        return Fail(lark::ResString(64365).arg(path), error);
     // A file nobody may write stays unchanged, also for a user whose rights
     // would let them write it anyway.
     constexpr QFile::Permissions anyWrite =
@@ -203,9 +202,7 @@ bool UserDictionary::Open(const QString& path, QString* error) {
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString why = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory");
         Close();
-        return Fail(
-            QStringLiteral("The user dictionary \"%1\" cannot be opened: %2.").arg(path, why),
-            error);
+        return Fail(lark::ResString(64366).arg(path, why), error);
     }
     sqlite3_busy_timeout(m_db, 3000);
     sqlite3_extended_result_codes(m_db, 1);
@@ -214,11 +211,7 @@ bool UserDictionary::Open(const QString& path, QString* error) {
     // or something else that must stay as it is.
     auto refuse = [&](const QString& why) {
         Close();
-        return Fail(
-            QStringLiteral("The user dictionary \"%1\" cannot be used: %2. The file was left "
-                           "unchanged.")
-                .arg(path, why),
-            error);
+        return Fail(lark::ResString(64367).arg(path, why), error);
     };
     int version = -1;
     {
@@ -265,30 +258,26 @@ bool UserDictionary::Open(const QString& path, QString* error) {
 
 bool UserDictionary::Writable(QString* error) const {
     if (!m_db)
-        return Fail(QStringLiteral("No user dictionary is open."), error);
+        return Fail(lark::ResString(64368), error);
     if (m_readOnly)
-        return Fail(QStringLiteral("The user dictionary \"%1\" is read-only.").arg(m_path), error);
+        return Fail(lark::ResString(64369).arg(m_path), error);
     return true;
 }
 
 bool UserDictionary::CheckFields(const UserEntry& entry, QString* error) const {
     if (entry.word.isEmpty())
-        return Fail(QStringLiteral("Please enter the word."), error);
+        return Fail(lark::ResString(64370), error);
     if (entry.reading.isEmpty())
-        return Fail(QStringLiteral("Please enter the translation of \"%1\".").arg(entry.word),
-                    error);
+        return Fail(lark::ResString(64371).arg(entry.word), error);
     if (entry.word.size() > kMaxText || entry.reading.size() > kMaxText)
-        return Fail(
-            QStringLiteral("A word or translation may have at most %1 characters.").arg(kMaxText),
-            error);
+        return Fail(lark::ResString(64372).arg(kMaxText), error);
     // simplified() turned every tab and line break into a blank; the other
     // fields keep theirs, and a word list could not hold them.
     for (const QString* s : {&entry.partOfSpeech, &entry.subjectArea})
         if (s->contains(u'\t') || s->contains(u'\n') || s->contains(u'\r') || s->size() > 64)
-            return Fail(QStringLiteral("The part of speech or subject area is not valid."), error);
+            return Fail(lark::ResString(64373), error);
     if (entry.languagePair < 0)
-        return Fail(QStringLiteral("The language pair %1 is not valid.").arg(entry.languagePair),
-                    error);
+        return Fail(lark::ResString(64374).arg(entry.languagePair), error);
     return true;
 }
 
@@ -310,9 +299,7 @@ bool UserDictionary::Check(UserEntry& entry, QString* error) const {
     same.bind(7, Key(entry.word)); // through the index, not over every entry
     const int rc = same.step();
     if (rc == SQLITE_ROW)
-        return Fail(QStringLiteral("The entry \"%1\" - \"%2\" is already in the user dictionary.")
-                        .arg(entry.word, entry.reading),
-                    error);
+        return Fail(lark::ResString(64375).arg(entry.word, entry.reading), error);
     if (rc != SQLITE_DONE)
         return Fail(QString::fromUtf8(sqlite3_errmsg(m_db)), error);
     return true;
@@ -329,9 +316,7 @@ bool UserDictionary::Add(UserEntry& entry, QString* error) {
                       "reading_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     BindFields(insert, e);
     if (insert.step() != SQLITE_DONE)
-        return Fail(QStringLiteral("The entry could not be stored: %1.")
-                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
-                    error);
+        return Fail(lark::ResString(64376).arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
     e.id = sqlite3_last_insert_rowid(m_db);
     entry = e;
     ++m_localChanges;
@@ -342,9 +327,7 @@ bool UserDictionary::AddAll(QList<UserEntry>& entries, QString* error) {
     if (!Writable(error))
         return false;
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Fail(QStringLiteral("The user dictionary is busy: %1.")
-                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
-                    error);
+        return Fail(lark::ResString(64377).arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
     const qint64 changes = m_localChanges;
     QList<UserEntry> stored = entries;
     for (qsizetype i = 0; i < stored.size(); ++i) {
@@ -352,16 +335,14 @@ bool UserDictionary::AddAll(QList<UserEntry>& entries, QString* error) {
         if (!Add(stored[i], &why)) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             m_localChanges = changes;
-            return Fail(
-                QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(entries[i].word, why),
-                error);
+            return Fail(lark::ResString(64378).arg(i + 1).arg(entries[i].word, why), error);
         }
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_localChanges = changes;
-        return Fail(QStringLiteral("The entries could not be stored: %1.").arg(why), error);
+        return Fail(lark::ResString(64379).arg(why), error);
     }
     entries = stored;
     return true;
@@ -372,9 +353,7 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
     if (!Writable(error))
         return false;
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Fail(QStringLiteral("The user dictionary is busy: %1.")
-                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
-                    error);
+        return Fail(lark::ResString(64377).arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
     const qint64 changes = m_localChanges;
     // The indexes of a big list do not fit the usual page cache, and their
     // rebuild sorts in memory rather than in temporary files: both for the
@@ -448,7 +427,7 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
     int skip = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (progress && i % 4096 == 0 && !progress(i))
-            return undo(QStringLiteral("Cancelled."));
+            return undo(lark::ResString(64380));
         UserEntry& e = entries[i];
         e.id = 0;
         // the checks of Add; its query for an equal entry is the set
@@ -458,7 +437,7 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         e.partOfSpeech = e.partOfSpeech.trimmed();
         e.subjectArea = e.subjectArea.trimmed();
         if (!CheckFields(e, &why))
-            return undo(QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(e.word, why));
+            return undo(lark::ResString(64378).arg(i + 1).arg(e.word, why));
         const qsizetype distinct = known.size();
         known.insert({&e});
         if (known.size() == distinct) {
@@ -475,13 +454,12 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         insert.bindStatic(6, Utf8Into(utf8[4], e.word.toCaseFolded()));
         insert.bindStatic(7, Utf8Into(utf8[5], e.reading.toCaseFolded()));
         if (insert.step() != SQLITE_DONE)
-            return undo(QStringLiteral("The entry could not be stored: %1.")
-                            .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+            return undo(lark::ResString(64376).arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
         e.id = sqlite3_last_insert_rowid(m_db);
         ++m_localChanges;
     }
     if (progress && !progress(entries.size()))
-        return undo(QStringLiteral("Cancelled."));
+        return undo(lark::ResString(64380));
     if (rebuild) {
         // The sort takes a while for a big list: Cancel is heard meanwhile.
         struct Heard {
@@ -499,13 +477,12 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         const int rc = sqlite3_exec(m_db, kCreateIndexes, nullptr, nullptr, nullptr);
         sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
         if (rc == SQLITE_INTERRUPT)
-            return undo(QStringLiteral("Cancelled."));
+            return undo(lark::ResString(64380));
         if (rc != SQLITE_OK)
             return sqlFailure();
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return undo(QStringLiteral("The entries could not be stored: %1.")
-                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+        return undo(lark::ResString(64379).arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
     if (skipped)
         *skipped = skip;
     return true;
@@ -521,8 +498,7 @@ bool UserDictionary::Update(const UserEntry& entry, QString* error) {
                       "subject = ?5, word_key = ?6, reading_key = ?7 WHERE id = ?8");
     BindFields(update, e);
     update.bind(8, e.id);
-    return OneEntryChanged(update.step(), QStringLiteral("The entry could not be changed: %1."),
-                           error);
+    return OneEntryChanged(update.step(), lark::ResString(64381), error);
 }
 
 bool UserDictionary::Remove(qint64 id, QString* error) {
@@ -530,8 +506,7 @@ bool UserDictionary::Remove(qint64 id, QString* error) {
         return false;
     Stmt remove(m_db, "DELETE FROM entries WHERE id = ?1");
     remove.bind(1, id);
-    return OneEntryChanged(remove.step(), QStringLiteral("The entry could not be deleted: %1."),
-                           error);
+    return OneEntryChanged(remove.step(), lark::ResString(64382), error);
 }
 
 bool UserDictionary::OneEntryChanged(int stepResult, const QString& failure, QString* error) {
@@ -539,7 +514,7 @@ bool UserDictionary::OneEntryChanged(int stepResult, const QString& failure, QSt
         return Fail(failure.arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
     // Another program may have deleted the entry since it was listed.
     if (sqlite3_changes(m_db) == 0)
-        return Fail(QStringLiteral("The entry is no longer in the user dictionary."), error);
+        return Fail(lark::ResString(64383), error);
     ++m_localChanges;
     return true;
 }
