@@ -1121,7 +1121,17 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         info->secondWordList = m_szUnknownList2 != u"0" ? tight(m_szUnknownList2) : QString();
         info->translations.squeeze();
         if (m_pSentInfoDlg && m_pSentInfoDlg->Window()) {
-            m_pSentInfoDlg->ShowSentence(info, nullptr, nullptr);
+            // Built anew for each record, the pane's page shows a run's
+            // sentence a few times a second, and the last one at its end.
+            static QElapsedTimer infoShown;
+            if (TransLoop == 0 || !infoShown.isValid() ||
+                infoShown.elapsed() >= kStatisticsIntervalMs) {
+                m_pSentInfoDlg->ShowSentence(info, nullptr, nullptr);
+                infoShown.start();
+                m_nSentInfoWaiting = -1;
+            } else {
+                m_nSentInfoWaiting = m_nRedoSentInfo >= 0 ? m_nRedoSentInfo : m_nSentInfo - 1;
+            }
             // The next caret move shows its sentence, whichever it is.
             m_nShownSentence = -2;
         }
@@ -1403,6 +1413,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         m_nRunMode = 0;
     }
 
+    if (TransLoop == 0)
+        ShowWaitingSentInfo();
+
     // The whole window is drawn again when the run is over; during a
     // run each part draws its own changes, and drawing every toolbar and
     // pane after each sentence took longer than translating it.
@@ -1427,7 +1440,15 @@ int CMainFrame::OnLKMLTransfer(TextControl* control, TextTransfer& converted) {
     return control->Save(converted) ? 1 : 0;
 }
 
+void CMainFrame::ShowWaitingSentInfo() {
+    const int index = std::exchange(m_nSentInfoWaiting, -1);
+    if (index >= 0 && m_pSentInfoDlg && m_pSentInfoDlg->Window())
+        if (const SentInfo* record = SentInfoAt(index))
+            m_pSentInfoDlg->ShowSentence(record, nullptr, nullptr);
+}
+
 int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
+    ShowWaitingSentInfo();
     InsertTargetFields();
     if (!source)
         source = GetInputView();
