@@ -33,6 +33,29 @@ CREATE INDEX entries_reading ON entries(pair, reading_key);
 PRAGMA user_version = 1;
 )";
 
+// The journal of changes: a reader that keeps the entries in memory asks it
+// which entries changed since it last read. Kept short by the triggers that
+// fill it; a row of pair -1 says that everything may have changed.
+constexpr const char* kJournalTable =
+    "CREATE TABLE IF NOT EXISTS entry_changes(seq INTEGER PRIMARY KEY, pair INTEGER NOT NULL, "
+    "word TEXT NOT NULL, reading TEXT NOT NULL);";
+constexpr const char* kJournalTriggers =
+    "CREATE TRIGGER IF NOT EXISTS entries_added AFTER INSERT ON entries BEGIN "
+    "INSERT INTO entry_changes(pair, word, reading) VALUES(NEW.pair, NEW.word, NEW.reading);"
+    "DELETE FROM entry_changes WHERE seq <= (SELECT max(seq) FROM entry_changes) - 4096; END;"
+    "CREATE TRIGGER IF NOT EXISTS entries_changed AFTER UPDATE ON entries BEGIN "
+    "INSERT INTO entry_changes(pair, word, reading) VALUES(OLD.pair, OLD.word, OLD.reading), "
+    "(NEW.pair, NEW.word, NEW.reading);"
+    "DELETE FROM entry_changes WHERE seq <= (SELECT max(seq) FROM entry_changes) - 4096; END;"
+    "CREATE TRIGGER IF NOT EXISTS entries_removed AFTER DELETE ON entries BEGIN "
+    "INSERT INTO entry_changes(pair, word, reading) VALUES(OLD.pair, OLD.word, OLD.reading);"
+    "DELETE FROM entry_changes WHERE seq <= (SELECT max(seq) FROM entry_changes) - 4096; END;";
+constexpr const char* kDropJournalTriggers = "DROP TRIGGER IF EXISTS entries_added;"
+                                             "DROP TRIGGER IF EXISTS entries_changed;"
+                                             "DROP TRIGGER IF EXISTS entries_removed;";
+constexpr const char* kEverythingChanged =
+    "INSERT INTO entry_changes(pair, word, reading) VALUES(-1, '', '');";
+
 // The indexes of kSchema once more, for an import that drops and rebuilds
 // them: sorting a million keys once is far cheaper than a million inserts
 // at random places of two trees.
@@ -180,6 +203,7 @@ void UserDictionary::Close() {
         sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_readOnly = false;
+    m_journal = false;
 }
 
 bool UserDictionary::Open(const QString& path, QString* error) {
@@ -224,7 +248,7 @@ bool UserDictionary::Open(const QString& path, QString* error) {
                           .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
     if (version > kSchemaVersion)
         return refuse(QStringLiteral("it was written by a newer version (format %1)").arg(version));
-    bool hasEntries = false;
+    bool hasEntries = false, hasJournal = false;
     int tables = 0;
     {
         Stmt t(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'");
@@ -232,6 +256,7 @@ bool UserDictionary::Open(const QString& path, QString* error) {
         while ((rc = t.step()) == SQLITE_ROW) {
             ++tables;
             hasEntries = hasEntries || t.text(0) == QLatin1String("entries");
+            hasJournal = hasJournal || t.text(0) == QLatin1String("entry_changes");
         }
         if (rc != SQLITE_DONE)
             return refuse(QStringLiteral("it is damaged or no database (%1)")
@@ -245,14 +270,25 @@ bool UserDictionary::Open(const QString& path, QString* error) {
         if (m_readOnly)
             return refuse(QStringLiteral("it is empty and may not be written"));
         char* message = nullptr;
-        const QByteArray script = QByteArray("BEGIN IMMEDIATE;") + kSchema + "COMMIT;";
+        const QByteArray script =
+            QByteArray("BEGIN IMMEDIATE;") + kSchema + kJournalTable + kJournalTriggers + "COMMIT;";
         if (sqlite3_exec(m_db, script.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
             const QString why = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
             sqlite3_free(message);
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return refuse(why);
         }
+        hasJournal = true;
+    } else if (!hasJournal && !m_readOnly) {
+        // A file from before the journal gets it; one that cannot take it
+        // now (busy, full disk) is read whole on every change, as before.
+        const QByteArray script =
+            QByteArray("BEGIN IMMEDIATE;") + kJournalTable + kJournalTriggers + "COMMIT;";
+        hasJournal = sqlite3_exec(m_db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!hasJournal)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    m_journal = hasJournal;
     return true;
 }
 
@@ -417,6 +453,12 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
     const bool rebuild = entries.size() >= 10000 && entries.size() >= rows;
     if (rebuild && sqlite3_exec(m_db, kDropIndexes, nullptr, nullptr, nullptr) != SQLITE_OK)
         return sqlFailure();
+    // A long list is not journalled entry by entry: it leaves the mark that
+    // everything changed (readers read the whole again, which costs them less
+    // than thousands of single changes).
+    const bool bulk = m_journal && entries.size() >= 1024;
+    if (bulk && sqlite3_exec(m_db, kDropJournalTriggers, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return sqlFailure();
     // Prepared once for the whole list: a million lines are a million steps.
     Stmt insert(m_db, "INSERT INTO entries(pair, word, reading, pos, subject, word_key, "
                       "reading_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
@@ -479,6 +521,11 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         if (rc == SQLITE_INTERRUPT)
             return undo(lark::ResString(64380));
         if (rc != SQLITE_OK)
+            return sqlFailure();
+    }
+    if (bulk) {
+        const QByteArray journal = QByteArray(kEverythingChanged) + kJournalTriggers;
+        if (sqlite3_exec(m_db, journal.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             return sqlFailure();
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -565,6 +612,64 @@ QList<UserEntry> UserDictionary::Entries(int languagePair) const {
     static const QByteArray sql = QByteArray("SELECT ") + kColumns +
                                   " FROM entries WHERE pair = ?1 ORDER BY word_key, word, id";
     return Select(sql.constData(), languagePair, QString(), QString(), true);
+}
+
+QList<UserEntry> UserDictionary::EntriesFor(int languagePair, const QString& text,
+                                            bool byWord) const {
+    static const QByteArray byWordSql =
+        QByteArray("SELECT ") + kColumns +
+        " FROM entries WHERE pair = ?1 AND word_key = ?2 ORDER BY word_key, word, id";
+    static const QByteArray byReadingSql =
+        QByteArray("SELECT ") + kColumns +
+        " FROM entries WHERE pair = ?1 AND reading_key = ?2 ORDER BY word_key, word, id";
+    if (Normalised(text).isEmpty())
+        return {};
+    return Select((byWord ? byWordSql : byReadingSql).constData(), languagePair, Key(text),
+                  QString(), true);
+}
+
+qint64 UserDictionary::LastChange() const {
+    if (!m_db || !m_journal)
+        return -1;
+    Stmt s(m_db, "SELECT max(seq) FROM entry_changes");
+    return s.step() == SQLITE_ROW ? s.integer(0) : -1;
+}
+
+bool UserDictionary::ChangesSince(qint64 since, QList<UserEntry>* changed, qint64* last) const {
+    if (!m_db || !m_journal || since < 0)
+        return false;
+    // The row of since itself must still be there (or, before the first
+    // change, the first row must be the first change): else the journal
+    // was cut after the reader last looked.
+    Stmt s(m_db, "SELECT seq, pair, word, reading FROM entry_changes WHERE seq >= ?1 ORDER BY seq");
+    s.bind(1, since);
+    qint64 expected = since > 0 ? since : 1;
+    qint64 seq = since;
+    QList<UserEntry> out;
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        seq = s.integer(0);
+        if (expected >= 0 && seq != expected)
+            return false;
+        expected = -1;
+        if (seq == since)
+            continue;
+        const qint64 pair = s.integer(1);
+        if (pair < 0)
+            return false;
+        UserEntry e;
+        e.languagePair = int(pair);
+        e.word = s.text(2);
+        e.reading = s.text(3);
+        out.append(std::move(e));
+    }
+    if (rc != SQLITE_DONE)
+        return false;
+    if (changed)
+        *changed = std::move(out);
+    if (last)
+        *last = seq;
+    return true;
 }
 
 int UserDictionary::Count(int languagePair) const {
