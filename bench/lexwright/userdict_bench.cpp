@@ -1,10 +1,11 @@
 // Fills a user dictionary with 100,000 entries (made-up German words with
 // English readings, a tenth of them phrases), then times single look-ups of
-// stored words (as written and in other case), of words it lacks, and the
-// engine's rebuild of its user lexicon after a change (what the next
-// sentence pays once when another program added an entry).
+// stored words (as written and in other case), of words it lacks, and what
+// the next sentence pays when another program added, changed or removed an
+// entry, beside the engine's user lexicon built whole.
 #include "outside/lexwright/engine_source.h"
 #include "outside/lexwright/user_dictionary.h"
+#include "outside/relay32/lexicon.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -130,29 +131,69 @@ void BM_EngineUserLexiconFind(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineUserLexiconFind)->Unit(benchmark::kMicrosecond);
 
-// A change by another program: the next sentence rebuilds the lexicon.
-void BM_EngineUserLexiconRebuild(benchmark::State& state) {
+// The reference: the engine's lexicon of the pair built whole from the file
+// (what every change cost the next sentence before changes were followed
+// entry by entry).
+void BM_EngineUserLexiconWhole(benchmark::State& state) {
+    Store& s = TheStore();
+    UserDictionary reader;
+    reader.Open(s.dict.Path());
+    size_t count = 0;
+    for (auto _ : state) {
+        const auto lex = relay32::MakeUserLexicon(
+            UserDictionarySource::WordsFor(reader.Entries(0), 0), "de", "en");
+        count = lex ? lex->entryCount() : 0;
+    }
+    state.counters["entries"] = double(count);
+}
+BENCHMARK(BM_EngineUserLexiconWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A change by another program, as the next sentence pays for it: the
+// source's look at the file, its journal, the changed key's entries and the
+// new lexicon. Arg: 0 an entry added, 1 its reading changed, 2 it removed.
+void BM_EngineUserLexiconChange(benchmark::State& state) {
     Store& s = TheStore();
     UserDictionarySource source(s.dict.Path());
     UserDictionary other;
     other.Open(s.dict.Path());
-    UserEntry e;
-    e.languagePair = 0;
-    e.word = QStringLiteral("Bankwesen");
+    const int kind = int(state.range(0));
     source.UserLexicon(0); // opened and built once before
+    int round = 0, wrong = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        e.id = 0;
-        e.reading = QStringLiteral("banking%1").arg(state.iterations());
-        other.Add(e);
+        UserEntry e;
+        e.languagePair = 0;
+        e.word = QStringLiteral("Bankwesen%1x%2").arg(kind).arg(round++);
+        e.reading = QStringLiteral("banking");
+        wrong += !other.Add(e);
+        if (kind > 0) {
+            source.UserLexicon(0);
+            if (kind == 1) {
+                e.reading = QStringLiteral("banks");
+                wrong += !other.Update(e);
+            } else {
+                wrong += !other.Remove(e.id);
+            }
+        }
         state.ResumeTiming();
-        benchmark::DoNotOptimize(source.UserLexicon(0));
+        const auto lex = source.UserLexicon(0);
         state.PauseTiming();
-        other.Remove(e.id);
+        const auto found = lex->find(e.word.toLower());
+        const QString expected = kind == 2 ? QString() : e.reading;
+        wrong += (found.valid() ? found.senses.front().text : QString()) != expected;
         state.ResumeTiming();
     }
+    if (wrong)
+        state.SkipWithError("the engine's lexicon missed a change");
+    state.counters["entries"] = double(source.UserLexicon(0)->entryCount());
 }
-BENCHMARK(BM_EngineUserLexiconRebuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EngineUserLexiconChange)
+    ->ArgName("add_change_remove")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 } // namespace
 

@@ -14,6 +14,10 @@
 // adjectives and adverbs.
 // --set scores one other set of sentences in the same layout in place of the
 // two development sets (sentences kept away from the project, for instance).
+// --areas scores each set a second time with subject-area detection on: the
+// set's sentences in documents of ten, each translated with the areas
+// detected on its document selected, as the automatic check after opening a
+// file selects them.
 // --show prints every translation with its reference and sentence score;
 // --apertium also scores the apertium eng-spa pair on the en->es sentences
 // when it is installed. A direction the installed apertium pairs serve
@@ -27,6 +31,7 @@
 #include "outside/relay32/engine.h"
 #include "outside/relay32/relay32.h"
 #include "outside/relay32/segmenter.h"
+#include "outside/relay32/subject_count.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -105,6 +110,28 @@ QStringList apertium(const QStringList& sentences) {
     while (out.size() > sentences.size())
         out.removeLast();
     return out.size() == sentences.size() ? out : QStringList{};
+}
+
+// The set translated as documents of kAreaDocument sentences, each with the
+// subject areas detected on it; documents counts those that got an area.
+constexpr size_t kAreaDocument = 10;
+double scoreWithAreas(const relay32::Engine& engine, const std::vector<Pair>& set, int* documents) {
+    quality::ChrF score;
+    for (size_t start = 0; start < set.size(); start += kAreaDocument) {
+        const size_t end = std::min(set.size(), start + kAreaDocument);
+        relay32::SubjectCounter counter;
+        for (size_t i = start; i < end; ++i)
+            counter.add(engine.analyse(set[i].source, {}, {}, {}));
+        relay32::EngineSettings settings;
+        for (const relay32::FreqSA& area : counter.areas())
+            settings.subjects.insert(relay32::SubjectNumber(area.key));
+        if (!settings.subjects.isEmpty())
+            ++*documents;
+        for (size_t i = start; i < end; ++i)
+            score.add(engine.render(engine.analyse(set[i].source, settings, {}, {}), 0),
+                      set[i].reference);
+    }
+    return score.score();
 }
 
 void show(const Pair& p, const QString& hyp) {
@@ -215,7 +242,7 @@ void speedEnEs() {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool showAll = false, withApertium = false;
+    bool showAll = false, withApertium = false, withAreas = false;
     QString only, translateOnly;
     bool words = false, groups = false;
     for (int i = 1; i < argc; ++i) {
@@ -224,6 +251,8 @@ int main(int argc, char** argv) {
             showAll = true;
         else if (a == u"--apertium")
             withApertium = true;
+        else if (a == u"--areas")
+            withAreas = true;
         else if (a == u"--only" && i + 1 < argc)
             only = QString::fromLocal8Bit(argv[++i]);
         else if (a == u"--lexicons" && i + 1 < argc)
@@ -331,6 +360,19 @@ int main(int argc, char** argv) {
             line += QStringLiteral(" (as a document %1)")
                         .arg(sentencesPerSecond(engine, allSources, 1000, true), 0, 'f', 0);
         std::printf("%s\n", qPrintable(line));
+        if (withAreas) {
+            QString areas = name + QStringLiteral(" with subject areas:");
+            for (const auto& [label, set] : sets) {
+                int documents = 0;
+                const double score = scoreWithAreas(engine, set, &documents);
+                areas += QStringLiteral("  %1 %2 (%3 of %4 documents with areas)")
+                             .arg(label)
+                             .arg(score, 0, 'f', 1)
+                             .arg(documents)
+                             .arg((set.size() + kAreaDocument - 1) / kAreaDocument);
+            }
+            std::printf("%s\n", qPrintable(areas));
+        }
         if (pair) {
             // The same sentences through the own engine alone: the pairs hidden.
             relay32::apertium::SetDataFolder(QStringLiteral("/nonexistent"));

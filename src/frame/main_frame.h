@@ -303,6 +303,8 @@ public:
                           const relay32::SentenceRecord* record);
     // Ends a run; a missing view is taken from the frame.
     int FinishTranslation(ILKTextView* source, ILKTextView* target);
+    // Shows the record a run held back from the sentence pane, if any.
+    void ShowWaitingSentInfo();
     // The dispatcher's answers.
     void OnCopyData(int dwData, const relay32::SentenceRecord& record) override;
     void OnCopyData(int dwData, const relay32::UnknownWordsRecord& record) override;
@@ -749,6 +751,7 @@ public:
     int m_bToviNeededNext = 1;
     QString m_strDesignDir;
     int m_nShownSentence = -2;
+    int m_nSentInfoWaiting = -1; // a run's record the sentence pane shows at the run's end
     int m_bPaneExpanded = 0;
     int m_bStopSpellCheck = 0;
     int m_bSpellSearchRunning = 0;

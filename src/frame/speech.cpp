@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kSpeechSaved = 61471;
 constexpr int kSpeechNotSaved = 61472;
+constexpr int kReadingCanceled = 64315;
 // The sentence buffer of a reading.
 constexpr int kReadBufferChars = 5120;
 // A selection shorter than this is read as the sentence around it.
@@ -371,9 +372,7 @@ int CMainFrame::ReadLoop(long wParam, long lParam) {
         }
         if (farthest < hi) {
             if (m_wndStatusBar)
-                m_wndStatusBar->showMessage(m_nGuiLang == 0
-                                                ? QStringLiteral("Vorlesen abgebrochen.")
-                                                : QStringLiteral("Canceled reading."));
+                m_wndStatusBar->showMessage(ResString(kReadingCanceled));
             FinishReadRun(view);
             return 0;
         }

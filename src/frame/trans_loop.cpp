@@ -19,6 +19,7 @@
 #include "outside/lksettings/lksettings.h"
 #include "outside/locutions/locutions.h"
 #include "outside/tonguedetect/tonguedetect.h"
+#include "outside/tonguekit/tonguekit.h"
 #include "platform/messages.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
@@ -27,9 +28,13 @@
 #include <QElapsedTimer>
 #include <QStatusBar>
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cwctype>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 namespace lark {
@@ -184,6 +189,91 @@ void ShowStatus(QStatusBar* bar, const QString& text) {
     if (bar)
         bar->showMessage(text);
 }
+
+// Judges a sentence's language on a thread of its own while the GUI thread
+// prepares the target for the sentence. The judgement depends on the text,
+// the user's direction and the installed directions only, so it is the one
+// the GUI thread would make; it is taken only when all three are still
+// those it was made for, and made on the spot otherwise.
+class LanguageAhead {
+public:
+    static LanguageAhead& Instance() {
+        // The classifier is made first, so that it outlives this worker.
+        tonguedetect::Available();
+        static LanguageAhead ahead;
+        return ahead;
+    }
+    ~LanguageAhead() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    void Start(const QString& text, int direction, int mask) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable())
+                thread_ = std::thread([this] { Run(); });
+            job_ = {text, direction, mask};
+            state_ = State::Waiting;
+        }
+        wake_.notify_all();
+    }
+
+    // The judgement started for exactly these, once it is made; none when
+    // none was started for them.
+    std::optional<int> Take(const QString& text, int direction, int mask) {
+        std::unique_lock lock(mutex_);
+        if (state_ == State::Idle || job_.direction != direction || job_.mask != mask ||
+            job_.text != text)
+            return std::nullopt;
+        wake_.wait(lock, [this] { return state_ == State::Done; });
+        state_ = State::Idle;
+        return result_;
+    }
+
+private:
+    LanguageAhead() = default;
+    struct Job {
+        QString text;
+        int direction = -1;
+        int mask = 0;
+    };
+    enum class State { Idle, Waiting, Running, Done };
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || state_ == State::Waiting; });
+            if (stop_)
+                return;
+            state_ = State::Running;
+            const Job job = job_;
+            lock.unlock();
+            const int result = tonguedetect::LngIdentify(job.text, job.direction, job.mask, 0, 0,
+                                                         nullptr, QString(), 0);
+            lock.lock();
+            // A newer sentence may have been started meanwhile: it waits.
+            if (state_ == State::Running) {
+                result_ = result;
+                state_ = State::Done;
+            }
+            wake_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    Job job_;
+    State state_ = State::Idle;
+    int result_ = -1;
+    bool stop_ = false;
+};
 
 } // namespace
 
@@ -357,6 +447,14 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
                 FinishTranslation(src, tgt);
                 return 0;
             }
+            // The sentence's language is judged while the target is made
+            // ready for it (below, where the direction is chosen, the
+            // judgement is taken if the sentence is still this one).
+            QString core;
+            SplitOffWhiteSpace(InSentence, &core, nullptr, nullptr);
+            if (!core.isEmpty() && tonguekit::IsValidDirection(g_nTransDir))
+                LanguageAhead::Instance().Start(core.left(kTextBufferChars - 1), g_nTransDir,
+                                                GetInstalledTransDirMask());
         }
 
         // The sentence's translation unit.
@@ -443,6 +541,11 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             targetPlaced = true;
         }
 
+        // The target paragraph's format, the source sentence that stands in
+        // for its translation and its line spacing change the target once,
+        // so that the paragraph is laid out once for them, not once each.
+        OneChange prepared(SentTab == 0 && !targetPlaced ? tc : nullptr);
+
         // The target paragraph takes the source paragraph's format. A
         // cell's sentence has no target paragraph yet: its row is made below
         // and its cell takes the format when the result is in; here the
@@ -484,6 +587,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         // until its translation replaces it.
         if (SentTab == 0 && !targetPlaced) {
             if (CopySentenceToTarget(sc, tc) != 0) {
+                prepared.End();
                 ShowFrameErrorBox(61249);
                 FinishTranslation(src, tgt);
                 return 0;
@@ -519,6 +623,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
 
         // Images stand in front of the sentence's translation.
         if (m_bImages && m_boundaryCache) {
+            prepared.End(); // they come through the views' own copy
             const Sel s = sel;
             const Sel t = ReadSel(tgt);
             int insertAt = t.lo();
@@ -626,6 +731,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             if (spacing == 100 || spacing == 150 || spacing == 200)
                 tc->SetLineSpacing(spacing);
         }
+        prepared.End();
 
         // The cancel dialog shows the sentence now on its way.
         lexpanes32::SetSentence(m_pCancelDlg, TextBuffer2);
@@ -634,11 +740,19 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         direction = g_nTransDir;
         const bool nothing = SentTab == 3 || TextBuffer2.trimmed().isEmpty();
         if (!nothing) {
-            QString help = ResString(kHelpFileString);
-            MakeProgramPath(help);
-            direction =
-                tonguedetect::LngIdentify(TextBuffer2, g_nTransDir, GetInstalledTransDirMask(), 0,
-                                          m_nGuiLang, this, help, TransLoop <= 1 ? 1 : 0);
+            const int mask = GetInstalledTransDirMask();
+            const std::optional<int> judged =
+                tonguekit::IsValidDirection(g_nTransDir)
+                    ? LanguageAhead::Instance().Take(TextBuffer2, g_nTransDir, mask)
+                    : std::nullopt;
+            if (judged) {
+                direction = *judged;
+            } else {
+                QString help = ResString(kHelpFileString);
+                MakeProgramPath(help);
+                direction = tonguedetect::LngIdentify(TextBuffer2, g_nTransDir, mask, 0, m_nGuiLang,
+                                                      this, help, TransLoop <= 1 ? 1 : 0);
+            }
             if (direction < 0) {
                 if (SentTab == 1 || SentTab == 2)
                     CopySourceFontToTarget();
@@ -1000,7 +1114,17 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         info->secondWordList = m_szUnknownList2 != u"0" ? tight(m_szUnknownList2) : QString();
         info->translations.squeeze();
         if (m_pSentInfoDlg && m_pSentInfoDlg->Window()) {
-            m_pSentInfoDlg->ShowSentence(info, nullptr, nullptr);
+            // Built anew for each record, the pane's page shows a run's
+            // sentence a few times a second, and the last one at its end.
+            static QElapsedTimer infoShown;
+            if (TransLoop == 0 || !infoShown.isValid() ||
+                infoShown.elapsed() >= kStatisticsIntervalMs) {
+                m_pSentInfoDlg->ShowSentence(info, nullptr, nullptr);
+                infoShown.start();
+                m_nSentInfoWaiting = -1;
+            } else {
+                m_nSentInfoWaiting = m_nRedoSentInfo >= 0 ? m_nRedoSentInfo : m_nSentInfo - 1;
+            }
             // The next caret move shows its sentence, whichever it is.
             m_nShownSentence = -2;
         }
@@ -1280,6 +1404,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         m_nRunMode = 0;
     }
 
+    if (TransLoop == 0)
+        ShowWaitingSentInfo();
+
     // The whole window is drawn again when the run is over; during a
     // run each part draws its own changes, and drawing every toolbar and
     // pane after each sentence took longer than translating it.
@@ -1304,7 +1431,15 @@ int CMainFrame::OnLKMLTransfer(TextControl* control, TextTransfer& converted) {
     return control->Save(converted) ? 1 : 0;
 }
 
+void CMainFrame::ShowWaitingSentInfo() {
+    const int index = std::exchange(m_nSentInfoWaiting, -1);
+    if (index >= 0 && m_pSentInfoDlg && m_pSentInfoDlg->Window())
+        if (const SentInfo* record = SentInfoAt(index))
+            m_pSentInfoDlg->ShowSentence(record, nullptr, nullptr);
+}
+
 int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
+    ShowWaitingSentInfo();
     InsertTargetFields();
     if (!source)
         source = GetInputView();

@@ -124,6 +124,17 @@ ResLanguage ResLanguageFromGui(int guiLang) {
     }
 }
 
+int GuiFromResLanguage(ResLanguage language) {
+    switch (language) {
+    case ResLanguage::German:
+        return 0;
+    case ResLanguage::French:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
 void SetResourceLanguage(ResLanguage language) {
     State().current = language;
 }

@@ -17,6 +17,8 @@ ResLanguage ResLanguageFromLangId(int langId);
 // The resource language of an interface language as the options store it and
 // the libraries take it: 0 German, 4 French, anything else English.
 ResLanguage ResLanguageFromGui(int guiLang);
+// And back: the interface language number of a resource language.
+int GuiFromResLanguage(ResLanguage language);
 
 void SetResourceLanguage(ResLanguage language);
 ResLanguage ResourceLanguage();

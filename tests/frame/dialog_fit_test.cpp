@@ -5,28 +5,36 @@
 #include "outside/acquirekit/candidates_dialog.h"
 #include "outside/lexpanes32/dict_settings.h"
 #include "outside/lexpanes32/options.h"
+#include "outside/lexwright/dict_dialog.h"
+#include "outside/lexwright/user_entry_dialog.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/recallpane/dialogs.h"
 #include "outside/recallpane/recallpane.h"
 #include "outside/sayingsbook/idiom_dialog.h"
+#include "outside/voicekit/voicekit.h"
 #include "panes/dialogs/format_tab_dlg.h"
 #include "panes/long_text/fast_trans.h"
 #include "panes/long_text/html_dlg.h"
 #include "panes/scenarios/projekt_dlg.h"
 #include "platform/help_viewer.h"
 #include "platform/res_string.h"
+#include "platform/textctl/paragraph_dialog.h"
+#include "programs/dictionary/tovak_dialog.h"
 #include "services/subject_areas/subject_areas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -105,14 +113,72 @@ QStringList cutTexts(QWidget* dialog) {
 
 struct Opener {
     const char* name;
-    std::function<QDialog*(int guiLang)> open;
+    std::function<QWidget*(int guiLang)> open;
 };
+
+// The Windows language id the speech library takes for an interface language.
+int langIdOf(int guiLang) {
+    return guiLang == 0 ? 1031 : guiLang == 4 ? 1036 : 1033;
+}
+
+// The voice settings, the dictionary editor with its entry dialog, the
+// paragraph dialog and the dictionary program's window.
+QList<Opener> voiceDictionaryAndParagraphOpeners() {
+    return {
+        {"voice settings",
+         [](int gui) -> QWidget* {
+             voicekit::voicekit_a_initlangdir(voicekit::kGerman, voicekit::kFrench);
+             return voicekit::CreateSettingsDialog(langIdOf(gui), nullptr);
+         }},
+        {"dictionary editor",
+         [](int) -> QWidget* {
+             lexwright::StartDictDlg(0, 0, 1, nullptr, QStringLiteral("Haus"));
+             return lexwright::DictDlgWindow();
+         }},
+        {"dictionary entry",
+         [](int) -> QWidget* {
+             lexwright::UserEntry entry;
+             entry.languagePair = 0;
+             entry.word = QStringLiteral("Haus");
+             return new lexwright::UserEntryDialog(nullptr, entry, {});
+         }},
+        {"paragraph", [](int) -> QWidget* { return new ParagraphDialog(); }},
+        {"dictionary program",
+         [](int) -> QWidget* {
+             auto* window = new tovak::TovakDialog(QStringLiteral("tLexStudio"));
+             window->LookUp(0, QStringLiteral("Haus"));
+             return window;
+         }},
+    };
+}
+
+// The texts a reader sees in a window: title, labels, buttons, group boxes
+// and column headings, without access marks.
+QStringList shownTexts(QWidget* window) {
+    QStringList texts{window->windowTitle()};
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().contains('<'))
+            texts << plain(label->text());
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible())
+            texts << plain(button->text());
+    for (QGroupBox* box : window->findChildren<QGroupBox*>())
+        if (box->isVisible())
+            texts << plain(box->title());
+    for (QHeaderView* header : window->findChildren<QHeaderView*>())
+        if (header->isVisible() && header->orientation() == Qt::Horizontal && header->model())
+            for (int i = 0; i < header->count(); ++i)
+                texts << header->model()->headerData(i, Qt::Horizontal).toString();
+    texts.removeAll(QString());
+    return texts;
+}
 
 class DialogFit : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());
         ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring("tlarkstudio"),
                                             lksettings::QESstring("release12"), {}, {}),
                   nullptr);
@@ -138,7 +204,7 @@ protected:
 
 TEST_F(DialogFit, NoTextIsCutInAnyLanguage) {
     static TabRecord tabs;
-    const Opener openers[] = {
+    QList<Opener> openers = {
         {"about", [](int) -> QDialog* { return new CAboutDlg(QStringLiteral("larkfull")); }},
         {"translation options",
          [](int gui) -> QDialog* {
@@ -172,6 +238,7 @@ TEST_F(DialogFit, NoTextIsCutInAnyLanguage) {
         {"tabs", [](int) -> QDialog* { return new CFormatTabDlg(&tabs); }},
         {"messages", [](int) -> QDialog* { return new CMessageDialog(); }},
     };
+    openers << voiceDictionaryAndParagraphOpeners();
     const std::pair<ResLanguage, int> languages[] = {
         {ResLanguage::German, 0}, {ResLanguage::English, 1}, {ResLanguage::French, 4}};
     for (const auto& [language, gui] : languages) {
@@ -179,7 +246,7 @@ TEST_F(DialogFit, NoTextIsCutInAnyLanguage) {
         lksettings::GetPOptionen()->GuiLang(gui);
         recallpane::LKTMInit(nullptr, 0, gui, 0);
         for (const Opener& opener : openers) {
-            std::unique_ptr<QDialog> dialog(opener.open(gui));
+            std::unique_ptr<QWidget> dialog(opener.open(gui));
             ASSERT_NE(dialog, nullptr) << opener.name;
             dialog->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << opener.name;
@@ -199,9 +266,46 @@ TEST_F(DialogFit, NoTextIsCutInAnyLanguage) {
     }
 }
 
+TEST_F(DialogFit, VoiceDictionaryAndParagraphWindowsSpeakTheInterfaceLanguage) {
+    // Names and words that read the same in every language.
+    const QStringList same = {"OK", "Standard", "Haus", "tLexStudio", "Larkspire"};
+    for (const Opener& opener : voiceDictionaryAndParagraphOpeners()) {
+        QStringList english;
+        {
+            SetResourceLanguage(ResLanguage::English);
+            InstallQtTranslation(ResLanguage::English);
+            std::unique_ptr<QWidget> window(opener.open(1));
+            window->show();
+            english = shownTexts(window.get());
+        }
+        ASSERT_GE(english.size(), 3) << opener.name;
+        for (const auto& [language, gui] :
+             {std::pair{ResLanguage::German, 0}, std::pair{ResLanguage::French, 4}}) {
+            // As the program does at start-up: Qt's own buttons in the language too.
+            SetResourceLanguage(language);
+            InstallQtTranslation(language);
+            std::unique_ptr<QWidget> window(opener.open(gui));
+            window->show();
+            QStringList left;
+            for (const QString& text : shownTexts(window.get())) {
+                if (!english.contains(text))
+                    continue;
+                const QStringList words = text.split(
+                    QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts);
+                if (std::any_of(words.begin(), words.end(), [&](const QString& w) {
+                        return w.size() > 2 && !same.contains(w);
+                    }))
+                    left << text;
+            }
+            EXPECT_TRUE(left.isEmpty()) << opener.name << " (" << gui << ") keeps English: \""
+                                        << left.join("\", \"").toStdString() << '"';
+        }
+    }
+}
+
 TEST_F(DialogFit, F1InEveryDialogOpensItsOwnHelpPage) {
     static TabRecord tabs;
-    const Opener openers[] = {
+    QList<Opener> openers = {
         {"about", [](int) -> QDialog* { return new CAboutDlg(QStringLiteral("larkfull")); }},
         {"HTML file", [](int) -> QDialog* { return new CHtmlDlg(-1); }},
         {"performance translation", [](int) -> QDialog* { return new CFastTrans(-1); }},
@@ -224,11 +328,13 @@ TEST_F(DialogFit, F1InEveryDialogOpensItsOwnHelpPage) {
              return new lexpanes32::CDictSettingsDialog(0, gui, {}, nullptr);
          }},
     };
+    openers << voiceDictionaryAndParagraphOpeners();
     QStringList pages;
     for (const Opener& opener : openers) {
-        std::unique_ptr<QDialog> dialog(opener.open(1));
+        std::unique_ptr<QWidget> dialog(opener.open(1));
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << opener.name;
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get())) << opener.name;
         const QUrl before = HelpViewer::Instance().CurrentTopic();
         QTest::keyClick(dialog.get(), Qt::Key_F1);
         const QUrl topic = HelpViewer::Instance().CurrentTopic();

@@ -5,11 +5,13 @@
 #include "platform/res_string.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace lark;
@@ -53,7 +55,7 @@ const QSet<QString> kSameEverywhere = {
     "Larkspire", "wwwLarkspire", "Luna",    "Royale",   "Standard",   "Office",    "XP",
     "Zoom",      "Format",       "Lexwell", "Pickwise", "acquirekit", "Assistant", "Messages",
     "Menu",      "Page",         "Normal",  "Design",   "Version",    "Copyright", "Status",
-    "Min",       "Source",       "Archive", "Message"};
+    "Min",       "Source",       "Archive", "Message",  "Verb",       "Adverb",    "article"};
 
 // The words of a text a reader sees: without markup, format codes, access
 // marks and the key shown beside a menu entry.
@@ -280,6 +282,132 @@ TEST(InterfaceLanguage, HelpIndexesListEachTopicOnceAndEveryTopicExists) {
             const QString topic = line.section('\t', 1, 1).section('#', 0, 0).trimmed();
             EXPECT_TRUE(QFile::exists(folder + topic))
                 << code(language) << "/" << topic.toStdString();
+        }
+    }
+}
+
+namespace {
+
+// The words a reader sees in a piece of a help page.
+int wordCount(QString html) {
+    html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return int(html.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+                   .filter(QRegularExpression(QStringLiteral("\\p{L}")))
+                   .size());
+}
+
+// The part of a page a topic names: from the anchor to the next heading of
+// the same or a higher level (the whole page without a fragment).
+QString section(const QString& page, const QString& fragment) {
+    if (fragment.isEmpty())
+        return page;
+    const qsizetype anchor = page.indexOf("name=\"" + fragment + "\"");
+    if (anchor < 0)
+        return QString();
+    const qsizetype heading =
+        page.lastIndexOf(QRegularExpression(QStringLiteral("<h[1-6]")), anchor);
+    const QString level = page.mid(heading + 2, 1);
+    qsizetype end = page.size();
+    const QRegularExpression next(QStringLiteral("<h([1-6])|</body>"));
+    for (auto it = next.globalMatch(page, anchor); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).isEmpty() || m.captured(1) <= level) {
+            end = m.capturedStart();
+            break;
+        }
+    }
+    return page.mid(anchor, end - anchor);
+}
+
+// Every command a user of any edition can reach: the entries of all menus
+// and context menus, the buttons of all toolbars and the keys.
+QList<int> everyCommand() {
+    QList<int> ids;
+    for (int edition : {0, 1, 2}) {
+        for (int menu : {2, 183, 127, 128, 182, 255, 256})
+            for (const bars::MenuRow& row : bars::MenuRows(menu, ResLanguage::English, edition))
+                if (row.kind == bars::MenuRow::Command)
+                    ids << row.id;
+        for (const char* list : {"206", "227", "219", "212", "classic-main", "classic-standard",
+                                 "classic-format", "classic-charmap"})
+            ids << bars::ToolbarCommands(QString::fromLatin1(list), edition);
+        for (ResLanguage language : kLanguages)
+            ids << bars::AcceleratorCommands(language, edition);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+} // namespace
+
+TEST(InterfaceLanguage, EveryCommandHasARealHelpSectionInEachLanguage) {
+    const QList<int> commands = everyCommand();
+    ASSERT_GT(commands.size(), 120);
+    const QString root = QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
+    for (ResLanguage language : kLanguages) {
+        const QString folder = root + QString::fromLatin1(code(language)) + u'/';
+        QMap<quint32, QString> map;
+        for (const QString& line : readResource(folder + QStringLiteral("map.tsv")).split('\n')) {
+            if (line.startsWith('#') || !line.contains('\t'))
+                continue;
+            map.insert(line.section('\t', 0, 0).toUInt(nullptr, 16),
+                       line.section('\t', 1, 1).trimmed());
+        }
+        QStringList missing, stubs;
+        for (int id : commands) {
+            const QString topic = map.value(quint32(0x10000 + id));
+            if (topic.isEmpty()) {
+                missing << QString::number(id);
+                continue;
+            }
+            const QString text =
+                section(readResource(folder + topic.section('#', 0, 0)), topic.section('#', 1));
+            if (wordCount(text) < 40)
+                stubs
+                    << QStringLiteral("%1 (%2: %3 words)").arg(id).arg(topic).arg(wordCount(text));
+        }
+        EXPECT_TRUE(missing.isEmpty())
+            << code(language) << " has no help for " << missing.join(' ').toStdString();
+        EXPECT_TRUE(stubs.isEmpty()) << code(language) << ": " << stubs.join("; ").toStdString();
+        // Every topic a dialog, a menu or a command opens says something too.
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            const QString text = section(readResource(folder + it.value().section('#', 0, 0)),
+                                         it.value().section('#', 1));
+            EXPECT_GE(wordCount(text), 40)
+                << code(language) << " 0x" << QString::number(it.key(), 16).toStdString() << " "
+                << it.value().toStdString();
+        }
+    }
+}
+
+TEST(InterfaceLanguage, EveryHelpPageIsReachableFromTheIndexAndNoneIsAStub) {
+    const QString root = QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#:]+\\.html)"));
+    const QStringList english =
+        QDir(root + QStringLiteral("en")).entryList({QStringLiteral("*.html")}, QDir::Files);
+    ASSERT_FALSE(english.isEmpty());
+    for (ResLanguage language : kLanguages) {
+        const QString folder = root + QString::fromLatin1(code(language)) + u'/';
+        const QStringList pages = QDir(folder).entryList({QStringLiteral("*.html")}, QDir::Files);
+        EXPECT_EQ(pages.join(' ').toStdString(), english.join(' ').toStdString())
+            << code(language) << ": not the same pages as in English";
+        QStringList reached{QStringLiteral("index.html")};
+        for (int i = 0; i < reached.size(); ++i)
+            for (auto it = link.globalMatch(readResource(folder + reached[i])); it.hasNext();) {
+                const QString target = it.next().captured(1);
+                if (!reached.contains(target)) {
+                    EXPECT_TRUE(QFile::exists(folder + target))
+                        << code(language) << ": " << reached[i].toStdString() << " links to "
+                        << target.toStdString();
+                    reached << target;
+                }
+            }
+        for (const QString& page : pages) {
+            EXPECT_TRUE(reached.contains(page)) << code(language) << "/" << page.toStdString()
+                                                << " is not reachable from the index";
+            EXPECT_GE(wordCount(readResource(folder + page)), 40)
+                << code(language) << "/" << page.toStdString();
         }
     }
 }

@@ -108,6 +108,22 @@ TEST_F(SentInfoFrame, TheCaretInEitherViewShowsItsSentencesRecord) {
     EXPECT_TRUE(Shown().contains(QStringLiteral("The translation was edited.")));
 }
 
+// During a run the pane is not built anew for every sentence; the run's
+// last sentence is the one it shows when the run is over.
+TEST_F(SentInfoFrame, ARunEndsWithItsLastSentenceShown) {
+    QString text;
+    for (int i = 0; i < 11; ++i)
+        text +=
+            i % 2 ? QStringLiteral("Das Haus ist groß. ") : QStringLiteral("Die Tür ist groß. ");
+    text += QStringLiteral("Der Kunde hat die Rechnung noch nicht bezahlt.");
+    Translate(text);
+    ASSERT_EQ(frame->m_nSentInfo, 12);
+    const SentInfo* last = frame->m_ppSentInfo[11];
+    EXPECT_EQ(pane->LastRecord(), last);
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Rechnung noch nicht bezahlt")))
+        << Shown().toStdString();
+}
+
 // The pane's pages take the assistant's style sheet (its link colour), and
 // a floating pane shown goes to the top-right corner of the main window.
 TEST_F(SentInfoFrame, ThePaneLooksLikeTheAssistantAndStandsInTheFramesCorner) {

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -402,6 +403,19 @@ TEST_F(RealLexiconAreas, OnlyTheAreasTheTextCarries) {
         if (e.selected)
             inLetter << e.key;
     EXPECT_FALSE(inLetter.contains(QStringLiteral("tech"))) << inLetter.join(u' ').toStdString();
+
+    // The sample letter (an office-furniture offer): payment terms and a
+    // discount make no banking text, an "Eingang" of an order no technology.
+    QFile sample(QStringLiteral(LARK_SAMPLES "/geschaeftsbrief-ansi.txt"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QStringDecoder decode("windows-1252");
+    Detect(decode(sample.readAll()));
+    QStringList inSample;
+    for (const relay32::SGEntry& e : frame->m_pSubjectAreaList->entries)
+        if (e.selected)
+            inSample << e.key;
+    for (const char* key : {"banking", "tech", "computer", "scie"})
+        EXPECT_FALSE(inSample.contains(QLatin1String(key))) << inSample.join(u' ').toStdString();
 }
 
 } // namespace

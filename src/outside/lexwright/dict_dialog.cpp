@@ -5,6 +5,7 @@
 #include "outside/lexwright/user_entry_dialog.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/res_string.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,6 +23,9 @@ namespace lexwright {
 
 namespace {
 
+// The editor's own help page.
+constexpr int kHelpContext = 0x20000 + 169;
+
 struct Colors {
     QColor first, second;
 };
@@ -34,13 +38,14 @@ class DictEditor : public QDialog {
 public:
     explicit DictEditor(QWidget* owner) : QDialog(owner) {
         setObjectName(QStringLiteral("LexwrightDictEditor"));
+        setProperty("larkHelpContext", kHelpContext); // F1: the editor's own page
         setModal(false);
         setAttribute(Qt::WA_DeleteOnClose);
-        setWindowTitle(tr("Dictionary"));
+        setWindowTitle(lark::ResString(64316));
         auto* form = new QFormLayout(this);
         m_word = new QLineEdit(this);
         m_word->setObjectName(QStringLiteral("entry"));
-        form->addRow(tr("&Entry:"), m_word);
+        form->addRow(lark::ResString(64317), m_word);
         m_entries = new QTableWidget(0, 4, this);
         m_entries->setObjectName(QStringLiteral("entries"));
         m_entries->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -56,11 +61,11 @@ public:
         m_status->setWordWrap(true);
         form->addRow(m_status);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-        m_add = buttons->addButton(tr("&Add..."), QDialogButtonBox::ActionRole);
+        m_add = buttons->addButton(lark::ResString(64318), QDialogButtonBox::ActionRole);
         m_add->setObjectName(QStringLiteral("add"));
-        m_change = buttons->addButton(tr("&Change..."), QDialogButtonBox::ActionRole);
+        m_change = buttons->addButton(lark::ResString(64319), QDialogButtonBox::ActionRole);
         m_change->setObjectName(QStringLiteral("change"));
-        m_delete = buttons->addButton(tr("&Delete"), QDialogButtonBox::ActionRole);
+        m_delete = buttons->addButton(lark::ResString(64320), QDialogButtonBox::ActionRole);
         m_delete->setObjectName(QStringLiteral("delete"));
         form->addRow(buttons);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
@@ -102,9 +107,9 @@ public:
 
 private:
     void Fill() {
-        m_entries->setHorizontalHeaderLabels({tr("Word (%1)").arg(WordLanguage(m_pair)),
-                                              tr("Translation (%1)").arg(ReadingLanguage(m_pair)),
-                                              tr("Part of speech"), tr("Subject area")});
+        m_entries->setHorizontalHeaderLabels({lark::ResString(64321).arg(WordLanguage(m_pair)),
+                                              lark::ResString(64322).arg(ReadingLanguage(m_pair)),
+                                              lark::ResString(64323), lark::ResString(64324)});
         // The columns share the width evenly: the widest heading decides
         // how wide the table must be for none of them to be cut.
         int widest = 0;

@@ -5,6 +5,7 @@
 #include "outside/tonguekit/tonguekit.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace lexwright {
 
@@ -69,19 +70,54 @@ std::shared_ptr<const relay32::Lexicon> UserDictionarySource::UserLexicon(int di
     }
     const qint64 revision = m_db.Revision();
     if (revision != m_revision) {
-        m_lexicons.clear();
         m_revision = revision;
+        if (!FollowChanges())
+            m_lexicons.clear();
     }
     auto it = m_lexicons.find(direction);
     if (it == m_lexicons.end()) {
-        const QList<UserEntry> entries = m_db.Entries(d->pair);
-        it = m_lexicons
-                 .emplace(direction, relay32::MakeUserLexicon(WordsFor(entries, direction),
-                                                              QString::fromLatin1(d->source),
-                                                              QString::fromLatin1(d->target)))
-                 .first;
+        // The journal's mark is taken before the entries: a change between
+        // the two is read again later, which does no harm.
+        if (m_lexicons.empty())
+            m_lastChange = m_db.LastChange();
+        auto builder = std::make_unique<relay32::UserLexiconBuilder>(
+            QString::fromLatin1(d->source), QString::fromLatin1(d->target));
+        builder->Build(WordsFor(m_db.Entries(d->pair), direction));
+        it = m_lexicons.emplace(direction, std::move(builder)).first;
     }
-    return it->second;
+    return it->second->Current();
+}
+
+bool UserDictionarySource::FollowChanges() {
+    if (m_lexicons.empty())
+        return true;
+    QList<UserEntry> changed;
+    qint64 last = -1;
+    if (m_lastChange < 0 || !m_db.ChangesSince(m_lastChange, &changed, &last)) {
+        m_lastChange = m_db.LastChange();
+        return false;
+    }
+    for (auto& [direction, builder] : m_lexicons) {
+        const int pair = tonguekit::GetDirection(direction)->pair;
+        const bool forward = UserDictionary::WordIsSource(direction);
+        // Each changed key once, whatever its case; its entries as they are now.
+        std::vector<QString> keys;
+        QSet<QString> seen;
+        QList<UserEntry> entries;
+        for (const UserEntry& c : changed) {
+            const QString& key = forward ? c.word : c.reading;
+            const QString folded = UserDictionary::Normalised(key).toCaseFolded();
+            if (c.languagePair != pair || seen.contains(folded))
+                continue;
+            seen.insert(folded);
+            keys.push_back(key);
+            entries += m_db.EntriesFor(pair, key, forward);
+        }
+        if (!keys.empty())
+            builder->Change(keys, WordsFor(entries, direction));
+    }
+    m_lastChange = last;
+    return true;
 }
 
 QString UserDictionarySource::LastError() const {

@@ -2,7 +2,9 @@
 // Hands the translation engine the entries of the user dictionary, so that an
 // entry made in any program (the workbench's editor, the dictionary program)
 // changes the next sentence translated. The file is asked on every sentence
-// whether anything changed and read again only then.
+// whether anything changed; then its journal tells which entries did, and
+// only their keys are read again (the whole only when the journal cannot
+// tell).
 #include "outside/lexwright/user_dictionary.h"
 #include "outside/relay32/user_entries.h"
 
@@ -25,11 +27,16 @@ public:
     static std::vector<relay32::UserWord> WordsFor(const QList<UserEntry>& entries, int direction);
 
 private:
+    // Brings the lexicons built so far up to the file's journal; false when
+    // they must be built whole again.
+    bool FollowChanges();
+
     mutable std::mutex m_mutex;
     QString m_path;
     UserDictionary m_db;
     qint64 m_revision = -1;
-    std::map<int, std::shared_ptr<const relay32::Lexicon>> m_lexicons;
+    qint64 m_lastChange = -1; // the journal's last change the lexicons hold
+    std::map<int, std::unique_ptr<relay32::UserLexiconBuilder>> m_lexicons;
     QDateTime m_failedStamp; // the file's time when it last could not be opened
     bool m_failed = false;
     QString m_error;

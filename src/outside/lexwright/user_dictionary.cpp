@@ -1,6 +1,7 @@
 #include "outside/lexwright/user_dictionary.h"
 
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/res_string.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,29 @@ CREATE INDEX entries_word ON entries(pair, word_key);
 CREATE INDEX entries_reading ON entries(pair, reading_key);
 PRAGMA user_version = 1;
 )";
+
+// The journal of changes: a reader that keeps the entries in memory asks it
+// which entries changed since it last read. Kept short by the triggers that
+// fill it; a row of pair -1 says that everything may have changed.
+constexpr const char* kJournalTable =
+    "CREATE TABLE IF NOT EXISTS entry_changes(seq INTEGER PRIMARY KEY, pair INTEGER NOT NULL, "
+    "word TEXT NOT NULL, reading TEXT NOT NULL);";
+constexpr const char* kJournalTriggers =
+    "CREATE TRIGGER IF NOT EXISTS entries_added AFTER INSERT ON entries BEGIN "
+    "INSERT INTO entry_changes(pair, word, reading) VALUES(NEW.pair, NEW.word, NEW.reading);"
+    "DELETE FROM entry_changes WHERE seq <= (SELECT max(seq) FROM entry_changes) - 4096; END;"
+    "CREATE TRIGGER IF NOT EXISTS entries_changed AFTER UPDATE ON entries BEGIN "
+    "INSERT INTO entry_changes(pair, word, reading) VALUES(OLD.pair, OLD.word, OLD.reading), "
+    "(NEW.pair, NEW.word, NEW.reading);"
+    "DELETE FROM entry_changes WHERE seq <= (SELECT max(seq) FROM entry_changes) - 4096; END;"
+    "CREATE TRIGGER IF NOT EXISTS entries_removed AFTER DELETE ON entries BEGIN "
+    "INSERT INTO entry_changes(pair, word, reading) VALUES(OLD.pair, OLD.word, OLD.reading);"
+    "DELETE FROM entry_changes WHERE seq <= (SELECT max(seq) FROM entry_changes) - 4096; END;";
+constexpr const char* kDropJournalTriggers = "DROP TRIGGER IF EXISTS entries_added;"
+                                             "DROP TRIGGER IF EXISTS entries_changed;"
+                                             "DROP TRIGGER IF EXISTS entries_removed;";
+constexpr const char* kEverythingChanged =
+    "INSERT INTO entry_changes(pair, word, reading) VALUES(-1, '', '');";
 
 // The indexes of kSchema once more, for an import that drops and rebuilds
 // them: sorting a million keys once is far cheaper than a million inserts
@@ -179,6 +203,7 @@ void UserDictionary::Close() {
         sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_readOnly = false;
+    m_journal = false;
 }
 
 bool UserDictionary::Open(const QString& path, QString* error) {
@@ -188,11 +213,9 @@ bool UserDictionary::Open(const QString& path, QString* error) {
     m_localChanges = 0;
     const QFileInfo info(path);
     if (path.isEmpty() || info.isDir())
-        return Fail(QStringLiteral("\"%1\" is no file for a user dictionary.").arg(path), error);
+        return Fail(lark::ResString(64364).arg(path), error);
     if (!info.exists() && !QDir().mkpath(info.absolutePath()))
-        return Fail(
-            QStringLiteral("The folder of the user dictionary \"%1\" cannot be created.").arg(path),
-            error);
+        return Fail(lark::ResString(64365).arg(path), error);
     // A file nobody may write stays unchanged, also for a user whose rights
     // would let them write it anyway.
     constexpr QFile::Permissions anyWrite =
@@ -203,9 +226,7 @@ bool UserDictionary::Open(const QString& path, QString* error) {
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString why = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory");
         Close();
-        return Fail(
-            QStringLiteral("The user dictionary \"%1\" cannot be opened: %2.").arg(path, why),
-            error);
+        return Fail(lark::ResString(64366).arg(path, why), error);
     }
     sqlite3_busy_timeout(m_db, 3000);
     sqlite3_extended_result_codes(m_db, 1);
@@ -214,11 +235,7 @@ bool UserDictionary::Open(const QString& path, QString* error) {
     // or something else that must stay as it is.
     auto refuse = [&](const QString& why) {
         Close();
-        return Fail(
-            QStringLiteral("The user dictionary \"%1\" cannot be used: %2. The file was left "
-                           "unchanged.")
-                .arg(path, why),
-            error);
+        return Fail(lark::ResString(64367).arg(path, why), error);
     };
     int version = -1;
     {
@@ -231,7 +248,7 @@ bool UserDictionary::Open(const QString& path, QString* error) {
                           .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
     if (version > kSchemaVersion)
         return refuse(QStringLiteral("it was written by a newer version (format %1)").arg(version));
-    bool hasEntries = false;
+    bool hasEntries = false, hasJournal = false;
     int tables = 0;
     {
         Stmt t(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'");
@@ -239,6 +256,7 @@ bool UserDictionary::Open(const QString& path, QString* error) {
         while ((rc = t.step()) == SQLITE_ROW) {
             ++tables;
             hasEntries = hasEntries || t.text(0) == QLatin1String("entries");
+            hasJournal = hasJournal || t.text(0) == QLatin1String("entry_changes");
         }
         if (rc != SQLITE_DONE)
             return refuse(QStringLiteral("it is damaged or no database (%1)")
@@ -252,43 +270,50 @@ bool UserDictionary::Open(const QString& path, QString* error) {
         if (m_readOnly)
             return refuse(QStringLiteral("it is empty and may not be written"));
         char* message = nullptr;
-        const QByteArray script = QByteArray("BEGIN IMMEDIATE;") + kSchema + "COMMIT;";
+        const QByteArray script =
+            QByteArray("BEGIN IMMEDIATE;") + kSchema + kJournalTable + kJournalTriggers + "COMMIT;";
         if (sqlite3_exec(m_db, script.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
             const QString why = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
             sqlite3_free(message);
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return refuse(why);
         }
+        hasJournal = true;
+    } else if (!hasJournal && !m_readOnly) {
+        // A file from before the journal gets it; one that cannot take it
+        // now (busy, full disk) is read whole on every change, as before.
+        const QByteArray script =
+            QByteArray("BEGIN IMMEDIATE;") + kJournalTable + kJournalTriggers + "COMMIT;";
+        hasJournal = sqlite3_exec(m_db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!hasJournal)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    m_journal = hasJournal;
     return true;
 }
 
 bool UserDictionary::Writable(QString* error) const {
     if (!m_db)
-        return Fail(QStringLiteral("No user dictionary is open."), error);
+        return Fail(lark::ResString(64368), error);
     if (m_readOnly)
-        return Fail(QStringLiteral("The user dictionary \"%1\" is read-only.").arg(m_path), error);
+        return Fail(lark::ResString(64369).arg(m_path), error);
     return true;
 }
 
 bool UserDictionary::CheckFields(const UserEntry& entry, QString* error) const {
     if (entry.word.isEmpty())
-        return Fail(QStringLiteral("Please enter the word."), error);
+        return Fail(lark::ResString(64370), error);
     if (entry.reading.isEmpty())
-        return Fail(QStringLiteral("Please enter the translation of \"%1\".").arg(entry.word),
-                    error);
+        return Fail(lark::ResString(64371).arg(entry.word), error);
     if (entry.word.size() > kMaxText || entry.reading.size() > kMaxText)
-        return Fail(
-            QStringLiteral("A word or translation may have at most %1 characters.").arg(kMaxText),
-            error);
+        return Fail(lark::ResString(64372).arg(kMaxText), error);
     // simplified() turned every tab and line break into a blank; the other
     // fields keep theirs, and a word list could not hold them.
     for (const QString* s : {&entry.partOfSpeech, &entry.subjectArea})
         if (s->contains(u'\t') || s->contains(u'\n') || s->contains(u'\r') || s->size() > 64)
-            return Fail(QStringLiteral("The part of speech or subject area is not valid."), error);
+            return Fail(lark::ResString(64373), error);
     if (entry.languagePair < 0)
-        return Fail(QStringLiteral("The language pair %1 is not valid.").arg(entry.languagePair),
-                    error);
+        return Fail(lark::ResString(64374).arg(entry.languagePair), error);
     return true;
 }
 
@@ -310,9 +335,7 @@ bool UserDictionary::Check(UserEntry& entry, QString* error) const {
     same.bind(7, Key(entry.word)); // through the index, not over every entry
     const int rc = same.step();
     if (rc == SQLITE_ROW)
-        return Fail(QStringLiteral("The entry \"%1\" - \"%2\" is already in the user dictionary.")
-                        .arg(entry.word, entry.reading),
-                    error);
+        return Fail(lark::ResString(64375).arg(entry.word, entry.reading), error);
     if (rc != SQLITE_DONE)
         return Fail(QString::fromUtf8(sqlite3_errmsg(m_db)), error);
     return true;
@@ -329,9 +352,7 @@ bool UserDictionary::Add(UserEntry& entry, QString* error) {
                       "reading_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     BindFields(insert, e);
     if (insert.step() != SQLITE_DONE)
-        return Fail(QStringLiteral("The entry could not be stored: %1.")
-                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
-                    error);
+        return Fail(lark::ResString(64376).arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
     e.id = sqlite3_last_insert_rowid(m_db);
     entry = e;
     ++m_localChanges;
@@ -342,9 +363,7 @@ bool UserDictionary::AddAll(QList<UserEntry>& entries, QString* error) {
     if (!Writable(error))
         return false;
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Fail(QStringLiteral("The user dictionary is busy: %1.")
-                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
-                    error);
+        return Fail(lark::ResString(64377).arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
     const qint64 changes = m_localChanges;
     QList<UserEntry> stored = entries;
     for (qsizetype i = 0; i < stored.size(); ++i) {
@@ -352,16 +371,14 @@ bool UserDictionary::AddAll(QList<UserEntry>& entries, QString* error) {
         if (!Add(stored[i], &why)) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             m_localChanges = changes;
-            return Fail(
-                QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(entries[i].word, why),
-                error);
+            return Fail(lark::ResString(64378).arg(i + 1).arg(entries[i].word, why), error);
         }
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_localChanges = changes;
-        return Fail(QStringLiteral("The entries could not be stored: %1.").arg(why), error);
+        return Fail(lark::ResString(64379).arg(why), error);
     }
     entries = stored;
     return true;
@@ -372,9 +389,7 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
     if (!Writable(error))
         return false;
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Fail(QStringLiteral("The user dictionary is busy: %1.")
-                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
-                    error);
+        return Fail(lark::ResString(64377).arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
     const qint64 changes = m_localChanges;
     // The indexes of a big list do not fit the usual page cache, and their
     // rebuild sorts in memory rather than in temporary files: both for the
@@ -438,6 +453,12 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
     const bool rebuild = entries.size() >= 10000 && entries.size() >= rows;
     if (rebuild && sqlite3_exec(m_db, kDropIndexes, nullptr, nullptr, nullptr) != SQLITE_OK)
         return sqlFailure();
+    // A long list is not journalled entry by entry: it leaves the mark that
+    // everything changed (readers read the whole again, which costs them less
+    // than thousands of single changes).
+    const bool bulk = m_journal && entries.size() >= 1024;
+    if (bulk && sqlite3_exec(m_db, kDropJournalTriggers, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return sqlFailure();
     // Prepared once for the whole list: a million lines are a million steps.
     Stmt insert(m_db, "INSERT INTO entries(pair, word, reading, pos, subject, word_key, "
                       "reading_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
@@ -448,7 +469,7 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
     int skip = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (progress && i % 4096 == 0 && !progress(i))
-            return undo(QStringLiteral("Cancelled."));
+            return undo(lark::ResString(64380));
         UserEntry& e = entries[i];
         e.id = 0;
         // the checks of Add; its query for an equal entry is the set
@@ -458,7 +479,7 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         e.partOfSpeech = e.partOfSpeech.trimmed();
         e.subjectArea = e.subjectArea.trimmed();
         if (!CheckFields(e, &why))
-            return undo(QStringLiteral("Entry %1 (\"%2\"): %3").arg(i + 1).arg(e.word, why));
+            return undo(lark::ResString(64378).arg(i + 1).arg(e.word, why));
         const qsizetype distinct = known.size();
         known.insert({&e});
         if (known.size() == distinct) {
@@ -475,13 +496,12 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         insert.bindStatic(6, Utf8Into(utf8[4], e.word.toCaseFolded()));
         insert.bindStatic(7, Utf8Into(utf8[5], e.reading.toCaseFolded()));
         if (insert.step() != SQLITE_DONE)
-            return undo(QStringLiteral("The entry could not be stored: %1.")
-                            .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+            return undo(lark::ResString(64376).arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
         e.id = sqlite3_last_insert_rowid(m_db);
         ++m_localChanges;
     }
     if (progress && !progress(entries.size()))
-        return undo(QStringLiteral("Cancelled."));
+        return undo(lark::ResString(64380));
     if (rebuild) {
         // The sort takes a while for a big list: Cancel is heard meanwhile.
         struct Heard {
@@ -499,13 +519,17 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         const int rc = sqlite3_exec(m_db, kCreateIndexes, nullptr, nullptr, nullptr);
         sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
         if (rc == SQLITE_INTERRUPT)
-            return undo(QStringLiteral("Cancelled."));
+            return undo(lark::ResString(64380));
         if (rc != SQLITE_OK)
             return sqlFailure();
     }
+    if (bulk) {
+        const QByteArray journal = QByteArray(kEverythingChanged) + kJournalTriggers;
+        if (sqlite3_exec(m_db, journal.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return sqlFailure();
+    }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return undo(QStringLiteral("The entries could not be stored: %1.")
-                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+        return undo(lark::ResString(64379).arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
     if (skipped)
         *skipped = skip;
     return true;
@@ -521,8 +545,7 @@ bool UserDictionary::Update(const UserEntry& entry, QString* error) {
                       "subject = ?5, word_key = ?6, reading_key = ?7 WHERE id = ?8");
     BindFields(update, e);
     update.bind(8, e.id);
-    return OneEntryChanged(update.step(), QStringLiteral("The entry could not be changed: %1."),
-                           error);
+    return OneEntryChanged(update.step(), lark::ResString(64381), error);
 }
 
 bool UserDictionary::Remove(qint64 id, QString* error) {
@@ -530,8 +553,7 @@ bool UserDictionary::Remove(qint64 id, QString* error) {
         return false;
     Stmt remove(m_db, "DELETE FROM entries WHERE id = ?1");
     remove.bind(1, id);
-    return OneEntryChanged(remove.step(), QStringLiteral("The entry could not be deleted: %1."),
-                           error);
+    return OneEntryChanged(remove.step(), lark::ResString(64382), error);
 }
 
 bool UserDictionary::OneEntryChanged(int stepResult, const QString& failure, QString* error) {
@@ -539,7 +561,7 @@ bool UserDictionary::OneEntryChanged(int stepResult, const QString& failure, QSt
         return Fail(failure.arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
     // Another program may have deleted the entry since it was listed.
     if (sqlite3_changes(m_db) == 0)
-        return Fail(QStringLiteral("The entry is no longer in the user dictionary."), error);
+        return Fail(lark::ResString(64383), error);
     ++m_localChanges;
     return true;
 }
@@ -590,6 +612,64 @@ QList<UserEntry> UserDictionary::Entries(int languagePair) const {
     static const QByteArray sql = QByteArray("SELECT ") + kColumns +
                                   " FROM entries WHERE pair = ?1 ORDER BY word_key, word, id";
     return Select(sql.constData(), languagePair, QString(), QString(), true);
+}
+
+QList<UserEntry> UserDictionary::EntriesFor(int languagePair, const QString& text,
+                                            bool byWord) const {
+    static const QByteArray byWordSql =
+        QByteArray("SELECT ") + kColumns +
+        " FROM entries WHERE pair = ?1 AND word_key = ?2 ORDER BY word_key, word, id";
+    static const QByteArray byReadingSql =
+        QByteArray("SELECT ") + kColumns +
+        " FROM entries WHERE pair = ?1 AND reading_key = ?2 ORDER BY word_key, word, id";
+    if (Normalised(text).isEmpty())
+        return {};
+    return Select((byWord ? byWordSql : byReadingSql).constData(), languagePair, Key(text),
+                  QString(), true);
+}
+
+qint64 UserDictionary::LastChange() const {
+    if (!m_db || !m_journal)
+        return -1;
+    Stmt s(m_db, "SELECT max(seq) FROM entry_changes");
+    return s.step() == SQLITE_ROW ? s.integer(0) : -1;
+}
+
+bool UserDictionary::ChangesSince(qint64 since, QList<UserEntry>* changed, qint64* last) const {
+    if (!m_db || !m_journal || since < 0)
+        return false;
+    // The row of since itself must still be there (or, before the first
+    // change, the first row must be the first change): else the journal
+    // was cut after the reader last looked.
+    Stmt s(m_db, "SELECT seq, pair, word, reading FROM entry_changes WHERE seq >= ?1 ORDER BY seq");
+    s.bind(1, since);
+    qint64 expected = since > 0 ? since : 1;
+    qint64 seq = since;
+    QList<UserEntry> out;
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        seq = s.integer(0);
+        if (expected >= 0 && seq != expected)
+            return false;
+        expected = -1;
+        if (seq == since)
+            continue;
+        const qint64 pair = s.integer(1);
+        if (pair < 0)
+            return false;
+        UserEntry e;
+        e.languagePair = int(pair);
+        e.word = s.text(2);
+        e.reading = s.text(3);
+        out.append(std::move(e));
+    }
+    if (rc != SQLITE_DONE)
+        return false;
+    if (changed)
+        *changed = std::move(out);
+    if (last)
+        *last = seq;
+    return true;
 }
 
 int UserDictionary::Count(int languagePair) const {

@@ -99,6 +99,23 @@ public:
     // reader keeps it and reloads what it cached when it differs.
     qint64 Revision() const;
 
+    // The file keeps a journal of its entries' changes: every entry added,
+    // changed or removed leaves its pair, word and reading there (a changed
+    // one both as it was and as it is), so that a reader that keeps entries
+    // in memory reads again only those. The journal keeps the last few
+    // thousand; a big import leaves one mark that everything changed.
+    // The number of the last change, 0 before the first, -1 when the file
+    // keeps no journal (one that may not be written and never had it).
+    qint64 LastChange() const;
+    // The entries changed after change since (only languagePair, word and
+    // reading are set), and in last the number of the last change. False
+    // when the journal cannot tell: there is none, it no longer reaches back
+    // to since, or an import changed everything.
+    bool ChangesSince(qint64 since, QList<UserEntry>* changed, qint64* last) const;
+    // The pair's entries whose word (byWord) or else reading is text in any
+    // case, in the order of Entries().
+    QList<UserEntry> EntriesFor(int languagePair, const QString& text, bool byWord) const;
+
     // Normalised form of a word or reading as it is stored: trimmed, inner
     // white space one blank.
     static QString Normalised(const QString& text);
@@ -123,6 +140,7 @@ private:
     mutable sqlite3_stmt* m_dataVersion = nullptr;
     QString m_path;
     bool m_readOnly = false;
+    bool m_journal = false; // the file has the table of changes
     qint64 m_localChanges = 0;
     mutable QString m_error;
 };

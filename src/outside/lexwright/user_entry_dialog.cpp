@@ -3,6 +3,7 @@
 #include "outside/relay32/records.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/res_string.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -50,21 +51,21 @@ void Fill(QComboBox* box, const QList<QPair<QString, QString>>& choices, const Q
 } // namespace
 
 QList<QPair<QString, QString>> PartOfSpeechChoices() {
-    return {{QString(), QObject::tr("(not given)")},
-            {QString::fromLatin1(kPosNoun), QObject::tr("Noun")},
-            {QString::fromLatin1(kPosVerb), QObject::tr("Verb")},
-            {QString::fromLatin1(kPosAdjective), QObject::tr("Adjective")},
-            {QString::fromLatin1(kPosAdverb), QObject::tr("Adverb")},
-            {QString::fromLatin1(kPosOther), QObject::tr("Other")}};
+    return {{QString(), lark::ResString(64325)},
+            {QString::fromLatin1(kPosNoun), lark::ResString(64326)},
+            {QString::fromLatin1(kPosVerb), lark::ResString(64327)},
+            {QString::fromLatin1(kPosAdjective), lark::ResString(64328)},
+            {QString::fromLatin1(kPosAdverb), lark::ResString(64329)},
+            {QString::fromLatin1(kPosOther), lark::ResString(64330)}};
 }
 
 QList<QPair<QString, QString>> SubjectAreaChoices() {
-    QList<QPair<QString, QString>> out{{QString(), QObject::tr("General")}};
+    QList<QPair<QString, QString>> out{{QString(), lark::ResString(64331)}};
     relay32::SGList keys;
     for (int i = 1; i <= relay32::kSubjectAreaCount; ++i)
         keys.entries.push_back({QString::fromLatin1(relay32::SubjectKey(i)), QString(), i, 0});
     relay32::SGList named;
-    relay32::CopySGList(&named, &keys, 1 | 4, tonguekit::kGuiEnglish);
+    relay32::CopySGList(&named, &keys, 1 | 4, lark::GuiFromResLanguage(lark::ResourceLanguage()));
     for (const relay32::SGEntry& e : named.entries)
         out.append({e.key, e.name.isEmpty() ? e.key : e.name});
     return out;
@@ -80,18 +81,23 @@ QString SubjectAreaText(const QString& code) {
 
 QString WordLanguage(int languagePair) {
     const tonguekit::Direction* d = FirstDirection(languagePair);
-    return d ? tonguekit::GetLanguageName(d->source, tonguekit::kGuiEnglish) : QString();
+    return d ? tonguekit::GetLanguageName(d->source,
+                                          lark::GuiFromResLanguage(lark::ResourceLanguage()))
+             : QString();
 }
 
 QString ReadingLanguage(int languagePair) {
     const tonguekit::Direction* d = FirstDirection(languagePair);
-    return d ? tonguekit::GetLanguageName(d->target, tonguekit::kGuiEnglish) : QString();
+    return d ? tonguekit::GetLanguageName(d->target,
+                                          lark::GuiFromResLanguage(lark::ResourceLanguage()))
+             : QString();
 }
 
 UserEntryDialog::UserEntryDialog(QWidget* parent, const UserEntry& entry, Store store)
     : QDialog(parent), m_entry(entry), m_store(std::move(store)) {
     setObjectName(QStringLiteral("UserEntryDialog"));
-    setWindowTitle(entry.id ? tr("Change Entry") : tr("New Entry"));
+    setProperty("larkHelpContext", 0x20000 + 170); // F1: the entry part of the editor's page
+    setWindowTitle(entry.id ? lark::ResString(64332) : lark::ResString(64333));
     auto* form = new QFormLayout(this);
     m_word = new QLineEdit(entry.word, this);
     m_word->setObjectName(QStringLiteral("word"));
@@ -107,13 +113,14 @@ UserEntryDialog::UserEntryDialog(QWidget* parent, const UserEntry& entry, Store 
     Fill(m_subject, SubjectAreaChoices(), entry.subjectArea);
     const QString wordLanguage = WordLanguage(entry.languagePair);
     const QString readingLanguage = ReadingLanguage(entry.languagePair);
-    form->addRow(wordLanguage.isEmpty() ? tr("&Word:") : tr("&Word (%1):").arg(wordLanguage),
+    form->addRow(wordLanguage.isEmpty() ? lark::ResString(64334)
+                                        : lark::ResString(64335).arg(wordLanguage),
                  m_word);
-    form->addRow(readingLanguage.isEmpty() ? tr("&Translation:")
-                                           : tr("&Translation (%1):").arg(readingLanguage),
+    form->addRow(readingLanguage.isEmpty() ? lark::ResString(64336)
+                                           : lark::ResString(64337).arg(readingLanguage),
                  m_reading);
-    form->addRow(tr("&Part of speech:"), m_pos);
-    form->addRow(tr("&Subject area:"), m_subject);
+    form->addRow(lark::ResString(64338), m_pos);
+    form->addRow(lark::ResString(64339), m_subject);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("error"));
     m_error->setTextFormat(Qt::PlainText); // it quotes the entry

@@ -37,7 +37,7 @@ QString Text(int guiLang, int id) {
 QString ChooseFile(QWidget* frame, bool save, const QString& title) {
     if (chooser())
         return chooser()(save, title);
-    const QString filter = QStringLiteral("Word lists (*.txt *.tsv);;All files (*)");
+    const QString filter = lark::ResString(64388);
     return save ? QFileDialog::getSaveFileName(frame, title, QString(), filter)
                 : QFileDialog::getOpenFileName(frame, title, QString(), filter);
 }
@@ -135,7 +135,7 @@ bool MergeDictionary(UserDictionary& dictionary, const QString& otherPath, Trans
                      QString* error, const TransferProgress& progress) {
     if (!QFile::exists(otherPath)) {
         if (error)
-            *error = QStringLiteral("%1 does not exist").arg(otherPath);
+            *error = lark::ResString(64389).arg(otherPath);
         return false;
     }
     UserDictionary other;
@@ -204,8 +204,7 @@ bool RunWithProgress(QWidget* frame, int guiLang, const QString& title, UserDict
         });
         finished = true;
     });
-    QProgressDialog progress(
-        Text(guiLang, 64100), Text(guiLang, 64101), 0, 1000, frame);
+    QProgressDialog progress(Text(guiLang, 64100), Text(guiLang, 64101), 0, 1000, frame);
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
@@ -252,9 +251,7 @@ int RunTransferDialog(QWidget* frame, int guiLang, const TransferTexts& texts,
     if (!RunWithProgress(frame, guiLang, title, dictionary, path, transfer, &r, &error,
                          &cancelled)) {
         if (cancelled) {
-            Tell(frame,
-                 Text(guiLang, 64102),
-                 false);
+            Tell(frame, Text(guiLang, 64102), false);
             return -1;
         }
         Tell(frame, Text(guiLang, texts.failed).arg(path, error), true);

@@ -886,6 +886,20 @@ CLKSpeech* GetPSpeech() {
     return lib().speech.get();
 }
 
+int StoredGuiLang(const QString& product) {
+    if (!knownProduct(product))
+        return defaultGuiLang();
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString path = root + "/Larkspire/" + product + "/options.ini";
+    if (root.isEmpty() || !QFileInfo(path).isFile() || !LooksLikeSettings(path))
+        return defaultGuiLang();
+    const QSettings settings(path, QSettings::IniFormat);
+    if (!settings.contains("Optionen/GuiLang"))
+        return defaultGuiLang();
+    const int lang = settings.value("Optionen/GuiLang").toInt();
+    return lang == 0 || lang == 4 ? lang : 1; // English for a language we do not have
+}
+
 QString SettingsFilePath() {
     return lib().path;
 }

@@ -425,6 +425,12 @@ QString CurrentUserDataPath();
 // Ends the library: every object goes, every accessor answers null.
 void _ExitOptionen();
 
+// The interface language stored for a product (0 German, 1 English, 4
+// French), read without starting the library or writing anything: for the
+// programs that come with the workbench. The system's language decides when
+// nothing usable is stored.
+int StoredGuiLang(const QString& product);
+
 // The INI file the library writes (empty before a successful start).
 QString SettingsFilePath();
 // Where the last start put an unreadable settings file aside (it started

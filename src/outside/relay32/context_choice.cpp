@@ -83,6 +83,23 @@ bool objectFollows(const Analysis& a, size_t i) {
            (!next.unknown && (next.pos & lexfmt::PosNoun));
 }
 
+// Whether reading k of w may come first for its subject area: it names the
+// word's thing in the area's words, not another thing. A reading of the
+// other part of speech ("eat" for the noun "Essen") does not, nor does the
+// first reading said at greater length ("piece of merchandise" for
+// "merchandise", "pulse rate" for "pulse"): the label says which reading the
+// area uses, not that the shorter one is wrong there.
+bool areaReadingFits(const WordChoice& w, int k) {
+    constexpr uint8_t kind = lexfmt::SenseNoun | lexfmt::SenseVerb;
+    if (size_t(k) < w.senseFlags.size()) {
+        const uint8_t first = w.senseFlags[0] & kind, other = w.senseFlags[size_t(k)] & kind;
+        if (first && other && !(first & other))
+            return false;
+    }
+    const QString first = w.senses.front().toLower(), reading = w.senses[k].toLower();
+    return reading.size() <= first.size() || !(u' ' + reading + u' ').contains(u' ' + first + u' ');
+}
+
 bool chosenByUser(const WordChoice& w, const QHash<QString, QString>& preferred) {
     const QString pref = preferred.value(w.base);
     return !pref.isEmpty() && !w.senses.isEmpty() &&
@@ -128,7 +145,7 @@ void ChooseByContext(Analysis& a, const QString& source, const QString& target,
             int best = -1, bestCount = 0;
             for (int k = 0; k < readings && k < int(w.subjects.size()); ++k) {
                 const int area = w.subjects[size_t(k)];
-                if (area <= 0)
+                if (area <= 0 || !areaReadingFits(w, k))
                     continue;
                 const int own = (w.subjects.front() == area) ? 1 : 0;
                 const int count = areas.count(area) ? areas.at(area) - own : 0;

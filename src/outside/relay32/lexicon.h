@@ -31,6 +31,7 @@ struct EntryView {
 };
 
 struct UserWord;
+class UserLexiconBuilder;
 
 class Lexicon {
 public:
@@ -49,6 +50,7 @@ public:
 private:
     friend std::shared_ptr<const Lexicon> MakeUserLexicon(const std::vector<UserWord>&,
                                                           const QString&, const QString&);
+    friend class UserLexiconBuilder;
     Lexicon() = default;
     long indexOf(const QByteArray& key) const;
 

@@ -129,23 +129,8 @@ EngineSettings Translator::settings(const QHash<QString, QString>& preferred) {
 
 void Translator::count(const Analysis& a) {
     std::lock_guard lock(mutex);
-    if (!counting)
-        return;
-    // The words that name things and doings count, each once: a term used
-    // twenty times says no more about the text's area than once, and
-    // articles, pronouns and prepositions with a stray specialised reading
-    // ("mit" in finance) say nothing.
-    constexpr uint8_t kNoEvidence =
-        lexfmt::PosArticle | lexfmt::PosPronoun | lexfmt::PosFunction | lexfmt::PosNumber;
-    for (const WordChoice& w : a.words) {
-        if (w.unknown || w.senses.isEmpty() || (w.entryPos & kNoEvidence))
-            continue;
-        const QString word = (w.base.isEmpty() ? w.source : w.base).toLower();
-        countedWords.insert(word);
-        for (int s : w.subjects)
-            if (s > 0)
-                subjectCounts[s].insert(word);
-    }
+    if (counting)
+        subjectCounter.add(a);
 }
 
 } // namespace detail
@@ -154,9 +139,6 @@ using detail::find;
 using detail::Translator;
 
 namespace {
-
-// The fewest different words of an area a text about it has.
-constexpr int kMinAreaWords = 2;
 
 constexpr const char* kSubjectKeys[kSubjectAreaCount] = {
     "econ", "banking", "ins", "tech", "computer", "mot", "scie", "med", "jur", "sport", "cooking"};
@@ -481,8 +463,7 @@ int CloseAllDict(int handle) {
     std::lock_guard lock(t->mutex);
     t->hasLast = false;
     t->last = {};
-    t->subjectCounts.clear();
-    t->countedWords.clear();
+    t->subjectCounter.clear();
     return Ok;
 }
 
@@ -722,10 +703,8 @@ int StartSACount(int handle, int on) {
     if (!t)
         return ErrBadHandle;
     std::lock_guard lock(t->mutex);
-    if (on) {
-        t->subjectCounts.clear();
-        t->countedWords.clear();
-    }
+    if (on)
+        t->subjectCounter.clear();
     t->counting = on != 0;
     return Ok;
 }
@@ -735,25 +714,9 @@ int GetFreqSA(int handle, std::vector<FreqSA>& table) {
     auto t = find(handle);
     if (!t)
         return ErrBadHandle;
-    std::vector<std::pair<int, int>> counts; // area, words
-    int words = 0;
     {
         std::lock_guard lock(t->mutex);
-        for (const auto& [area, set] : t->subjectCounts)
-            counts.emplace_back(area, int(set.size()));
-        words = int(t->countedWords.size());
-    }
-    std::stable_sort(counts.begin(), counts.end(),
-                     [](auto& a, auto& b) { return a.second > b.second; });
-    // Only what the text carries: an area needs two of its words, one word
-    // in forty of the text's words, and beside the leading area at least
-    // half as many words. Everything below is chance.
-    const int best = counts.empty() ? 0 : counts.front().second;
-    for (size_t i = 0; i < counts.size() && table.size() < 5; ++i) {
-        const int n = counts[i].second;
-        if (n < kMinAreaWords || 40 * n < words || 2 * n < best)
-            break;
-        table.push_back({QString::fromLatin1(SubjectKey(counts[i].first)), n});
+        table = t->subjectCounter.areas();
     }
     table.push_back({});
     return Ok;

@@ -5,6 +5,7 @@
 #include "outside/relay32/engine.h"
 #include "outside/relay32/records.h"
 #include "outside/relay32/relay32.h"
+#include "outside/relay32/subject_count.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,10 +36,8 @@ struct Translator {
     SGList global;      // handed out to the GUI thread; the worker never reads it
     QSet<int> subjects; // the selected areas, as the worker reads them
     bool counting = false;
-    // Per area, the different words of the text that have a reading with
-    // the area's label, and all different words counted.
-    std::map<int, QSet<QString>> subjectCounts;
-    QSet<QString> countedWords;
+    // The subject areas' evidence of the text counted since StartSACount.
+    SubjectCounter subjectCounter;
     std::map<int, std::shared_ptr<const Lexicon>> databases;
     Analysis last;
     bool hasLast = false;

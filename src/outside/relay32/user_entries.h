@@ -36,4 +36,37 @@ std::shared_ptr<UserEntrySource> GetUserEntrySource();
 std::shared_ptr<const Lexicon> MakeUserLexicon(const std::vector<UserWord>& words,
                                                const QString& source, const QString& target);
 
+// Holds a user lexicon of one direction and makes the next one from it when a
+// few keys changed: the untouched entries are copied as they are (a few
+// memory copies), only the changed keys' readings are built. The lexicons it
+// hands out never change, so a translator in the middle of a sentence keeps
+// the one it had. Not thread-safe: its owner serialises the calls.
+class UserLexiconBuilder {
+public:
+    UserLexiconBuilder(QString source, QString target);
+    // Builds the lexicon of words whole.
+    std::shared_ptr<const Lexicon> Build(const std::vector<UserWord>& words);
+    // The lexicon as it is, with every reading of the keys (as written, any
+    // case) replaced by those of words, in their order. Words whose key is not
+    // among keys are left out; a key without words leaves the lexicon.
+    std::shared_ptr<const Lexicon> Change(const std::vector<QString>& keys,
+                                          const std::vector<UserWord>& words);
+    // The last lexicon built, null when it has no entries.
+    std::shared_ptr<const Lexicon> Current() const { return m_lexicon; }
+
+private:
+    // A lexicon with room for the given numbers of entries, readings and
+    // bytes of text, its header written; the caller fills the rest.
+    std::shared_ptr<Lexicon> Allocate(uint32_t entries, uint32_t senses, uint32_t strings,
+                                      uint16_t maxWords) const;
+    // The lexicon again without the readings and texts no entry uses.
+    std::shared_ptr<const Lexicon> Compact(const Lexicon& lex) const;
+
+    QString m_source, m_target;
+    std::shared_ptr<const Lexicon> m_lexicon;
+    // Bytes of readings and texts the entries no longer use: once they are as
+    // many as the used ones, the next change leaves them out.
+    size_t m_unused = 0;
+};
+
 } // namespace relay32

@@ -2,6 +2,7 @@
 // voice, voice variant, rate, pitch and volume, stored for the current
 // translation direction in the speech options.
 #include "outside/voicekit/voicekit.h"
+#include "platform/res_string.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,70 +13,65 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace voicekit {
 
 namespace {
 
-enum Text { Title, Voice, Variant, Rate, Pitch, Volume, Standard, Try, NoVariant, TextCount };
+enum Text {
+    Title = 64300,
+    Voice = 64301,
+    Variant = 64302,
+    Rate = 64303,
+    Pitch = 64304,
+    Volume = 64305,
+    Standard = 64306,
+    Try = 64307,
+    NoVariant = 64308,
+};
 
-// The dialog's texts in German, English and French.
-QString Tr(int uiLanguage, Text text) {
-    static const char* const german[TextCount] = {"Einstellungen der Sprachausgabe",
-                                                  "Stimme:",
-                                                  "Variante:",
-                                                  "Tempo (Wörter/min):",
-                                                  "Tonhöhe:",
-                                                  "Lautstärke:",
-                                                  "Standard",
-                                                  "Probe&hören",
-                                                  "(keine)"};
-    static const char* const english[TextCount] = {"Text-to-Speech Settings",
-                                                   "Voice:",
-                                                   "Variant:",
-                                                   "Rate (words/min):",
-                                                   "Pitch:",
-                                                   "Volume:",
-                                                   "Standard",
-                                                   "&Try",
-                                                   "(none)"};
-    static const char* const french[TextCount] = {"Paramètres de la synthèse vocale",
-                                                  "Voix :",
-                                                  "Variante :",
-                                                  "Débit (mots/min) :",
-                                                  "Hauteur :",
-                                                  "Volume :",
-                                                  "Standard",
-                                                  "&Essayer",
-                                                  "(aucune)"};
-    const char* const* table = uiLanguage == kGerman   ? german
-                               : uiLanguage == kFrench ? french
-                                                       : english;
-    return QString::fromUtf8(table[text]);
+// The dialog's texts in the interface language (a Windows language id).
+QString Tr(int uiLanguage, int text) {
+    return lark::ResString(text, lark::ResLanguageFromLangId(uiLanguage));
 }
 
+// The name of a voice's language, for its group box.
 QString LanguageName(int languageId, int uiLanguage) {
     switch (languageId) {
     case kGerman:
-        return uiLanguage == kGerman ? "Deutsch" : uiLanguage == kFrench ? "Allemand" : "German";
+        return Tr(uiLanguage, 64309);
     case kEnglish:
-        return uiLanguage == kGerman ? "Englisch" : uiLanguage == kFrench ? "Anglais" : "English";
+        return Tr(uiLanguage, 64310);
     case kFrench:
-        return uiLanguage == kGerman   ? "Französisch"
-               : uiLanguage == kFrench ? "Français"
-                                       : "French";
+        return Tr(uiLanguage, 64311);
     case kSpanish:
-        return uiLanguage == kGerman ? "Spanisch" : uiLanguage == kFrench ? "Espagnol" : "Spanish";
+        return Tr(uiLanguage, 64312);
     case kItalian:
-        return uiLanguage == kGerman   ? "Italienisch"
-               : uiLanguage == kFrench ? "Italien"
-                                       : "Italian";
+        return Tr(uiLanguage, 64313);
     case kDutch:
-        return uiLanguage == kGerman   ? "Niederländisch"
-               : uiLanguage == kFrench ? "Néerlandais"
-                                       : "Dutch";
+        return Tr(uiLanguage, 64314);
     default:
         return Tr(uiLanguage, Standard);
+    }
+}
+
+// What the Try button says: the language's name in that language, so that
+// each voice speaks a word of its own language.
+QString SampleOf(int languageId) {
+    switch (languageId) {
+    case kGerman:
+        return QStringLiteral("Deutsch");
+    case kFrench:
+        return QString::fromUtf8("Français");
+    case kSpanish:
+        return QString::fromUtf8("Español");
+    case kItalian:
+        return QStringLiteral("Italiano");
+    case kDutch:
+        return QStringLiteral("Nederlands");
+    default:
+        return QStringLiteral("English");
     }
 }
 
@@ -83,6 +79,7 @@ class SettingsDialog : public QDialog {
 public:
     SettingsDialog(int uiLanguage, QWidget* parent) : QDialog(parent) {
         setObjectName(QStringLiteral("VoicekitSettings"));
+        setProperty("larkHelpContext", 0x20000 + 172); // F1: the dialog's own page
         setWindowTitle(Tr(uiLanguage, Title));
         auto* layout = new QVBoxLayout(this);
         QList<int> languages;
@@ -96,6 +93,10 @@ public:
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         layout->addWidget(buttons);
         connect(this, &QDialog::accepted, this, [this] { Store(); });
+        // Wide enough for its title beside the title bar's icon and buttons,
+        // in every language.
+        setMinimumWidth(
+            std::max(sizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + 120));
     }
 
 private:
@@ -153,7 +154,7 @@ private:
         connect(tryButton, &QPushButton::clicked, this, [this, index] {
             voicekit_v_stopall();
             const Row& r = m_rows[index];
-            const QString sample = LanguageName(r.language, r.language);
+            const QString sample = SampleOf(r.language);
             // The sample speaks with the settings on screen, not the stored ones.
             SpeakWith(Settings(r), sample);
         });

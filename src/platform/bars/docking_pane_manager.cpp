@@ -1,5 +1,7 @@
 #include "platform/bars/docking_pane_manager.h"
 
+#include "platform/res_string.h"
+
 #include "platform/profile.h"
 
 #include <QAction>
@@ -86,7 +88,7 @@ void CDockingPane::UpdateTitleBar() {
     m_titleLabel->setText(m_caption);
     const bool sliding = m_state == State::Sliding;
     m_pinButton->setText(sliding ? QStringLiteral("\u2302") : QStringLiteral("\u21E4"));
-    m_pinButton->setToolTip(sliding ? tr("Keep the pane docked") : tr("Hide the pane to the edge"));
+    m_pinButton->setToolTip(ResString(sliding ? 64402 : 64403));
 }
 
 // ---- CDockingPaneManager ----------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/textctl/paragraph_dialog.h"
 
+#include "platform/res_string.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -27,10 +29,11 @@ int Twips(const QDoubleSpinBox* box) {
 
 ParagraphDialog::ParagraphDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ParagraphDialog"));
-    setWindowTitle(tr("Paragraph"));
+    setProperty("larkHelpContext", 0x10000 + 32831); // F1: the Paragraph command's section
+    setWindowTitle(ResString(64390));
     alignment_ = new QComboBox;
     alignment_->setObjectName(QStringLiteral("alignment"));
-    alignment_->addItems({tr("Left"), tr("Right"), tr("Centred"), tr("Justified")});
+    alignment_->addItems({ResString(64391), ResString(64392), ResString(64393), ResString(64394)});
     left_ = CmBox("leftIndent", 0);
     right_ = CmBox("rightIndent", 0);
     first_ = CmBox("firstLineIndent", -55.0);
@@ -42,13 +45,13 @@ ParagraphDialog::ParagraphDialog(QWidget* parent) : QDialog(parent) {
     spacing_->setSingleStep(50);
     spacing_->setSuffix(QStringLiteral(" %"));
     auto* form = new QFormLayout;
-    form->addRow(tr("Alignment"), alignment_);
-    form->addRow(tr("Left indent"), left_);
-    form->addRow(tr("Right indent"), right_);
-    form->addRow(tr("First line"), first_);
-    form->addRow(tr("Space before"), before_);
-    form->addRow(tr("Space after"), after_);
-    form->addRow(tr("Line spacing"), spacing_);
+    form->addRow(ResString(64395), alignment_);
+    form->addRow(ResString(64396), left_);
+    form->addRow(ResString(64397), right_);
+    form->addRow(ResString(64398), first_);
+    form->addRow(ResString(64399), before_);
+    form->addRow(ResString(64400), after_);
+    form->addRow(ResString(64401), spacing_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

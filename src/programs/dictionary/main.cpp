@@ -3,7 +3,9 @@
 // a second start hands its request to the running one and ends.
 #include "outside/lexwright/tovak_request.h"
 #include "outside/lexwright/user_dictionary.h"
+#include "outside/lksettings/lksettings.h"
 #include "platform/local_window.h"
+#include "platform/res_string.h"
 #include "programs/dictionary/tovak_dialog.h"
 
 #include <QApplication>
@@ -12,6 +14,8 @@
 namespace {
 
 constexpr const char* kProgramNames[] = {"tLexStudio", "tLexAdvance", "tLexLite"};
+// The workbench whose settings hold the interface language.
+constexpr const char* kProductCodes[] = {"tlarkstudio", "tlarkadvance", "tlarklite"};
 
 // Hands the request to the running window; true when one answered.
 bool HandOver(const lexwright::TovakRequest* request) {
@@ -28,6 +32,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Larkspire"));
     QApplication::setApplicationName(QString::fromLatin1(kProgramNames[LARK_EDITION]));
+    // The workbench's interface language, as the user last chose it.
+    const lark::ResLanguage language = lark::ResLanguageFromGui(
+        lksettings::StoredGuiLang(QString::fromLatin1(kProductCodes[LARK_EDITION])));
+    lark::SetResourceLanguage(language);
+    lark::SetResourceEdition(LARK_EDITION);
+    lark::InstallQtTranslation(language);
     // The request is the whole command line ("pair:word:::sentence" or
     // "pair:word"), however the caller split it.
     const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));

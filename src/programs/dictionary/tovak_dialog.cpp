@@ -4,11 +4,15 @@
 #include "outside/relay32/morphology.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/help_viewer.h"
 #include "platform/local_window.h"
 #include "platform/message_box.h"
+#include "platform/res_string.h"
+#include "platform/trace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -26,18 +31,18 @@ namespace tovak {
 
 namespace {
 
-constexpr int kGui = tonguekit::kGuiEnglish;
+// The program's own help page in the workbench's help set.
+constexpr int kHelpContext = 0x20000 + 171;
 
 QString PosText(uint8_t pos) {
     using namespace relay32::lexfmt;
     QStringList parts;
-    const std::pair<uint8_t, const char*> names[] = {
-        {PosNoun, "noun"},         {PosVerb, "verb"},       {PosAdj, "adjective"},
-        {PosAdv, "adverb"},        {PosArticle, "article"}, {PosPronoun, "pronoun"},
-        {PosFunction, "particle"}, {PosNumber, "number"}};
-    for (const auto& [bit, name] : names)
+    const std::pair<uint8_t, int> names[] = {
+        {PosNoun, 64356},    {PosVerb, 64357},    {PosAdj, 64358},      {PosAdv, 64359},
+        {PosArticle, 64360}, {PosPronoun, 64361}, {PosFunction, 64362}, {PosNumber, 64363}};
+    for (const auto& [bit, text] : names)
         if (pos & bit)
-            parts << QString::fromLatin1(name);
+            parts << lark::ResString(text);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -74,10 +79,10 @@ TovakDialog::TovakDialog(const QString& programName, QWidget* parent)
     m_word = new QLineEdit(central);
     m_word->setObjectName(QStringLiteral("word"));
     m_word->setMaxLength(lexwright::kTovakWordChars);
-    m_lookUp = new QPushButton(tr("&Look Up"), central);
+    m_lookUp = new QPushButton(lark::ResString(64340), central);
     m_lookUp->setObjectName(QStringLiteral("lookUp"));
     m_lookUp->setDefault(true);
-    auto* wordLabel = new QLabel(tr("&Word:"), central);
+    auto* wordLabel = new QLabel(lark::ResString(64334), central);
     wordLabel->setBuddy(m_word);
     top->addWidget(m_pair);
     top->addWidget(wordLabel);
@@ -92,18 +97,18 @@ TovakDialog::TovakDialog(const QString& programName, QWidget* parent)
     m_sentenceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_sentenceLabel);
 
-    auto* lexGroup = new QGroupBox(tr("Dictionaries"), central);
+    auto* lexGroup = new QGroupBox(lark::ResString(64341), central);
     auto* lexLayout = new QVBoxLayout(lexGroup);
     m_lexicon = new QTreeWidget(lexGroup);
     m_lexicon->setObjectName(QStringLiteral("lexicon"));
     m_lexicon->setRootIsDecorated(false);
-    m_lexicon->setHeaderLabels(
-        {tr("Dictionary"), tr("Entry"), tr("Translations"), tr("Part of speech")});
+    m_lexicon->setHeaderLabels({lark::ResString(64316), lark::ResString(64342),
+                                lark::ResString(64343), lark::ResString(64323)});
     m_lexicon->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     lexLayout->addWidget(m_lexicon);
     layout->addWidget(lexGroup, 1);
 
-    auto* userGroup = new QGroupBox(tr("User dictionary"), central);
+    auto* userGroup = new QGroupBox(lark::ResString(64344), central);
     auto* userLayout = new QVBoxLayout(userGroup);
     m_user = new QTableWidget(0, 4, userGroup);
     m_user->setObjectName(QStringLiteral("user"));
@@ -114,13 +119,13 @@ TovakDialog::TovakDialog(const QString& programName, QWidget* parent)
     m_user->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     userLayout->addWidget(m_user);
     auto* buttons = new QHBoxLayout;
-    m_showAll = new QCheckBox(tr("Show &all entries of the language pair"), userGroup);
+    m_showAll = new QCheckBox(lark::ResString(64345), userGroup);
     m_showAll->setObjectName(QStringLiteral("showAll"));
-    m_add = new QPushButton(tr("&Add..."), userGroup);
+    m_add = new QPushButton(lark::ResString(64318), userGroup);
     m_add->setObjectName(QStringLiteral("add"));
-    m_change = new QPushButton(tr("&Change..."), userGroup);
+    m_change = new QPushButton(lark::ResString(64319), userGroup);
     m_change->setObjectName(QStringLiteral("change"));
-    m_delete = new QPushButton(tr("&Delete"), userGroup);
+    m_delete = new QPushButton(lark::ResString(64320), userGroup);
     m_delete->setObjectName(QStringLiteral("delete"));
     buttons->addWidget(m_showAll);
     buttons->addStretch(1);
@@ -137,6 +142,14 @@ TovakDialog::TovakDialog(const QString& programName, QWidget* parent)
     layout->addWidget(m_status);
     setCentralWidget(central);
     resize(720, 560);
+
+    // F1: the program's help page in the help set of the workbench beside it.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        lark::HtmlHelp(this, QCoreApplication::applicationDirPath() + u'/' + lark::ResString(34001),
+                       lark::HH_HELP_CONTEXT, quintptr(kHelpContext));
+    });
 
     connect(m_lookUp, &QPushButton::clicked, this,
             [this] { LookUp(LanguagePair(), m_word->text()); });
@@ -176,9 +189,8 @@ bool TovakDialog::Listen(QString* error) {
         m_server = new lark::LocalWindowServer(this);
         m_server->SetHandler(
             [this](int dwData, const QByteArray& data) { return OnCopyData(dwData, data); });
-        connect(m_server, &lark::LocalWindowServer::refused, this, [this](const QString& why) {
-            SetMessage(tr("A request was refused: %1.").arg(why));
-        });
+        connect(m_server, &lark::LocalWindowServer::refused, this,
+                [this](const QString& why) { SetMessage(lark::ResString(64346).arg(why)); });
     }
     return m_server->Listen(QString::fromLatin1(lexwright::kTovakWindowClass), error);
 }
@@ -190,14 +202,17 @@ QString TovakDialog::SocketPath() const {
 int TovakDialog::OnCopyData(int dwData, const QByteArray& data) {
     lexwright::TovakRequest request;
     QString why;
-    if (dwData != lexwright::kTovakCopyData)
-        why = QStringLiteral("a message of kind %1").arg(dwData);
-    else if (!lexwright::DecodeTovakRequest(data, &request, &why))
-        ;
-    else if (request.word.trimmed().isEmpty())
-        why = QStringLiteral("a request without a word");
+    if (dwData != lexwright::kTovakCopyData) {
+        why = lark::ResString(64354).arg(dwData);
+    } else if (QString detail; !lexwright::DecodeTovakRequest(data, &request, &detail)) {
+        // The user learns that it was refused; the record's fault is traced.
+        lark::Trace("TovakDialog::OnCopyData: %s", qPrintable(detail));
+        why = lark::ResString(64404);
+    } else if (request.word.trimmed().isEmpty()) {
+        why = lark::ResString(64355);
+    }
     if (!why.isEmpty()) {
-        SetMessage(tr("A request was refused: %1.").arg(why));
+        SetMessage(lark::ResString(64346).arg(why));
         return 0;
     }
     ShowRequest(request);
@@ -219,9 +234,7 @@ void TovakDialog::ShowRequest(const lexwright::TovakRequest& request) {
             m_pair->setCurrentIndex(index);
     }
     if (index < 0)
-        SetMessage(tr("The language pair %1 is not known; showing %2.")
-                       .arg(request.languagePair)
-                       .arg(m_pair->currentText()));
+        SetMessage(lark::ResString(64347).arg(request.languagePair).arg(m_pair->currentText()));
     else
         SetMessage(QString());
     LookUp(LanguagePair(), request.word);
@@ -271,9 +284,10 @@ void TovakDialog::FillLexicons() {
         if (tonguekit::GetReverseLanguagePair(d) != pair)
             continue;
         const auto lex = LexiconOf(d);
-        const QString name = tonguekit::GetMenuTxt(d, kGui);
+        const QString name =
+            tonguekit::GetMenuTxt(d, lark::GuiFromResLanguage(lark::ResourceLanguage()));
         if (!lex) {
-            auto* row = new QTreeWidgetItem(m_lexicon, {name, QString(), tr("(not installed)")});
+            auto* row = new QTreeWidgetItem(m_lexicon, {name, QString(), lark::ResString(64348)});
             row->setDisabled(true);
             continue;
         }
@@ -307,7 +321,7 @@ void TovakDialog::FillLexicons() {
     }
     if (!found) {
         auto* row = new QTreeWidgetItem(
-            m_lexicon, {QString(), QString(), tr("No entry for \"%1\".").arg(m_wordShown)});
+            m_lexicon, {QString(), QString(), lark::ResString(64349).arg(m_wordShown)});
         row->setDisabled(true);
     }
     for (int c = 0; c < 2; ++c)
@@ -316,9 +330,9 @@ void TovakDialog::FillLexicons() {
 
 void TovakDialog::FillUserEntries() {
     const int pair = LanguagePair();
-    m_user->setHorizontalHeaderLabels({tr("Word (%1)").arg(lexwright::WordLanguage(pair)),
-                                       tr("Translation (%1)").arg(lexwright::ReadingLanguage(pair)),
-                                       tr("Part of speech"), tr("Subject area")});
+    m_user->setHorizontalHeaderLabels({lark::ResString(64321).arg(lexwright::WordLanguage(pair)),
+                                       lark::ResString(64322).arg(lexwright::ReadingLanguage(pair)),
+                                       lark::ResString(64323), lark::ResString(64324)});
     m_entries.clear();
     if (m_dictionary.IsOpen()) {
         if (m_showAll->isChecked()) {
@@ -390,7 +404,7 @@ void TovakDialog::OnAdd() {
     if (!lexwright::EditUserEntry(this, m_dictionary, entry))
         return;
     m_lastEdited = entry.id;
-    SetMessage(tr("The entry \"%1\" - \"%2\" was added.").arg(entry.word, entry.reading));
+    SetMessage(lark::ResString(64350).arg(entry.word, entry.reading));
     FillUserEntries();
 }
 
@@ -402,7 +416,7 @@ void TovakDialog::OnChange() {
     if (!lexwright::EditUserEntry(this, m_dictionary, entry))
         return;
     m_lastEdited = entry.id;
-    SetMessage(tr("The entry \"%1\" - \"%2\" was changed.").arg(entry.word, entry.reading));
+    SetMessage(lark::ResString(64351).arg(entry.word, entry.reading));
     FillUserEntries();
 }
 
@@ -411,16 +425,14 @@ void TovakDialog::OnDelete() {
     if (!selected || !m_dictionary.IsOpen())
         return;
     const lexwright::UserEntry entry = *selected;
-    if (lark::MessageBox(tr("Delete the entry \"%1\" - \"%2\" from the user dictionary?")
-                             .arg(entry.word, entry.reading),
-                         m_programName, lark::MB_YESNO | lark::MB_ICONQUESTION,
-                         this) != lark::IDYES)
+    if (lark::MessageBox(lark::ResString(64352).arg(entry.word, entry.reading), m_programName,
+                         lark::MB_YESNO | lark::MB_ICONQUESTION, this) != lark::IDYES)
         return;
     QString error;
     if (!m_dictionary.Remove(entry.id, &error))
         SetMessage(error);
     else
-        SetMessage(tr("The entry \"%1\" - \"%2\" was deleted.").arg(entry.word, entry.reading));
+        SetMessage(lark::ResString(64353).arg(entry.word, entry.reading));
     FillUserEntries();
 }
 

@@ -158,6 +158,32 @@ TEST_F(LkSettings, OutOfRangeStoredValuesFallBackToDefaults) {
     EXPECT_EQ(GetPLKGui()->GetInputSettings()->PageType(), 0);
 }
 
+TEST_F(LkSettings, StoredInterfaceLanguageIsReadWithoutStartingOrWriting) {
+    // The programs that come with the workbench read the user's choice.
+    ASSERT_NE(start("tlarkadvance"), nullptr);
+    GetPOptionen()->GuiLang(4);
+    ASSERT_TRUE(GetPOptionen()->WriteReg());
+    const QString path = SettingsFilePath();
+    _ExitOptionen();
+    EXPECT_EQ(StoredGuiLang("tlarkadvance"), 4);
+    // Another product has its own file, an unknown product none.
+    const int system = StoredGuiLang("tlarkstudio");
+    EXPECT_TRUE(system == 0 || system == 1 || system == 4);
+    EXPECT_EQ(StoredGuiLang("../tlarkadvance"), system);
+    // A language we do not have reads as English; garbage as the default.
+    {
+        QSettings raw(path, QSettings::IniFormat);
+        raw.setValue("Optionen/GuiLang", 2);
+    }
+    EXPECT_EQ(StoredGuiLang("tlarkadvance"), 1);
+    QFile garbage(path);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray("\x00\x01\xff not settings", 17));
+    garbage.close();
+    EXPECT_EQ(StoredGuiLang("tlarkadvance"), system);
+    EXPECT_FALSE(QFileInfo::exists(path + ".bad")); // read only: nothing set aside
+}
+
 TEST_F(LkSettings, TranslatorOptionsAreKeptPerScenario) {
     ASSERT_NE(start(), nullptr);
     GetPOptionen()->SetProjekt(QESstring("PBrochure"));

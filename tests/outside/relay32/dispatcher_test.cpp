@@ -185,10 +185,12 @@ TEST_F(Relay32Dispatcher, SubjectAreasAreCountedAndSelectedAreasChooseTheReading
     std::vector<FreqSA> table;
     ASSERT_EQ(GetFreqSA(handle, table), Ok);
     ASSERT_EQ(StartSACount(handle, 0), Ok);
-    // Bank and Zinsen speak for banking; Rechnung alone is no evidence.
+    // Bank and Zinsen speak for banking; Rechnung alone is no evidence. The
+    // count is the evidence in hundredths: all of Zins (its one reading is
+    // banking) and a third of Bank (banking is the second of two readings).
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].key, QStringLiteral("banking"));
-    EXPECT_EQ(table[0].count, 2);
+    EXPECT_EQ(table[0].count, 133);
     EXPECT_TRUE(table.back().key.isEmpty());
 
     EXPECT_EQ(translate(QStringLiteral("Die Bank.")).target, QStringLiteral("The bench."));
@@ -218,8 +220,8 @@ TEST_F(Relay32Dispatcher, SubjectAreasAreCountedAndSelectedAreasChooseTheReading
 }
 
 // An area is reported only when the text carries it: two different words
-// of it (a repeated one counts once), one word in forty, and half the
-// leading area's words; articles and prepositions do not count.
+// of it (a repeated one counts once) and a share of the text's words;
+// articles and prepositions do not count.
 TEST_F(Relay32Dispatcher, SubjectAreasAreReportedOnlyWhenTheTextCarriesThem) {
     setFlags(0);
     const struct {
