@@ -12,14 +12,12 @@
 #include "outside/lexpanes32/cancel_dialog.h"
 #include "outside/lexpanes32/lexpanes32.h"
 #include "outside/lksettings/lksettings.h"
+#include "outside/recallpane/recallpane.h"
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
-#if LARK_EDITION == 0
-#include "outside/recallpane/recallpane.h"
-#endif
 
 #include <QApplication>
 #include <QDateTime>
@@ -89,8 +87,6 @@ void SplitOuterWhiteSpace(const QString& text, QString* core, QString* leading, 
     if (trailing)
         *trailing = text.mid(end);
 }
-
-#if LARK_EDITION == 0
 
 namespace {
 
@@ -225,6 +221,8 @@ SelRange ReadRange(CLKView* view) {
 } // namespace
 
 int CMainFrame::RegisterArchiveCommands() {
+    if (!HasArchive())
+        return 0;
     OnCommand(ID_ARCHIVE_SENT, [this] { OnArchiveSent(); });
     OnCommand(ID_ARCHIVE_REST, [this] { OnArchiveRest(); });
     OnCommand(ID_ARCHIVE_ALL, [this] { OnArchiveAll(); });
@@ -253,6 +251,8 @@ int CMainFrame::RegisterArchiveCommands() {
 }
 
 int CMainFrame::IsArchiveAvailable() {
+    if (!HasArchive())
+        return 0;
     if (m_nUsersActiveTMs >= 0)
         return m_nUsersActiveTMs;
     lksettings::COptionen* options = lksettings::GetPOptionen();
@@ -275,6 +275,8 @@ int CMainFrame::IsArchiveAvailable() {
 }
 
 int CMainFrame::ArchiveSent(const QString& source, const QString& target) {
+    if (!HasArchive())
+        return -1;
     int result = 2;
     // The archive keeps the translation without the engine's word
     // alternatives, as it reads.
@@ -310,6 +312,8 @@ int CMainFrame::ArchiveSent(const QString& source, const QString& target) {
 }
 
 int CMainFrame::ArchiveSegments(CSeg* source, CSeg* target) {
+    if (!HasArchive())
+        return -1;
     source->Mark();
     const QString s = source->GetText();
     target->Mark();
@@ -321,6 +325,8 @@ int CMainFrame::ArchiveSegments(CSeg* source, CSeg* target) {
 }
 
 void CMainFrame::ArchiveSegmentLoop(CSeg* source, CSeg* target) {
+    if (!HasArchive())
+        return;
     int archived = 0;
     {
         FrameInputBlock block(this);
@@ -345,6 +351,8 @@ void CMainFrame::ArchiveSegmentLoop(CSeg* source, CSeg* target) {
 }
 
 void CMainFrame::OnArchiveSent() {
+    if (!HasArchive())
+        return;
     CLKView* src = LKView(GetInputView());
     CLKView* tgt = LKView(GetOutputView());
     if (!src || !tgt)
@@ -433,6 +441,8 @@ void CMainFrame::OnArchiveSent() {
 }
 
 void CMainFrame::OnArchiveRest() {
+    if (!HasArchive())
+        return;
     CLKView* src = LKView(GetInputView());
     CLKView* tgt = LKView(GetOutputView());
     if (!src || !tgt)
@@ -486,6 +496,8 @@ void CMainFrame::OnArchiveRest() {
 }
 
 void CMainFrame::OnArchiveAll() {
+    if (!HasArchive())
+        return;
     CLKView* src = LKView(GetInputView());
     CLKView* tgt = LKView(GetOutputView());
     if (!src || !tgt)
@@ -508,6 +520,8 @@ void CMainFrame::OnArchiveAll() {
 }
 
 void CMainFrame::OnArchiveLookUpSentence() {
+    if (!HasArchive())
+        return;
     CLKView* src = LKView(GetInputView());
     if (!src)
         return;
@@ -524,11 +538,15 @@ void CMainFrame::OnArchiveLookUpSentence() {
 }
 
 int CMainFrame::OnArchiveInsertText(long wParam, const QString& text) {
+    if (!HasArchive())
+        return 0;
     InsertArchiveText(text, int(wParam));
     return 0;
 }
 
 void CMainFrame::InsertArchiveText(const QString& text, int side) {
+    if (!HasArchive())
+        return;
     CLKView* view = LKView(side ? GetInputView() : GetOutputView());
     TextControl* control = ControlOf(view);
     if (!control)
@@ -556,37 +574,51 @@ void CMainFrame::InsertArchiveText(const QString& text, int side) {
 }
 
 void CMainFrame::OpenArchiveSearch() {
+    if (!HasArchive())
+        return;
     if (CanSearchMemory(1))
         recallpane::LKTMSucheDlg(QString(), 0, QString(), 0);
 }
 
 void CMainFrame::OnArchiveSettings() {
+    if (!HasArchive())
+        return;
     recallpane::LKTMSatzarchivOptionen();
     // Only the page's archive block changes: the history stays.
     AssiInstantiateTemplate(QStringLiteral("_T_SARC_"), GetArchivesHumanText());
 }
 
 void CMainFrame::OnArchiveImport() {
+    if (!HasArchive())
+        return;
     recallpane::SetDirection(g_nTransDir);
     recallpane::LKTMSatzpaareImportieren();
 }
 
 void CMainFrame::OnArchiveExport() {
+    if (!HasArchive())
+        return;
     recallpane::SetDirection(g_nTransDir);
     recallpane::LKTMSatzpaareExportieren();
 }
 
 void CMainFrame::OnArchiveMerge() {
+    if (!HasArchive())
+        return;
     recallpane::SetDirection(g_nTransDir);
     recallpane::LKTMSatzarchiveZusammenfuehren(g_nTransDir);
 }
 
 void CMainFrame::OnArchiveInvert() {
+    if (!HasArchive())
+        return;
     recallpane::SetDirection(g_nTransDir);
     recallpane::LKTMShowInvertDlg();
 }
 
 void CMainFrame::OnArchiveLookUpWord() {
+    if (!HasArchive())
+        return;
     CLKView* view = dynamic_cast<CLKView*>(GetActiveView());
     if (view != LKView(GetOutputView()))
         view = LKView(GetInputView());
@@ -630,6 +662,8 @@ void CMainFrame::OnArchiveLookUpWord() {
 }
 
 void CMainFrame::OnArchiveLokUpAll() {
+    if (!HasArchive())
+        return;
     CLKView* src = LKView(GetInputView());
     CLKView* tgt = LKView(GetOutputView());
     TextControl* sc = ControlOf(src);
@@ -905,34 +939,5 @@ void CMainFrame::OnArchiveLokUpAll() {
     const QString caption = label(64096) + archiveName;
     MessageBox(text, caption, MB_ICONINFORMATION, this);
 }
-
-#else // the middle and basic editions: the members keep their shape
-
-int CMainFrame::ArchiveSegments(CSeg*, CSeg*) {
-    return -1;
-}
-int CMainFrame::ArchiveSent(const QString&, const QString&) {
-    return -1;
-}
-void CMainFrame::ArchiveSegmentLoop(CSeg*, CSeg*) {}
-void CMainFrame::OnArchiveSent() {}
-void CMainFrame::OnArchiveRest() {}
-void CMainFrame::OnArchiveAll() {}
-int CMainFrame::OnArchiveInsertText(long, const QString&) {
-    return 0;
-}
-void CMainFrame::InsertArchiveText(const QString&, int) {}
-void CMainFrame::OnArchiveLookUpSentence() {}
-void CMainFrame::OnArchiveSettings() {}
-void CMainFrame::OnArchiveImport() {}
-void CMainFrame::OnArchiveExport() {}
-void CMainFrame::OnArchiveMerge() {}
-void CMainFrame::OnArchiveInvert() {}
-void CMainFrame::OpenArchiveSearch() {}
-int CMainFrame::RegisterArchiveCommands() {
-    return 0;
-}
-
-#endif
 
 } // namespace lark

@@ -6,6 +6,7 @@
 #include "frame/view_access.h"
 #include "outside/lexpanes32/options.h"
 #include "outside/lksettings/lksettings.h"
+#include "outside/recallpane/recallpane.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/command_registry.h"
@@ -13,9 +14,6 @@
 #include "platform/trace.h"
 #include "services/subject_areas/subject_areas.h"
 #include "views/lk_view.h"
-#if LARK_EDITION == 0
-#include "outside/recallpane/recallpane.h"
-#endif
 
 #include <QFile>
 
@@ -416,7 +414,8 @@ QString CMainFrame::GetDictsHumanText() const {
 }
 
 QString CMainFrame::GetArchivesHumanText() const {
-#if LARK_EDITION == 0
+    if (!HasArchive())
+        return QStringLiteral("-");
     QString main, further;
     recallpane::LKTMOptGetArchivesHumanRead(&main, &further);
     main = main.trimmed();
@@ -433,9 +432,6 @@ QString CMainFrame::GetArchivesHumanText() const {
     if (text.endsWith(kBreak))
         text.chop(kBreak.size());
     return text.isEmpty() ? QStringLiteral("-") : text;
-#else
-    return QStringLiteral("-");
-#endif
 }
 
 } // namespace lark

@@ -351,11 +351,11 @@ void CMainFrame::OnAssiAutoSubjAreasOff() {
 // ---- panes ---------------------------------------------------------------------------------
 
 void CMainFrame::OnTransMessages() {
-#if LARK_EDITION != 0
-    // These editions have the message list for their messages.
-    OnShowMessageList();
-    return;
-#endif
+    if (m_nEdition != kEditionFull) {
+        // These editions have the message list for their messages.
+        OnShowMessageList();
+        return;
+    }
     if (!m_pSentInfoDlg)
         return;
     QString source, target;

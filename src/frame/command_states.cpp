@@ -122,9 +122,8 @@ void CMainFrame::RegisterCommandStates() {
                    ID_TRANS_OPTIONS, ID_TRANSDIR_DIALOG, ID_FORMAT_TRANSFER, ID_DICT_SETTINGS,
                    ID_SPELL_SENTENCE, ID_SPELL_TEXT, ID_SPELL_REST})
         OnUpdateCommandUI(id, unlessBusy);
-#if LARK_EDITION == 0
-    OnUpdateCommandUI(ID_IDIOMS, unlessBusy);
-#endif
+    if (m_nEdition == kEditionFull)
+        OnUpdateCommandUI(ID_IDIOMS, unlessBusy);
     for (int id : {ID_MESSAGES, ID_SCENARIO_MANAGER, ID_LOOKUP_WORD, ID_SHOW_UNKNOWN_WORDS})
         OnUpdateCommandUI(id, always);
     OnUpdateCommandUI(ID_EDIT_REMOVE_ALTERNATIVES, [this](CCmdUI& ui) {

@@ -4,8 +4,6 @@
 // or all of them); the library ranks what it proposes in its own dialog.
 #include "frame/main_frame.h"
 
-#if LARK_EDITION != 2
-
 #include "frame/view_access.h"
 #include "model/internal_translation_unit.h"
 #include "outside/acquirekit/acquirekit.h"
@@ -39,6 +37,10 @@ struct SecondaryTranslator {
 } // namespace
 
 int CMainFrame::GetDictCands() {
+    // The basic edition has no dictionary candidates: no menu, key or link
+    // reaches them there.
+    if (m_nEdition == kEditionBasic)
+        return 0;
     CInternalTranslationUnit* unit = m_internalTM.getCurrentTranslationUnit();
     lksettings::COptionen* options = lksettings::GetPOptionen();
     if (!unit || !options)
@@ -65,6 +67,8 @@ int CMainFrame::GetDictCands() {
 }
 
 int CMainFrame::OnGetDictCands(unsigned id) {
+    if (m_nEdition == kEditionBasic)
+        return 1;
     if (id != ID_DICTCANDS_SENTENCE && id != ID_DICTCANDS_FROMCARET && id != ID_DICTCANDS_WHOLETEXT)
         return 0;
     lksettings::COptionen* options = lksettings::GetPOptionen();
@@ -124,13 +128,12 @@ int CMainFrame::OnGetDictCands(unsigned id) {
 }
 
 int CMainFrame::RegisterDictCandCommands() {
-    for (int id : {ID_DICTCANDS_SENTENCE, ID_DICTCANDS_FROMCARET, ID_DICTCANDS_WHOLETEXT})
-        OnCommand(id, [this, id] { OnGetDictCands(unsigned(id)); });
+    if (m_nEdition != kEditionBasic)
+        for (int id : {ID_DICTCANDS_SENTENCE, ID_DICTCANDS_FROMCARET, ID_DICTCANDS_WHOLETEXT})
+            OnCommand(id, [this, id] { OnGetDictCands(unsigned(id)); });
     OnUpdateCommandUIRange(ID_DICTCANDS_SENTENCE, ID_DICTCANDS_WHOLETEXT,
                            [this](CCmdUI& ui) { OnUpdateGetDictCands(ui); });
     return 1;
 }
 
 } // namespace lark
-
-#endif

@@ -361,15 +361,15 @@ int CMainFrame::RegisterDictCommands() {
     OnCommand(ID_DICT_SETTINGS_CMD, [this] { OnDictionarySettings(); });
     OnCommand(ID_WEB_LOOKUP, [this] { OnWebLookUp(); });
     OnCommand(ID_GOTO_WEBSITE, [this] { OnGotoWebsite(); });
-#if LARK_EDITION == 0
-    OnCommand(ID_IDIOMS_CMD, [this] { OnIdioms(); });
-    OnCommand(ID_IDIOMS_FOR_SOURCE, [] {});
-    OnCommand(ID_IMPORT_WORD_LIST, [this] { OnImportWordList(); });
-    OnCommand(ID_EXPORT_WORD_LIST, [this] { OnExportWordList(); });
-    OnCommand(ID_MERGE_DICTIONARIES, [this] { OnMergeDictionaries(); });
-    OnCommand(ID_EXPORT_XML_DICTIONARY, [this] { OnExportXmlDictionary(); });
-    OnCommand(ID_IMPORT_XML_DICTIONARY, [this] { OnImportXmlDictionary(); });
-#endif
+    if (m_nEdition == kEditionFull) {
+        OnCommand(ID_IDIOMS_CMD, [this] { OnIdioms(); });
+        OnCommand(ID_IDIOMS_FOR_SOURCE, [] {});
+        OnCommand(ID_IMPORT_WORD_LIST, [this] { OnImportWordList(); });
+        OnCommand(ID_EXPORT_WORD_LIST, [this] { OnExportWordList(); });
+        OnCommand(ID_MERGE_DICTIONARIES, [this] { OnMergeDictionaries(); });
+        OnCommand(ID_EXPORT_XML_DICTIONARY, [this] { OnExportXmlDictionary(); });
+        OnCommand(ID_IMPORT_XML_DICTIONARY, [this] { OnImportXmlDictionary(); });
+    }
     return 1;
 }
 

@@ -25,13 +25,8 @@ namespace lark {
 
 namespace {
 
-#if LARK_EDITION == 0
-constexpr const char* kTovakProgram = "tLexStudio";
-#elif LARK_EDITION == 1
-constexpr const char* kTovakProgram = "tLexAdvance";
-#else
-constexpr const char* kTovakProgram = "tLexLite";
-#endif
+// Each edition's dictionary program, by edition.
+constexpr const char* kTovakPrograms[] = {"tLexStudio", "tLexAdvance", "tLexLite"};
 
 int& startWait() {
     static int ms = 1000;
@@ -82,7 +77,8 @@ QString CMainFrame::UtilityGetTV3Path() {
         folder = QCoreApplication::applicationDirPath();
     while (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
-    return folder + u'/' + QLatin1String(kTovakProgram);
+    const int edition = m_nEdition >= kEditionFull && m_nEdition <= kEditionBasic ? m_nEdition : 0;
+    return folder + u'/' + QLatin1String(kTovakPrograms[edition]);
 }
 
 int CMainFrame::DoReverseLookupByTovak(const QString& word) {

@@ -611,7 +611,10 @@ void CMainFrame::ShowAssistantForClosing() {
 }
 
 ILKFrame* CreateMainFrame(CLKDoc* document) {
-    auto* frame = new CMainFrame(document);
+    // The program's edition, as its application object was made with.
+    const CLKApp* app = CLKApp::Instance();
+    auto* frame = new CMainFrame(document, nullptr,
+                                 app ? app->Edition().edition : CMainFrame::kEditionFull);
     if (!frame->LoadFrame()) {
         delete frame;
         return nullptr;

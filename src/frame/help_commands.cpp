@@ -156,14 +156,13 @@ void CMainFrame::OnHelpContents() {
 }
 
 void CMainFrame::OnHelpCurrentCommand() {
-#if LARK_EDITION == 0
     // The XML dictionary commands have their help in their own library.
-    if (CLKApp* app = CLKApp::Instance();
-        app && app->MemLexBridge().ShowHelp && (m_nLastMenuId == 32982 || m_nLastMenuId == 32981)) {
+    if (CLKApp* app = CLKApp::Instance(); m_nEdition == kEditionFull && app &&
+                                          app->MemLexBridge().ShowHelp &&
+                                          (m_nLastMenuId == 32982 || m_nLastMenuId == 32981)) {
         app->MemLexBridge().ShowHelp(this, 32982, 0);
         return;
     }
-#endif
     if (m_nLastMenuId == ID_HELP_CONTENTS) {
         OnHelpContents();
         return;

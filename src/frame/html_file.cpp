@@ -3,26 +3,22 @@
 #include "frame/main_frame.h"
 #include "platform/command_registry.h"
 
-#if LARK_EDITION == 0
 #include "panes/long_text/html_dlg.h"
-#endif
 
 namespace lark {
 
 void CMainFrame::OnTranslateHtmlFile() {
-#if LARK_EDITION == 0
-    if (isbusy || !HandleTransLoading())
+    if (m_nEdition != kEditionFull || isbusy || !HandleTransLoading())
         return;
     CHtmlDlg dialog(g_hTranslator, this);
     dialog.exec();
-#endif
 }
 
 int CMainFrame::RegisterFileTranslationCommands() {
-#if LARK_EDITION == 0
+    if (m_nEdition != kEditionFull)
+        return 1;
     OnCommand(ID_TRANSLATE_HTML_FILE, [this] { OnTranslateHtmlFile(); });
     OnUpdateCommandUI(ID_TRANSLATE_HTML_FILE, [this](CCmdUI& ui) { ui.Enable(isbusy == 0); });
-#endif
     return 1;
 }
 

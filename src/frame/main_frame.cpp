@@ -61,8 +61,9 @@ void CMainFrame::SetViewFactory(ViewFactory factory) {
     viewFactory() = std::move(factory);
 }
 
-CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
-    : CFrameWnd(parent), m_document(document), m_services(FrameServices::WithNullServices()) {
+CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent, int edition)
+    : CFrameWnd(parent), m_nEdition(edition), m_document(document),
+      m_services(FrameServices::WithNullServices()) {
     setObjectName(QStringLiteral("CMainFrame"));
     if (servicesSetup())
         servicesSetup()(m_services);
@@ -111,14 +112,13 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent)
     RegisterSpeechCommands();
     if (m_bSpeechAvailable && m_bSpeechOut)
         InitSpeechLanguages();
-    // The edition, and whether subject areas follow the text.
-    m_nEdition = LARK_EDITION;
-#if LARK_EDITION == 0
-    lksettings::CUebersetzer* translator = lksettings::GetPUebersetzer();
-    m_bAutoSubjectAreas = translator ? (translator->GetAutoSetSubjAreas() ? 1 : 0) : 1;
-#else
-    m_bAutoSubjectAreas = 0;
-#endif
+    // Whether subject areas follow the text (the full edition's choice).
+    if (m_nEdition == kEditionFull) {
+        lksettings::CUebersetzer* translator = lksettings::GetPUebersetzer();
+        m_bAutoSubjectAreas = translator ? (translator->GetAutoSetSubjAreas() ? 1 : 0) : 1;
+    } else {
+        m_bAutoSubjectAreas = 0;
+    }
 }
 
 CMainFrame::~CMainFrame() {
@@ -131,10 +131,9 @@ CMainFrame::~CMainFrame() {
     m_pStatDlg = nullptr;
     delete m_pAssistant;
     m_pAssistant = nullptr;
-#if LARK_EDITION == 0
     // The sentence archive's window library.
-    m_services.archive->End();
-#endif
+    if (HasArchive())
+        m_services.archive->End();
     // The translator and what hangs on it.
     ReleaseTranslator();
     // The records are freed whether a translator existed or not: a record
@@ -295,15 +294,13 @@ void CMainFrame::ReleaseTranslator() {
         g_hDictionary = 0;
     }
     t.StopExportDialog(g_hTranslator);
-#if LARK_EDITION == 0
-    if (CLKApp* app = CLKApp::Instance()) {
+    if (CLKApp* app = CLKApp::Instance(); app && m_nEdition == kEditionFull) {
         const MemLexBridgeEntries& e = app->MemLexBridge();
         if (e.StopTmExportDlg && e.StopTmImportDlg) {
             e.StopTmExportDlg(g_hTranslator, g_nTransDir);
             e.StopTmImportDlg(g_hTranslator, g_nTransDir);
         }
     }
-#endif
     t.DeleteTranslator(g_hTranslator);
     g_hTranslator = -1;
     t.RegisterTranslator(-1);

@@ -83,7 +83,15 @@ public:
     static constexpr int kSentInfoBlock = 1024;
     static constexpr int WM_SYSCOMMAND_SC_PREVWINDOW = 0xF050;
 
-    explicit CMainFrame(CLKDoc* document, QWidget* parent = nullptr);
+    // The three programs share this frame; which one it serves is told when
+    // it is made (0 full, 1 middle, 2 basic) and decides the commands, panes
+    // and libraries it uses.
+    static constexpr int kEditionFull = 0;
+    static constexpr int kEditionMiddle = 1;
+    static constexpr int kEditionBasic = 2;
+    explicit CMainFrame(CLKDoc* document, QWidget* parent = nullptr, int edition = kEditionFull);
+    // Declared before every member whose initializer registers commands.
+    int m_nEdition = kEditionFull;
     ~CMainFrame() override;
 
     // Window creation: PreCreateWindow, OnCreate, OnCreateClient. False when
@@ -548,12 +556,12 @@ public:
     void OnArchiveMerge();
     void OnArchiveInvert();
     void OpenArchiveSearch();
-#if LARK_EDITION == 0
     int IsArchiveAvailable();
     void OnArchiveLookUpWord();
     // Pre-translates the whole source text from the archive, with a report.
     void OnArchiveLokUpAll();
-#endif
+    // Only the full edition has the sentence archive.
+    bool HasArchive() const { return m_nEdition == kEditionFull; }
     int RegisterArchiveCommands();
     // ---- unknown-word search (unknown_search.cpp) ---------------------------
     static constexpr int ID_SPELL_SENTENCE = 32825;
@@ -569,9 +577,7 @@ public:
     // the whole text.
     void AutoCheckUnknownWords(int start, int end);
     // Opening or dropping a source text checks the whole new text.
-    void AutoUnknownWordCheck() override {
-        AutoCheckUnknownWords(-1, -1);
-    }
+    void AutoUnknownWordCheck() override { AutoCheckUnknownWords(-1, -1); }
     // The user word list file: loaded for a project (from the options' file
     // or the project's folder), saved with the user settings into the
     // project's folder, or beside the program when UsrPrefs.cfg asks so.
@@ -588,9 +594,7 @@ public:
     // them as the subject area when automatic areas are on, and the
     // assistant's message.
     void DetectSubjectAreas();
-    bool SpellSearchRunning() const {
-        return m_bSpellSearchRunning != 0;
-    }
+    bool SpellSearchRunning() const { return m_bSpellSearchRunning != 0; }
 
     // ---- assistant pages and links (assistant.cpp, assistant_links.cpp) ---
     int AssiCreatestate(int state, bool force, bool keepHistory) override;
@@ -622,12 +626,8 @@ public:
     // The link commands and the options dialogs.
     int RegisterAssistantCommands();
     void OnAssiNewTrans();
-    void OnAssiSaveSource() {
-        AssiSaveView(true);
-    }
-    void OnAssiSaveTarget() {
-        AssiSaveView(false);
-    }
+    void OnAssiSaveSource() { AssiSaveView(true); }
+    void OnAssiSaveTarget() { AssiSaveView(false); }
     int AssiSaveView(bool source);
     void OnAssiInteractive();
     void OnAssiCancelTrans();
@@ -655,14 +655,12 @@ public:
     int SetSingleSubjArea(int area);
     int m_nAssiCommands = RegisterAssistantCommands();
 
-#if LARK_EDITION != 0
     // ---- the message list (message_list.cpp; middle and basic editions) ----
     // One line per translated sentence with its messages; the window is made
     // with the frame's and shown by Translate / Messages.
     CMessageDialog* m_pMessageDlg = nullptr;
     void OnShowMessageList();
     void AddMessageLine(quint32 flags, const QString& sentence, const QString& translation);
-#endif
 
     // ---- members, in declaration order -----------------------------------
     CLKSplitterWnd* m_wndSplitter = nullptr;
@@ -706,7 +704,6 @@ public:
     qint16 m_nNextGuiLang = -1;
     QString m_strReadText;
     QStringList m_unknownWords;
-    int m_nEdition = 0;
     QString m_szUnknownList1;
     QString InSentence;
     QString m_szUnknownList2;
@@ -778,9 +775,7 @@ public:
     // ToggleControlChars: the view switched over and its display word then.
     CView* m_controlCharsView = nullptr;
     quint32 m_controlCharsSaved = 0;
-#if LARK_EDITION == 0
     int m_nUsersActiveTMs = -1;
-#endif
     // Registers the direction and marking commands while the frame is built.
     int m_nTransCommands = RegisterTransCommands();
     int RegisterTransCommands();
@@ -812,9 +807,7 @@ public:
     // selection; 1 when it was selected.
     int SelectCorrespondingSentence(int selectOwn);
     // The text views' word alternatives and context menus.
-    CInternalTM* TranslationUnitList() override {
-        return &m_internalTM;
-    }
+    CInternalTM* TranslationUnitList() override { return &m_internalTM; }
     void TrackContextMenu(int menuId, int speechMenuId, const QPoint& globalPos) override;
     // Tests: receives each context menu in place of showing it.
     static std::function<void(QMenu*)>& ContextMenuHookForTest();

@@ -1,13 +1,10 @@
 // The message list of the middle and basic editions: each translated
 // sentence adds its line, Translate / Messages shows the window.
 #include "frame/main_frame.h"
-#if LARK_EDITION != 0
 #include "msglist/message_dialog.h"
-#endif
 
 namespace lark {
 
-#if LARK_EDITION != 0
 void CMainFrame::OnShowMessageList() {
     if (!m_pMessageDlg)
         return;
@@ -21,6 +18,5 @@ void CMainFrame::AddMessageLine(quint32 flags, const QString& sentence,
     if (m_pMessageDlg)
         m_pMessageDlg->AddLine(qint32(flags), sentence, &translation);
 }
-#endif
 
 } // namespace lark

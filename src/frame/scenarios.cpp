@@ -7,6 +7,8 @@
 #include "frame/view_access.h"
 #include "outside/lexpanes32/options.h"
 #include "outside/lksettings/lksettings.h"
+#include "outside/recallpane/archive_set.h"
+#include "outside/recallpane/recallpane.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "panes/scenarios/projekt_dlg.h"
@@ -15,10 +17,6 @@
 #include "platform/profile.h"
 #include "platform/res_string.h"
 #include "views/lk_view.h"
-#if LARK_EDITION == 0
-#include "outside/recallpane/archive_set.h"
-#include "outside/recallpane/recallpane.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +54,6 @@ QString bareWord(int id) {
     return word;
 }
 
-#if LARK_EDITION == 0
 // The scenario keeps the archives the sentence archive works with; loading
 // it makes them the archive settings again.
 void takeArchivesIntoScenario(lksettings::CSAOptionen* archive) {
@@ -76,7 +73,6 @@ void giveArchivesFromScenario(const lksettings::CSAOptionen* archive) {
     settings.further.removeAll(settings.active);
     recallpane::ArchiveSet::WriteSettings(settings, nullptr);
 }
-#endif
 
 } // namespace
 
@@ -176,12 +172,12 @@ bool CMainFrame::LadeProjekt(const QString& key, bool reopenViews) {
         // scenario; the next translator takes the rest.
         ApplyTransDirOptions(false);
     }
-#if LARK_EDITION == 0
-    if (lksettings::CSAOptionen* archive = lksettings::GetPSatzarchiveCLT())
-        giveArchivesFromScenario(archive);
-    if (recallpane::LKTMIsStarted())
-        recallpane::LKTMReInit(this, g_nTransDir, m_nGuiLang, 1);
-#endif
+    if (HasArchive()) {
+        if (lksettings::CSAOptionen* archive = lksettings::GetPSatzarchiveCLT())
+            giveArchivesFromScenario(archive);
+        if (recallpane::LKTMIsStarted())
+            recallpane::LKTMReInit(this, g_nTransDir, m_nGuiLang, 1);
+    }
     if (scenario.IsProject()) {
         LoadUserWordList(reopenViews);
         scenario.SetProjectChanged(false);
@@ -236,15 +232,15 @@ void CMainFrame::SaveScenario(const QString& key) {
         dictionaries->WriteReg();
     if (lksettings::CUebersetzer* translator = lksettings::GetPUebersetzer())
         translator->WriteReg();
-#if LARK_EDITION == 0
-    if (lksettings::CSAOptionen* archive = lksettings::GetPSatzarchiveCLT()) {
-        takeArchivesIntoScenario(archive);
-        archive->WriteReg();
+    // The full edition keeps its archives with the scenario; the basic one
+    // writes the archive options as they are; the middle one has none.
+    if (m_nEdition != kEditionMiddle) {
+        if (lksettings::CSAOptionen* archive = lksettings::GetPSatzarchiveCLT()) {
+            if (HasArchive())
+                takeArchivesIntoScenario(archive);
+            archive->WriteReg();
+        }
     }
-#elif LARK_EDITION == 2
-    if (lksettings::CSAOptionen* archive = lksettings::GetPSatzarchiveCLT())
-        archive->WriteReg();
-#endif
     if (m_bClosing) {
         SaveViewTextsOnExit();
     } else if (scenario.IsProject() && scenario.GetTemplateChanged()) {

@@ -233,15 +233,13 @@ void CMainFrame::OpenCancelDialog() {
 
 // The translator's idiom threshold goes to the idiom look-up.
 void CMainFrame::ApplyIdiomThreshold() {
-#if LARK_EDITION == 0
-    if (g_hTranslator == -1 || !m_services.idioms)
+    if (m_nEdition != kEditionFull || g_hTranslator == -1 || !m_services.idioms)
         return;
     relay32::OPTION options;
     if (relay32::GetOptions(int(g_hTranslator), options) != relay32::Ok)
         return;
     if (options.idiomThreshold >= 0 && options.idiomThreshold <= 100)
         m_services.idioms->SetThreshold(options.idiomThreshold);
-#endif
 }
 
 void CMainFrame::OnTransSentenceCmd() {
@@ -510,10 +508,8 @@ void CMainFrame::OnTransAll() {
     if (!source)
         return;
     SystemModeGuard sourceQuiet(source);
-#if LARK_EDITION != 2
-    if (TransAllFast(source, target))
+    if (m_nEdition != kEditionBasic && TransAllFast(source, target))
         return;
-#endif
     SetActiveView(source);
     source->SetSelection(0, 0);
     TransLoopPre = 1;
@@ -538,14 +534,14 @@ void CMainFrame::OnTransAll() {
 
 void CMainFrame::OnTimer(int id) {
     switch (id) {
-#if LARK_EDITION == 0
     case kMemoryWindowTimer:
         m_timers->KillTimer(TimerId(id));
+        if (!HasArchive())
+            break;
         OnInitMemoryWindow();
         raise();
         activateWindow();
         break;
-#endif
     case kDictionaryShowTimer:
         m_timers->KillTimer(TimerId(id));
         try {

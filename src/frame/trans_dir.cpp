@@ -5,19 +5,13 @@
 #include "app/projekt.h"
 #include "frame/main_frame.h"
 #include "frame/view_modes.h"
+#include "outside/acquirekit/acquirekit.h"
 #include "outside/lexpanes32/options.h"
 #include "outside/lksettings/lksettings.h"
-#include "outside/relay32/relay32.h"
-#include "outside/tonguedetect/tonguedetect.h"
-#if LARK_EDITION == 0
-#include "outside/sayingsbook/idiom_dialog.h"
-#endif
-#if LARK_EDITION <= 1
-#include "outside/acquirekit/acquirekit.h"
-#endif
-#if LARK_EDITION != 0
 #include "outside/locutions/locutions.h"
-#endif
+#include "outside/relay32/relay32.h"
+#include "outside/sayingsbook/idiom_dialog.h"
+#include "outside/tonguedetect/tonguedetect.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/bars/command_bars.h"
 #include "platform/message_box.h"
@@ -184,21 +178,18 @@ bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
     }
 
     tonguedetect::SetLngIdentifyOptLangPair(index);
-#if LARK_EDITION != 0
-    // The phrase library follows the direction, also for one sentence of a
-    // run in another language.
-    if (locutions::LCInit(index) != 0)
+    // The phrase library (middle and basic editions) follows the direction,
+    // also for one sentence of a run in another language.
+    if (m_nEdition != kEditionFull && locutions::LCInit(index) != 0)
         Trace("CMainFrame::ChangeTransDir: the phrase library of %d could not be started", index);
-#endif
     if (!withinRun) {
         // The dialogs that work in the old direction close.
-#if LARK_EDITION == 0
-        sayingsbook::SYBKCloseDlg();
-#endif
-#if LARK_EDITION <= 1
-        acquirekit::AQW_StopDictCandidatesDialog();
-        acquirekit::AQ_DestroySecondaryTranslator();
-#endif
+        if (m_nEdition == kEditionFull)
+            sayingsbook::SYBKCloseDlg();
+        if (m_nEdition != kEditionBasic) {
+            acquirekit::AQW_StopDictCandidatesDialog();
+            acquirekit::AQ_DestroySecondaryTranslator();
+        }
     }
     ReleaseTranslator();
 

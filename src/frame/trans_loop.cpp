@@ -17,9 +17,7 @@
 #include "outside/lexpanes32/lexpanes32.h"
 #include "outside/lkmarkup/lkmarkup.h"
 #include "outside/lksettings/lksettings.h"
-#if LARK_EDITION != 0
 #include "outside/locutions/locutions.h"
-#endif
 #include "outside/tonguedetect/tonguedetect.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/messages.h"
@@ -803,10 +801,10 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     if (switched && m_pCancelDlg)
         relay32::SetAbortWindow32(int(g_hTranslator), m_pCancelDlg, 23);
 
-        // Idioms of the sentence.
-#if LARK_EDITION == 0
-    m_strIdioms.clear();
-    if (m_services.idioms) {
+    // Idioms of the sentence.
+    if (m_nEdition == kEditionFull)
+        m_strIdioms.clear();
+    if (m_nEdition == kEditionFull && m_services.idioms) {
         const QList<IdiomHit> hits =
             m_services.idioms->LookUp(g_nTransDir, TextBuffer2, g_hTranslator);
         QStringList parts;
@@ -817,7 +815,6 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         if (!hits.isEmpty() && TransLoop == 0)
             ShowStatus(m_wndStatusBar, ResString(61399) + parts.first());
     }
-#endif
 
     // Where the run stands.
     if (TransLoop > 0) {
@@ -878,20 +875,19 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
 
     // A sentence the memory knows is not sent.
     m_bMemoryHit = 0;
-#if LARK_EDITION != 0
-    // The middle and basic editions ask the phrase library, always.
-    if (!TextBuffer2.isEmpty()) {
-        QString core, lead, trail;
-        SplitOffWhiteSpace(TextBuffer2, &core, &lead, &trail);
-        TextBuffer3 = core;
-        QString found;
-        if (locutions::LCLookup(TextBuffer3, &found, 512) == 0) {
-            m_bMemoryHit = 1;
-            m_szResult = (lead + found + trail).left(kResultChars);
+    if (m_nEdition != kEditionFull) {
+        // The middle and basic editions ask the phrase library, always.
+        if (!TextBuffer2.isEmpty()) {
+            QString core, lead, trail;
+            SplitOffWhiteSpace(TextBuffer2, &core, &lead, &trail);
+            TextBuffer3 = core;
+            QString found;
+            if (locutions::LCLookup(TextBuffer3, &found, 512) == 0) {
+                m_bMemoryHit = 1;
+                m_szResult = (lead + found + trail).left(kResultChars);
+            }
         }
-    }
-#else
-    if (!TextBuffer2.isEmpty() && m_services.memory) {
+    } else if (!TextBuffer2.isEmpty() && m_services.memory) {
         const bool look = m_services.memory->DoNotTranslateArchived();
         if (look) {
             QString core, lead, trail;
@@ -904,7 +900,6 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             }
         }
     }
-#endif
 
     // To the engine.
     if (!m_bMemoryHit) {
@@ -1134,9 +1129,8 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             m_nShownSentence = -2;
         }
     }
-#if LARK_EDITION != 0
-    AddMessageLine(quint32(m_nResultStatus), InSentence, m_szResult);
-#endif
+    if (m_nEdition != kEditionFull)
+        AddMessageLine(quint32(m_nResultStatus), InSentence, m_szResult);
 
     // The unit's target span.
     if (unit) {

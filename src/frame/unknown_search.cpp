@@ -423,9 +423,8 @@ void CMainFrame::DetectSubjectAreas() {
     const auto append = [&part](int id) { part += ResString(id); };
     if (m_bAutoSubjectAreas) {
         append(61462);
-#if LARK_EDITION == 0
-        append(61469);
-#endif
+        if (m_nEdition == kEditionFull)
+            append(61469);
     } else {
         // The areas selected now, in the same words as the found ones.
         QStringList selected;
@@ -437,9 +436,8 @@ void CMainFrame::DetectSubjectAreas() {
                 }
         if (selected.join(QStringLiteral(", ")) != list) {
             append(61453);
-#if LARK_EDITION == 0
-            append(61470);
-#endif
+            if (m_nEdition == kEditionFull)
+                append(61470);
         }
     }
     const QString tag = QStringLiteral("_T_AUTOSUBMSG_");

@@ -8,17 +8,13 @@
 #include "controls/color_box.h"
 #include "controls/error_dialog.h"
 #include "controls/lk_splitter_wnd.h"
-#include "frame/main_frame.h"
-#if LARK_EDITION == 0
-#include "outside/recallpane/recallpane.h"
-#endif
 #include "controls/xp_controls.h"
-#include "outside/lksettings/lksettings.h"
-#include "outside/relay32/relay32.h"
-#if LARK_EDITION != 0
+#include "frame/main_frame.h"
 #include "msglist/message_dialog.h"
+#include "outside/lksettings/lksettings.h"
 #include "outside/locutions/locutions.h"
-#endif
+#include "outside/recallpane/recallpane.h"
+#include "outside/relay32/relay32.h"
 #include "platform/bars/bar_tables.h"
 #include "platform/bars/command_bars.h"
 #include "platform/bars/docking_pane_manager.h"
@@ -112,7 +108,7 @@ int CMainFrame::OnCreate() {
     // Which unknown-words layout the pane takes.
     const int unknownWordsTemplate = (gui && gui->ShowBitmaps()) ? 168 : 108;
     // The command bars.
-    m_commandBars = new CommandBars(this, m_commands, LARK_EDITION, ResourceLanguage());
+    m_commandBars = new CommandBars(this, m_commands, m_nEdition, ResourceLanguage());
     connect(m_commandBars, &CommandBars::popupAboutToShow, this,
             [this](QMenu* popup) { OnInitPopupBar(popup); });
     // Look and toolbar size of the last run.
@@ -123,13 +119,11 @@ int CMainFrame::OnCreate() {
         [this](int barId, int id, QToolBar* bar) { return OnCreateControl(barId, id, bar); });
     // Menu bar and toolbars.
     bool xmlDialogs = false;
-#if LARK_EDITION == 0
-    if (CLKApp* app = CLKApp::Instance()) {
+    if (CLKApp* app = CLKApp::Instance(); app && m_nEdition == kEditionFull) {
         const MemLexBridgeEntries& e = app->MemLexBridge();
         xmlDialogs =
             e.StartTmExportDlg && e.StartTmImportDlg && e.StopTmExportDlg && e.StopTmImportDlg;
     }
-#endif
     if (!m_commandBars->LoadMenuBar(xmlDialogs ? 183 : 2, titleOr(61395, "Menue"))) {
         Trace("CMainFrame::OnCreate: Create menu bar failed");
         return -1;
@@ -267,26 +261,25 @@ int CMainFrame::OnCreate() {
     m_hHiddenText = hidden;
     setAcceptDrops(true);
     m_timers = new TimerSet(this, [this](TimerId id) { OnTimer(int(id)); });
-#if LARK_EDITION != 0
-    // The phrase library of the current direction.
-    if (locutions::LCInit(g_nTransDir) != 0)
-        Trace("CMainFrame::OnCreate: the phrase library could not be started");
-    // The message list, shown by Translate / Messages.
-    m_pMessageDlg = new CMessageDialog(CMessageDialog::IDD, this);
-    m_pMessageDlg->hide();
-#endif
-#if LARK_EDITION == 0
-    // The XML dictionary pop-up, when its library is there.
-    if (xmlDialogs && menuBar()) {
-        const QString title = ResString(63926, ResLanguageFromGui(m_nGuiLang));
-        m_commandBars->InsertPopup(7, 4, 182, title);
+    if (m_nEdition != kEditionFull) {
+        // The phrase library of the current direction.
+        if (locutions::LCInit(g_nTransDir) != 0)
+            Trace("CMainFrame::OnCreate: the phrase library could not be started");
+        // The message list, shown by Translate / Messages.
+        m_pMessageDlg = new CMessageDialog(CMessageDialog::IDD, this);
+        m_pMessageDlg->hide();
+    } else {
+        // The XML dictionary pop-up, when its library is there.
+        if (xmlDialogs && menuBar()) {
+            const QString title = ResString(63926, ResLanguageFromGui(m_nGuiLang));
+            m_commandBars->InsertPopup(7, 4, 182, title);
+        }
+        // The one-shot start-up timer.
+        m_timers->SetTimer(TimerId(kStartupTimer), 1000);
+        // The frame paints once and takes the focus.
+        update();
+        setFocus();
     }
-    // The one-shot start-up timer.
-    m_timers->SetTimer(TimerId(kStartupTimer), 1000);
-    // The frame paints once and takes the focus.
-    update();
-    setFocus();
-#endif
     // The boxes and the status bar take the default GUI font.
     const QFont guiFont = QApplication::font();
     for (QWidget* w : std::initializer_list<QWidget*>{m_wndFontNameBox, m_wndFontSizeBox,
@@ -343,14 +336,14 @@ int CMainFrame::OnCreate() {
 }
 
 int CMainFrame::OnInitMemoryWindow() {
-#if LARK_EDITION == 0
+    if (!HasArchive())
+        return 0;
     recallpane::LKTMInit(this, g_nTransDir, m_nGuiLang, 1);
     // A damaged, foreign or newer archive is left closed: the user learns
     // why the archive shows nothing.
     const QString archiveError = recallpane::LastError();
     if (!archiveError.isEmpty())
         MessageBox(archiveError, ResString(61227), MB_ICONEXCLAMATION, this);
-#endif
     return 0;
 }
 

@@ -30,7 +30,7 @@ TEST(EditionWindow, MenusAndMainToolbarOfTheEdition) {
     g_bFrameCreateFailed = 0;
     {
         CLKDoc doc;
-        CMainFrame f(&doc);
+        CMainFrame f(&doc, nullptr, LARK_EDITION);
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         ASSERT_TRUE(f.LoadFrame());
         QStringList titles;
@@ -60,7 +60,7 @@ TEST(EditionWindow, MenusAndMainToolbarOfTheEdition) {
     SetResourceEdition(LARK_EDITION);
     {
         CLKDoc doc;
-        CMainFrame f(&doc);
+        CMainFrame f(&doc, nullptr, LARK_EDITION);
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         ASSERT_TRUE(f.LoadFrame());
         f.ClearBusyFlags();
@@ -95,7 +95,7 @@ TEST(EditionWindow, TheDirectionsOptionsAndPhrasesAreReadyBeforeAnyTranslator) {
     g_bFrameCreateFailed = 0;
     {
         CLKDoc doc;
-        CMainFrame f(&doc);
+        CMainFrame f(&doc, nullptr, LARK_EDITION);
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         ASSERT_TRUE(f.LoadFrame());
         EXPECT_EQ(g_nTransDir, 1);
