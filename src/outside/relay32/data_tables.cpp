@@ -165,6 +165,8 @@ QStringList RuleWordNames(const QString& folder) {
           "to-german-clause-with-sein",
           "unknown-gender-adjectives-dative-prepositions",
           "verb-table-prefixes",
+          "inseparable-prefixes",
+          "generated-separable-prefixes",
           "verbs-after-pronoun-das",
           "weekdays",
           "werden",
@@ -175,6 +177,8 @@ QStringList RuleWordNames(const QString& folder) {
           "bare-infinitive-verbs",
           "be",
           "clause-words",
+          "finite-without-s",
+          "invariant-plurals",
           "clock",
           "consonant-sound",
           "dative-object-verbs",
@@ -227,6 +231,13 @@ DataLayout DataFileLayout(const QString& path) {
         return {3, RuleMapNames(folderOf(path))};
     if (file == u"verb-prepositions.tsv")
         return {5, {}};
+    if (file == u"strong-present.tsv")
+        return {4, {}};
+    if (file == u"irregular-present.tsv")
+        return {7, {}};
+    if (file == u"past-plurals.tsv" || file == u"third-person-forms.tsv" ||
+        file == u"participles.tsv" || file == u"past-forms.tsv" || file == u"plurals.tsv")
+        return {2, {}};
     if (file == u"verb-readings.tsv" || file == u"predicate-readings.tsv" ||
         file == u"irregular-forms.tsv" || file == u"elisions.tsv" || file == u"letter-formulas.tsv")
         return {2, {}};
