@@ -85,7 +85,7 @@ TEST(Relay32DataTables, ABadLineIsNamedByFileAndLineAndLeftOut) {
 // set no rule reads is refused line by line.
 TEST(Relay32DataTables, EveryRuleWordSetAndMapIsInTheData) {
     int sets = 0, maps = 0;
-    for (const char* folder : {"de", "en", "fr", "de-en", "en-de", "fr-de"}) {
+    for (const char* folder : {"de", "en", "fr", "it", "es", "nl", "names", "de-en", "en-de", "fr-de"}) {
         const QString f = QString::fromLatin1(folder);
         for (const QString& name : RuleWordNames(f)) {
             ++sets;
