@@ -119,7 +119,9 @@ QStringList RuleWordNames(const QString& folder) {
     // Names of sets, not words: the sets and lists the clause rules ask for.
     static const std::map<QString, QStringList> names = {
         {QStringLiteral("de"),
-         {"accusative-prepositions",
+         {"month-names",
+          "abbreviations",
+          "accusative-prepositions",
           "address-man",
           "address-woman",
           "ago-counts",
@@ -180,7 +182,8 @@ QStringList RuleWordNames(const QString& folder) {
           "werden",
           "with-sein"}},
         {QStringLiteral("en"),
-         {"address-man",
+         {"abbreviations",
+          "address-man",
           "address-woman",
           "amounts",
           "auxiliary-second-words",
@@ -215,15 +218,15 @@ QStringList RuleWordNames(const QString& folder) {
           "times",
           "to-german-clause-prepositions",
           "verbs-of-motion"}},
-        {QStringLiteral("es"), {"address-man", "address-woman", "months"}},
+        {QStringLiteral("es"), {"abbreviations", "address-man", "address-woman", "months"}},
         {QStringLiteral("fr"),
-         {"address-man", "address-woman", "irregular-verb-lemmas", "months", "name-negations",
-          "street-joins", "street-words"}},
-        {QStringLiteral("it"), {"address-man", "address-woman", "months"}},
+         {"abbreviations", "address-man", "address-woman", "irregular-verb-lemmas", "months",
+          "name-negations", "street-joins", "street-words"}},
+        {QStringLiteral("it"), {"abbreviations", "address-man", "address-woman", "months"}},
         {QStringLiteral("names"),
          {"academic-titles", "firm-words", "first-names", "legal-forms", "polite-pronouns",
           "titles", "titles-of-men", "titles-of-women", "units"}},
-        {QStringLiteral("nl"), {"address-man", "address-woman", "months"}},
+        {QStringLiteral("nl"), {"abbreviations", "address-man", "address-woman", "months"}},
     };
     const auto it = names.find(folder);
     return it == names.end() ? QStringList{} : it->second;
