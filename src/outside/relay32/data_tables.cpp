@@ -119,7 +119,8 @@ QStringList RuleWordNames(const QString& folder) {
     // Names of sets, not words: the sets and lists the clause rules ask for.
     static const std::map<QString, QStringList> names = {
         {QStringLiteral("de"),
-         {"month-names",
+         {"two-way-prepositions",
+          "month-names",
           "abbreviations",
           "accusative-prepositions",
           "address-man",
@@ -182,7 +183,9 @@ QStringList RuleWordNames(const QString& folder) {
           "werden",
           "with-sein"}},
         {QStringLiteral("en"),
-         {"abbreviations",
+         {"directional-prepositions",
+          "verbs-of-placing",
+          "abbreviations",
           "address-man",
           "address-woman",
           "amounts",

@@ -690,6 +690,25 @@ void Rules::agreeArticles() {
     const bool german = m_target == u"de";
     static const QSet<QString>& dativePrepositions = RuleWords("de", "dative-prepositions");
     static const QSet<QString>& accusativePrepositions = RuleWords("de", "accusative-prepositions");
+    // English puts a direction into the preposition ("onto", "into") or into
+    // a verb of placing or moving ("put ... on", "go in"): German answers it
+    // with the accusative of "auf", "in" ("auf den Tisch").
+    static const QSet<QString>& directional = RuleWords("en", "directional-prepositions");
+    static const QSet<QString>& placing = RuleWords("en", "verbs-of-placing");
+    static const QSet<QString>& twoWay = RuleWords("de", "two-way-prepositions");
+    auto towards = [&](size_t i) {
+        if (!german || m_source != u"en" || i == 0)
+            return false;
+        const WordChoice& p = m_a.words[i - 1];
+        if (directional.contains(p.source.toLower()))
+            return true;
+        if (p.senses.isEmpty() || !twoWay.contains(p.senses.front().toLower()))
+            return false;
+        for (size_t k = i - 1; k-- > 0 && k + 7 >= i;)
+            if (placing.contains(m_a.words[k].base))
+                return true;
+        return false;
+    };
     for (size_t i = 0; i < m_a.words.size(); ++i) {
         WordChoice& art = m_a.words[i];
         // A determiner of the source is an article here whatever part of
@@ -725,7 +744,8 @@ void Rules::agreeArticles() {
                 const QString prev = i > 0 && !m_a.words[i - 1].senses.isEmpty()
                                          ? m_a.words[i - 1].senses.front().toLower()
                                          : QString();
-                const bool dative = !art.subject && dativePrepositions.contains(prev);
+                const bool dative =
+                    !art.subject && dativePrepositions.contains(prev) && !towards(i);
                 germanPlural(art, adjectives, dative);
                 if (dative)
                     germanDativePlural(const_cast<WordChoice&>(*noun));
@@ -749,6 +769,8 @@ void Rules::agreeArticles() {
                                      : QString();
             if (art.subject)
                 c = Case::Nominative;
+            else if (towards(i))
+                c = Case::Accusative;
             else if (dativePrepositions.contains(prev) ||
                      (m_source == u"en" && germanDativeVerb(prev)))
                 c = Case::Dative;

@@ -176,3 +176,33 @@ TEST(Relay32WordForms, NamesUnitsDatesAndElisions) {
         EXPECT_TRUE(out.at(0).isUpper()) << qPrintable(out);
     }
 }
+
+// Rules that read their words from the data files, through the real
+// lexicons: a direction takes the accusative in German, a command takes the
+// everyday verb, and a sentence that is a letter's formula takes the target's
+// formula whole.
+TEST(Relay32WordForms, DirectionsCommandsAndLetterFormulas) {
+    const struct {
+        const char* pair;
+        const char* sentence;
+        const char* expected;
+    } cases[] = {
+        {"eng-deu", "Place the pump onto a firm surface.",
+         "Stellen Sie die Pumpe auf eine feste Oberfläche."},
+        {"eng-deu", "Put the lid on the container.", "Legen Sie den Deckel auf den Behälter."},
+        {"eng-deu", "The cat is in the garden.", "Die Katze ist im Garten."}, // a place
+        {"eng-deu", "Dear Sir or Madam,", "Sehr geehrte Damen und Herren,"},
+        {"eng-deu", "Kind regards", "Mit freundlichen Grüßen"},
+        {"deu-eng", "Mit freundlichen Grüßen", "Kind regards"},
+        {"deu-eng", "Sehr geehrte Damen und Herren,", "Dear Sir or Madam,"},
+    };
+    for (const auto& c : cases) {
+        const auto lex = realLexicon(c.pair);
+        if (!lex)
+            GTEST_SKIP() << "dictionary " << c.pair << " not installed";
+        const Engine engine(lex, lex->source(), lex->target());
+        const QString out =
+            engine.render(engine.analyse(QString::fromUtf8(c.sentence), {}, {}, {}), 0);
+        EXPECT_EQ(out, QString::fromUtf8(c.expected)) << c.sentence;
+    }
+}
