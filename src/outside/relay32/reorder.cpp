@@ -254,6 +254,7 @@ private:
     void germanSub(Clause& c);
     void toGerman();
     void toGermanClause(Clause& c, int index);
+    void frenchParticipleAsVerb(Unit& u);
 
     // German source.
     bool deAux(const Unit& u) const;
@@ -3463,6 +3464,33 @@ void Rules::toGerman() {
     }
 }
 
+// After a French auxiliary a participle the dictionary lists as a noun of
+// its own ("livrée" the livery, "envoyé" the envoy) is the participle of its
+// verb in -er: "seront livrées" -> "werden geliefert".
+void Rules::frenchParticipleAsVerb(Unit& u) {
+    WordChoice* w = word(u);
+    if (!w || w->unknown || w->asWritten || (w->pos & lexfmt::PosVerb) || !m_lookup)
+        return;
+    const QString l = low(u);
+    QString stem;
+    for (const QString& end : RuleList("fr", "participle-endings"))
+        if (l.endsWith(end) && l.size() > end.size() + 2) {
+            stem = l.chopped(end.size());
+            break;
+        }
+    WordChoice v;
+    if (stem.isEmpty() || !m_lookup(stem + QStringLiteral("er"), v) ||
+        !(v.entryPos & lexfmt::PosVerb) || v.senses.isEmpty())
+        return;
+    w->base = v.base;
+    w->entryPos = v.entryPos;
+    w->pos = lexfmt::PosVerb;
+    w->senses = v.senses;
+    w->subjects = v.subjects;
+    w->senseFlags = v.senseFlags;
+    w->genders = v.genders;
+}
+
 void Rules::toGermanClause(Clause& c, int index) {
     if (englishCommand(c, index) || frenchCommand(c, index))
         return;
@@ -3698,8 +3726,13 @@ void Rules::toGermanClause(Clause& c, int index) {
              (enModals.contains(low(finite)) || low(finite) == u"to" || low(finite) == u"do" ||
               low(finite) == u"does" || low(finite) == u"did") &&
              (enBaseVerb(c.units[size_t(k)]) || doVerb(c.units[size_t(k)]))) ||
-            (verbs.empty() && frAux().contains(low(finite)) && frParticiple(c.units[size_t(k)]))) &&
+            ((verbs.empty() ||
+              (verbs.size() == 1 && !en &&
+               RuleWords("fr", "participles-of-etre").contains(low(verbs.front())))) &&
+             frAux().contains(low(finite)) && frParticiple(c.units[size_t(k)]))) &&
            verbs.size() < 3) {
+        if (!en && frAux().contains(low(finite)))
+            frenchParticipleAsVerb(c.units[size_t(k)]);
         verbs.push_back(c.units[size_t(k)]);
         if (en && verbs.size() == 1 && enModals.contains(low(finite)))
             preferVerbReading(verbs.back());
@@ -3773,8 +3806,19 @@ void Rules::toGermanClause(Clause& c, int index) {
             if (sein)
                 setFront(*word(finite), QStringLiteral("sein"));
         }
+    // "a été livrée": the perfect of a French passive is "ist ... geliefert
+    // worden".
+    static const QStringList& frEndings = RuleList("fr", "participle-endings");
+    static const QSet<QString>& frBeen = RuleWords("fr", "participles-of-etre");
+    if (!en && perfect && verbs.size() == 2 && frBeen.contains(low(verbs.front())) &&
+        word(verbs.front()) && word(finite)) {
+        setFront(*word(finite), QStringLiteral("sein"));
+        setFront(*word(verbs.front()), QStringLiteral("worden"));
+    }
     for (size_t v = 0; v < verbs.size(); ++v) {
         const QString vl = low(verbs[v]);
+        if (!en && v == 0 && verbs.size() == 2 && frBeen.contains(vl))
+            continue;
         if (en && vl == u"been" && word(verbs[v]) && !word(verbs[v])->senses.isEmpty() &&
             (word(verbs[v])->senses.front() == u"worden" ||
              word(verbs[v])->senses.front() == u"gewesen"))
@@ -3782,7 +3826,8 @@ void Rules::toGermanClause(Clause& c, int index) {
         const bool participle =
             (v == 0 && (perfect || passive)) ||
             (en && (vl == u"been" || vl.endsWith(QLatin1String("ed"))) && v > 0) ||
-            (!en && vl.endsWith(QStringLiteral("é")));
+            (!en && std::any_of(frEndings.cbegin(), frEndings.cend(),
+                                [&](const QString& e) { return vl.endsWith(e); }));
         // Readings of a base form are infinitives; a participle listed as
         // a word of its own ("received") already has participle readings.
         const WordChoice* vw = word(verbs[v]);

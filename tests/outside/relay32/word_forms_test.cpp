@@ -195,6 +195,10 @@ TEST(Relay32WordForms, DirectionsCommandsAndLetterFormulas) {
         {"eng-deu", "Kind regards", "Mit freundlichen Grüßen"},
         {"deu-eng", "Mit freundlichen Grüßen", "Kind regards"},
         {"deu-eng", "Sehr geehrte Damen und Herren,", "Dear Sir or Madam,"},
+        // A participle the dictionary lists as a noun is its verb's after an
+        // auxiliary; the perfect of the passive takes "ist ... worden".
+        {"fra-deu", "La commande a été livrée.", "Die Bestellung ist geliefert worden."},
+        {"fra-deu", "Les marchandises seront livrées lundi.", "Die Ware werden Montag geliefert."},
     };
     for (const auto& c : cases) {
         const auto lex = realLexicon(c.pair);
