@@ -240,7 +240,7 @@ QStringList RuleMapNames(const QString& folder) {
     static const std::map<QString, QStringList> names = {
         {QStringLiteral("de"), {"contracted", "joined"}},
         {QStringLiteral("de-en"), {"contracted", "genitive", "passive"}},
-        {QStringLiteral("en"), {"say-tell"}},
+        {QStringLiteral("en"), {"plural-present", "say-tell"}},
         {QStringLiteral("en-de"), {"conjunctions", "dative-pronouns", "salutation-by-title"}},
     };
     const auto it = names.find(folder);

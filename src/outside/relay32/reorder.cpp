@@ -1603,10 +1603,20 @@ bool Rules::dePast(const Unit& u) const {
 // The English form of a finite verb without "do": the past, or the third
 // person singular of the present.
 void Rules::englishFinite(Unit& finite, bool third, bool past) {
-    if (past)
+    if (past) {
         setReadings(finite, EnglishPast);
-    else if (third)
+    } else if (third) {
         thirdSingular(finite);
+    } else {
+        // The one English verb whose plural present is no base form: a
+        // reading the verb tables give as "be" ("sich verstehen" + "zuzüglich").
+        static const QHash<QString, QString>& plural = RuleMap("en", "plural-present");
+        setReadings(finite, [](const QString& r) {
+            const QString first = r.section(u' ', 0, 0);
+            const auto it = plural.constFind(first);
+            return it == plural.constEnd() ? r : it.value() + r.mid(first.size());
+        });
+    }
 }
 
 // After "do" English takes the verb's base form, also where the

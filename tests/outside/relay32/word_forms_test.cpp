@@ -197,6 +197,12 @@ TEST(Relay32WordForms, DirectionsCommandsAndLetterFormulas) {
         {"deu-eng", "Sehr geehrte Damen und Herren,", "Dear Sir or Madam,"},
         // A participle the dictionary lists as a noun is its verb's after an
         // auxiliary; the perfect of the passive takes "ist ... worden".
+        // Verbs with a fixed preposition or a reflexive pronoun from the data.
+        {"deu-eng", "Sie erreichen mich unter der Nummer 123.", "You reach me at the number 123."},
+        {"deu-eng", "Alle Preise verstehen sich zuzüglich Mehrwertsteuer.",
+         "All prices are plus value-added tax."},
+        {"deu-eng", "Der Preis versteht sich zuzüglich Mehrwertsteuer.",
+         "The price is plus value-added tax."},
         {"fra-deu", "La commande a été livrée.", "Die Bestellung ist geliefert worden."},
         {"fra-deu", "Les marchandises seront livrées lundi.", "Die Ware werden Montag geliefert."},
     };
