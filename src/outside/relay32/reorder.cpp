@@ -1963,6 +1963,26 @@ void Rules::germanClauses() {
                 kept.push_back(u);
         c.units = std::move(kept);
     }
+    // "würden uns freuen" -> "would be glad": a reflexive pronoun of a verb
+    // read as a state ("be glad", "be interested") has no English word.
+    static const QSet<QString>& reflexives = RuleWords("de", "reflexives");
+    static const QSet<QString>& stateOpeners = RuleWords("en", "state-verb-openers");
+    for (Clause& c : m_clauses) {
+        bool state = false;
+        for (const Unit& u : c.units)
+            if (const WordChoice* w = word(u);
+                w && !w->unknown && !w->senses.isEmpty() && (w->pos & lexfmt::PosVerb) &&
+                !deAux(u) && w->senses.front().contains(u' ') &&
+                stateOpeners.contains(w->senses.front().section(u' ', 0, 0)))
+                state = true;
+        if (!state || c.units.size() < 3)
+            continue;
+        std::vector<Unit> kept;
+        for (const Unit& u : c.units)
+            if (!(isWord(u) && reflexives.contains(low(u)) && word(u) && !word(u)->unknown))
+                kept.push_back(u);
+        c.units = std::move(kept);
+    }
     for (int i = 0; i < int(m_clauses.size()); ++i) {
         Clause& c = m_clauses[size_t(i)];
         const QString first = low(c.units[0]);

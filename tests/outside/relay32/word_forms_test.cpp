@@ -203,6 +203,9 @@ TEST(Relay32WordForms, DirectionsCommandsAndLetterFormulas) {
          "All prices are plus value-added tax."},
         {"deu-eng", "Der Preis versteht sich zuzüglich Mehrwertsteuer.",
          "The price is plus value-added tax."},
+        {"deu-eng", "Wir würden uns freuen, wieder von Ihnen zu hören.",
+         "We would be glad to hear again from you."},
+        {"deu-eng", "Wir interessieren uns für Ihr Angebot.", "We are interested in your offer."},
         {"fra-deu", "La commande a été livrée.", "Die Bestellung ist geliefert worden."},
         {"fra-deu", "Les marchandises seront livrées lundi.", "Die Ware werden Montag geliefert."},
     };
