@@ -255,6 +255,7 @@ private:
     void toGerman();
     void toGermanClause(Clause& c, int index);
     void frenchParticipleAsVerb(Unit& u);
+    void englishNounCompounds(Clause& c);
 
     // German source.
     bool deAux(const Unit& u) const;
@@ -3433,6 +3434,51 @@ void Rules::dropWords(const std::vector<bool>& drop) {
     m_a.words = std::move(words);
 }
 
+// English sets a noun before a noun ("the garden pump"); German writes one
+// word, the last noun's gender for the whole, with a linking "s" after
+// endings that take one ("Lieferungsdatum"): "die Gartenpumpe". Only inside a
+// group after a determiner that ends there, so that a verb read as a noun
+// ("the company offers products") is left to the clause rules.
+void Rules::englishNounCompounds(Clause& c) {
+    static const QStringList& linking = RuleList("de", "linking-s-endings");
+    auto germanNoun = [&](const Unit& u) -> const WordChoice* {
+        const WordChoice* w = word(u);
+        if (!w || w->unknown || w->asWritten || u.own != 1 || capital(u) || w->senses.isEmpty() ||
+            !(w->pos & lexfmt::PosNoun) || (w->entryPos & lexfmt::PosAdj))
+            return nullptr;
+        const QString& r = w->senses.front();
+        if (r.size() < 3 || !r.at(0).isUpper() || r.contains(u' ') || r.contains(u'-'))
+            return nullptr;
+        return w;
+    };
+    for (size_t k = 1; k + 1 < c.units.size(); ++k) {
+        if (!xxDeterminer(c.units[k - 1]))
+            continue;
+        const WordChoice* first = germanNoun(c.units[k]);
+        WordChoice* second = first ? const_cast<WordChoice*>(germanNoun(c.units[k + 1])) : nullptr;
+        if (!second || low(c.units[k]).endsWith(u's') ||
+            (low(c.units[k + 1]).endsWith(u's') && (second->entryPos & lexfmt::PosVerb)))
+            continue;
+        // The group ends after the second noun: the clause's end, a
+        // preposition, an auxiliary or an adverb.
+        if (k + 2 < c.units.size()) {
+            const Unit& after = c.units[k + 2];
+            const WordChoice* aw = word(after);
+            if (!(xxAux(after) || (aw && (aw->pos & (lexfmt::PosFunction | lexfmt::PosAdv)))))
+                continue;
+        }
+        QString head = first->senses.front();
+        for (const QString& e : linking)
+            if (head.endsWith(e)) {
+                head += u's';
+                break;
+            }
+        QString& tail = second->senses.front();
+        tail = head + tail.at(0).toLower() + tail.mid(1);
+        c.units.erase(c.units.begin() + long(k));
+    }
+}
+
 void Rules::toGerman() {
     const QSet<QString>& subordinators = WordSet(m_source, QStringLiteral("subordinators"));
     for (int i = 0; i < int(m_clauses.size()); ++i) {
@@ -3443,6 +3489,7 @@ void Rules::toGerman() {
             englishFixedPhrases(c);
             englishVerbSlots(c);
             englishDativePronouns(c);
+            englishNounCompounds(c);
         }
         const QString first = low(c.units[0]);
         const bool sub = subordinators.contains(first) &&

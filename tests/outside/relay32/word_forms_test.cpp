@@ -191,6 +191,11 @@ TEST(Relay32WordForms, DirectionsCommandsAndLetterFormulas) {
          "Stellen Sie die Pumpe auf eine feste Oberfläche."},
         {"eng-deu", "Put the lid on the container.", "Legen Sie den Deckel auf den Behälter."},
         {"eng-deu", "The cat is in the garden.", "Die Katze ist im Garten."}, // a place
+        // A noun before a noun is one German word with the last one's gender,
+        // a linking "s" after "-ung".
+        {"eng-deu", "Installation of the garden pump", "Installation von der Gartenpumpe"},
+        {"eng-deu", "Please contact our service team.",
+         "Bitte kontaktieren Sie unser Zustellungsteam."},
         {"eng-deu", "Dear Sir or Madam,", "Sehr geehrte Damen und Herren,"},
         {"eng-deu", "Kind regards", "Mit freundlichen Grüßen"},
         {"deu-eng", "Mit freundlichen Grüßen", "Kind regards"},
