@@ -119,7 +119,8 @@ QStringList RuleWordNames(const QString& folder) {
     // Names of sets, not words: the sets and lists the clause rules ask for.
     static const std::map<QString, QStringList> names = {
         {QStringLiteral("de"),
-         {"linking-s-endings",
+         {"command-openers",
+          "linking-s-endings",
           "two-way-prepositions",
           "month-names",
           "abbreviations",

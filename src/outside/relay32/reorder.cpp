@@ -1905,6 +1905,23 @@ void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
 }
 
 void Rules::germanToEnglish() {
+    // A dictionary phrase that opens a polite command ("Bitte beachten" ->
+    // "nota bene") before "Sie" is its two words again: the command rule
+    // reads "Bitte beachten Sie" -> "Please note".
+    static const QSet<QString>& openers = RuleWords("de", "command-openers");
+    for (Clause& c : m_clauses) {
+        if (c.units.size() < 3 || c.units[0].own != 3 || !m_lookup || text(c.units[1]) != u"Sie")
+            continue;
+        Unit& u = c.units[0];
+        WordChoice* w = word(u);
+        if (!w || w->unknown || w->asWritten || u.tokens[size_t(u.lead) + 1].kind != Token::Space ||
+            !openers.contains(u.tokens[size_t(u.lead)].text.toLower()))
+            continue;
+        WordChoice a, b;
+        if (m_lookup(u.tokens[size_t(u.lead)].text, a) &&
+            m_lookup(u.tokens[size_t(u.lead) + 2].text, b) && (b.entryPos & lexfmt::PosVerb))
+            splitPhraseUnit(c, 0, std::move(a), std::move(b), w->initial);
+    }
     // "und", "oder", "aber" join clauses of their own: "Das Haus ist groß
     // und sie ist klein" is two clauses without a comma.
     static const QSet<QString>& coordinators = RuleWords("de", "coordinators");

@@ -211,6 +211,10 @@ TEST(Relay32WordForms, DirectionsCommandsAndLetterFormulas) {
         {"deu-eng", "Wir würden uns freuen, wieder von Ihnen zu hören.",
          "We would be glad to hear again from you."},
         {"deu-eng", "Wir interessieren uns für Ihr Angebot.", "We are interested in your offer."},
+        // The word list's phrase "bitte beachten" ("nota bene") before "Sie"
+        // is a command.
+        {"deu-eng", "Bitte beachten Sie die Lieferzeiten.",
+         "Please take notice of the delivery times."},
         {"fra-deu", "La commande a été livrée.", "Die Bestellung ist geliefert worden."},
         {"fra-deu", "Les marchandises seront livrées lundi.", "Die Ware werden Montag geliefert."},
     };
