@@ -1,5 +1,7 @@
 #include "outside/relay32/agreement.h"
 
+#include "outside/relay32/data_tables.h"
+
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -24,117 +26,38 @@ bool isVowel(QChar c) {
 // German verbs whose present tense or participle no rule gives. Prefixed
 // verbs find their root here ("erhalten" -> "halten").
 struct Strong {
-    const char* second; // 2nd person singular; the 3rd drops the "s" of "st"
-    const char* third;
-    const char* participle; // with "ge-"
+    QString second; // 2nd person singular; the 3rd drops the "s" of "st"
+    QString third;
+    QString participle; // with "ge-"
 };
 
 const QHash<QString, Strong>& strongVerbs() {
     static const QHash<QString, Strong> t = [] {
         QHash<QString, Strong> h;
-        const std::initializer_list<std::pair<const char*, Strong>> rows = {
-            {"geben", {"gibst", "gibt", "gegeben"}},
-            {"nehmen", {"nimmst", "nimmt", "genommen"}},
-            {"sehen", {"siehst", "sieht", "gesehen"}},
-            {"lesen", {"liest", "liest", "gelesen"}},
-            {"sprechen", {"sprichst", "spricht", "gesprochen"}},
-            {"helfen", {"hilfst", "hilft", "geholfen"}},
-            {"treffen", {"triffst", "trifft", "getroffen"}},
-            {"fahren", {"fährst", "fährt", "gefahren"}},
-            {"tragen", {"trägst", "trägt", "getragen"}},
-            {"halten", {"hältst", "hält", "gehalten"}},
-            {"lassen", {"lässt", "lässt", "gelassen"}},
-            {"laufen", {"läufst", "läuft", "gelaufen"}},
-            {"fallen", {"fällst", "fällt", "gefallen"}},
-            {"gelten", {"giltst", "gilt", "gegolten"}},
-            {"essen", {"isst", "isst", "gegessen"}},
-            {"vergessen", {"vergisst", "vergisst", "vergessen"}},
-            {"empfehlen", {"empfiehlst", "empfiehlt", "empfohlen"}},
-            {"werfen", {"wirfst", "wirft", "geworfen"}},
-            {"schlafen", {"schläfst", "schläft", "geschlafen"}},
-            {"laden", {"lädst", "lädt", "geladen"}},
-            {"fangen", {"fängst", "fängt", "gefangen"}},
-            {"stellen", {"stellst", "stellt", "gestellt"}},
-            {"kommen", {"kommst", "kommt", "gekommen"}},
-            {"gehen", {"gehst", "geht", "gegangen"}},
-            {"stehen", {"stehst", "steht", "gestanden"}},
-            {"schreiben", {"schreibst", "schreibt", "geschrieben"}},
-            {"bleiben", {"bleibst", "bleibt", "geblieben"}},
-            {"finden", {"findest", "findet", "gefunden"}},
-            {"binden", {"bindest", "bindet", "gebunden"}},
-            {"bringen", {"bringst", "bringt", "gebracht"}},
-            {"denken", {"denkst", "denkt", "gedacht"}},
-            {"kennen", {"kennst", "kennt", "gekannt"}},
-            {"nennen", {"nennst", "nennt", "genannt"}},
-            {"rufen", {"rufst", "ruft", "gerufen"}},
-            {"liegen", {"liegst", "liegt", "gelegen"}},
-            {"sitzen", {"sitzt", "sitzt", "gesessen"}},
-            {"bitten", {"bittest", "bittet", "gebeten"}},
-            {"bieten", {"bietest", "bietet", "geboten"}},
-            {"ziehen", {"ziehst", "zieht", "gezogen"}},
-            {"schließen", {"schließt", "schließt", "geschlossen"}},
-            {"fliegen", {"fliegst", "fliegt", "geflogen"}},
-            {"steigen", {"steigst", "steigt", "gestiegen"}},
-            {"scheinen", {"scheinst", "scheint", "geschienen"}},
-            {"schneiden", {"schneidest", "schneidet", "geschnitten"}},
-            {"greifen", {"greifst", "greift", "gegriffen"}},
-            {"weisen", {"weist", "weist", "gewiesen"}},
-            {"trinken", {"trinkst", "trinkt", "getrunken"}},
-            {"beginnen", {"beginnst", "beginnt", "begonnen"}},
-            {"gewinnen", {"gewinnst", "gewinnt", "gewonnen"}},
-            {"verlieren", {"verlierst", "verliert", "verloren"}},
-            {"heben", {"hebst", "hebt", "gehoben"}},
-            {"tun", {"tust", "tut", "getan"}},
-            {"wachsen", {"wächst", "wächst", "gewachsen"}},
-            {"waschen", {"wäschst", "wäscht", "gewaschen"}},
-            {"brechen", {"brichst", "bricht", "gebrochen"}},
-            {"sterben", {"stirbst", "stirbt", "gestorben"}},
-            {"treten", {"trittst", "tritt", "getreten"}},
-            {"messen", {"misst", "misst", "gemessen"}},
-            {"stehlen", {"stiehlst", "stiehlt", "gestohlen"}},
-            {"schlagen", {"schlägst", "schlägt", "geschlagen"}},
-            {"wissen", {"weißt", "weiß", "gewusst"}},
-            {"sein", {"bist", "ist", "gewesen"}},
-            {"haben", {"hast", "hat", "gehabt"}},
-            {"werden", {"wirst", "wird", "geworden"}},
-        };
-        for (const auto& [inf, s] : rows)
-            h.insert(QString::fromUtf8(inf), s);
+        for (const DataRow& r : LoadDataTable(QStringLiteral("de/strong-present.tsv"), 4))
+            h.insert(r.fields[0], {r.fields[1], r.fields[2], r.fields[3]});
         return h;
     }();
     return t;
 }
 
 // Present tense forms that follow no pattern: ich, du, er, wir, ihr, sie.
-const QHash<QString, std::array<const char*, 6>>& irregularPresent() {
-    static const QHash<QString, std::array<const char*, 6>> t = {
-        {QStringLiteral("sein"), {"bin", "bist", "ist", "sind", "seid", "sind"}},
-        {QStringLiteral("haben"), {"habe", "hast", "hat", "haben", "habt", "haben"}},
-        {QStringLiteral("werden"), {"werde", "wirst", "wird", "werden", "werdet", "werden"}},
-        {QStringLiteral("wissen"), {"weiß", "weißt", "weiß", "wissen", "wisst", "wissen"}},
-        {QStringLiteral("können"), {"kann", "kannst", "kann", "können", "könnt", "können"}},
-        {QStringLiteral("müssen"), {"muss", "musst", "muss", "müssen", "müsst", "müssen"}},
-        {QStringLiteral("sollen"), {"soll", "sollst", "soll", "sollen", "sollt", "sollen"}},
-        {QStringLiteral("wollen"), {"will", "willst", "will", "wollen", "wollt", "wollen"}},
-        {QStringLiteral("dürfen"), {"darf", "darfst", "darf", "dürfen", "dürft", "dürfen"}},
-        {QStringLiteral("mögen"), {"mag", "magst", "mag", "mögen", "mögt", "mögen"}},
-        {QStringLiteral("tun"), {"tue", "tust", "tut", "tun", "tut", "tun"}},
-    };
+const QHash<QString, QStringList>& irregularPresent() {
+    static const QHash<QString, QStringList> t = [] {
+        QHash<QString, QStringList> h;
+        for (const DataRow& r : LoadDataTable(QStringLiteral("de/irregular-present.tsv"), 7))
+            h.insert(r.fields[0], r.fields.mid(1));
+        return h;
+    }();
     return t;
 }
 
 const QStringList& inseparablePrefixes() {
-    static const QStringList p = {"be",   "ge",    "er",   "ver",   "zer",    "ent", "emp",
-                                  "miss", "unter", "über", "wider", "hinter", "voll"};
-    return p;
+    return RuleList("de", "inseparable-prefixes");
 }
 
 const QStringList& separablePrefixes() {
-    static const QStringList p = {"zurück", "zusammen", "weiter", "vorbei", "bereit", "fest",
-                                  "statt",  "teil",     "fort",   "nach",   "dar",    "ein",
-                                  "aus",    "auf",      "mit",    "vor",    "weg",    "her",
-                                  "hin",    "bei",      "los",    "ab",     "an",     "zu"};
-    return p;
+    return RuleList("de", "generated-separable-prefixes");
 }
 
 bool isInfinitive(const QString& w) {
@@ -188,13 +111,11 @@ QString refinite(const QString& form, Person person) {
     const int p = int(person) - 1;
     const bool plural = p >= 3;
     for (auto it = irregularPresent().constBegin(); it != irregularPresent().constEnd(); ++it)
-        for (const char* f : it.value())
-            if (form == QString::fromUtf8(f))
-                return QString::fromUtf8(it.value()[size_t(p)]);
-    static const QHash<QString, QString> pastPlural = {
-        {"war", "waren"},      {"hatte", "hatten"},   {"wurde", "wurden"},   {"konnte", "konnten"},
-        {"musste", "mussten"}, {"sollte", "sollten"}, {"wollte", "wollten"}, {"würde", "würden"},
-        {"könnte", "könnten"}, {"möchte", "möchten"}, {"durfte", "durften"}, {"müsste", "müssten"}};
+        for (const QString& f : it.value())
+            if (form == f)
+                return it.value()[p];
+    const QHash<QString, QString>& pastPlural =
+        LanguageTable(QStringLiteral("de"), QStringLiteral("past-plurals.tsv"));
     for (auto it = pastPlural.constBegin(); it != pastPlural.constEnd(); ++it)
         if (form == it.key() || form == it.value())
             return plural ? it.value() : it.key();
@@ -206,13 +127,13 @@ QString presentOfOne(const QString& inf, Person person) {
     if (const QString f = refinite(inf, person); !f.isEmpty())
         return f;
     if (const auto it = irregularPresent().constFind(inf); it != irregularPresent().constEnd())
-        return QString::fromUtf8(it.value()[size_t(p)]);
+        return it.value()[p];
     if (person == Person::FirstPlural || person == Person::ThirdPlural)
         return inf;
     QString prefix;
     Strong s{};
     if ((person == Person::Second || person == Person::Third) && strongRoot(inf, &prefix, &s))
-        return prefix + QString::fromUtf8(person == Person::Second ? s.second : s.third);
+        return prefix + (person == Person::Second ? s.second : s.third);
     const QString stem = stemOf(inf);
     const bool linkE = needsLinkE(stem);
     switch (person) {
@@ -233,7 +154,7 @@ QString participleOfOne(const QString& inf) {
     QString prefix;
     Strong s{};
     if (strongRoot(inf, &prefix, &s)) {
-        QString part = QString::fromUtf8(s.participle);
+        QString part = s.participle;
         if (inseparablePrefixes().contains(prefix) && part.startsWith(QLatin1String("ge")))
             part = part.mid(2);
         return prefix + part;
@@ -264,18 +185,15 @@ std::pair<QString, QString> VerbAndRest(const QString& reading) {
 QString EnglishThirdSingular(const QString& reading) {
     const auto [first, rest] = VerbAndRest(reading);
     const QString lower = first.toLower();
-    static const QSet<QString> keep = {"is",     "are",  "was",   "were",  "has",   "had",
-                                       "does",   "did",  "can",   "could", "must",  "shall",
-                                       "should", "will", "would", "may",   "might", "ought",
-                                       "need",   "dare", "am",    "not"};
+    static const QSet<QString>& keep = RuleWords("en", "finite-without-s");
     if (first.isEmpty() || keep.contains(lower) || !first.at(first.size() - 1).isLetter())
         return reading;
     // A past form ("contained") takes no "-s"; "need", "exceed" do.
     if (lower.endsWith(QLatin1String("ed")) && !lower.endsWith(QLatin1String("eed")) &&
         lower.size() > 4)
         return reading;
-    static const QHash<QString, QString> irregular = {
-        {"be", "is"}, {"have", "has"}, {"do", "does"}, {"go", "goes"}};
+    const QHash<QString, QString>& irregular =
+        LanguageTable(QStringLiteral("en"), QStringLiteral("third-person-forms.tsv"));
     QString inflected;
     if (const auto it = irregular.constFind(lower); it != irregular.constEnd())
         inflected = it.value();
@@ -331,8 +249,7 @@ QStringList GermanInfinitives(const QString& form) {
             out << s;
     };
     for (auto it = strongVerbs().constBegin(); it != strongVerbs().constEnd(); ++it)
-        if (form == QString::fromUtf8(it.value().second) ||
-            form == QString::fromUtf8(it.value().third))
+        if (form == it.value().second || form == it.value().third)
             add(it.key());
     QString stem = form;
     if (stem.endsWith(QLatin1String("est")) || stem.endsWith(QLatin1String("et")))
@@ -356,106 +273,8 @@ QStringList GermanInfinitives(const QString& form) {
 }
 
 QString EnglishParticiple(const QString& reading) {
-    static const QHash<QString, QString> irregular = [] {
-        QHash<QString, QString> h;
-        const char* rows[][2] = {{"be", "been"},
-                                 {"have", "had"},
-                                 {"do", "done"},
-                                 {"go", "gone"},
-                                 {"get", "got"},
-                                 {"make", "made"},
-                                 {"take", "taken"},
-                                 {"give", "given"},
-                                 {"send", "sent"},
-                                 {"write", "written"},
-                                 {"buy", "bought"},
-                                 {"pay", "paid"},
-                                 {"bring", "brought"},
-                                 {"think", "thought"},
-                                 {"find", "found"},
-                                 {"keep", "kept"},
-                                 {"leave", "left"},
-                                 {"meet", "met"},
-                                 {"read", "read"},
-                                 {"say", "said"},
-                                 {"see", "seen"},
-                                 {"sell", "sold"},
-                                 {"tell", "told"},
-                                 {"know", "known"},
-                                 {"begin", "begun"},
-                                 {"break", "broken"},
-                                 {"choose", "chosen"},
-                                 {"come", "come"},
-                                 {"cut", "cut"},
-                                 {"put", "put"},
-                                 {"set", "set"},
-                                 {"let", "let"},
-                                 {"run", "run"},
-                                 {"speak", "spoken"},
-                                 {"hold", "held"},
-                                 {"build", "built"},
-                                 {"lose", "lost"},
-                                 {"mean", "meant"},
-                                 {"spend", "spent"},
-                                 {"stand", "stood"},
-                                 {"understand", "understood"},
-                                 {"win", "won"},
-                                 {"show", "shown"},
-                                 {"grow", "grown"},
-                                 {"draw", "drawn"},
-                                 {"drive", "driven"},
-                                 {"eat", "eaten"},
-                                 {"fall", "fallen"},
-                                 {"feel", "felt"},
-                                 {"fly", "flown"},
-                                 {"forget", "forgotten"},
-                                 {"hear", "heard"},
-                                 {"lead", "led"},
-                                 {"lend", "lent"},
-                                 {"rise", "risen"},
-                                 {"sit", "sat"},
-                                 {"sleep", "slept"},
-                                 {"teach", "taught"},
-                                 {"throw", "thrown"},
-                                 {"wear", "worn"},
-                                 {"catch", "caught"},
-                                 {"deal", "dealt"},
-                                 {"lay", "laid"},
-                                 {"shut", "shut"},
-                                 {"steal", "stolen"},
-                                 {"tear", "torn"},
-                                 {"undertake", "undertaken"},
-                                 {"become", "become"},
-                                 {"arise", "arisen"},
-                                 {"bind", "bound"},
-                                 {"feed", "fed"},
-                                 {"cost", "cost"},
-                                 {"hurt", "hurt"},
-                                 {"spread", "spread"},
-                                 {"withdraw", "withdrawn"},
-                                 {"forgive", "forgiven"},
-                                 {"hang", "hung"},
-                                 {"light", "lit"},
-                                 {"sink", "sunk"},
-                                 {"ring", "rung"},
-                                 {"sing", "sung"},
-                                 {"swim", "swum"},
-                                 {"drink", "drunk"},
-                                 {"seek", "sought"},
-                                 {"fight", "fought"},
-                                 {"shoot", "shot"},
-                                 {"stick", "stuck"},
-                                 {"strike", "struck"},
-                                 {"wake", "woken"},
-                                 {"ride", "ridden"},
-                                 {"hide", "hidden"},
-                                 {"bear", "borne"},
-                                 {"lie", "lain"},
-                                 {"overcome", "overcome"}};
-        for (const auto& r : rows)
-            h.insert(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
-        return h;
-    }();
+    static const QHash<QString, QString>& irregular =
+        LanguageTable(QStringLiteral("en"), QStringLiteral("participles.tsv"));
     const auto [first, rest] = VerbAndRest(reading);
     const QString lower = first.toLower();
     if (lower.isEmpty() || !lower.back().isLetter())
@@ -484,80 +303,8 @@ QString EnglishParticiple(const QString& reading) {
 }
 
 QString EnglishPast(const QString& reading) {
-    static const QHash<QString, QString> irregular = [] {
-        QHash<QString, QString> h;
-        const char* rows[][2] = {{"have", "had"},          {"do", "did"},
-                                 {"go", "went"},           {"get", "got"},
-                                 {"make", "made"},         {"take", "took"},
-                                 {"give", "gave"},         {"send", "sent"},
-                                 {"write", "wrote"},       {"buy", "bought"},
-                                 {"pay", "paid"},          {"bring", "brought"},
-                                 {"think", "thought"},     {"find", "found"},
-                                 {"keep", "kept"},         {"leave", "left"},
-                                 {"meet", "met"},          {"read", "read"},
-                                 {"say", "said"},          {"see", "saw"},
-                                 {"sell", "sold"},         {"tell", "told"},
-                                 {"know", "knew"},         {"begin", "began"},
-                                 {"break", "broke"},       {"choose", "chose"},
-                                 {"come", "came"},         {"cut", "cut"},
-                                 {"put", "put"},           {"set", "set"},
-                                 {"let", "let"},           {"run", "ran"},
-                                 {"speak", "spoke"},       {"hold", "held"},
-                                 {"build", "built"},       {"lose", "lost"},
-                                 {"mean", "meant"},        {"spend", "spent"},
-                                 {"stand", "stood"},       {"understand", "understood"},
-                                 {"win", "won"},           {"show", "showed"},
-                                 {"grow", "grew"},         {"draw", "drew"},
-                                 {"drive", "drove"},       {"eat", "ate"},
-                                 {"fall", "fell"},         {"feel", "felt"},
-                                 {"fly", "flew"},          {"forget", "forgot"},
-                                 {"hear", "heard"},        {"lead", "led"},
-                                 {"lend", "lent"},         {"rise", "rose"},
-                                 {"sit", "sat"},           {"sleep", "slept"},
-                                 {"teach", "taught"},      {"throw", "threw"},
-                                 {"wear", "wore"},         {"catch", "caught"},
-                                 {"deal", "dealt"},        {"lay", "laid"},
-                                 {"shut", "shut"},         {"steal", "stole"},
-                                 {"tear", "tore"},         {"undertake", "undertook"},
-                                 {"become", "became"},     {"arise", "arose"},
-                                 {"bind", "bound"},        {"feed", "fed"},
-                                 {"cost", "cost"},         {"hurt", "hurt"},
-                                 {"spread", "spread"},     {"withdraw", "withdrew"},
-                                 {"forgive", "forgave"},   {"hang", "hung"},
-                                 {"light", "lit"},         {"sink", "sank"},
-                                 {"ring", "rang"},         {"sing", "sang"},
-                                 {"swim", "swam"},         {"drink", "drank"},
-                                 {"seek", "sought"},       {"fight", "fought"},
-                                 {"shoot", "shot"},        {"stick", "stuck"},
-                                 {"strike", "struck"},     {"wake", "woke"},
-                                 {"ride", "rode"},         {"hide", "hid"},
-                                 {"bear", "bore"},         {"lie", "lay"},
-                                 {"overcome", "overcame"}, {"can", "could"},
-                                 {"will", "would"},        {"may", "might"},
-                                 {"shall", "should"},      {"must", "had to"},
-                                 {"bite", "bit"},          {"blow", "blew"},
-                                 {"dig", "dug"},           {"freeze", "froze"},
-                                 {"hit", "hit"},           {"quit", "quit"},
-                                 {"shine", "shone"},       {"sweep", "swept"},
-                                 {"swing", "swung"},       {"wind", "wound"},
-                                 {"weep", "wept"},         {"flee", "fled"},
-                                 {"forbid", "forbade"},    {"slide", "slid"},
-                                 {"spin", "spun"},         {"split", "split"},
-                                 {"bet", "bet"},           {"burst", "burst"},
-                                 {"cast", "cast"},         {"stink", "stank"},
-                                 {"shake", "shook"},       {"prove", "proved"},
-                                 {"upset", "upset"},       {"beat", "beat"},
-                                 {"bend", "bent"},         {"bleed", "bled"},
-                                 {"breed", "bred"},        {"creep", "crept"},
-                                 {"kneel", "knelt"},       {"leap", "leapt"},
-                                 {"sew", "sewed"},         {"sting", "stung"},
-                                 {"tread", "trod"},        {"wring", "wrung"},
-                                 {"mistake", "mistook"},   {"oversee", "oversaw"},
-                                 {"foresee", "foresaw"}};
-        for (const auto& r : rows)
-            h.insert(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
-        return h;
-    }();
+    static const QHash<QString, QString>& irregular =
+        LanguageTable(QStringLiteral("en"), QStringLiteral("past-forms.tsv"));
     const auto [first, rest] = VerbAndRest(reading);
     const QString lower = first.toLower();
     // "be" needs the subject's number; a reading already in the past stays.
@@ -586,13 +333,9 @@ QString EnglishPlural(const QString& reading) {
     const QString head = blank < 0 ? QString() : reading.left(blank + 1);
     const QString last = blank < 0 ? reading : reading.mid(blank + 1);
     const QString lower = last.toLower();
-    static const QHash<QString, QString> irregular = {
-        {"man", "men"},       {"woman", "women"},       {"child", "children"},
-        {"person", "people"}, {"foot", "feet"},         {"tooth", "teeth"},
-        {"mouse", "mice"},    {"analysis", "analyses"}, {"criterion", "criteria"}};
-    static const QSet<QString> same = {"sheep",       "fish",      "series",   "species",
-                                       "information", "equipment", "software", "hardware",
-                                       "news",        "advice"};
+    static const QHash<QString, QString>& irregular =
+        LanguageTable(QStringLiteral("en"), QStringLiteral("plurals.tsv"));
+    static const QSet<QString>& same = RuleWords("en", "invariant-plurals");
     if (lower.isEmpty() || !lower.back().isLetter() || same.contains(lower))
         return reading;
     QString p;

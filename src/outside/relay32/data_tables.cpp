@@ -115,12 +115,160 @@ QStringList WordSetNames(const QString& language) {
     return it == names.end() ? QStringList{} : it->second;
 }
 
+QStringList RuleWordNames(const QString& folder) {
+    // Names of sets, not words: the sets and lists the clause rules ask for.
+    static const std::map<QString, QStringList> names = {
+        {QStringLiteral("de"),
+         {"command-openers",
+          "linking-s-endings",
+          "two-way-prepositions",
+          "month-names",
+          "abbreviations",
+          "accusative-prepositions",
+          "address-man",
+          "address-woman",
+          "ago-counts",
+          "ago-spans",
+          "analysis-inseparable-prefixes",
+          "analysis-particles",
+          "articles",
+          "clock",
+          "completing",
+          "coordinators",
+          "copula",
+          "copula-readings",
+          "counted-nouns-quantities",
+          "countries",
+          "dative-determiners",
+          "dative-prepositions",
+          "dative-pronouns",
+          "dative-verb-forms",
+          "days-and-periods",
+          "definite",
+          "duerfen",
+          "ein-words",
+          "english-command-particles",
+          "english-verb-forms-haben",
+          "french-command-particles",
+          "frequency",
+          "generated-separable-prefixes",
+          "haben",
+          "have-be-will",
+          "inseparable-prefixes",
+          "irregular-verb-lemmas",
+          "modals",
+          "months",
+          "negations",
+          "next-last",
+          "particles",
+          "passive-aux",
+          "past-spans",
+          "past-times",
+          "periods",
+          "possessives-like-sein",
+          "present-sein",
+          "pronouns",
+          "quantities",
+          "question-words",
+          "reflexives",
+          "spans",
+          "street-endings",
+          "subjects",
+          "subjects-after-pronoun-das",
+          "time-words",
+          "to-german-clause-particles",
+          "to-german-clause-with-sein",
+          "unknown-gender-adjectives-dative-prepositions",
+          "verb-table-prefixes",
+          "verbs-after-pronoun-das",
+          "weekdays",
+          "werden",
+          "with-sein"}},
+        {QStringLiteral("en"),
+         {"state-verb-openers",
+          "directional-prepositions",
+          "verbs-of-placing",
+          "abbreviations",
+          "address-man",
+          "address-woman",
+          "amounts",
+          "auxiliary-second-words",
+          "bare-infinitive-verbs",
+          "be",
+          "clause-words",
+          "clock",
+          "consonant-sound",
+          "dative-object-verbs",
+          "days",
+          "en-modals",
+          "english-verb-slots-be",
+          "finite-without-s",
+          "giving-verbs",
+          "have",
+          "in-between",
+          "infinitive-object-pronouns",
+          "invariant-plurals",
+          "irregular-plurals",
+          "irregular-verb-lemmas",
+          "modals",
+          "months",
+          "object-pronouns",
+          "prepositions",
+          "question-modals",
+          "silent-h",
+          "state-participles",
+          "subordinators",
+          "third-person-pronouns",
+          "time-nouns",
+          "time-openers",
+          "times",
+          "to-german-clause-prepositions",
+          "verbs-of-motion"}},
+        {QStringLiteral("es"), {"abbreviations", "address-man", "address-woman", "months"}},
+        {QStringLiteral("fr"),
+         {"participles-of-etre", "participle-endings", "abbreviations", "address-man",
+          "address-woman", "irregular-verb-lemmas", "months", "name-negations", "street-joins",
+          "street-words"}},
+        {QStringLiteral("it"), {"abbreviations", "address-man", "address-woman", "months"}},
+        {QStringLiteral("names"),
+         {"academic-titles", "firm-words", "first-names", "legal-forms", "polite-pronouns",
+          "titles", "titles-of-men", "titles-of-women", "units"}},
+        {QStringLiteral("nl"), {"abbreviations", "address-man", "address-woman", "months"}},
+    };
+    const auto it = names.find(folder);
+    return it == names.end() ? QStringList{} : it->second;
+}
+
+QStringList RuleMapNames(const QString& folder) {
+    static const std::map<QString, QStringList> names = {
+        {QStringLiteral("de"), {"contracted", "joined"}},
+        {QStringLiteral("de-en"), {"contracted", "genitive", "passive"}},
+        {QStringLiteral("en"), {"plural-present", "say-tell"}},
+        {QStringLiteral("en-de"), {"conjunctions", "dative-pronouns", "salutation-by-title"}},
+    };
+    const auto it = names.find(folder);
+    return it == names.end() ? QStringList{} : it->second;
+}
+
 DataLayout DataFileLayout(const QString& path) {
     const QString file = fileOf(path);
     if (file == u"first-readings.tsv")
         return {3, {QStringLiteral("article"), QStringLiteral("word")}};
     if (file == u"word-sets.tsv")
         return {2, WordSetNames(folderOf(path))};
+    if (file == u"rule-words.tsv")
+        return {2, RuleWordNames(folderOf(path))};
+    if (file == u"rule-maps.tsv")
+        return {3, RuleMapNames(folderOf(path))};
+    if (file == u"verb-prepositions.tsv")
+        return {5, {}};
+    if (file == u"strong-present.tsv" || file == u"strong-verbs.tsv")
+        return {4, {}};
+    if (file == u"irregular-present.tsv")
+        return {7, {}};
+    if (file == u"past-plurals.tsv" || file == u"third-person-forms.tsv" ||
+        file == u"participles.tsv" || file == u"past-forms.tsv" || file == u"plurals.tsv")
+        return {2, {}};
     if (file == u"verb-readings.tsv" || file == u"predicate-readings.tsv" ||
         file == u"irregular-forms.tsv" || file == u"elisions.tsv" || file == u"letter-formulas.tsv")
         return {2, {}};
@@ -132,7 +280,8 @@ const QHash<QString, QString>& LanguageTable(const QString& language, const QStr
     static const QHash<QString, QHash<QString, QString>> tables = [] {
         QHash<QString, QHash<QString, QString>> out;
         for (const QString& path : DataFiles()) {
-            if (folderOf(path).contains(u'-') || fileOf(path) == u"word-sets.tsv")
+            if (folderOf(path).contains(u'-') || fileOf(path) == u"word-sets.tsv" ||
+                fileOf(path) == u"rule-words.tsv")
                 continue;
             const DataLayout layout = DataFileLayout(path);
             if (layout.columns != 2)
@@ -167,6 +316,63 @@ const QSet<QString>& WordSet(const QString& language, const QString& name) {
         return none;
     const auto set = inLanguage->constFind(name);
     return set == inLanguage->constEnd() ? none : *set;
+}
+
+namespace {
+struct RuleTables {
+    QHash<QString, QSet<QString>> sets; // "folder/name"
+    QHash<QString, QStringList> lists;  // the same words in the order of their lines
+    QHash<QString, QHash<QString, QString>> maps;
+};
+
+const RuleTables& ruleTables() {
+    static const RuleTables tables = [] {
+        RuleTables out;
+        for (const QString& path : DataFiles()) {
+            const QString file = fileOf(path);
+            if (file != u"rule-words.tsv" && file != u"rule-maps.tsv")
+                continue;
+            const DataLayout layout = DataFileLayout(path);
+            const QString folder = folderOf(path) + u'/';
+            for (const DataRow& row : LoadDataTable(path, layout.columns, layout.firstColumn)) {
+                const QString key = folder + row.fields[0];
+                if (layout.columns == 3) {
+                    out.maps[key].insert(row.fields[1], row.fields[2]);
+                } else {
+                    out.sets[key].insert(row.fields[1]);
+                    out.lists[key].append(row.fields[1]);
+                }
+            }
+        }
+        return out;
+    }();
+    return tables;
+}
+
+QString ruleKey(const char* folder, const char* name) {
+    return QString::fromUtf8(folder) + u'/' + QString::fromUtf8(name);
+}
+} // namespace
+
+const QSet<QString>& RuleWords(const char* folder, const char* name) {
+    static const QSet<QString> none;
+    const auto& sets = ruleTables().sets;
+    const auto it = sets.constFind(ruleKey(folder, name));
+    return it == sets.constEnd() ? none : *it;
+}
+
+const QStringList& RuleList(const char* folder, const char* name) {
+    static const QStringList none;
+    const auto& lists = ruleTables().lists;
+    const auto it = lists.constFind(ruleKey(folder, name));
+    return it == lists.constEnd() ? none : *it;
+}
+
+const QHash<QString, QString>& RuleMap(const char* folder, const char* name) {
+    static const QHash<QString, QString> none;
+    const auto& maps = ruleTables().maps;
+    const auto it = maps.constFind(ruleKey(folder, name));
+    return it == maps.constEnd() ? none : *it;
 }
 
 } // namespace relay32

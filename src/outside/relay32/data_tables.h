@@ -47,6 +47,18 @@ const QHash<QString, QString>& LanguageTable(const QString& language, const QStr
 
 // The fields and first-column words every compiled-in file of that name is
 // read with ("de-en/first-readings.tsv" -> 3 fields, "article" or "word").
+// The word sets, ordered lists and word maps of the clause rules:
+// `<folder>/rule-words.tsv` ("set <TAB> word", words as written, a list in
+// the order of its lines) and `<folder>/rule-maps.tsv` ("map <TAB> form <TAB>
+// replacement"); <folder> is a language or a pair. RuleWordNames and
+// RuleMapNames are the names the rules ask for; a line naming another is a
+// bad line. An unknown name answers an empty set.
+QStringList RuleWordNames(const QString& folder);
+QStringList RuleMapNames(const QString& folder);
+const QSet<QString>& RuleWords(const char* folder, const char* name);
+const QStringList& RuleList(const char* folder, const char* name);
+const QHash<QString, QString>& RuleMap(const char* folder, const char* name);
+
 struct DataLayout {
     int columns = 0;
     QStringList firstColumn;

@@ -821,6 +821,8 @@ bool LetterFormula(Analysis& a, const QString& source, const QString& target) {
     w.genders.push_back(0);
     w.asWritten = true;
     a.words.assign(1, std::move(w));
+    // The formula translates every word of the sentence: none is unknown.
+    a.unknown.clear();
     return true;
 }
 

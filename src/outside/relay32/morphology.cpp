@@ -27,103 +27,17 @@ Table makeTable(std::initializer_list<std::pair<const char*, const char*>> pairs
 // past singular, past participle. Their other forms follow the regular
 // endings of these stems.
 struct StrongVerb {
-    const char* infinitive;
-    const char* present;
-    const char* past;
-    const char* participle;
+    QString infinitive, present, past, participle;
 };
-constexpr StrongVerb kGermanStrong[] = {
-    {"backen", "bäckt", "backte", "gebacken"},
-    {"befehlen", "befiehlt", "befahl", "befohlen"},
-    {"beginnen", "beginnt", "begann", "begonnen"},
-    {"bieten", "bietet", "bot", "geboten"},
-    {"binden", "bindet", "band", "gebunden"},
-    {"bitten", "bittet", "bat", "gebeten"},
-    {"bleiben", "bleibt", "blieb", "geblieben"},
-    {"brechen", "bricht", "brach", "gebrochen"},
-    {"brennen", "brennt", "brannte", "gebrannt"},
-    {"bringen", "bringt", "brachte", "gebracht"},
-    {"denken", "denkt", "dachte", "gedacht"},
-    {"empfehlen", "empfiehlt", "empfahl", "empfohlen"},
-    {"essen", "isst", "aß", "gegessen"},
-    {"fahren", "fährt", "fuhr", "gefahren"},
-    {"fallen", "fällt", "fiel", "gefallen"},
-    {"fangen", "fängt", "fing", "gefangen"},
-    {"finden", "findet", "fand", "gefunden"},
-    {"fliegen", "fliegt", "flog", "geflogen"},
-    {"geben", "gibt", "gab", "gegeben"},
-    {"gehen", "geht", "ging", "gegangen"},
-    {"gelten", "gilt", "galt", "gegolten"},
-    {"genießen", "genießt", "genoss", "genossen"},
-    {"geschehen", "geschieht", "geschah", "geschehen"},
-    {"gewinnen", "gewinnt", "gewann", "gewonnen"},
-    {"gießen", "gießt", "goss", "gegossen"},
-    {"greifen", "greift", "griff", "gegriffen"},
-    {"halten", "hält", "hielt", "gehalten"},
-    {"hängen", "hängt", "hing", "gehangen"},
-    {"heben", "hebt", "hob", "gehoben"},
-    {"heißen", "heißt", "hieß", "geheißen"},
-    {"helfen", "hilft", "half", "geholfen"},
-    {"kennen", "kennt", "kannte", "gekannt"},
-    {"kommen", "kommt", "kam", "gekommen"},
-    {"laden", "lädt", "lud", "geladen"},
-    {"lassen", "lässt", "ließ", "gelassen"},
-    {"laufen", "läuft", "lief", "gelaufen"},
-    {"leiden", "leidet", "litt", "gelitten"},
-    {"leihen", "leiht", "lieh", "geliehen"},
-    {"lesen", "liest", "las", "gelesen"},
-    {"liegen", "liegt", "lag", "gelegen"},
-    {"lügen", "lügt", "log", "gelogen"},
-    {"meiden", "meidet", "mied", "gemieden"},
-    {"messen", "misst", "maß", "gemessen"},
-    {"nehmen", "nimmt", "nahm", "genommen"},
-    {"nennen", "nennt", "nannte", "genannt"},
-    {"raten", "rät", "riet", "geraten"},
-    {"reißen", "reißt", "riss", "gerissen"},
-    {"rennen", "rennt", "rannte", "gerannt"},
-    {"riechen", "riecht", "roch", "gerochen"},
-    {"rufen", "ruft", "rief", "gerufen"},
-    {"scheinen", "scheint", "schien", "geschienen"},
-    {"schieben", "schiebt", "schob", "geschoben"},
-    {"schlafen", "schläft", "schlief", "geschlafen"},
-    {"schlagen", "schlägt", "schlug", "geschlagen"},
-    {"schließen", "schließt", "schloss", "geschlossen"},
-    {"schneiden", "schneidet", "schnitt", "geschnitten"},
-    {"schreiben", "schreibt", "schrieb", "geschrieben"},
-    {"schreien", "schreit", "schrie", "geschrien"},
-    {"schweigen", "schweigt", "schwieg", "geschwiegen"},
-    {"schwimmen", "schwimmt", "schwamm", "geschwommen"},
-    {"sehen", "sieht", "sah", "gesehen"},
-    {"senden", "sendet", "sandte", "gesandt"},
-    {"singen", "singt", "sang", "gesungen"},
-    {"sinken", "sinkt", "sank", "gesunken"},
-    {"sitzen", "sitzt", "saß", "gesessen"},
-    {"sprechen", "spricht", "sprach", "gesprochen"},
-    {"springen", "springt", "sprang", "gesprungen"},
-    {"stehen", "steht", "stand", "gestanden"},
-    {"stehlen", "stiehlt", "stahl", "gestohlen"},
-    {"steigen", "steigt", "stieg", "gestiegen"},
-    {"sterben", "stirbt", "starb", "gestorben"},
-    {"stoßen", "stößt", "stieß", "gestoßen"},
-    {"streiten", "streitet", "stritt", "gestritten"},
-    {"tragen", "trägt", "trug", "getragen"},
-    {"treffen", "trifft", "traf", "getroffen"},
-    {"treiben", "treibt", "trieb", "getrieben"},
-    {"treten", "tritt", "trat", "getreten"},
-    {"trinken", "trinkt", "trank", "getrunken"},
-    {"tun", "tut", "tat", "getan"},
-    {"vergessen", "vergisst", "vergaß", "vergessen"},
-    {"verlieren", "verliert", "verlor", "verloren"},
-    {"wachsen", "wächst", "wuchs", "gewachsen"},
-    {"waschen", "wäscht", "wusch", "gewaschen"},
-    {"weisen", "weist", "wies", "gewiesen"},
-    {"wenden", "wendet", "wandte", "gewandt"},
-    {"werfen", "wirft", "warf", "geworfen"},
-    {"wiegen", "wiegt", "wog", "gewogen"},
-    {"wissen", "weiß", "wusste", "gewusst"},
-    {"ziehen", "zieht", "zog", "gezogen"},
-    {"zwingen", "zwingt", "zwang", "gezwungen"},
-};
+const std::vector<StrongVerb>& germanStrong() {
+    static const std::vector<StrongVerb> verbs = [] {
+        std::vector<StrongVerb> out;
+        for (const DataRow& r : LoadDataTable(QStringLiteral("de/strong-verbs.tsv"), 4))
+            out.push_back({r.fields[0], r.fields[1], r.fields[2], r.fields[3]});
+        return out;
+    }();
+    return verbs;
+}
 
 // Forms of the strong verbs -> infinitive: the four given forms, the
 // second person of the present ("liest" -> "liest", "gibst"), and the
@@ -131,10 +45,10 @@ constexpr StrongVerb kGermanStrong[] = {
 const Table& germanStrongForms() {
     static const Table t = [] {
         Table out;
-        for (const StrongVerb& v : kGermanStrong) {
-            const QString inf = QString::fromUtf8(v.infinitive);
-            const QString present = QString::fromUtf8(v.present);
-            const QString past = QString::fromUtf8(v.past);
+        for (const StrongVerb& v : germanStrong()) {
+            const QString inf = v.infinitive;
+            const QString present = v.present;
+            const QString past = v.past;
             out.insert(present, inf);
             if (present.endsWith(u't') && !present.endsWith(QLatin1String("st")))
                 out.insert(present.chopped(1) + QStringLiteral("st"), inf);
@@ -142,7 +56,7 @@ const Table& germanStrongForms() {
             const bool e = past.endsWith(u'e');
             out.insert(past + (e ? QStringLiteral("n") : QStringLiteral("en")), inf);
             out.insert(past + (e ? QStringLiteral("st") : QStringLiteral("st")), inf);
-            out.insert(QString::fromUtf8(v.participle), inf);
+            out.insert(v.participle, inf);
         }
         return out;
     }();
@@ -151,15 +65,14 @@ const Table& germanStrongForms() {
 
 // Separable particles of German verbs: "ausgeschaltet" is a form of
 // "ausschalten", "anzurufen" of "anrufen".
-const char* const kGermanParticles[] = {
-    "zusammen", "zurück", "weiter", "heraus", "herein", "hinaus", "vorbei", "entgegen", "statt",
-    "fest",     "teil",   "frei",   "fort",   "weg",    "vor",    "nach",   "mit",      "los",
-    "auf",      "aus",    "bei",    "ein",    "her",    "hin",    "ab",     "an",       "zu",
-    "dar",      "um",     "durch",  "über",   "unter",  "wieder"};
+const QStringList& germanParticles() {
+    return RuleList("de", "analysis-particles");
+}
 
 // Prefixes that never separate and take no "ge-" in the participle.
-const char* const kGermanInseparable[] = {"be",   "ver",   "er",   "ent",    "emp", "zer",
-                                          "miss", "unter", "über", "hinter", "ge"};
+const QStringList& germanInseparable() {
+    return RuleList("de", "analysis-inseparable-prefixes");
+}
 
 const Table& irregular(const QString& language) {
     return LanguageTable(language, QStringLiteral("irregular-forms.tsv"));
@@ -183,16 +96,9 @@ void applyRules(const QString& form, std::initializer_list<Rule> rules, QStringL
 }
 
 const QSet<QString>& verbLemmas(const QString& language) {
-    static const QSet<QString> de = {"haben",  "sein",   "werden", "können", "müssen",
-                                     "wollen", "sollen", "dürfen", "mögen",  "wissen",
-                                     "geben",  "gehen",  "kommen", "stehen", "fallen",
-                                     "halten", "laufen", "nehmen", "sehen",  "erhalten"};
-    static const QSet<QString> en = {"be",    "have", "do",    "go",   "make",  "take",
-                                     "give",  "come", "see",   "get",  "say",   "know",
-                                     "think", "buy",  "bring", "pay",  "send",  "keep",
-                                     "leave", "feel", "find",  "tell", "write", "run"};
-    static const QSet<QString> fr = {"être",    "avoir",  "aller",  "faire",
-                                     "pouvoir", "devoir", "vouloir"};
+    static const QSet<QString>& de = RuleWords("de", "irregular-verb-lemmas");
+    static const QSet<QString>& en = RuleWords("en", "irregular-verb-lemmas");
+    static const QSet<QString>& fr = RuleWords("fr", "irregular-verb-lemmas");
     static const QSet<QString> none;
     return language == u"de" ? de : language == u"en" ? en : language == u"fr" ? fr : none;
 }
@@ -202,7 +108,7 @@ const QSet<QString>& verbLemmas(const QString& language) {
 QString IrregularLemma(const QString& language, const QString& form, bool* verb) {
     const QString lemma = irregular(language).value(form);
     // "seinen" is a form of the possessive "sein", not of the verb.
-    static const QSet<QString> possessives = {"seine", "seinen", "seinem", "seiner", "seines"};
+    static const QSet<QString>& possessives = RuleWords("de", "possessives-like-sein");
     if (verb)
         *verb = !lemma.isEmpty() && verbLemmas(language).contains(lemma) &&
                 !(language == u"de" && possessives.contains(form));
@@ -317,18 +223,14 @@ bool GermanSimplePast(const QString& form, const QString& infinitive) {
     auto sameVerb = [&](const QString& inf) {
         return inf == infinitive ||
                (infinitive.endsWith(inf) && infinitive.size() - inf.size() >= 2 &&
-                std::any_of(std::begin(kGermanParticles), std::end(kGermanParticles),
-                            [&](const char* p) {
-                                return infinitive.left(infinitive.size() - inf.size()) ==
-                                       QString::fromUtf8(p);
-                            }));
+                germanParticles().contains(infinitive.left(infinitive.size() - inf.size())));
     };
     // Strong and mixed past forms, singular and plural, by their verb.
     static const QMultiHash<QString, QString> strongPast = [] {
         QMultiHash<QString, QString> h;
-        for (const StrongVerb& v : kGermanStrong) {
-            const QString past = QString::fromUtf8(v.past);
-            const QString inf = QString::fromUtf8(v.infinitive);
+        for (const StrongVerb& v : germanStrong()) {
+            const QString past = v.past;
+            const QString inf = v.infinitive;
             h.insert(past, inf);
             h.insert(past + (past.endsWith(u'e') ? QStringLiteral("n") : QStringLiteral("en")),
                      inf);
@@ -371,8 +273,7 @@ QStringList LemmaCandidates(const QString& language, const QString& form) {
         germanVerbCandidates(form, out);
         // Separable particles: "ausgeschaltet" -> "ausschalten", "anzurufen"
         // -> "anrufen", "fängt" of "anfangen" is found by its own form.
-        for (const char* particle : kGermanParticles) {
-            const QString p = QString::fromUtf8(particle);
+        for (const QString& p : germanParticles()) {
             if (!form.startsWith(p) || form.size() < p.size() + 4)
                 continue;
             const QString rest = form.mid(p.size());
@@ -385,8 +286,7 @@ QStringList LemmaCandidates(const QString& language, const QString& form) {
         }
         // Inseparable prefixes take no "ge-": "unterschrieben" is
         // "unter" + "geschrieben", "verschoben" "ver" + "geschoben".
-        for (const char* prefix : kGermanInseparable) {
-            const QString p = QString::fromUtf8(prefix);
+        for (const QString& p : germanInseparable()) {
             if (!form.startsWith(p) || form.size() < p.size() + 3)
                 continue;
             const QString rest = form.mid(p.size());
@@ -460,32 +360,17 @@ namespace relay32 {
 namespace {
 
 const QStringList& months(const QString& language) {
-    static const QStringList de = {"Januar",    "Februar", "März",     "April",
-                                   "Mai",       "Juni",    "Juli",     "August",
-                                   "September", "Oktober", "November", "Dezember"};
-    static const QStringList en = {"January",   "February", "March",    "April",
-                                   "May",       "June",     "July",     "August",
-                                   "September", "October",  "November", "December"};
-    static const QStringList fr = {"janvier",   "février", "mars",     "avril",
-                                   "mai",       "juin",    "juillet",  "août",
-                                   "septembre", "octobre", "novembre", "décembre"};
-    static const QStringList it = {"gennaio",   "febbraio", "marzo",    "aprile",
-                                   "maggio",    "giugno",   "luglio",   "agosto",
-                                   "settembre", "ottobre",  "novembre", "dicembre"};
-    static const QStringList es = {"enero",      "febrero", "marzo",     "abril",
-                                   "mayo",       "junio",   "julio",     "agosto",
-                                   "septiembre", "octubre", "noviembre", "diciembre"};
-    static const QStringList nl = {"januari",   "februari", "maart",    "april",
-                                   "mei",       "juni",     "juli",     "augustus",
-                                   "september", "oktober",  "november", "december"};
+    // Every language's months from January on.
+    static const QHash<QString, QStringList> all = [] {
+        QHash<QString, QStringList> out;
+        for (const char* l : {"de", "en", "fr", "it", "es", "nl"})
+            if (RuleList(l, "months").size() == 12)
+                out.insert(QString::fromLatin1(l), RuleList(l, "months"));
+        return out;
+    }();
     static const QStringList none;
-    return language == u"de"   ? de
-           : language == u"en" ? en
-           : language == u"fr" ? fr
-           : language == u"it" ? it
-           : language == u"es" ? es
-           : language == u"nl" ? nl
-                               : none;
+    const auto it = all.constFind(language);
+    return it == all.constEnd() ? none : *it;
 }
 
 int monthIndex(const QString& language, const QString& form) {
@@ -506,17 +391,12 @@ bool isCapitalised(const Token& t) {
 // The same title in the target language; empty when unknown.
 QString TitleFor(const QString& target, const QString& title) {
     // man, woman: de, en, fr, it, es, nl
-    static const QStringList man = {"Herr", "Mr", "Monsieur", "signor", "señor", "meneer"};
-    static const QStringList woman = {"Frau", "Mrs", "Madame", "signora", "señora", "mevrouw"};
-    static const QStringList languages = {"de", "en", "fr", "it", "es", "nl"};
-    static const QSet<QString> men = {"Herr",   "Herrn", "Mr", "Monsieur",
-                                      "Signor", "Señor", "Sr", "Meneer"};
-    static const QSet<QString> women = {"Frau",    "Mrs",    "Ms",  "Madame", "Mme",
-                                        "Signora", "Señora", "Sra", "Mevrouw"};
-    const qsizetype l = languages.indexOf(target);
-    if (l < 0)
-        return {};
-    QString out = men.contains(title) ? man.at(l) : women.contains(title) ? woman.at(l) : QString();
+    static const QSet<QString>& men = RuleWords("names", "titles-of-men");
+    static const QSet<QString>& women = RuleWords("names", "titles-of-women");
+    const QByteArray l = target.toLatin1();
+    QString out = men.contains(title)     ? RuleList(l.constData(), "address-man").value(0)
+                  : women.contains(title) ? RuleList(l.constData(), "address-woman").value(0)
+                                          : QString();
     if (!out.isEmpty())
         out[0] = out.at(0).toUpper();
     return out;
@@ -547,23 +427,15 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
             tokens[size_t(i)].exempt = true;
     };
     auto force = [&](int i) { tokens[size_t(i)].exempt = true; };
-    static const QSet<QString> titles = {
-        "Herr",  "Herrn",    "Frau",   "Dr",           "Prof",   "Mr",     "Mrs",    "Ms",
-        "Miss",  "Monsieur", "Madame", "Mademoiselle", "Mme",    "Mlle",   "Signor", "Signora",
-        "Señor", "Señora",   "Sr",     "Sra",          "Meneer", "Mevrouw"};
-    static const QSet<QString> streets = {"rue",   "avenue",  "boulevard", "place", "quai",
-                                          "allée", "impasse", "chemin",    "route", "cours"};
-    static const QSet<QString> joins = {"de", "du", "des", "la", "le", "d'", "l'"};
-    static const QStringList streetEnds = {"straße", "strasse", "gasse", "allee"};
-    static const QSet<QString> units = {
-        "C", "F", "K", "kg", "g",  "mg",  "t",   "km",  "m", "cm",  "mm", "l",  "ml",  "cl", "kW",
-        "W", "V", "A", "mA", "Hz", "kHz", "MHz", "kWh", "h", "min", "s",  "ms", "bar", "dB"};
-    static const QSet<QString> academicTitles = {"Dr", "Prof"};
-    static const QSet<QString> legalForms = {"GmbH", "AG",   "KG", "OHG", "Ltd", "Inc", "PLC",
-                                             "LLC",  "SARL", "SA", "SAS", "SpA", "BV",  "NV"};
+    static const QSet<QString>& titles = RuleWords("names", "titles");
+    static const QSet<QString>& streets = RuleWords("fr", "street-words");
+    static const QSet<QString>& joins = RuleWords("fr", "street-joins");
+    static const QStringList& streetEnds = RuleList("de", "street-endings");
+    static const QSet<QString>& units = RuleWords("names", "units");
+    static const QSet<QString>& academicTitles = RuleWords("names", "academic-titles");
+    static const QSet<QString>& legalForms = RuleWords("names", "legal-forms");
     // The polite German pronouns are capitalised too and belong to no name.
-    static const QSet<QString> polite = {"Sie",   "Ihr",   "Ihre",  "Ihnen", "Ihren",
-                                         "Ihrem", "Ihrer", "Ihres", "I"};
+    static const QSet<QString>& polite = RuleWords("names", "polite-pronouns");
     // The word after "<word>. ", for "Dr. Weber"; -1 when none.
     auto afterPeriod = [&](int i) {
         if (i + 3 < n && tokens[size_t(i) + 1].text == u"." &&
@@ -571,8 +443,7 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
             return i + 3;
         return -1;
     };
-    static const QSet<QString> negations = {"pas",   "jamais", "plus",   "rien", "personne",
-                                            "guère", "aucun",  "aucune", "ni"};
+    static const QSet<QString>& negations = RuleWords("fr", "name-negations");
 
     for (int i = 0; i < n; ++i) {
         Token& t = tokens[size_t(i)];
@@ -618,18 +489,7 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
             }
             // A frequent first name and the capitalised words after it are
             // a person's name ("Hans Müller", not "Han miller").
-            static const QSet<QString> firstNames = {
-                "Hans",      "Peter",    "Klaus",     "Jürgen",   "Wolfgang", "Michael",
-                "Thomas",    "Andreas",  "Stefan",    "Markus",   "Frank",    "Uwe",
-                "Dieter",    "Günter",   "Karl",      "Heinz",    "Helmut",   "Martin",
-                "Christian", "Matthias", "Alexander", "Anna",     "Maria",    "Sabine",
-                "Petra",     "Monika",   "Claudia",   "Andrea",   "Susanne",  "Julia",
-                "Katrin",    "Birgit",   "Ursula",    "Renate",   "Karin",    "Gabriele",
-                "Christine", "Stefanie", "Nicole",    "Laura",    "Lena",     "Sarah",
-                "John",      "James",    "David",     "Robert",   "William",  "Richard",
-                "Paul",      "Mary",     "Elizabeth", "Jennifer", "Susan",    "Margaret",
-                "Emma",      "Jean",     "Pierre",    "Marie",    "Jacques",  "Philippe",
-                "François",  "Sophie",   "Isabelle"};
+            static const QSet<QString>& firstNames = RuleWords("names", "first-names");
             if (firstNames.contains(t.text)) {
                 const int surname = nextWord(i);
                 if (surname >= 0 && isCapitalised(tokens[size_t(surname)]) &&
@@ -653,9 +513,7 @@ void PrepareTokens(std::vector<Token>& tokens, const QString& source, const QStr
                 const int next = nextWord(i);
                 // "Forschung & Entwicklung" is no firm: one side must be a
                 // word of firm names or no word of the language.
-                static const QSet<QString> firmWords = {"Söhne",   "Sohn", "Co",   "Cie",
-                                                        "Partner", "Sons", "Fils", "Figli",
-                                                        "Hijos",   "Zonen"};
+                static const QSet<QString>& firmWords = RuleWords("names", "firm-words");
                 if (ampersand && !firmWords.contains(tokens[size_t(after) + 2].text) &&
                     known(t.text.toLower()) && known(tokens[size_t(after) + 2].text.toLower()))
                     ampersand = false;

@@ -54,9 +54,7 @@ void setFront(WordChoice& w, const QString& reading) {
 // The separable prefix of a German infinitive reading of one word
 // ("anbieten" -> "an"); empty when it has none.
 QString separablePrefix(const QString& infinitive) {
-    static const QStringList particles = {"zurück", "zusammen", "weiter", "fest", "weg",
-                                          "auf",    "aus",      "ein",    "mit",  "nach",
-                                          "vor",    "ab",       "an",     "los"};
+    static const QStringList& particles = RuleList("de", "particles");
     if (infinitive.contains(u' ') || !infinitive.endsWith(u'n'))
         return {};
     for (const QString& pre : particles)
@@ -98,13 +96,6 @@ struct Clause {
     bool fronted = false;  // a main clause after a fronted subordinate clause
 };
 
-QSet<QString> set(std::initializer_list<const char*> words) {
-    QSet<QString> s;
-    for (const char* w : words)
-        s.insert(QString::fromUtf8(w));
-    return s;
-}
-
 // Whether a German word has the shape of a past participle: "gemacht",
 // "angerufen", "unterschrieben", "installiert".
 bool participleShape(const QString& lower) {
@@ -116,17 +107,13 @@ bool participleShape(const QString& lower) {
 
 // A German reading of "sein" or "werden" (after it, no accusative).
 bool deCopulaReading(const WordChoice& w) {
-    static const QSet<QString> forms =
-        set({"bin", "bist", "ist", "sind", "seid", "war", "waren", "wird", "werden", "wurde",
-             "wurden", "sein", "heißt", "bleibt"});
+    static const QSet<QString>& forms = RuleWords("de", "copula-readings");
     return !w.senses.isEmpty() && forms.contains(w.senses.front().toLower());
 }
 
 // Countries German names with an article and English without one.
 bool countryWithArticle(const QString& lower) {
-    static const QSet<QString> countries =
-        set({"schweiz", "türkei", "slowakei", "ukraine", "mongolei", "tschechei", "iran", "irak",
-             "libanon", "sudan", "jemen", "kongo", "tschad", "niger", "senegal", "vatikan"});
+    static const QSet<QString>& countries = RuleWords("de", "countries");
     return countries.contains(lower);
 }
 
@@ -249,8 +236,7 @@ private:
     // the plural as a headword of its own.
     static bool enPlural(const WordChoice& noun) {
         const QString l = noun.source.toLower();
-        static const QSet<QString> irregular =
-            set({"children", "men", "women", "people", "feet", "teeth", "mice"});
+        static const QSet<QString>& irregular = RuleWords("en", "irregular-plurals");
         if (irregular.contains(l))
             return true;
         if (!l.endsWith(u's') || l.contains(u' ') || l.size() < 4)
@@ -268,14 +254,15 @@ private:
     void germanSub(Clause& c);
     void toGerman();
     void toGermanClause(Clause& c, int index);
+    void frenchParticipleAsVerb(Unit& u);
+    void englishNounCompounds(Clause& c);
 
     // German source.
     bool deAux(const Unit& u) const;
     bool deVerbish(const Unit& u, bool copula) const;
     bool deSubjectPronoun(const Unit& u) const;
     bool deNegation(const Unit& u) const {
-        static const QSet<QString> s =
-            set({"nicht", "noch nicht", "nie", "gar nicht", "nicht mehr"});
+        static const QSet<QString>& s = RuleWords("de", "negations");
         return isWord(u) && s.contains(low(u));
     }
     int deSubjectEnd(const Clause& c, int s) const;
@@ -522,8 +509,7 @@ void Rules::build() {
 // phrase ("go to" -> "verreisen", "fly to" -> "zufliegen") drops the place's
 // preposition, which German needs ("zum Bahnhof gehen").
 bool Rules::motionTo(const Clause& c, size_t k) const {
-    static const QSet<QString> motions = set(
-        {"go", "come", "drive", "walk", "fly", "travel", "ride", "run", "return", "move", "get"});
+    static const QSet<QString>& motions = RuleWords("en", "verbs-of-motion");
     const WordChoice* w = word(c.units[k]);
     if (m_source != u"en" || !w || !w->base.endsWith(QLatin1String(" to")) ||
         !motions.contains(w->base.section(u' ', 0, 0)) || k + 1 >= c.units.size())
@@ -536,9 +522,8 @@ bool Rules::motionTo(const Clause& c, size_t k) const {
 // written in", "was sent by", "is located in"): the dictionaries' phrase
 // ("eingeschickt") hides the passive, whose participle closes the clause.
 bool Rules::participleWithPreposition(const Clause& c, size_t k) const {
-    static const QSet<QString> be = set({"is", "are", "was", "were", "be", "been", "am"});
-    static const QSet<QString> prepositions =
-        set({"by", "in", "at", "on", "to", "for", "with", "from", "into"});
+    static const QSet<QString>& be = RuleWords("en", "be");
+    static const QSet<QString>& prepositions = RuleWords("en", "prepositions");
     const WordChoice* w = word(c.units[k]);
     if (m_source != u"en" || !w || k == 0 || !be.contains(low(c.units[k - 1])) ||
         w->base.count(u' ') != 1 || !prepositions.contains(w->base.section(u' ', 1)))
@@ -553,9 +538,7 @@ bool Rules::participleWithPreposition(const Clause& c, size_t k) const {
 // verb must move apart, so such a phrase becomes its two words again. So does
 // a verb of motion with "to" before a place.
 void Rules::splitPronounPhrases() {
-    static const QSet<QString> pronouns = set(
-        {"ich", "du", "er",   "sie", "es", "wir", "ihr",  "man", "i",    "you",  "he",  "she",
-         "it",  "we", "they", "je",  "tu", "il",  "elle", "on",  "nous", "vous", "ils", "elles"});
+    static const QSet<QString>& pronouns = RuleWords("de", "pronouns");
     if (!m_lookup)
         return;
     for (Clause& c : m_clauses)
@@ -707,11 +690,27 @@ int Rules::nounGender(const WordChoice& n) const {
 // the place asks for): "the customer" -> "der Kunde", "das Geld".
 void Rules::agreeArticles() {
     const bool german = m_target == u"de";
-    static const QSet<QString> dativePrepositions =
-        set({"mit", "von", "zu", "bei", "nach", "aus", "seit", "gegenüber", "in", "an", "auf",
-             "vor", "unter", "über", "neben", "zwischen", "hinter"});
-    static const QSet<QString> accusativePrepositions =
-        set({"für", "durch", "gegen", "ohne", "um", "bis"});
+    static const QSet<QString>& dativePrepositions = RuleWords("de", "dative-prepositions");
+    static const QSet<QString>& accusativePrepositions = RuleWords("de", "accusative-prepositions");
+    // English puts a direction into the preposition ("onto", "into") or into
+    // a verb of placing or moving ("put ... on", "go in"): German answers it
+    // with the accusative of "auf", "in" ("auf den Tisch").
+    static const QSet<QString>& directional = RuleWords("en", "directional-prepositions");
+    static const QSet<QString>& placing = RuleWords("en", "verbs-of-placing");
+    static const QSet<QString>& twoWay = RuleWords("de", "two-way-prepositions");
+    auto towards = [&](size_t i) {
+        if (!german || m_source != u"en" || i == 0)
+            return false;
+        const WordChoice& p = m_a.words[i - 1];
+        if (directional.contains(p.source.toLower()))
+            return true;
+        if (p.senses.isEmpty() || !twoWay.contains(p.senses.front().toLower()))
+            return false;
+        for (size_t k = i - 1; k-- > 0 && k + 7 >= i;)
+            if (placing.contains(m_a.words[k].base))
+                return true;
+        return false;
+    };
     for (size_t i = 0; i < m_a.words.size(); ++i) {
         WordChoice& art = m_a.words[i];
         // A determiner of the source is an article here whatever part of
@@ -747,7 +746,8 @@ void Rules::agreeArticles() {
                 const QString prev = i > 0 && !m_a.words[i - 1].senses.isEmpty()
                                          ? m_a.words[i - 1].senses.front().toLower()
                                          : QString();
-                const bool dative = !art.subject && dativePrepositions.contains(prev);
+                const bool dative =
+                    !art.subject && dativePrepositions.contains(prev) && !towards(i);
                 germanPlural(art, adjectives, dative);
                 if (dative)
                     germanDativePlural(const_cast<WordChoice&>(*noun));
@@ -771,6 +771,8 @@ void Rules::agreeArticles() {
                                      : QString();
             if (art.subject)
                 c = Case::Nominative;
+            else if (towards(i))
+                c = Case::Accusative;
             else if (dativePrepositions.contains(prev) ||
                      (m_source == u"en" && germanDativeVerb(prev)))
                 c = Case::Dative;
@@ -795,9 +797,8 @@ void Rules::agreeArticles() {
 // adjectives between it and the noun ("die neuen Produkte"; without an
 // article "neue Produkte").
 void Rules::germanPlural(WordChoice& art, const std::vector<size_t>& adjectives, bool dative) {
-    static const QSet<QString> definite = set({"der", "die", "das", "den", "dem", "des"});
-    static const QSet<QString> einWords =
-        set({"mein", "dein", "sein", "ihr", "unser", "euer", "kein"});
+    static const QSet<QString>& definite = RuleWords("de", "definite");
+    static const QSet<QString>& einWords = RuleWords("de", "ein-words");
     QString& a = art.senses.front();
     const QString lower = a.toLower();
     bool weak = false;
@@ -834,15 +835,12 @@ QString Rules::germanPluralAdjective(const QString& r, bool weak) const {
 // Adjectives with no article before them take the strong ending of their
 // noun: "neuer Kunde", "interessante Produkte", "mit warmem Wasser".
 void Rules::bareAdjectives() {
-    static const QSet<QString> dativePrepositions =
-        set({"mit", "von", "zu", "bei", "nach", "aus", "seit", "gegenüber", "in", "an", "auf",
-             "vor", "unter", "über", "neben", "zwischen", "hinter"});
+    static const QSet<QString>& dativePrepositions = RuleWords("de", "dative-prepositions");
     for (size_t i = 0; i < m_a.words.size(); ++i) {
         if (!(m_a.words[i].pos & lexfmt::PosAdj) || m_a.words[i].unknown)
             continue;
         // Words of quantity leave the strong ending: "viele neue Produkte".
-        static const QSet<QString> quantities =
-            set({"viele", "einige", "mehrere", "wenige", "manche", "zwei", "drei", "vier"});
+        static const QSet<QString>& quantities = RuleWords("de", "quantities");
         if (i > 0) {
             const WordChoice& before = m_a.words[i - 1];
             const bool quantity =
@@ -889,10 +887,8 @@ void Rules::bareAdjectives() {
 // Dienstag", "at nine o'clock" -> "um neun
 // Uhr", "in 1985" -> "im Jahr 1985".
 void Rules::englishTimes() {
-    static const QSet<QString> days = set(
-        {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday", "weekend"});
-    static const QSet<QString> clock = set({"one", "two", "three", "four", "five", "six", "seven",
-                                            "eight", "nine", "ten", "eleven", "twelve"});
+    static const QSet<QString>& days = RuleWords("en", "days");
+    static const QSet<QString>& clock = RuleWords("en", "clock");
     auto nextToken = [&](int i) { return nextVisibleToken(m_a.tokens, i); };
     for (size_t wi = 0; wi < m_a.words.size(); ++wi) {
         WordChoice& w = m_a.words[wi];
@@ -971,11 +967,7 @@ void Rules::englishTimes() {
 // English plural ("innerhalb von 30 Tagen" -> "within 30 days"); "Uhr"
 // after a number is the time of day.
 void Rules::countedNouns() {
-    static const QSet<QString> quantities =
-        set({"zwei",  "drei",   "vier",    "fünf",     "sechs",   "sieben",  "acht",
-             "neun",  "zehn",   "elf",     "zwölf",    "zwanzig", "hundert", "tausend",
-             "viele", "vielen", "mehrere", "mehreren", "einige",  "einigen", "alle",
-             "allen", "beide",  "beiden",  "wenige",   "wenigen"});
+    static const QSet<QString>& quantities = RuleWords("de", "counted-nouns-quantities");
     int countedFrom = -1; // token of the last number or quantity word
     int countedWord = -1;
     size_t w = 0;
@@ -1028,12 +1020,9 @@ void Rules::countedNouns() {
 // "vom 4. Juni" -> "of 4 June", "um acht Uhr" -> "at eight o'clock"; and
 // a genitive "des" after a noun is "of the" ("Ende des Monats").
 void Rules::timesAndDates() {
-    static const QSet<QString> weekdays =
-        set({"montag", "dienstag", "mittwoch", "donnerstag", "freitag", "samstag", "sonnabend",
-             "sonntag", "wochenende"});
-    static const QSet<QString> clock = set({"ein", "eins", "zwei", "drei", "vier", "fünf", "sechs",
-                                            "sieben", "acht", "neun", "zehn", "elf", "zwölf"});
-    static const QHash<QString, QString> contracted = {{"am", "on"}, {"im", "in"}, {"vom", "of"}};
+    static const QSet<QString>& weekdays = RuleWords("de", "weekdays");
+    static const QSet<QString>& clock = RuleWords("de", "clock");
+    static const QHash<QString, QString>& contracted = RuleMap("de-en", "contracted");
     // The token after i that is no blank or tag; -1 at the end.
     auto nextToken = [&](int i) { return nextVisibleToken(m_a.tokens, i); };
     auto wordAt = [&](int token) -> WordChoice* {
@@ -1064,8 +1053,7 @@ void Rules::timesAndDates() {
         // "weiß" is the colour after "ist" and before a participle ("ist
         // weiß", "weiß lackiert"), not "know".
         if (w.source.toLower() == u"weiß" && !w.asWritten && !w.unknown && !w.senses.isEmpty()) {
-            static const QSet<QString> copula =
-                set({"ist", "sind", "war", "waren", "wird", "werden", "bleibt", "sehr", "ganz"});
+            static const QSet<QString>& copula = RuleWords("de", "copula");
             const QString before = wi > 0 ? m_a.words[wi - 1].source.toLower() : QString();
             const QString after = nt.kind == Token::Word ? nt.text.toLower() : QString();
             const bool participle =
@@ -1080,10 +1068,8 @@ void Rules::timesAndDates() {
         // "sagen" with a person to whom is "tell": "Können Sie mir sagen" ->
         // "Can you tell me".
         if ((w.base == u"sagen" || w.base == u"gesagt") && !w.asWritten && !w.senses.isEmpty()) {
-            static const QSet<QString> dative =
-                set({"mir", "uns", "ihm", "ihr", "ihnen", "dir", "euch"});
-            static const QHash<QString, QString> tell = {
-                {"say", "tell"}, {"says", "tells"}, {"said", "told"}, {"saying", "telling"}};
+            static const QSet<QString>& dative = RuleWords("de", "dative-pronouns");
+            static const QHash<QString, QString>& tell = RuleMap("en", "say-tell");
             const WordChoice* to = wordAt(next);
             if (to && dative.contains(to->source.toLower()))
                 if (const auto it = tell.constFind(w.senses.front()); it != tell.constEnd())
@@ -1133,9 +1119,7 @@ void Rules::timesAndDates() {
         // "seit drei Jahren" is a span, "for three years"; "seit 2019" a
         // point, "since 2019".
         if (l == u"seit") {
-            static const QSet<QString> spans =
-                set({"jahren", "monaten", "wochen", "tagen", "stunden", "minuten", "jahr", "monat",
-                     "woche", "tag", "stunde"});
+            static const QSet<QString>& spans = RuleWords("de", "spans");
             const int after = nextToken(next);
             if (after >= 0 && spans.contains(m_a.tokens[size_t(after)].text.toLower()))
                 setFront(w, QStringLiteral("for"));
@@ -1158,11 +1142,8 @@ void Rules::timesAndDates() {
         // "Das hat er gesagt": before its subject, too, "das" is the object
         // pronoun (the clause rules have put the subject after it).
         if (l == u"das" && nt.kind == Token::Word) {
-            static const QSet<QString> verbs =
-                set({"ist", "war", "wäre", "wird", "wurde", "hat", "hatte", "kann", "muss",
-                     "stimmt", "geht", "klingt", "bedeutet", "heißt"});
-            static const QSet<QString> subjects =
-                set({"ich", "du", "er", "sie", "es", "wir", "ihr", "man"});
+            static const QSet<QString>& verbs = RuleWords("de", "verbs-after-pronoun-das");
+            static const QSet<QString>& subjects = RuleWords("de", "subjects-after-pronoun-das");
             const WordChoice* after = wordAt(next);
             if (verbs.contains(nt.text.toLower()) ||
                 (after && subjects.contains(after->source.toLower())))
@@ -1183,16 +1164,10 @@ void Rules::timesAndDates() {
 // Sitzung", "kommt am Montag in Berlin an"); English puts it last, before
 // nothing heavier than a short group. A clock time stays where it is.
 void Rules::timeToEnd(std::vector<Unit>& rest) const {
-    static const QSet<QString> single =
-        set({"morgen", "heute", "gestern", "übermorgen", "vorgestern", "bald", "heute morgen",
-             "heute abend", "morgen früh", "gestern abend"});
-    static const QSet<QString> after = set(
-        {"montag",     "dienstag", "mittwoch", "donnerstag", "freitag",    "samstag",  "sonntag",
-         "wochenende", "abend",    "morgen",   "vormittag",  "nachmittag", "januar",   "februar",
-         "märz",       "april",    "mai",      "juni",       "juli",       "august",   "september",
-         "oktober",    "november", "dezember", "sommer",     "winter",     "frühling", "herbst"});
-    static const QSet<QString> next = set({"nächste", "nächsten", "letzte", "letzten"});
-    static const QSet<QString> periods = set({"woche", "monat", "jahr", "wochenende"});
+    static const QSet<QString>& single = RuleWords("de", "time-words");
+    static const QSet<QString>& after = RuleWords("de", "days-and-periods");
+    static const QSet<QString>& next = RuleWords("de", "next-last");
+    static const QSet<QString>& periods = RuleWords("de", "periods");
     const int n = int(rest.size());
     for (int k = 0; k + 1 < n; ++k) {
         if (!isWord(rest[size_t(k)]))
@@ -1217,7 +1192,7 @@ void Rules::timeToEnd(std::vector<Unit>& rest) const {
 // The agent of a passive is "by": "wird von einem Fachmann geöffnet" ->
 // "is opened by a specialist".
 void Rules::passiveBy(const Unit& finite, const std::vector<Unit>& verbs, std::vector<Unit>& rest) {
-    static const QSet<QString> werden = set({"wird", "werden", "wurde", "wurden", "werde"});
+    static const QSet<QString>& werden = RuleWords("de", "werden");
     bool passive = false;
     for (const Unit& v : verbs)
         passive = passive || low(v) == u"werden" || low(v) == u"worden";
@@ -1254,9 +1229,8 @@ void Rules::indefiniteArticles() {
                               : next.senses.front().toLower();
         if (r.isEmpty())
             continue;
-        static const QStringList silentH = {"hour", "honest", "honour", "honor", "heir"};
-        static const QStringList consonantSound = {"uni", "use",  "usu", "uti", "eu",
-                                                   "one", "once", "ure", "uro"};
+        static const QStringList& silentH = RuleList("en", "silent-h");
+        static const QStringList& consonantSound = RuleList("en", "consonant-sound");
         bool vowel = QStringLiteral("aeiou").contains(r.at(0));
         for (const QString& p : consonantSound)
             vowel = vowel && !r.startsWith(p);
@@ -1328,7 +1302,7 @@ void Rules::verbFirstQuestion(Unit& first) {
 // Türkei"); English does not. After a noun the article is a genitive and
 // stays for the "of" it becomes.
 void Rules::countryArticles(Clause& c) {
-    static const QSet<QString> articles = set({"der", "die", "das", "den", "dem", "des"});
+    static const QSet<QString>& articles = RuleWords("de", "articles");
     for (size_t k = 0; k + 1 < c.units.size(); ++k) {
         if (!isWord(c.units[k]) || !articles.contains(low(c.units[k])) ||
             !countryWithArticle(low(c.units[k + 1])))
@@ -1341,12 +1315,8 @@ void Rules::countryArticles(Clause& c) {
 
 // "vor drei Tagen" -> "three days ago": the span goes first.
 void Rules::agoSpans(Clause& c) {
-    static const QSet<QString> spans =
-        set({"jahren", "monaten", "wochen", "tagen", "stunden", "minuten", "jahr", "monat", "woche",
-             "tag", "stunde", "minute"});
-    static const QSet<QString> counts =
-        set({"einem", "einer", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun",
-             "zehn", "wenigen", "einigen", "vielen", "kurzem", "langer"});
+    static const QSet<QString>& spans = RuleWords("de", "ago-spans");
+    static const QSet<QString>& counts = RuleWords("de", "ago-counts");
     for (size_t k = 0; k + 2 < c.units.size(); ++k) {
         if (!isWord(c.units[k]) || low(c.units[k]) != u"vor" ||
             !spans.contains(low(c.units[k + 2])))
@@ -1370,12 +1340,9 @@ void Rules::agoSpans(Clause& c) {
 // "vor drei Tagen") is an English simple past; "seit" asks for the perfect.
 bool Rules::perfectInPast(const Unit& finite, const std::vector<Unit>& cluster,
                           const Clause& c) const {
-    static const QSet<QString> haben = set({"habe", "hast", "hat", "haben", "habt"});
-    static const QSet<QString> pastTimes =
-        set({"gestern", "vorgestern", "damals", "neulich", "vorhin", "letzte", "letzten", "letztes",
-             "letzter", "heute morgen", "gestern abend", "gestern morgen"});
-    static const QSet<QString> spans = set({"jahren", "monaten", "wochen", "tagen", "stunden",
-                                            "minuten", "jahr", "monat", "woche", "tag"});
+    static const QSet<QString>& haben = RuleWords("de", "haben");
+    static const QSet<QString>& pastTimes = RuleWords("de", "past-times");
+    static const QSet<QString>& spans = RuleWords("de", "past-spans");
     if (cluster.size() != 1 || !haben.contains(low(finite)) || !isWord(cluster.front()))
         return false;
     const QString p = low(cluster.front());
@@ -1400,10 +1367,7 @@ bool Rules::perfectInPast(const Unit& finite, const std::vector<Unit>& cluster,
 // pay". A clause of contrast ("obwohl", "während") keeps it, and so does a
 // clause put before the main clause.
 void Rules::dropCommaBefore(const Clause& c, int index) {
-    static const QSet<QString> completing =
-        set({"bevor",   "ehe",   "bis",   "sobald",  "solange", "weil", "wenn",  "falls",
-             "ob",      "wo",    "wohin", "woher",   "wie",     "was",  "warum", "wann",
-             "nachdem", "damit", "seit",  "seitdem", "als",     "um"});
+    static const QSet<QString>& completing = RuleWords("de", "completing");
     if (index <= 0 || c.before != u"," || c.beforePiece < 0 || c.units.empty())
         return;
     const Clause& prev = m_clauses[size_t(index - 1)];
@@ -1433,10 +1397,7 @@ void adjectiveReading(WordChoice& adj) {
 // unserer Produkte" -> "the quality of our products", "am Ende des Films" ->
 // "at the end of the film"; "zu" before an adjective is "too".
 void Rules::genitives() {
-    static const QHash<QString, QString> genitive = {
-        {"der", "of the"},     {"einer", "of a"},    {"unserer", "of our"}, {"Ihrer", "of your"},
-        {"ihrer", "of their"}, {"seiner", "of his"}, {"meiner", "of my"},   {"des", "of the"},
-        {"eurer", "of your"},  {"deiner", "of your"}};
+    static const QHash<QString, QString>& genitive = RuleMap("de-en", "genitive");
     auto nextToken = [&](int i) { return nextVisibleToken(m_a.tokens, i); };
     for (size_t wi = 1; wi < m_a.words.size(); ++wi) {
         WordChoice& w = m_a.words[wi];
@@ -1643,10 +1604,20 @@ bool Rules::dePast(const Unit& u) const {
 // The English form of a finite verb without "do": the past, or the third
 // person singular of the present.
 void Rules::englishFinite(Unit& finite, bool third, bool past) {
-    if (past)
+    if (past) {
         setReadings(finite, EnglishPast);
-    else if (third)
+    } else if (third) {
         thirdSingular(finite);
+    } else {
+        // The one English verb whose plural present is no base form: a
+        // reading the verb tables give as "be" ("sich verstehen" + "zuzüglich").
+        static const QHash<QString, QString>& plural = RuleMap("en", "plural-present");
+        setReadings(finite, [](const QString& r) {
+            const QString first = r.section(u' ', 0, 0);
+            const auto it = plural.constFind(first);
+            return it == plural.constEnd() ? r : it.value() + r.mid(first.size());
+        });
+    }
 }
 
 // After "do" English takes the verb's base form, also where the
@@ -1674,10 +1645,7 @@ void Rules::englishBase(Unit& verb) {
 // "muss ... geladen werden": after a modal the passive is "be" and the
 // participle ("must be charged").
 void Rules::modalPassive(const Unit& finite, std::vector<Unit>& verbs) {
-    static const QSet<QString> haveBeWill =
-        set({"habe",  "hast",  "hat",  "haben",  "habt",   "hatte", "hattest", "hatten", "hattet",
-             "bin",   "bist",  "ist",  "sind",   "seid",   "war",   "warst",   "waren",  "wart",
-             "werde", "wirst", "wird", "werden", "werdet", "wurde", "wurden"});
+    static const QSet<QString>& haveBeWill = RuleWords("de", "have-be-will");
     if (verbs.size() < 2 || !deAux(finite) || haveBeWill.contains(low(finite)) ||
         low(verbs[0]) != u"werden")
         return;
@@ -1693,7 +1661,7 @@ void Rules::modalPassive(const Unit& finite, std::vector<Unit>& verbs) {
 
 // "darf nicht" forbids: "must not", never "may not".
 void Rules::mustNot(Unit& finite) {
-    static const QSet<QString> duerfen = set({"darf", "darfst", "dürfen", "dürft"});
+    static const QSet<QString>& duerfen = RuleWords("de", "duerfen");
     if (duerfen.contains(low(finite)))
         setReadings(finite, [](const QString&) { return QStringLiteral("must"); });
 }
@@ -1704,54 +1672,20 @@ void Rules::mustNot(Unit& finite) {
 // has no English word.
 void Rules::fixedPrepositions(Clause& c) {
     struct Row {
-        const char* verb;
-        const char* prep;
-        const char* english;
-        const char* englishPrep; // empty: the preposition goes
-        bool reflexive;          // only with a reflexive pronoun
+        QString verb, prep, english;
+        QString englishPrep; // empty: the preposition goes
+        bool reflexive;      // only with a reflexive pronoun
     };
-    static const Row rows[] = {
-        {"freuen", "auf", "look forward", "to", true},
-        {"warten", "auf", "wait", "for", false},
-        {"verschieben", "auf", "postpone", "to", false},
-        {"hoffen", "auf", "hope", "for", false},
-        {"achten", "auf", "pay attention", "to", false},
-        {"antworten", "auf", "answer", "", false},
-        {"reagieren", "auf", "react", "to", false},
-        {"verzichten", "auf", "do without", "", false},
-        {"verlassen", "auf", "rely", "on", true},
-        {"konzentrieren", "auf", "concentrate", "on", true},
-        {"bestehen", "auf", "insist", "on", false},
-        {"suchen", "nach", "look", "for", false},
-        {"fragen", "nach", "ask", "about", false},
-        {"denken", "an", "think", "of", false},
-        {"glauben", "an", "believe", "in", false},
-        {"erinnern", "an", "remember", "", true},
-        {"gewöhnen", "an", "get used", "to", true},
-        {"teilnehmen", "an", "take part", "in", false},
-        {"leiden", "unter", "suffer", "from", false},
-        {"abhängen", "von", "depend", "on", false},
-        {"träumen", "von", "dream", "of", false},
-        {"beschweren", "über", "complain", "about", true},
-        {"berichten", "über", "report", "on", false},
-        {"lachen", "über", "laugh", "at", false},
-        {"diskutieren", "über", "discuss", "", false},
-        {"bestehen", "aus", "consist", "of", false},
-        {"gehören", "zu", "belong", "to", false},
-        {"gratulieren", "zu", "congratulate", "on", false},
-        {"einladen", "zu", "invite", "to", false},
-        {"kümmern", "um", "take care", "of", true},
-        {"bitten", "um", "ask", "for", false},
-        {"bewerben", "um", "apply", "for", true},
-        {"entschuldigen", "für", "apologise", "for", true},
-        {"bedanken", "für", "thank you", "for", true},
-        {"entscheiden", "für", "decide", "on", true},
-        {"interessieren", "für", "be interested", "in", true},
-    };
-    static const QHash<QString, QString> contracted = {
-        {"am", "an"},  {"ans", "an"}, {"im", "in"},   {"ins", "in"},
-        {"zum", "zu"}, {"zur", "zu"}, {"vom", "von"}, {"beim", "bei"}};
-    static const QSet<QString> reflexives = set({"mich", "dich", "sich", "uns", "euch"});
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> out;
+        for (const DataRow& r : LoadDataTable(QStringLiteral("de-en/verb-prepositions.tsv"), 5))
+            out.push_back({r.fields[0], r.fields[1], r.fields[2],
+                           r.fields[3] == u"-" ? QString() : r.fields[3],
+                           r.fields[4] == u"reflexive"});
+        return out;
+    }();
+    static const QHash<QString, QString>& contracted = RuleMap("de", "contracted");
+    static const QSet<QString>& reflexives = RuleWords("de", "reflexives");
     const int n = int(c.units.size());
     if (n < 3)
         return;
@@ -1767,7 +1701,7 @@ void Rules::fixedPrepositions(Clause& c) {
     static const QMultiHash<QString, const Row*> byVerb = [] {
         QMultiHash<QString, const Row*> h;
         for (const Row& row : rows)
-            h.insert(QString::fromUtf8(row.verb), &row);
+            h.insert(row.verb, &row);
         return h;
     }();
     // The first letters of the table's verbs and of their present forms,
@@ -1775,9 +1709,8 @@ void Rules::fixedPrepositions(Clause& c) {
     static const QSet<QString> stems = [] {
         QSet<QString> h;
         for (const Row& row : rows) {
-            QString verb = QString::fromUtf8(row.verb);
-            for (const QString& p :
-                 {QStringLiteral("ab"), QStringLiteral("teil"), QStringLiteral("ein")})
+            QString verb = row.verb;
+            for (const QString& p : RuleList("de", "verb-table-prefixes"))
                 if (verb.startsWith(p) && verb != p + QStringLiteral("en"))
                     verb = verb.mid(p.size());
             h.insert(verb.left(3));
@@ -1800,8 +1733,7 @@ void Rules::fixedPrepositions(Clause& c) {
         QString phraseSubject;
         if (phrase) {
             QStringList parts = form.split(u' ', Qt::SkipEmptyParts);
-            static const QSet<QString> subjects =
-                set({"ich", "du", "er", "sie", "es", "wir", "ihr"});
+            static const QSet<QString>& subjects = RuleWords("de", "subjects");
             if (parts.size() == 3 && subjects.contains(parts.front()))
                 phraseSubject = parts.takeFirst();
             if (parts.size() != 2 || !reflexives.contains(parts.back()))
@@ -1836,7 +1768,7 @@ void Rules::fixedPrepositions(Clause& c) {
             const Row& row = **it;
             if (row.reflexive && reflexive < 0)
                 continue;
-            const QString prep = QString::fromUtf8(row.prep);
+            const QString prep = row.prep;
             int p = -1;
             for (int k = 0; k < n - (separated ? 1 : 0) && p < 0; ++k) {
                 const QString l = low(c.units[size_t(k)]);
@@ -1846,7 +1778,7 @@ void Rules::fixedPrepositions(Clause& c) {
             }
             if (p < 0)
                 continue;
-            QString reading = QString::fromUtf8(row.english);
+            QString reading = row.english;
             if (phrase) {
                 const bool third = phraseSubject == u"er" || phraseSubject == u"es" ||
                                    (phraseSubject.isEmpty() && form.endsWith(u't') &&
@@ -1868,10 +1800,10 @@ void Rules::fixedPrepositions(Clause& c) {
             // The particle stays for the clause rules to join; the joined
             // verb keeps this reading.
             if (separated)
-                m_fixed.insert(c.units[size_t(v)].word, QString::fromUtf8(row.english));
+                m_fixed.insert(c.units[size_t(v)].word, row.english);
             WordChoice* pw = word(c.units[size_t(p)]);
             const bool withArticle = contracted.contains(low(c.units[size_t(p)]));
-            const QString ep = QString::fromUtf8(row.englishPrep);
+            const QString ep = row.englishPrep;
             std::vector<Unit> kept;
             for (int k = 0; k < n; ++k) {
                 if (k == reflexive && row.reflexive)
@@ -1938,10 +1870,8 @@ void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
     if (verbs.empty())
         return;
     modalPassive(finite, verbs);
-    static const QSet<QString> haben =
-        set({"habe", "hast", "hat", "haben", "habt", "hatte", "hattest", "hatten", "hattet"});
-    static const QHash<QString, QString> passive = {
-        {"wird", "is"}, {"werden", "are"}, {"wurde", "was"}, {"wurden", "were"}, {"werde", "am"}};
+    static const QSet<QString>& haben = RuleWords("de", "english-verb-forms-haben");
+    static const QHash<QString, QString>& passive = RuleMap("de-en", "passive");
     Unit& v = verbs.front();
     const WordChoice* w = word(v);
     if (!w || w->unknown)
@@ -1975,9 +1905,26 @@ void Rules::englishVerbForms(Unit& finite, std::vector<Unit>& verbs) {
 }
 
 void Rules::germanToEnglish() {
+    // A dictionary phrase that opens a polite command ("Bitte beachten" ->
+    // "nota bene") before "Sie" is its two words again: the command rule
+    // reads "Bitte beachten Sie" -> "Please note".
+    static const QSet<QString>& openers = RuleWords("de", "command-openers");
+    for (Clause& c : m_clauses) {
+        if (c.units.size() < 3 || c.units[0].own != 3 || !m_lookup || text(c.units[1]) != u"Sie")
+            continue;
+        Unit& u = c.units[0];
+        WordChoice* w = word(u);
+        if (!w || w->unknown || w->asWritten || u.tokens[size_t(u.lead) + 1].kind != Token::Space ||
+            !openers.contains(u.tokens[size_t(u.lead)].text.toLower()))
+            continue;
+        WordChoice a, b;
+        if (m_lookup(u.tokens[size_t(u.lead)].text, a) &&
+            m_lookup(u.tokens[size_t(u.lead) + 2].text, b) && (b.entryPos & lexfmt::PosVerb))
+            splitPhraseUnit(c, 0, std::move(a), std::move(b), w->initial);
+    }
     // "und", "oder", "aber" join clauses of their own: "Das Haus ist groß
     // und sie ist klein" is two clauses without a comma.
-    static const QSet<QString> coordinators = set({"und", "oder", "aber", "sondern", "denn"});
+    static const QSet<QString>& coordinators = RuleWords("de", "coordinators");
     std::vector<Clause> split;
     for (Clause& c : m_clauses) {
         size_t from = 0;
@@ -2031,6 +1978,26 @@ void Rules::germanClauses() {
         for (const Unit& u : c.units)
             if (!(isWord(u) && low(u) == u"sich" && c.units.size() > 2 && word(u) &&
                   !word(u)->unknown)) // an unknown word stays in sight
+                kept.push_back(u);
+        c.units = std::move(kept);
+    }
+    // "würden uns freuen" -> "would be glad": a reflexive pronoun of a verb
+    // read as a state ("be glad", "be interested") has no English word.
+    static const QSet<QString>& reflexives = RuleWords("de", "reflexives");
+    static const QSet<QString>& stateOpeners = RuleWords("en", "state-verb-openers");
+    for (Clause& c : m_clauses) {
+        bool state = false;
+        for (const Unit& u : c.units)
+            if (const WordChoice* w = word(u);
+                w && !w->unknown && !w->senses.isEmpty() && (w->pos & lexfmt::PosVerb) &&
+                !deAux(u) && w->senses.front().contains(u' ') &&
+                stateOpeners.contains(w->senses.front().section(u' ', 0, 0)))
+                state = true;
+        if (!state || c.units.size() < 3)
+            continue;
+        std::vector<Unit> kept;
+        for (const Unit& u : c.units)
+            if (!(isWord(u) && reflexives.contains(low(u)) && word(u) && !word(u)->unknown))
                 kept.push_back(u);
         c.units = std::move(kept);
     }
@@ -2290,8 +2257,7 @@ void Rules::germanMain(Clause& c, int index) {
     const bool please = f == 0 || (f == 1 && low(c.units[0]) == u"bitte");
     // After a fronted clause the verb comes first by inversion ("Wenn ...,
     // dürfen Sie ..."), and a modal with "Sie" asks or states, never orders.
-    static const QSet<QString> modals =
-        set({"können", "müssen", "dürfen", "sollen", "wollen", "möchten", "mögen", "werden"});
+    static const QSet<QString>& modals = RuleWords("de", "modals");
     const bool imperative = polite && please && (f == 0 || low(c.units[0]) == u"bitte") &&
                             !c.fronted && !modals.contains(low(finite));
     // "Sie hat", "sie ist": with a verb in the third person singular the
@@ -2360,7 +2326,7 @@ void Rules::germanMain(Clause& c, int index) {
     if (!aux && !copula)
         likeDoing(finite, rest);
     std::vector<Unit> out;
-    static const QSet<QString> presentSein = set({"bin", "bist", "ist", "sind", "seid"});
+    static const QSet<QString>& presentSein = RuleWords("de", "present-sein");
     if (!question && !imperative && !past && (!aux || presentSein.contains(low(finite))) &&
         cluster.empty() == !copula && cluster.size() <= 1 && sinceClause(c)) {
         // "wohnt seit drei Jahren in Hamburg" -> "has lived in Hamburg for
@@ -2448,9 +2414,7 @@ void Rules::germanMain(Clause& c, int index) {
     }
     // "Warum antwortet er nicht?": after a question word English asks with
     // the verb (or "do") before the subject, as in a yes-no question.
-    static const QSet<QString> questionWords =
-        set({"warum", "wieso", "weshalb", "wann", "wo", "wohin", "woher", "wie", "was", "wen",
-             "wem", "welche", "welchen", "welches", "welcher"});
+    static const QSet<QString>& questionWords = RuleWords("de", "question-words");
     const bool whQuestion =
         f == 1 && s >= 0 && m_final == u'?' && questionWords.contains(low(c.units[0]));
     if (whQuestion)
@@ -2461,9 +2425,7 @@ void Rules::germanMain(Clause& c, int index) {
     // closed", "has already paid").
     std::optional<Unit> midAdverb;
     if (!question && !doSupport && !imperative && (s >= 0 || f > 0)) {
-        static const QSet<QString> frequency =
-            set({"oft", "immer", "schon", "bereits", "nie", "niemals", "häufig", "selten",
-                 "manchmal", "meistens", "fast", "gerade", "auch", "noch"});
+        static const QSet<QString>& frequency = RuleWords("de", "frequency");
         for (auto it = rest.begin(); it != rest.end(); ++it) {
             if (!isWord(*it) || !frequency.contains(low(*it)) || word(*it)->unknown)
                 continue;
@@ -2695,10 +2657,7 @@ bool Rules::englishCommand(Clause& c, int index) {
     if (w->base == u"run" && !w->asWritten && p + 1 < n && xxDeterminer(c.units[size_t(p + 1)]))
         w->senses.front() = QStringLiteral("betreiben");
     // A separable prefix goes to the end: "abschalten" -> "schalten ... ab".
-    static const QStringList particles = {"zurück", "zusammen", "herunter", "heraus", "hinaus",
-                                          "weiter", "fest",     "statt",    "weg",    "auf",
-                                          "aus",    "ein",      "mit",      "nach",   "vor",
-                                          "ab",     "an",       "zu",       "los"};
+    static const QStringList& particles = RuleList("de", "english-command-particles");
     QString reading = w->senses.front();
     QString particle;
     if (!reading.contains(u' '))
@@ -2792,10 +2751,7 @@ bool Rules::frenchCommand(Clause& c, int index) {
     QString reading = w->senses.front();
     if (reading.isEmpty() || !reading.endsWith(u'n'))
         return false;
-    static const QStringList particles = {"zurück", "zusammen", "herunter", "heraus", "hinaus",
-                                          "weiter", "fest",     "statt",    "weg",    "auf",
-                                          "aus",    "ein",      "mit",      "nach",   "vor",
-                                          "ab",     "an",       "zu",       "los"};
+    static const QStringList& particles = RuleList("de", "french-command-particles");
     QString particle;
     if (!reading.contains(u' '))
         for (const QString& pre : particles)
@@ -2874,9 +2830,9 @@ bool Rules::enNounSubjectBefore(const Clause& c, int k, bool singular) const {
 // playing"); a participle with no part of speech after "be" or "have"
 // ("was cancelled") is marked a verb.
 void Rules::englishVerbSlots(Clause& c) {
-    static const QSet<QString> be = set({"am", "is", "are", "was", "were", "be", "been"});
-    static const QSet<QString> have = set({"have", "has", "had"});
-    static const QSet<QString> third = set({"he", "she", "it"});
+    static const QSet<QString>& be = RuleWords("en", "english-verb-slots-be");
+    static const QSet<QString>& have = RuleWords("en", "have");
+    static const QSet<QString>& third = RuleWords("en", "third-person-pronouns");
     const int n = int(c.units.size());
     for (int k = 1; k < n; ++k) {
         Unit& u = c.units[size_t(k)];
@@ -2889,8 +2845,7 @@ void Rules::englishVerbSlots(Clause& c) {
         const QString pl = low(prev);
         // "have not answered", "has already paid": the auxiliary may stand
         // a negation or adverb before.
-        static const QSet<QString> inBetween =
-            set({"not", "never", "already", "just", "also", "always", "now", "been"});
+        static const QSet<QString>& inBetween = RuleWords("en", "in-between");
         QString auxiliary = pl;
         for (int j = k - 1; j > 0 && inBetween.contains(low(c.units[size_t(j)])); --j)
             auxiliary = low(c.units[size_t(j - 1)]);
@@ -2976,7 +2931,7 @@ void Rules::englishVerbSlots(Clause& c) {
 // "geben"); the auxiliaries must stay apart for the verb brackets, so such a
 // phrase becomes its two words again.
 bool Rules::splitAuxiliaryPhrase(Clause& c, size_t k) {
-    static const QSet<QString> second = set({"be", "been", "have", "being"});
+    static const QSet<QString>& second = RuleWords("en", "auxiliary-second-words");
     Unit& u = c.units[k];
     WordChoice* w = word(u);
     if (!w || w->unknown || w->asWritten || !m_lookup || u.own != 3 ||
@@ -2997,8 +2952,7 @@ bool Rules::splitAuxiliaryPhrase(Clause& c, size_t k) {
 // "wird ... gesendet werden", "has been shipped" -> "ist ... verschickt
 // worden", "has been ill" -> "ist ... krank gewesen".
 void Rules::englishPassiveForms(Unit& finite, std::vector<Unit>& verbs) {
-    static const QSet<QString> modals =
-        set({"will", "would", "can", "could", "must", "shall", "should", "may", "might"});
+    static const QSet<QString>& modals = RuleWords("en", "modals");
     const QString fl = low(finite);
     auto participle = [&](const Unit& u) {
         const QString l = low(u);
@@ -3073,13 +3027,11 @@ void Rules::englishFixedPhrases(Clause& c) {
             // The salutation of a letter: "Dear Mr Smith" -> "Sehr geehrter
             // Herr Smith", "Dear Mrs Smith" -> "Sehr geehrte Frau Smith".
             // (a title the name rules have read already stands as "Herr").
-            static const QSet<QString> men = set({"mr", "mr.", "sir", "herr"});
-            static const QSet<QString> women = set({"mrs", "mrs.", "ms", "ms.", "madam", "frau"});
+            static const QHash<QString, QString>& salutations =
+                RuleMap("en-de", "salutation-by-title");
             const QString title = low(c.units[k + 1]).section(u' ', 0, 0);
-            if (men.contains(title))
-                setFront(*w, QStringLiteral("sehr geehrter"));
-            else if (women.contains(title))
-                setFront(*w, QStringLiteral("sehr geehrte"));
+            if (const auto it = salutations.constFind(title); it != salutations.constEnd())
+                setFront(*w, it.value());
         } else if (l == u"look forward to" && k + 1 < c.units.size() && k >= 1 &&
                    low(c.units[k + 1]).startsWith(QLatin1String("hearing"))) {
             // "I look forward to hearing from you": the closing formula of a
@@ -3117,10 +3069,7 @@ void Rules::englishFixedPhrases(Clause& c) {
         } else if (l == u"ago" && k >= 2 && plain(u)) {
             // "twenty years ago" -> "vor zwanzig Jahren".
             Unit number = c.units[k - 2], noun = c.units[k - 1];
-            static const QSet<QString> amounts =
-                set({"a", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
-                     "eleven", "twelve", "twenty", "thirty", "fifty", "hundred", "few", "several",
-                     "many"});
+            static const QSet<QString>& amounts = RuleWords("en", "amounts");
             const bool counted = !isWord(number) || (pos(number) & lexfmt::PosNumber) ||
                                  amounts.contains(low(number));
             if (counted && word(noun) && !word(noun)->unknown && !word(noun)->asWritten) {
@@ -3149,8 +3098,7 @@ void Rules::englishFixedPhrases(Clause& c) {
             if (WordChoice* v = word(c.units[k + 1]))
                 setFront(*v, QStringLiteral("geben"));
         } else if (w->base == u"know" || l == u"knows" || l == u"knew" || l == u"known") {
-            static const QSet<QString> clauseWords =
-                set({"that", "where", "what", "whether", "if", "how", "why", "when", "who"});
+            static const QSet<QString>& clauseWords = RuleWords("en", "clause-words");
             const bool clause =
                 k + 1 >= c.units.size() || clauseWords.contains(low(c.units[k + 1]));
             if (clause)
@@ -3163,13 +3111,9 @@ void Rules::englishFixedPhrases(Clause& c) {
 // German dative: "send you the list" -> "Ihnen ... senden"; "help" and
 // "thank" take it always.
 void Rules::englishDativePronouns(Clause& c) {
-    static const QSet<QString> giving =
-        set({"send", "give", "tell", "show", "offer", "bring", "write", "sell", "pay", "lend",
-             "hand", "recommend", "wish", "explain", "promise", "buy", "grant", "forward"});
-    static const QSet<QString> always = set({"help", "thank"});
-    static const std::pair<const char*, const char*> dative[] = {{"me", "mir"},  {"you", "Ihnen"},
-                                                                 {"us", "uns"},  {"him", "ihm"},
-                                                                 {"her", "ihr"}, {"them", "ihnen"}};
+    static const QSet<QString>& giving = RuleWords("en", "giving-verbs");
+    static const QSet<QString>& always = RuleWords("en", "dative-object-verbs");
+    static const QHash<QString, QString>& dative = RuleMap("en-de", "dative-pronouns");
     for (size_t k = 1; k < c.units.size(); ++k) {
         const WordChoice* v = word(c.units[k - 1]);
         WordChoice* p = word(c.units[k]);
@@ -3184,9 +3128,8 @@ void Rules::englishDativePronouns(Clause& c) {
                             (pos(c.units[k + 1]) & (lexfmt::PosNumber | lexfmt::PosAdj));
         if (!always.contains(verb) && !(giving.contains(verb) && objectFollows))
             continue;
-        for (const auto& [en, de] : dative)
-            if (low(c.units[k]) == QLatin1String(en))
-                setFront(*p, QString::fromUtf8(de));
+        if (const auto it = dative.constFind(low(c.units[k])); it != dative.constEnd())
+            setFront(*p, it.value());
     }
 }
 
@@ -3196,9 +3139,7 @@ void Rules::englishDativePronouns(Clause& c) {
 // ("want to", "have to") and readings that may be a noun ("to work") are
 // left alone.
 int Rules::englishInfinitiveCut(const Clause& c) const {
-    static const QSet<QString> bare =
-        set({"want", "wants", "wanted", "have", "has", "had", "need", "needs", "going", "ought",
-             "used", "able", "like", "order", "how", "try", "tries", "tried"});
+    static const QSet<QString>& bare = RuleWords("en", "bare-infinitive-verbs");
     const int n = int(c.units.size());
     for (int k = 1; k + 1 < n; ++k) {
         if (low(c.units[size_t(k)]) != u"to" || bare.contains(low(c.units[size_t(k - 1)])))
@@ -3211,7 +3152,7 @@ int Rules::englishInfinitiveCut(const Clause& c) const {
             continue;
         // A word that is a noun too ("to work", "to school") is a verb only
         // with its object after it ("to help you", "to start the machine").
-        static const QSet<QString> objects = set({"me", "you", "us", "him", "them", "it"});
+        static const QSet<QString>& objects = RuleWords("en", "infinitive-object-pronouns");
         if ((w->entryPos & lexfmt::PosNoun) &&
             !(k + 2 < n &&
               (xxDeterminer(c.units[size_t(k + 2)]) ||
@@ -3233,8 +3174,7 @@ int Rules::englishInfinitiveCut(const Clause& c) const {
 // separable prefix joined in front of "zu" ("anzurufen"); a clause after it
 // ("inform you that ...") follows as a clause of its own.
 void Rules::germanInfinitiveClause(Clause& c, bool purpose) {
-    static const QSet<QString> subordinators =
-        set({"that", "because", "if", "when", "whether", "although", "while", "where"});
+    static const QSet<QString>& subordinators = RuleWords("en", "subordinators");
     const int n = int(c.units.size());
     int end = n;
     for (int k = 2; k < n && end == n; ++k)
@@ -3248,9 +3188,7 @@ void Rules::germanInfinitiveClause(Clause& c, bool purpose) {
     WordChoice* vw = word(verb);
     if (vw && !vw->asWritten && !vw->senses.isEmpty()) {
         QString& r = vw->senses.front();
-        static const QStringList particles = {"zurück", "zusammen", "weiter", "fest", "weg",
-                                              "auf",    "aus",      "ein",    "mit",  "nach",
-                                              "vor",    "ab",       "an",     "los"};
+        static const QStringList& particles = RuleList("de", "particles");
         for (const QString& pre : particles)
             if (to.tokens.size() == size_t(to.own) && !r.contains(u' ') && r.startsWith(pre) &&
                 r.size() - pre.size() >= 5 && r.endsWith(u'n')) {
@@ -3284,13 +3222,9 @@ void Rules::germanInfinitiveClause(Clause& c, bool purpose) {
 // "hat gestern neue Steuern angekündigt". A time adverb at the end of the
 // middle field moves to its front, behind the pronouns that open it.
 void Rules::timeAdverbsFirst(std::vector<Unit>& rest) const {
-    static const QSet<QString> times =
-        set({"yesterday", "today", "tomorrow", "soon", "now", "tonight", "later", "next week",
-             "next month", "next year", "last week", "last month", "last year", "this week",
-             "this month", "this year", "every day", "this morning", "this evening"});
-    static const QSet<QString> timeOpeners = set({"next", "last", "this", "every"});
-    static const QSet<QString> timeNouns =
-        set({"week", "month", "year", "day", "morning", "evening", "weekend"});
+    static const QSet<QString>& times = RuleWords("en", "times");
+    static const QSet<QString>& timeOpeners = RuleWords("en", "time-openers");
+    static const QSet<QString>& timeNouns = RuleWords("en", "time-nouns");
     if (rest.size() >= 3 && timeOpeners.contains(low(rest[rest.size() - 2])) &&
         timeNouns.contains(low(rest.back()))) {
         // Two words: move both.
@@ -3309,8 +3243,7 @@ void Rules::timeAdverbsFirst(std::vector<Unit>& rest) const {
     size_t at = 0;
     while (at + 1 < rest.size() && xxSubjectPronoun(rest[at]))
         ++at;
-    static const QSet<QString> objectPronouns =
-        set({"me", "you", "him", "her", "us", "them", "it"});
+    static const QSet<QString>& objectPronouns = RuleWords("en", "object-pronouns");
     while (at + 1 < rest.size() && objectPronouns.contains(low(rest[at])))
         ++at;
     if (at + 1 >= rest.size())
@@ -3349,13 +3282,12 @@ size_t Rules::negationPoint(const std::vector<Unit>& rest) const {
 // einem sicheren"), "-e" after "die"/"das" ("die rote Taste").
 void Rules::unknownGenderAdjectives(size_t article, const std::vector<size_t>& adjectives) {
     const QString art = m_a.words[article].senses.front().toLower();
-    static const QSet<QString> dative = set({"dem", "einem", "der", "einer", "meinem", "unserem",
-                                             "Ihrem", "ihrem", "seinem", "diesem"});
+    static const QSet<QString>& dative = RuleWords("de", "dative-determiners");
     const QString prev = article > 0 && !m_a.words[article - 1].senses.isEmpty()
                              ? m_a.words[article - 1].senses.front().toLower()
                              : QString();
-    static const QSet<QString> dativePrepositions =
-        set({"mit", "von", "zu", "bei", "nach", "aus", "seit", "in", "an", "auf", "vor"});
+    static const QSet<QString>& dativePrepositions =
+        RuleWords("de", "unknown-gender-adjectives-dative-prepositions");
     QString ending;
     if (dative.contains(art) && (art != u"der" || dativePrepositions.contains(prev)))
         ending = QStringLiteral("en");
@@ -3373,8 +3305,7 @@ void Rules::unknownGenderAdjectives(size_t article, const std::vector<size_t>& a
 // children" -> "darf nicht von Kindern verwendet werden". "by email", "by
 // Monday" (no article, no plural) keep their own readings.
 void Rules::englishPassiveAgent() {
-    static const QSet<QString> passiveAux =
-        set({"werden", "wird", "wurde", "wurden", "worden", "werde"});
+    static const QSet<QString>& passiveAux = RuleWords("de", "passive-aux");
     bool passive = false;
     for (const WordChoice& w : m_a.words)
         passive = passive || (!w.senses.isEmpty() && passiveAux.contains(w.senses.front()));
@@ -3455,9 +3386,7 @@ void Rules::weakNoun(WordChoice& noun, char gender, Case c) {
 
 // German verbs whose object is a dative ("hilft dem Kunden").
 bool Rules::germanDativeVerb(const QString& reading) {
-    static const QSet<QString> forms =
-        set({"helfen", "hilft", "helfe", "danken", "dankt", "danke", "antworten", "antwortet",
-             "folgen", "folgt", "gehören", "gehört", "gefallen", "gefällt"});
+    static const QSet<QString>& forms = RuleWords("de", "dative-verb-forms");
     return forms.contains(reading);
 }
 
@@ -3465,9 +3394,7 @@ bool Rules::germanDativeVerb(const QString& reading) {
 // Hotel" -> "im Hotel", "zu der Bank" -> "zur Bank". The article's word goes;
 // words with tags or the user's own readings stay as they are.
 void Rules::germanContractions() {
-    static const QHash<QString, QString> joined = {
-        {"in dem", "im"},   {"an dem", "am"},    {"zu dem", "zum"}, {"zu der", "zur"},
-        {"von dem", "vom"}, {"bei dem", "beim"}, {"in das", "ins"}};
+    static const QHash<QString, QString>& joined = RuleMap("de", "joined");
     std::vector<bool> drop(m_a.words.size(), false);
     for (size_t i = 0; i + 1 < m_a.words.size(); ++i) {
         WordChoice& p = m_a.words[i];
@@ -3524,6 +3451,51 @@ void Rules::dropWords(const std::vector<bool>& drop) {
     m_a.words = std::move(words);
 }
 
+// English sets a noun before a noun ("the garden pump"); German writes one
+// word, the last noun's gender for the whole, with a linking "s" after
+// endings that take one ("Lieferungsdatum"): "die Gartenpumpe". Only inside a
+// group after a determiner that ends there, so that a verb read as a noun
+// ("the company offers products") is left to the clause rules.
+void Rules::englishNounCompounds(Clause& c) {
+    static const QStringList& linking = RuleList("de", "linking-s-endings");
+    auto germanNoun = [&](const Unit& u) -> const WordChoice* {
+        const WordChoice* w = word(u);
+        if (!w || w->unknown || w->asWritten || u.own != 1 || capital(u) || w->senses.isEmpty() ||
+            !(w->pos & lexfmt::PosNoun) || (w->entryPos & lexfmt::PosAdj))
+            return nullptr;
+        const QString& r = w->senses.front();
+        if (r.size() < 3 || !r.at(0).isUpper() || r.contains(u' ') || r.contains(u'-'))
+            return nullptr;
+        return w;
+    };
+    for (size_t k = 1; k + 1 < c.units.size(); ++k) {
+        if (!xxDeterminer(c.units[k - 1]))
+            continue;
+        const WordChoice* first = germanNoun(c.units[k]);
+        WordChoice* second = first ? const_cast<WordChoice*>(germanNoun(c.units[k + 1])) : nullptr;
+        if (!second || low(c.units[k]).endsWith(u's') ||
+            (low(c.units[k + 1]).endsWith(u's') && (second->entryPos & lexfmt::PosVerb)))
+            continue;
+        // The group ends after the second noun: the clause's end, a
+        // preposition, an auxiliary or an adverb.
+        if (k + 2 < c.units.size()) {
+            const Unit& after = c.units[k + 2];
+            const WordChoice* aw = word(after);
+            if (!(xxAux(after) || (aw && (aw->pos & (lexfmt::PosFunction | lexfmt::PosAdv)))))
+                continue;
+        }
+        QString head = first->senses.front();
+        for (const QString& e : linking)
+            if (head.endsWith(e)) {
+                head += u's';
+                break;
+            }
+        QString& tail = second->senses.front();
+        tail = head + tail.at(0).toLower() + tail.mid(1);
+        c.units.erase(c.units.begin() + long(k));
+    }
+}
+
 void Rules::toGerman() {
     const QSet<QString>& subordinators = WordSet(m_source, QStringLiteral("subordinators"));
     for (int i = 0; i < int(m_clauses.size()); ++i) {
@@ -3534,6 +3506,7 @@ void Rules::toGerman() {
             englishFixedPhrases(c);
             englishVerbSlots(c);
             englishDativePronouns(c);
+            englishNounCompounds(c);
         }
         const QString first = low(c.units[0]);
         const bool sub = subordinators.contains(first) &&
@@ -3585,6 +3558,33 @@ void Rules::toGerman() {
     }
 }
 
+// After a French auxiliary a participle the dictionary lists as a noun of
+// its own ("livrée" the livery, "envoyé" the envoy) is the participle of its
+// verb in -er: "seront livrées" -> "werden geliefert".
+void Rules::frenchParticipleAsVerb(Unit& u) {
+    WordChoice* w = word(u);
+    if (!w || w->unknown || w->asWritten || (w->pos & lexfmt::PosVerb) || !m_lookup)
+        return;
+    const QString l = low(u);
+    QString stem;
+    for (const QString& end : RuleList("fr", "participle-endings"))
+        if (l.endsWith(end) && l.size() > end.size() + 2) {
+            stem = l.chopped(end.size());
+            break;
+        }
+    WordChoice v;
+    if (stem.isEmpty() || !m_lookup(stem + QStringLiteral("er"), v) ||
+        !(v.entryPos & lexfmt::PosVerb) || v.senses.isEmpty())
+        return;
+    w->base = v.base;
+    w->entryPos = v.entryPos;
+    w->pos = lexfmt::PosVerb;
+    w->senses = v.senses;
+    w->subjects = v.subjects;
+    w->senseFlags = v.senseFlags;
+    w->genders = v.genders;
+}
+
 void Rules::toGermanClause(Clause& c, int index) {
     if (englishCommand(c, index) || frenchCommand(c, index))
         return;
@@ -3592,9 +3592,7 @@ void Rules::toGermanClause(Clause& c, int index) {
     // "bevor Sie ... starten", not the preposition "vor".
     if (m_source == u"en" && c.sub && !c.units.empty())
         if (WordChoice* w = word(c.units[0])) {
-            static const QHash<QString, QString> conjunctions = {
-                {"before", "bevor"},  {"after", "nachdem"}, {"until", "bis"},
-                {"while", "während"}, {"since", "seit"},    {"once", "sobald"}};
+            static const QHash<QString, QString>& conjunctions = RuleMap("en-de", "conjunctions");
             if (const QString r = conjunctions.value(low(c.units[0])); !r.isEmpty()) {
                 setFront(*w, r);
                 if (!w->asWritten && !w->unknown && !w->initial)
@@ -3707,8 +3705,7 @@ void Rules::toGermanClause(Clause& c, int index) {
         std::vector<Unit> verbs;
         const QString fl = low(finite);
         const bool doQuestion = en && (fl == u"do" || fl == u"does" || fl == u"did");
-        static const QSet<QString> questionModals =
-            set({"will", "would", "can", "could", "must", "shall", "should", "may", "might"});
+        static const QSet<QString>& questionModals = RuleWords("en", "question-modals");
         const bool verbFollows = doQuestion || (en && questionModals.contains(fl));
         while (k < n && verbs.size() < 2 &&
                (xxVerb(c.units[size_t(k)]) ||
@@ -3809,8 +3806,7 @@ void Rules::toGermanClause(Clause& c, int index) {
                 l.endsWith(QLatin1String("int")) || l.endsWith(QLatin1String("er")) ||
                 l.endsWith(QLatin1String("ir")) || l.endsWith(QLatin1String("re")));
     };
-    static const QSet<QString> enModals =
-        set({"will", "would", "can", "could", "must", "shall", "should", "may", "might", "cannot"});
+    static const QSet<QString>& enModals = RuleWords("en", "en-modals");
     // After "do" a base form with a verb sense is the verb, even where the
     // word is a preposition too ("does not like").
     auto doVerb = [&](const Unit& u) {
@@ -3824,8 +3820,13 @@ void Rules::toGermanClause(Clause& c, int index) {
              (enModals.contains(low(finite)) || low(finite) == u"to" || low(finite) == u"do" ||
               low(finite) == u"does" || low(finite) == u"did") &&
              (enBaseVerb(c.units[size_t(k)]) || doVerb(c.units[size_t(k)]))) ||
-            (verbs.empty() && frAux().contains(low(finite)) && frParticiple(c.units[size_t(k)]))) &&
+            ((verbs.empty() ||
+              (verbs.size() == 1 && !en &&
+               RuleWords("fr", "participles-of-etre").contains(low(verbs.front())))) &&
+             frAux().contains(low(finite)) && frParticiple(c.units[size_t(k)]))) &&
            verbs.size() < 3) {
+        if (!en && frAux().contains(low(finite)))
+            frenchParticipleAsVerb(c.units[size_t(k)]);
         verbs.push_back(c.units[size_t(k)]);
         if (en && verbs.size() == 1 && enModals.contains(low(finite)))
             preferVerbReading(verbs.back());
@@ -3863,10 +3864,7 @@ void Rules::toGermanClause(Clause& c, int index) {
     if (simplePast) {
         WordChoice* fw = word(finite);
         const QString infinitive = fw->senses.isEmpty() ? QString() : fw->senses.front();
-        static const QStringList withSein = {"gehen",     "kommen",    "fahren",  "fliegen",
-                                             "laufen",    "bleiben",   "fallen",  "steigen",
-                                             "reisen",    "sterben",   "werden",  "sein",
-                                             "passieren", "geschehen", "wachsen", "treffen"};
+        static const QStringList& withSein = RuleList("de", "with-sein");
         bool sein = false;
         for (const QString& v : withSein)
             sein = sein || (infinitive.endsWith(v) && !infinitive.contains(u' ') &&
@@ -3891,10 +3889,7 @@ void Rules::toGermanClause(Clause& c, int index) {
     if (en && perfect && fl != u"had" && verbs.size() == 1)
         if (const WordChoice* vw = word(verbs.front());
             vw && !vw->unknown && !vw->senses.isEmpty()) {
-            static const QStringList withSein = {"gehen",     "kommen",  "fahren",    "fliegen",
-                                                 "laufen",    "bleiben", "fallen",    "steigen",
-                                                 "reisen",    "sterben", "werden",    "passieren",
-                                                 "geschehen", "wachsen", "eintreffen"};
+            static const QStringList& withSein = RuleList("de", "to-german-clause-with-sein");
             // The reading is an infinitive, or a participle where the
             // dictionary lists the English participle itself ("arrived").
             const QString r = vw->senses.front();
@@ -3905,8 +3900,19 @@ void Rules::toGermanClause(Clause& c, int index) {
             if (sein)
                 setFront(*word(finite), QStringLiteral("sein"));
         }
+    // "a été livrée": the perfect of a French passive is "ist ... geliefert
+    // worden".
+    static const QStringList& frEndings = RuleList("fr", "participle-endings");
+    static const QSet<QString>& frBeen = RuleWords("fr", "participles-of-etre");
+    if (!en && perfect && verbs.size() == 2 && frBeen.contains(low(verbs.front())) &&
+        word(verbs.front()) && word(finite)) {
+        setFront(*word(finite), QStringLiteral("sein"));
+        setFront(*word(verbs.front()), QStringLiteral("worden"));
+    }
     for (size_t v = 0; v < verbs.size(); ++v) {
         const QString vl = low(verbs[v]);
+        if (!en && v == 0 && verbs.size() == 2 && frBeen.contains(vl))
+            continue;
         if (en && vl == u"been" && word(verbs[v]) && !word(verbs[v])->senses.isEmpty() &&
             (word(verbs[v])->senses.front() == u"worden" ||
              word(verbs[v])->senses.front() == u"gewesen"))
@@ -3914,7 +3920,8 @@ void Rules::toGermanClause(Clause& c, int index) {
         const bool participle =
             (v == 0 && (perfect || passive)) ||
             (en && (vl == u"been" || vl.endsWith(QLatin1String("ed"))) && v > 0) ||
-            (!en && vl.endsWith(QStringLiteral("é")));
+            (!en && std::any_of(frEndings.cbegin(), frEndings.cend(),
+                                [&](const QString& e) { return vl.endsWith(e); }));
         // Readings of a base form are infinitives; a participle listed as
         // a word of its own ("received") already has participle readings.
         const WordChoice* vw = word(verbs[v]);
@@ -3933,9 +3940,7 @@ void Rules::toGermanClause(Clause& c, int index) {
         IrregularLemma(m_source, low(verbs.front()), &irregularParticiple);
     // "is used": a present passive is "wird verwendet"; participles that
     // name a state ("is closed", "is located") keep "ist".
-    static const QSet<QString> states =
-        set({"closed", "located", "interested", "married", "included", "known", "pleased",
-             "situated", "finished", "done", "gone", "tired", "broken", "open", "based"});
+    static const QSet<QString>& states = RuleWords("en", "state-participles");
     const bool participleFollows =
         !verbs.empty() && (low(verbs.front()).endsWith(QLatin1String("ed")) || irregularParticiple);
     if (passive && (fl == u"was" || fl == u"were") && participleFollows)
@@ -3970,9 +3975,7 @@ void Rules::toGermanClause(Clause& c, int index) {
     std::optional<Unit> particle;
     if (WordChoice* fw = word(finite);
         fw && !fw->unknown && !fw->asWritten && !fw->senses.isEmpty() && m_target == u"de") {
-        static const QStringList particles = {
-            "zurück", "zusammen", "weiter", "statt", "fest", "weg", "auf", "aus",
-            "ein",    "mit",      "nach",   "vor",   "ab",   "an",  "zu",  "los"};
+        static const QStringList& particles = RuleList("de", "to-german-clause-particles");
         QString& r = fw->senses.front();
         const QStringList parts = r.split(u' ');
         QString prefix, verb;
@@ -4017,8 +4020,7 @@ void Rules::toGermanClause(Clause& c, int index) {
     if (en && verbs.empty() && rest.size() >= 3 &&
         (fl == u"is" || fl == u"are" || fl == u"was" || fl == u"were" || fl == u"am" ||
          fl == u"be")) {
-        static const QSet<QString> prepositions =
-            set({"in", "on", "at", "for", "with", "from", "during", "after", "to", "about", "of"});
+        static const QSet<QString>& prepositions = RuleWords("en", "to-german-clause-prepositions");
         const WordChoice* aw = word(rest.front());
         if (aw && !aw->unknown && (aw->pos & lexfmt::PosAdj) && !aw->senses.isEmpty() &&
             !aw->senses.front().isEmpty() && aw->senses.front().at(0).isLower() &&

@@ -1,5 +1,7 @@
 #include "outside/relay32/segmenter.h"
 
+#include "outside/relay32/data_tables.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -15,56 +17,20 @@
 namespace relay32 {
 namespace {
 
-QSet<QString> makeSet(std::initializer_list<const char*> words) {
-    QSet<QString> s;
-    for (const char* w : words)
-        s.insert(QString::fromUtf8(w));
-    return s;
-}
-
 // Abbreviations that do not end a sentence, with their full stop.
 const QSet<QString>& abbreviations(const QString& language) {
-    static const QSet<QString> de = makeSet(
-        {"Dr.",   "Nr.",      "usw.",    "bzw.",  "ca.",   "Hr.",   "Hrn.", "Fr.",   "Frl.",
-         "St.",   "Str.",     "Tel.",    "vgl.",  "Prof.", "Dipl.", "Ing.", "etc.",  "evtl.",
-         "ggf.",  "inkl.",    "zzgl.",   "Mio.",  "Mrd.",  "Abs.",  "Art.", "Bd.",   "Jh.",
-         "Jan.",  "Feb.",     "Apr.",    "Aug.",  "Sept.", "Sep.",  "Okt.", "Nov.",  "Dez.",
-         "bspw.", "z.B.",     "d.h.",    "u.a.",  "o.ä.",  "u.U.",  "s.o.", "s.u.",  "i.A.",
-         "Anm.",  "Abt.",     "geb.",    "gegr.", "Mo.",   "Di.",   "Mi.",  "Do.",   "Sa.",
-         "So.",   "max.",     "min.",    "Std.",  "Min.",  "Sek.",  "Kap.", "Hrsg.", "allg.",
-         "bes.",  "einschl.", "entspr.", "Ggs.",  "sog."});
-    static const QSet<QString> en = makeSet(
-        {"Mr.",  "Mrs.",  "Ms.",  "Dr.",   "Prof.", "St.",  "Jr.",  "Sr.",   "e.g.",    "i.e.",
-         "etc.", "vs.",   "No.",  "Nos.",  "Inc.",  "Ltd.", "Co.",  "Corp.", "approx.", "Jan.",
-         "Feb.", "Mar.",  "Apr.", "Jun.",  "Jul.",  "Aug.", "Sep.", "Sept.", "Oct.",    "Nov.",
-         "Dec.", "Fig.",  "fig.", "p.",    "pp.",   "cf.",  "Mt.",  "Ave.",  "Rd.",     "Gen.",
-         "Col.", "Capt.", "Lt.",  "Sgt.",  "Rev.",  "Hon.", "a.m.", "p.m.",  "U.S.",    "U.K.",
-         "ca.",  "min.",  "max.", "dept.", "est."});
-    static const QSet<QString> fr =
-        makeSet({"M.",      "MM.",   "Mme.",  "Mmes.", "Mlle.", "Mlles.", "Dr.",  "Pr.",  "St.",
-                 "Ste.",    "p.",    "pp.",   "ex.",   "etc.",  "cf.",    "env.", "av.",  "bd.",
-                 "boul.",   "janv.", "févr.", "avr.",  "juil.", "sept.",  "oct.", "nov.", "déc.",
-                 "c.-à-d.", "n°.",   "tél.",  "vol.",  "éd.",   "chap."});
-    static const QSet<QString> it =
-        makeSet({"Sig.", "Sigg.", "Sig.ra", "Dott.", "Prof.", "ecc.", "pag.", "es.", "Avv.", "Ing.",
-                 "n.", "tel.", "cap.", "vol."});
-    static const QSet<QString> es =
-        makeSet({"Sr.", "Sra.", "Srta.", "Dr.", "Dra.", "etc.", "pág.", "Ud.", "Uds.", "Vd.",
-                 "Vds.", "núm.", "p.ej.", "aprox.", "tel.", "vol.", "cap."});
-    static const QSet<QString> nl =
-        makeSet({"dhr.", "mevr.", "mw.", "dr.", "prof.", "bijv.", "enz.", "o.a.", "d.w.z.", "nr.",
-                 "blz.", "ca.", "ir.", "ing.", "Dhr.", "Mevr.", "Dr.", "Prof."});
+    static const QHash<QString, const QSet<QString>*> all = [] {
+        QHash<QString, const QSet<QString>*> out;
+        for (const char* l : {"de", "en", "fr", "it", "es", "nl"})
+            out.insert(QString::fromLatin1(l), &RuleWords(l, "abbreviations"));
+        return out;
+    }();
     static const QSet<QString> none;
-    static const QHash<QString, const QSet<QString>*> all = {
-        {QStringLiteral("de"), &de}, {QStringLiteral("en"), &en}, {QStringLiteral("fr"), &fr},
-        {QStringLiteral("it"), &it}, {QStringLiteral("es"), &es}, {QStringLiteral("nl"), &nl}};
     return *all.value(language, &none);
 }
 
 const QSet<QString>& months(const QString& language) {
-    static const QSet<QString> de =
-        makeSet({"Januar", "Jänner", "Februar", "März", "April", "Mai", "Juni", "Juli", "August",
-                 "September", "Oktober", "November", "Dezember"});
+    static const QSet<QString>& de = RuleWords("de", "month-names");
     static const QSet<QString> none;
     return language == u"de" ? de : none;
 }

@@ -79,3 +79,51 @@ TEST(Relay32DataTables, ABadLineIsNamedByFileAndLineAndLeftOut) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(errors[i], QString::fromUtf8(expected[i]));
 }
+
+// Every set, list and map the clause rules ask for has words; lists keep the
+// order of their lines, words keep their capitals, and a rule file naming a
+// set no rule reads is refused line by line.
+TEST(Relay32DataTables, EveryRuleWordSetAndMapIsInTheData) {
+    int sets = 0, maps = 0;
+    for (const char* folder : {"de", "en", "fr", "it", "es", "nl", "names", "de-en", "en-de", "fr-de"}) {
+        const QString f = QString::fromLatin1(folder);
+        for (const QString& name : RuleWordNames(f)) {
+            ++sets;
+            const QByteArray n = name.toUtf8();
+            EXPECT_FALSE(RuleWords(folder, n.constData()).isEmpty()) << folder << " " << n.data();
+            EXPECT_EQ(RuleList(folder, n.constData()).size(),
+                      RuleWords(folder, n.constData()).size())
+                << folder << " " << n.data() << ": a word twice in one set";
+        }
+        for (const QString& name : RuleMapNames(f)) {
+            ++maps;
+            const QByteArray n = name.toUtf8();
+            EXPECT_FALSE(RuleMap(folder, n.constData()).isEmpty()) << folder << " " << n.data();
+        }
+    }
+    EXPECT_GT(sets, 50);
+    EXPECT_GT(maps, 5);
+    EXPECT_EQ(RuleList("de", "verb-table-prefixes"), (QStringList{"ab", "teil", "ein"}));
+    EXPECT_TRUE(RuleWords("de", "dative-determiners").contains("Ihrem"));
+    EXPECT_EQ(RuleMap("en-de", "dative-pronouns").value("you"), QStringLiteral("Ihnen"));
+    EXPECT_TRUE(RuleWords("de", "no such set").isEmpty());
+
+    QStringList errors;
+    const auto rows = ParseDataTable(
+        QStringLiteral("en-de/rule-maps.tsv"), "dative-pronouns\tme\tmir\nadverbs\tsoon\tbald\n", 3,
+        &errors, DataFileLayout(QStringLiteral("en-de/rule-maps.tsv")).firstColumn);
+    EXPECT_EQ(rows.size(), 1u);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(
+        errors[0].startsWith(QStringLiteral("en-de/rule-maps.tsv:2: \"adverbs\" is none of")))
+        << qPrintable(errors[0]);
+}
+
+// The verbs with a fixed preposition: five fields, and the reflexive mark.
+TEST(Relay32DataTables, VerbsWithAFixedPrepositionLoad) {
+    const auto rows = LoadDataTable(QStringLiteral("de-en/verb-prepositions.tsv"), 5);
+    ASSERT_GT(rows.size(), 30u);
+    for (const DataRow& r : rows)
+        EXPECT_TRUE(r.fields[4] == u"reflexive" || r.fields[4] == u"plain")
+            << "de-en/verb-prepositions.tsv:" << r.line;
+}

@@ -190,3 +190,12 @@ TEST_F(Relay32Engine, TheLevelDecidesWhichPartsOfSpeechGetAGroup) {
     EXPECT_EQ(translate(sentence).target, QStringLiteral("The customer has not yet paid she big."));
     EXPECT_EQ(OPTION().alternativesLevel, 10); // nouns unless the user asks for more
 }
+
+// A sentence that is a letter's formula is translated whole, and none of its
+// words is reported unknown (the small lexicon lacks "freundlichen").
+TEST_F(Relay32Engine, LetterFormulaLeavesNoUnknownWord) {
+    const SentenceRecord r = translate(QStringLiteral("Mit freundlichen Grüßen"));
+    EXPECT_EQ(r.status, StatusOk);
+    EXPECT_EQ(r.target, QStringLiteral("Kind regards"));
+    EXPECT_EQ(r.unknownWords, QStringLiteral("0"));
+}

@@ -64,7 +64,7 @@ TEST_F(Relay32ReadingChoice, KeyWordsOfTheSampleLetterTakeTheirEverydayReading) 
          {{"Bei", "At"}, {"von", "of"}, {"mehr als", "more than"}, {"wir", "we"}}},
         {"Wir würden",
          {{"Wir", "We"}, {"uns", "us"}, {"wieder", "again"}, {"Ihnen", "you"}, {"zu", "to"}}},
-        {"Sie erreichen", {{"Sie", "You"}, {"mich", "me"}, {"unter", "under"}, {"der", "the"}}},
+        {"Sie erreichen", {{"Sie", "You"}, {"mich", "me"}, {"unter", "at"}, {"der", "the"}}},
         {"vielen Dank",
          {{"vielen Dank", "many thanks"}, {"für", "for"}, {"Ihre", "your"}, {"vom", "of"}}},
         {"Hinweis:", {{"Unsere", "our"}, {"sind", "are"}, {"vom", "from"}, {"bis", "until"}}},
