@@ -242,10 +242,12 @@ public:
     // The direction box shows the current direction (filled when empty).
     void SelectCurrentTransDir();
     void SetSelFontName(CCmdUI* ui);
-    // Runs the direction dialog; tests and other front ends replace it. The
-    // answer is the chosen direction or a negative value.
+    // Runs the direction dialog: the program hands in RunTransDirDialog,
+    // another front end its own. The answer is the chosen direction or a
+    // negative value.
     using TransDirChooser = std::function<int(CMainFrame* frame, int current, int installedMask)>;
     static void SetTransDirChooser(TransDirChooser chooser);
+    static int RunTransDirDialog(CMainFrame* frame, int current, int installedMask);
 
     // ---- sentence marking (sentence_mark.cpp) ------------------------------
     static constexpr int ID_MARK = 32788;
@@ -326,9 +328,10 @@ public:
     void OnTransRest();
     void OnTransAll();
     void OnTimer(int id);
-    // Free physical memory as the whole-text command measures it; tests
-    // replace it (null restores the system's figure).
+    // Free physical memory as the whole-text command measures it: the
+    // program hands in SystemAvailableMemory (null: the same).
     static void SetAvailableMemoryProbe(std::function<quint64()> probe);
+    static quint64 SystemAvailableMemory();
     void RegisterLoopCommands();
     void OpenCancelDialog();
     CLKView* SourceForNewRun();
@@ -810,8 +813,6 @@ public:
         return &m_internalTM;
     }
     void TrackContextMenu(int menuId, int speechMenuId, const QPoint& globalPos) override;
-    // Tests: receives each context menu in place of showing it.
-    static std::function<void(QMenu*)>& ContextMenuHookForTest();
     // Erases every group of the target text and the blank before it, with
     // the units' alternatives.
     static constexpr int ID_EDIT_REMOVE_ALTERNATIVES = 34041;

@@ -1,8 +1,8 @@
 #include "controls/error_dialog.h"
 
 #include "platform/help_viewer.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -9,9 +9,9 @@
 #include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/recallpane/recallpane.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "services/archive/archive_memory.h"
+#include "support/message_box_recorder.h"
 
 #include <QApplication>
 #include <QDateTime>

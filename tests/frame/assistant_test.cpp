@@ -11,8 +11,9 @@
 #include "outside/relay32/relay32.h"
 #include "platform/command_registry.h"
 #include "platform/help_viewer.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/engine_host.h"
+#include "support/message_box_recorder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,7 +129,7 @@ TEST_F(Assistant, ThePaneFollowsASession) {
     EXPECT_EQ(frame->AssiGetState(), 4);
     EXPECT_TRUE(Shown().contains("Source text opened"));
 
-    relay32::testing::SetWordDelay(30);
+    lark::test_support::SetWordDelay(30);
     frame->OnTransAll();
     EXPECT_EQ(frame->AssiGetState(), 7);
     EXPECT_TRUE(Shown().contains("Translation in progress"));
@@ -140,7 +141,7 @@ TEST_F(Assistant, ThePaneFollowsASession) {
     Click("cmd:canceltrans");
     EXPECT_EQ(executed, std::vector<int>{61416});
     WaitForRun();
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     EXPECT_EQ(frame->AssiGetState(), 8);
     EXPECT_TRUE(Shown().contains("Translation cancelled")) << Shown().toStdString();
     EXPECT_EQ(Links().mid(Links().indexOf("cmd:savesource"), 5),

@@ -12,10 +12,10 @@
 #include "outside/lexwright/word_list.h"
 #include "outside/sayingsbook/idiom_dialog.h"
 #include "outside/tonguekit/tonguekit.h"
-#include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
 #include "platform/shell.h"
+#include "support/message_box_recorder.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,8 +12,8 @@
 #include "outside/lksettings/lksettings.h"
 #include "platform/bars/bar_tables.h"
 #include "platform/bars/command_bars.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 #include "views/lk_view.h"
 #include "views/printing.h"
 

@@ -13,8 +13,8 @@
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "panes/scenarios/projekt_dlg.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -7,9 +7,9 @@
 #include "field_fixture.h"
 #include "frame/unknown_words_pane.h"
 #include "outside/lexwright/dict_dialog.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_format.h"
+#include "support/message_box_recorder.h"
 #include "views/document_files.h"
 
 #include <QCoreApplication>

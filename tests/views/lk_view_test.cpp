@@ -9,9 +9,9 @@
 #include "model/internal_translation_unit.h"
 #include "model/view_boundary_cache.h"
 #include "outside/lksettings/lksettings.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/ruler_control.h"
+#include "support/message_box_recorder.h"
 
 #include <QApplication>
 #include <QClipboard>

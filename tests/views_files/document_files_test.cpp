@@ -1,12 +1,12 @@
 #include "fake_file_view.h"
 
 #include "platform/codepage.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/converter_process.h"
 #include "platform/textctl/text_format.h"
 #include "platform/textctl/word_converter.h"
 #include "platform/work_progress.h"
+#include "support/message_box_recorder.h"
 #include "views/document_files.h"
 
 #include <QDir>

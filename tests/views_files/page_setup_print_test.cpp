@@ -1,7 +1,7 @@
 #include "platform/doc_view.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "support/message_box_recorder.h"
 #include "views/page_setup.h"
 #include "views/printing.h"
 

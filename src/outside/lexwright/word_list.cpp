@@ -24,11 +24,6 @@ FileChooser& chooser() {
     return c;
 }
 
-QString& dictionaryPath() {
-    static QString p;
-    return p;
-}
-
 // The dialogs' texts, from the string tables in the interface language.
 QString Text(int guiLang, int id) {
     return lark::ResString(id, lark::ResLanguageFromGui(guiLang));
@@ -311,12 +306,8 @@ void SetFileChooser(FileChooser c) {
     chooser() = std::move(c);
 }
 
-void SetDictionaryPathForTest(const QString& path) {
-    dictionaryPath() = path;
-}
-
 QString DictionaryPathForDialogs() {
-    return dictionaryPath().isEmpty() ? UserDictionary::DefaultPath() : dictionaryPath();
+    return UserDictionary::DefaultPath();
 }
 
 } // namespace lexwright

@@ -87,8 +87,7 @@ int StartMergeDlg(int translator, QWidget* frame, int direction, int guiLang);
 // Tests: chooses the file in place of the user (empty: cancelled).
 using FileChooser = std::function<QString(bool save, const QString& title)>;
 void SetFileChooser(FileChooser chooser);
-// Tests: the dictionary the dialogs use (empty: the default path).
-void SetDictionaryPathForTest(const QString& path);
+// The dictionary the dialogs use: the user dictionary at its default path.
 QString DictionaryPathForDialogs();
 
 } // namespace lexwright

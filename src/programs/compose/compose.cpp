@@ -8,7 +8,11 @@
 #include "frame/sent_info_pane.h"
 #include "frame/statistics_pane.h"
 #include "frame/unknown_words_pane.h"
+#include "outside/engine_window/engine_window.h"
 #include "panes/long_text/long_text_service.h"
+#include "platform/library.h"
+#include "platform/message_box.h"
+#include "platform/popup_menu.h"
 #include "services/speech/speech_service.h"
 #include "views/lk_view.h"
 #if LARK_EDITION == 0
@@ -21,6 +25,19 @@
 namespace lark {
 
 void ComposeProgram() {
+    // Boxes are shown as modal message boxes; libraries bound by name are
+    // found in the program's own folder.
+    SetMessageBoxFunction(&ShowMessageBox);
+    SetLibraryLocator(&FindInProgramFolder);
+    SetPopupMenuFunction(&ExecPopupMenu);
+    // The frame asks the user for a direction with its dialog and measures
+    // the machine's free memory for the whole-text command.
+    CMainFrame::SetTransDirChooser(&CMainFrame::RunTransDirDialog);
+    CMainFrame::SetAvailableMemoryProbe(&CMainFrame::SystemAvailableMemory);
+    // The engine's log window and notices. It lives to the process's end:
+    // the engine may still report while the program ends.
+    static engine_window::EngineWindow* const engineWindow = new engine_window::EngineWindow;
+    relay32::SetEngineHost(engineWindow);
     // The splitter cells hold the source and target text views.
     CMainFrame::SetViewFactory(&CreateTextView);
     // The panes the frame makes with its window, and the services it calls.

@@ -3,7 +3,7 @@
 #include "outside/lexwright/word_list.h"
 #include "outside/tonguekit/tonguekit.h"
 
-#include "platform/message_box.h"
+#include "support/message_box_recorder.h"
 
 #include <QFile>
 #include <QProgressDialog>

@@ -4,7 +4,7 @@
 #include "outside/recallpane/dialogs.h"
 #include "outside/recallpane/exchange.h"
 #include "outside/recallpane/recallpane.h"
-#include "platform/message_box.h"
+#include "support/message_box_recorder.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "outside/lexwright/tovak_request.h"
 #include "outside/lexwright/user_entry_dialog.h"
 #include "outside/relay32/relay32.h"
-#include "platform/message_box.h"
 #include "programs/dictionary/tovak_dialog.h"
+#include "support/message_box_recorder.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "services/idioms/idiom_service.h"
 #include "services/idioms/say_seek_library.h"
 
-#include "platform/library.h"
+#include "support/missing_library.h"
 
 #include <gtest/gtest.h>
 
