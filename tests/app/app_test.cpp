@@ -9,6 +9,7 @@
 #include "platform/help_viewer.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
+#include "support/error_dialog_recorder.h"
 #include "support/message_box_recorder.h"
 #include "support/missing_library.h"
 

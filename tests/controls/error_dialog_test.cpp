@@ -2,6 +2,7 @@
 
 #include "platform/help_viewer.h"
 #include "platform/res_string.h"
+#include "support/error_dialog_recorder.h"
 #include "support/message_box_recorder.h"
 
 #include <QPushButton>

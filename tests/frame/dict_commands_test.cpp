@@ -14,8 +14,8 @@
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
-#include "platform/shell.h"
 #include "support/message_box_recorder.h"
+#include "support/shell_recorder.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "outside/lexwright/tovak_request.h"
 #include "outside/lexwright/user_dictionary.h"
 #include "outside/lexwright/user_entry_dialog.h"
-#include "platform/shell.h"
 #include "support/local_window_thread.h"
+#include "support/shell_recorder.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

@@ -12,6 +12,7 @@
 #include "panes/long_text/long_text_service.h"
 #include "platform/library.h"
 #include "platform/message_box.h"
+#include "platform/modal_dialog.h"
 #include "platform/popup_menu.h"
 #include "services/speech/speech_service.h"
 #include "views/lk_view.h"
@@ -30,6 +31,7 @@ void ComposeProgram() {
     SetMessageBoxFunction(&ShowMessageBox);
     SetLibraryLocator(&FindInProgramFolder);
     SetPopupMenuFunction(&ExecPopupMenu);
+    SetDialogRunner(&ExecDialog);
     // The frame asks the user for a direction with its dialog and measures
     // the machine's free memory for the whole-text command.
     CMainFrame::SetTransDirChooser(&CMainFrame::RunTransDirDialog);
