@@ -146,13 +146,17 @@ void CLKApp::SetExitFunction(ExitFunction exit) {
     exitFunction() = std::move(exit);
 }
 
+void CLKApp::EndAtOnce(int code) {
+    std::_Exit(code);
+}
+
 void CLKApp::EndProcess(int code) {
     m_exitCode = code;
     if (exitFunction()) {
         exitFunction()(code);
         return;
     }
-    std::_Exit(code);
+    EndAtOnce(code);
 }
 
 bool CLKApp::CommandLineOpensNothing(const QString& commandLine) {

@@ -82,8 +82,8 @@ public:
     // Builds the frame with its views for the document; null when it could
     // not be made.
     using FrameFactory = std::function<ILKFrame*(CLKDoc* document)>;
-    // Ends the process with a code. The default ends it at once; tests
-    // replace it to observe the code.
+    // Ends the process with a code: the program hands in EndAtOnce (also
+    // the default); another front end (or a test) its own.
     using ExitFunction = std::function<void(int code)>;
 
     CLKApp(const EditionTraits& edition, FrameFactory frameFactory);
@@ -130,6 +130,7 @@ public:
     // Set when a part of the main window could not be made.
     static bool& CreationFailed();
     static void SetExitFunction(ExitFunction exit);
+    static void EndAtOnce(int code);
     // The code the program was ended with (-1 while it runs).
     int ExitCode() const { return m_exitCode; }
 

@@ -812,11 +812,11 @@ TEST_F(TransLoop, AWholeTextRunOnAnotherSourceLeavesTheTargetUnnamed) {
     ASSERT_EQ(source->LoadFile(false, true, first), 1);
     frame->OnTransAll();
     WaitForRun();
-    SetFileDialogForTest([&saved](QWidget*, const FileDialogRequest&) {
+    SetFileDialogFunction([&saved](QWidget*, const FileDialogRequest&) {
         return FileDialogAnswer{true, saved, 0};
     });
     target->OnFileSaveAs();
-    SetFileDialogForTest({});
+    SetFileDialogFunction({});
     ASSERT_EQ(target->GetFilePath(), saved);
 
     MessageBoxRecorder replace({IDYES});

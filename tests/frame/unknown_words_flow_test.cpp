@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override {
         lexwright::StopDictDlg(0);
-        SetFileDialogForTest({});
+        SetFileDialogFunction({});
         CurrentProjekt() = CProjekt();
         FieldFrame::TearDown();
         CMainFrame::SetPaneFactories({});
@@ -64,11 +64,11 @@ protected:
     }
     // File Open in the source view, the file chosen in the dialog.
     void Open(const QString& path) {
-        SetFileDialogForTest([path](QWidget*, const FileDialogRequest&) {
+        SetFileDialogFunction([path](QWidget*, const FileDialogRequest&) {
             return FileDialogAnswer{true, path, 0};
         });
         source->OnFileOpen();
-        SetFileDialogForTest({});
+        SetFileDialogFunction({});
     }
     bool Marked(const QString& text, const QString& word, int from = 0) const {
         const int at = int(text.indexOf(word, from));

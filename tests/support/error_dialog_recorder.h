@@ -2,13 +2,13 @@
 // While one exists, error dialogs are recorded instead of shown and answer
 // IDOK; other dialogs run as before.
 #include "controls/error_dialog.h"
-#include "platform/modal_dialog.h"
+#include "support/dialog_hook.h"
 
 #include <QLabel>
 #include <QPoint>
 #include <QString>
 
-#include <utility>
+#include <optional>
 #include <vector>
 
 namespace lark {
@@ -24,11 +24,10 @@ struct RecordedErrorDialog {
 class ErrorDialogRecorder {
 public:
     ErrorDialogRecorder() {
-        m_previous = SetDialogRunner({});
-        SetDialogRunner([this, previous = m_previous](QDialog* dialog) {
+        test_support::SetDialogHandler(kKey, [this](QDialog* dialog) -> std::optional<int> {
             auto* error = qobject_cast<CErrorDialog*>(dialog);
             if (!error)
-                return previous ? previous(dialog) : ExecDialog(dialog);
+                return std::nullopt;
             const auto text = [error](const char* name) {
                 const QLabel* label = error->findChild<QLabel*>(QString::fromLatin1(name));
                 return label ? label->text() : QString();
@@ -38,14 +37,14 @@ public:
             return int(QDialog::Accepted);
         });
     }
-    ~ErrorDialogRecorder() { SetDialogRunner(std::move(m_previous)); }
+    ~ErrorDialogRecorder() { test_support::SetDialogHandler(kKey, {}); }
     ErrorDialogRecorder(const ErrorDialogRecorder&) = delete;
     ErrorDialogRecorder& operator=(const ErrorDialogRecorder&) = delete;
     const std::vector<RecordedErrorDialog>& Dialogs() const { return m_dialogs; }
 
 private:
+    static constexpr const char* kKey = " error dialogs"; // before any other handler
     std::vector<RecordedErrorDialog> m_dialogs;
-    DialogRunner m_previous;
 };
 
 } // namespace lark

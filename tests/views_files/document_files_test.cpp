@@ -60,12 +60,12 @@ struct ScriptedFileDialog {
     QList<FileDialogRequest> requests;
     FileDialogAnswer answer;
     ScriptedFileDialog() {
-        SetFileDialogForTest([this](QWidget*, const FileDialogRequest& r) {
+        SetFileDialogFunction([this](QWidget*, const FileDialogRequest& r) {
             requests.append(r);
             return answer;
         });
     }
-    ~ScriptedFileDialog() { SetFileDialogForTest({}); }
+    ~ScriptedFileDialog() { SetFileDialogFunction({}); }
 };
 
 // Records every modal dialog that comes up while it lives, and closes it.

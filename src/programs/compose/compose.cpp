@@ -14,8 +14,11 @@
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/popup_menu.h"
+#include "platform/shell.h"
 #include "services/speech/speech_service.h"
+#include "views/document_files.h"
 #include "views/lk_view.h"
+#include "views/printing.h"
 #if LARK_EDITION == 0
 #include "services/archive/archive_memory.h"
 #include "services/idioms/idiom_service.h"
@@ -32,6 +35,13 @@ void ComposeProgram() {
     SetLibraryLocator(&FindInProgramFolder);
     SetPopupMenuFunction(&ExecPopupMenu);
     SetDialogRunner(&ExecDialog);
+    SetShellHandler(&RunShellRequest);
+    // The system's file and printer dialogs.
+    SetFileDialogFunction(&ShowFileDialog);
+    SetPrintSetupDialogFunction(&ShowPrintSetupDialog);
+    SetPrintDialogFunction(&ShowPrintDialog);
+    // The end of the run ends the process at once.
+    CLKApp::SetExitFunction(&CLKApp::EndAtOnce);
     // The frame asks the user for a direction with its dialog and measures
     // the machine's free memory for the whole-text command.
     CMainFrame::SetTransDirChooser(&CMainFrame::RunTransDirDialog);
