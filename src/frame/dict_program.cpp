@@ -34,7 +34,7 @@ constexpr const char* kTovakProgram = "tLexLite";
 #endif
 
 int& startWait() {
-    static int ms = 1000;
+    static int ms = CMainFrame::kTovakStartWait;
     return ms;
 }
 

@@ -884,7 +884,9 @@ public:
     int DoReverseLookupByTovak(const QString& word);
     // The edition's dictionary program in the program folder.
     QString UtilityGetTV3Path();
-    // How long OnEditLex waits for a program it started (1,000 ms).
+    // How long OnEditLex waits for a program it started: the program hands
+    // in kTovakStartWait (also the default).
+    static constexpr int kTovakStartWait = 1000;
     static void SetTovakStartWait(int milliseconds);
     int m_nDictProgramCommands = RegisterDictProgramCommands();
     int RegisterDictProgramCommands();

@@ -65,7 +65,7 @@ protected:
             return;
         pane = dynamic_cast<AssiDialog*>(frame->m_pAssistant);
         ASSERT_NE(pane, nullptr);
-        AssiDialog::SetBeepHook([this] { ++beeps; });
+        AssiDialog::SetBeepFunction([this] { ++beeps; });
         // Links are clicked on the pane as the user sees it.
         frame->resize(1200, 900);
         frame->show();
@@ -73,7 +73,7 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
-        AssiDialog::SetBeepHook({});
+        AssiDialog::SetBeepFunction({});
         lark::test_support::AnswerDialogs<lexpanes32::COptionsDialog>({});
         LoopFrame::TearDown();
     }

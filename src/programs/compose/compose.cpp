@@ -9,13 +9,18 @@
 #include "frame/statistics_pane.h"
 #include "frame/unknown_words_pane.h"
 #include "outside/engine_window/engine_window.h"
+#include "outside/voicekit/voicekit.h"
+#include "panes/assistant/assi_dialog.h"
 #include "panes/long_text/long_text_service.h"
 #include "platform/library.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/popup_menu.h"
 #include "platform/shell.h"
+#include "platform/textctl/converter_process.h"
+#include "platform/textctl/word_converter.h"
 #include "services/speech/speech_service.h"
+#include "services/unknown_words/unknown_words_dialog.h"
 #include "views/document_files.h"
 #include "views/lk_view.h"
 #include "views/printing.h"
@@ -36,6 +41,11 @@ void ComposeProgram() {
     SetPopupMenuFunction(&ExecPopupMenu);
     SetDialogRunner(&ExecDialog);
     SetShellHandler(&RunShellRequest);
+    // Long work shows its progress dialog after a short while.
+    WorkProgress::SetShowDelay(WorkProgress::kShowDelayMs);
+    // The Word converter and the PDF reader installed on PATH.
+    WordConverter::SetProgramFinder(&WordConverter::FindOnPath);
+    PdfText::SetProgramFinder(&PdfText::FindOnPath);
     // The system's file and printer dialogs.
     SetFileDialogFunction(&ShowFileDialog);
     SetPrintSetupDialogFunction(&ShowPrintSetupDialog);
@@ -50,6 +60,14 @@ void ComposeProgram() {
     // the engine may still report while the program ends.
     static engine_window::EngineWindow* const engineWindow = new engine_window::EngineWindow;
     relay32::SetEngineHost(engineWindow);
+    // The assistant's text and its question beep; speech on the sound card.
+    AssiDialog::SetTextControlFactory(&AssiDialog::MakeTextControl);
+    AssiDialog::SetBeepFunction(&QApplication::beep);
+    voicekit::SetAudioDeviceFactory(&voicekit::MakeSoundCard);
+    // Spelling suggestions for unknown words from the spelling library; the
+    // wait for the dictionary program to answer.
+    CUnknownWordsDialog::SetSpellingSuggester(&CUnknownWordsDialog::SpellingLibrary);
+    CMainFrame::SetTovakStartWait(CMainFrame::kTovakStartWait);
     // The splitter cells hold the source and target text views.
     CMainFrame::SetViewFactory(&CreateTextView);
     // The panes the frame makes with its window, and the services it calls.
