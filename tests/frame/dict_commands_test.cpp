@@ -308,7 +308,7 @@ TEST_F(DictCommands, WordListImportTellsWhatWasDoneOrWhyNothingWas) {
         f.write(data);
     }
     QString chosen = bad;
-    lexwright::SetFileChooser([&](bool, const QString&) { return chosen; });
+    lexwright::SetFileChooser([&](QWidget*, bool, const QString&) { return chosen; });
     MessageBoxRecorder boxes;
     frame->OnImportWordList();
     ASSERT_EQ(boxes.Boxes().size(), 1u);

@@ -31,11 +31,19 @@ QString Text(int guiLang, int id) {
 
 QString ChooseFile(QWidget* frame, bool save, const QString& title) {
     if (chooser())
-        return chooser()(save, title);
+        return chooser()(frame, save, title);
+    return ChooseWithFileDialog(frame, save, title);
+}
+
+} // namespace
+
+QString ChooseWithFileDialog(QWidget* frame, bool save, const QString& title) {
     const QString filter = QStringLiteral("Word lists (*.txt *.tsv);;All files (*)");
     return save ? QFileDialog::getSaveFileName(frame, title, QString(), filter)
                 : QFileDialog::getOpenFileName(frame, title, QString(), filter);
 }
+
+namespace {
 
 void Tell(QWidget* frame, const QString& text, bool error) {
     lark::MessageBox(text, QStringLiteral("Larkspire"),
@@ -199,8 +207,7 @@ bool RunWithProgress(QWidget* frame, int guiLang, const QString& title, UserDict
         });
         finished = true;
     });
-    QProgressDialog progress(
-        Text(guiLang, 64100), Text(guiLang, 64101), 0, 1000, frame);
+    QProgressDialog progress(Text(guiLang, 64100), Text(guiLang, 64101), 0, 1000, frame);
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
@@ -247,9 +254,7 @@ int RunTransferDialog(QWidget* frame, int guiLang, const TransferTexts& texts,
     if (!RunWithProgress(frame, guiLang, title, dictionary, path, transfer, &r, &error,
                          &cancelled)) {
         if (cancelled) {
-            Tell(frame,
-                 Text(guiLang, 64102),
-                 false);
+            Tell(frame, Text(guiLang, 64102), false);
             return -1;
         }
         Tell(frame, Text(guiLang, texts.failed).arg(path, error), true);

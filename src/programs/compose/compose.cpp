@@ -9,8 +9,10 @@
 #include "frame/statistics_pane.h"
 #include "frame/unknown_words_pane.h"
 #include "outside/engine_window/engine_window.h"
+#include "outside/lexwright/word_list.h"
 #include "outside/voicekit/voicekit.h"
 #include "panes/assistant/assi_dialog.h"
+#include "panes/long_text/html_dlg.h"
 #include "panes/long_text/long_text_service.h"
 #include "platform/library.h"
 #include "platform/message_box.h"
@@ -19,11 +21,15 @@
 #include "platform/shell.h"
 #include "platform/textctl/converter_process.h"
 #include "platform/textctl/word_converter.h"
+#include "platform/work_progress.h"
 #include "services/speech/speech_service.h"
 #include "services/unknown_words/unknown_words_dialog.h"
 #include "views/document_files.h"
 #include "views/lk_view.h"
 #include "views/printing.h"
+#if LARK_EDITION >= 1
+#include "msglist/message_dialog.h"
+#endif
 #if LARK_EDITION == 0
 #include "services/archive/archive_memory.h"
 #include "services/idioms/idiom_service.h"
@@ -48,6 +54,11 @@ void ComposeProgram() {
     PdfText::SetProgramFinder(&PdfText::FindOnPath);
     // The system's file and printer dialogs.
     SetFileDialogFunction(&ShowFileDialog);
+    lexwright::SetFileChooser(&lexwright::ChooseWithFileDialog);
+    CHtmlDlg::SetFileChooser(&CHtmlDlg::ChooseWithFileDialog);
+#if LARK_EDITION >= 1
+    CMessageDialog::SetFileChooser(&CMessageDialog::ChooseWithFileDialog);
+#endif
     SetPrintSetupDialogFunction(&ShowPrintSetupDialog);
     SetPrintDialogFunction(&ShowPrintDialog);
     // The end of the run ends the process at once.

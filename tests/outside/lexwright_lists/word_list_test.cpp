@@ -234,7 +234,7 @@ TEST_F(WordLists, ImportCommandCanBeCancelled) {
         lines += "Wort" + QByteArray::number(i) + "\tword" + QByteArray::number(i) + "\n";
     const QString file = dir.filePath("big.tsv");
     Write(file, lines);
-    SetFileChooser([&](bool, const QString&) { return file; });
+    SetFileChooser([&](QWidget*, bool, const QString&) { return file; });
     SetDictionaryPathForTest(dir.filePath("user.sqlite"));
     QWidget frame;
     bool found = false;
