@@ -4,6 +4,7 @@
 #include "platform/res_string.h"
 #include "support/error_dialog_recorder.h"
 #include "support/message_box_recorder.h"
+#include "support/string_tables.h"
 
 #include <QPushButton>
 #include <QTest>

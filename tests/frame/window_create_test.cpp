@@ -14,6 +14,7 @@
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
 #include "support/message_box_recorder.h"
+#include "support/missing_resources.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,6 +6,7 @@
 #include "platform/bars/bar_tables.h"
 #include "platform/res_string.h"
 #include "support/message_box_recorder.h"
+#include "support/missing_resources.h"
 
 #include <QFile>
 #include <QPushButton>

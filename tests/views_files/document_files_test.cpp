@@ -8,6 +8,7 @@
 #include "platform/work_progress.h"
 #include "support/converter_program.h"
 #include "support/message_box_recorder.h"
+#include "support/string_tables.h"
 #include "views/document_files.h"
 
 #include <QDir>

@@ -14,10 +14,12 @@
 #include "panes/assistant/assi_dialog.h"
 #include "panes/long_text/html_dlg.h"
 #include "panes/long_text/long_text_service.h"
+#include "platform/bars/bar_tables.h"
 #include "platform/library.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/popup_menu.h"
+#include "platform/res_string.h"
 #include "platform/shell.h"
 #include "platform/textctl/converter_process.h"
 #include "platform/textctl/word_converter.h"
@@ -40,6 +42,10 @@
 namespace lark {
 
 void ComposeProgram() {
+    // The string tables and the menus, bars and pictures compiled into the
+    // program.
+    SetStringTableSource(&CompiledStringTable);
+    bars::SetResourcePresence(&bars::AllResourcesPresent);
     // Boxes are shown as modal message boxes; libraries bound by name are
     // found in the program's own folder.
     SetMessageBoxFunction(&ShowMessageBox);
