@@ -412,7 +412,8 @@ TEST_F(DictCandidates, RunsFollowTheCaretAndTheUnitsPaddingsStayOut) {
     ASSERT_EQ(acquirekit::AQ_CreateSecondaryTranslator(1, 0), 0); // as a run does
     EXPECT_EQ(frame->GetDictCands(), 1);
     acquirekit::AQ_DestroySecondaryTranslator();
-    EXPECT_EQ(acquirekit::LastFedSource(), QStringLiteral("Der Kunde zahlt."));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Dialog()->Sentence(), QStringLiteral("Der Kunde zahlt."));
     // An id the handler does not know goes on to the next handler.
     EXPECT_EQ(frame->OnGetDictCands(CMainFrame::ID_WEB_LOOKUP), 0);
 }

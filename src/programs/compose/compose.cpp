@@ -85,8 +85,10 @@ void ComposeProgram() {
     // wait for the dictionary program to answer.
     CUnknownWordsDialog::SetSpellingSuggester(&CUnknownWordsDialog::SpellingLibrary);
     CMainFrame::SetTovakStartWait(CMainFrame::kTovakStartWait);
-    // The splitter cells hold the source and target text views.
+    // The splitter cells hold the source and target text views, whose
+    // controls come from the bound word-processing module.
     CMainFrame::SetViewFactory(&CreateTextView);
+    CLKView::SetControlFactory(&CLKView::MakeBoundControl);
     // The panes the frame makes with its window, and the services it calls.
     CMainFrame::PaneFactories panes;
     panes.unknownWords = &CreateUnknownWordsPane;
