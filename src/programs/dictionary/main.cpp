@@ -4,6 +4,8 @@
 #include "outside/lexwright/tovak_request.h"
 #include "outside/lexwright/user_dictionary.h"
 #include "platform/local_window.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
 #include "programs/dictionary/tovak_dialog.h"
 
 #include <QApplication>
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Larkspire"));
     QApplication::setApplicationName(QString::fromLatin1(kProgramNames[LARK_EDITION]));
+    // Its boxes and the entry dialog are shown to the user.
+    lark::SetMessageBoxFunction(&lark::ShowMessageBox);
+    lark::SetDialogRunner(&lark::ExecDialog);
     // The request is the whole command line ("pair:word:::sentence" or
     // "pair:word"), however the caller split it.
     const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
