@@ -137,11 +137,6 @@ CLKDoc* CLKApp::Document() const {
     return m_document.data();
 }
 
-bool& CLKApp::CreationFailed() {
-    static bool failed = false;
-    return failed;
-}
-
 void CLKApp::SetExitFunction(ExitFunction exit) {
     exitFunction() = std::move(exit);
 }
@@ -191,7 +186,7 @@ bool CLKApp::InitInstance(const QString& commandLine) {
         qApp->installEventFilter(this);
         m_filterInstalled = true;
     }
-    CreationFailed() = false;
+    m_creationFailed = false;
 
     m_textControl.Load(libname::kTextControl);
     m_textTools.Load(libname::kTextTools);

@@ -127,8 +127,10 @@ public:
     // True when the command line asks to open no file.
     static bool CommandLineOpensNothing(const QString& commandLine);
 
-    // Set when a part of the main window could not be made.
-    static bool& CreationFailed();
+    // Set when a part of the main window could not be made (the parts tell
+    // the application they were made for).
+    bool CreationFailed() const { return m_creationFailed; }
+    void SetCreationFailed() { m_creationFailed = true; }
     static void SetExitFunction(ExitFunction exit);
     static void EndAtOnce(int code);
     // The code the program was ended with (-1 while it runs).
@@ -165,6 +167,7 @@ private:
     bool m_printerSettingsRead = false;
     QString m_openedFile;
     int m_exitCode = -1;
+    bool m_creationFailed = false;
     bool m_filterInstalled = false;
 };
 

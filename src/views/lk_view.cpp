@@ -171,7 +171,8 @@ bool CLKView::OnCreate() {
     // The control
     m_control = MakeControl(this);
     if (!m_control) {
-        CLKApp::CreationFailed() = true;
+        if (CLKApp* app = CLKApp::Instance())
+            app->SetCreationFailed();
         ShowErrorBox(this, 32813);
         return true;
     }
