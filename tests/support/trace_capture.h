@@ -3,6 +3,7 @@
 // are kept here instead of being printed.
 #include "platform/trace.h"
 
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -16,12 +17,12 @@ class TraceCapture {
 public:
     TraceCapture() {
         current() = this;
-        larkTrace().setEnabled(QtDebugMsg, true);
+        QLoggingCategory::setFilterRules(QStringLiteral("lark.trace.debug=true"));
         m_previous = qInstallMessageHandler(&Handle);
     }
     ~TraceCapture() {
         qInstallMessageHandler(m_previous);
-        larkTrace().setEnabled(QtDebugMsg, false);
+        QLoggingCategory::setFilterRules(QStringLiteral("lark.trace.debug=false"));
         current() = nullptr;
     }
     TraceCapture(const TraceCapture&) = delete;
