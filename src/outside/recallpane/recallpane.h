@@ -79,7 +79,7 @@ QString LastError();
 // The current translation direction the library works in.
 int CurrentDirection();
 void SetDirection(int direction);
-// The look-up dialog when it is open (for the message filter).
+// The look-up dialog when it is open, else null.
 QDialog* ActiveLookUpDialog();
 
 // The active archives' best matches for a text (the look-up dialog's list).
