@@ -33,12 +33,25 @@ endfunction()
 # sub-folders) a header of the same path that includes the real one. A
 # library publishes its folder's root and sees the roots of the libraries it
 # links, so an include of a folder it may not use does not compile.
+#
+# lark_include_root(VAR TARGET name HEADERS files...) gives a library that
+# holds only some headers of its folder a root of its own with just those.
 function(lark_include_root var)
+    cmake_parse_arguments(ARG "" "TARGET" "HEADERS" ${ARGN})
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
     string(REPLACE "/" "." name ${rel})
-    set(root ${CMAKE_BINARY_DIR}/include/${name})
-    file(GLOB headers RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(ARG_TARGET)
+        set(root ${CMAKE_BINARY_DIR}/include/${name}.${ARG_TARGET})
+        set(headers)
+        foreach(header ${ARG_HEADERS})
+            get_filename_component(header ${header} NAME)
+            list(APPEND headers ${header})
+        endforeach()
+    else()
+        set(root ${CMAKE_BINARY_DIR}/include/${name})
+        file(GLOB headers RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    endif()
     set(wanted)
     foreach(header ${headers})
         set(path ${CMAKE_CURRENT_SOURCE_DIR}/${header})
@@ -90,12 +103,14 @@ function(lark_check_layers)
     endforeach()
 endfunction()
 
-# lark_library(NAME [DEPS targets...] [SOURCES files...])
+# lark_library(NAME [OWN_HEADERS] [DEPS targets...] [SOURCES files...])
 # One library per folder: without SOURCES it takes every .cpp/.h of the
 # folder. Headers are included by folder-relative path from src/, through
-# the include roots (lark_include_root).
+# the include roots (lark_include_root). OWN_HEADERS: the library publishes
+# only the headers among its SOURCES (a part of a folder that links less
+# than the rest of it).
 function(lark_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_HEADERS" "" "DEPS;SOURCES" ${ARGN})
     if(ARG_SOURCES)
         set(srcs ${ARG_SOURCES})
     else()
@@ -108,7 +123,13 @@ function(lark_library name)
             set(has_cpp TRUE)
         endif()
     endforeach()
-    lark_include_root(root)
+    if(ARG_OWN_HEADERS)
+        set(own_headers ${srcs})
+        list(FILTER own_headers INCLUDE REGEX "\\.h$")
+        lark_include_root(root TARGET ${name} HEADERS ${own_headers})
+    else()
+        lark_include_root(root)
+    endif()
     if(has_cpp)
         add_library(${name} STATIC ${srcs})
         target_include_directories(${name} PUBLIC ${root})

@@ -137,13 +137,12 @@ CLKDoc* CLKApp::Document() const {
     return m_document.data();
 }
 
-bool& CLKApp::CreationFailed() {
-    static bool failed = false;
-    return failed;
-}
-
 void CLKApp::SetExitFunction(ExitFunction exit) {
     exitFunction() = std::move(exit);
+}
+
+void CLKApp::EndAtOnce(int code) {
+    std::_Exit(code);
 }
 
 void CLKApp::EndProcess(int code) {
@@ -152,7 +151,7 @@ void CLKApp::EndProcess(int code) {
         exitFunction()(code);
         return;
     }
-    std::_Exit(code);
+    EndAtOnce(code);
 }
 
 bool CLKApp::CommandLineOpensNothing(const QString& commandLine) {
@@ -187,7 +186,7 @@ bool CLKApp::InitInstance(const QString& commandLine) {
         qApp->installEventFilter(this);
         m_filterInstalled = true;
     }
-    CreationFailed() = false;
+    m_creationFailed = false;
 
     m_textControl.Load(libname::kTextControl);
     m_textTools.Load(libname::kTextTools);

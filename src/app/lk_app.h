@@ -82,8 +82,8 @@ public:
     // Builds the frame with its views for the document; null when it could
     // not be made.
     using FrameFactory = std::function<ILKFrame*(CLKDoc* document)>;
-    // Ends the process with a code. The default ends it at once; tests
-    // replace it to observe the code.
+    // Ends the process with a code: the program hands in EndAtOnce (also
+    // the default); another front end (or a test) its own.
     using ExitFunction = std::function<void(int code)>;
 
     CLKApp(const EditionTraits& edition, FrameFactory frameFactory);
@@ -127,9 +127,12 @@ public:
     // True when the command line asks to open no file.
     static bool CommandLineOpensNothing(const QString& commandLine);
 
-    // Set when a part of the main window could not be made.
-    static bool& CreationFailed();
+    // Set when a part of the main window could not be made (the parts tell
+    // the application they were made for).
+    bool CreationFailed() const { return m_creationFailed; }
+    void SetCreationFailed() { m_creationFailed = true; }
     static void SetExitFunction(ExitFunction exit);
+    static void EndAtOnce(int code);
     // The code the program was ended with (-1 while it runs).
     int ExitCode() const { return m_exitCode; }
 
@@ -164,6 +167,7 @@ private:
     bool m_printerSettingsRead = false;
     QString m_openedFile;
     int m_exitCode = -1;
+    bool m_creationFailed = false;
     bool m_filterInstalled = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
+#include "platform/modal_dialog.h"
 #include "platform/res_string.h"
 
 #include <QDialogButtonBox>
@@ -15,11 +16,6 @@
 namespace lark {
 
 namespace {
-
-ErrorDialogRecorder*& recorder() {
-    static ErrorDialogRecorder* r = nullptr;
-    return r;
-}
 
 // The fixed texts of the error-dialog templates, per resource language.
 QString templateText(int templateId) {
@@ -52,13 +48,6 @@ QString templateText(int templateId) {
 }
 
 } // namespace
-
-ErrorDialogRecorder::ErrorDialogRecorder() {
-    recorder() = this;
-}
-ErrorDialogRecorder::~ErrorDialogRecorder() {
-    recorder() = nullptr;
-}
 
 CErrorDialog::CErrorDialog(int templateId, QWidget* parent)
     : QDialog(parent), m_templateId(templateId) {
@@ -109,12 +98,7 @@ bool CErrorDialog::OnInitDialog() {
 int CErrorDialog::exec() {
     if (!m_initialised)
         OnInitDialog();
-    if (ErrorDialogRecorder* r = recorder()) {
-        r->m_dialogs.push_back(
-            {m_templateId, windowTitle(), templateText(m_templateId), m_text->text(), pos()});
-        return IDOK;
-    }
-    return QDialog::exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunDialog(this) == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 void CErrorDialog::OnHelp() {

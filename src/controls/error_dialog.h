@@ -19,6 +19,7 @@ public:
     void SetMessage(const QString& text);
     QString Message() const { return m_message; }
     int TemplateId() const { return m_templateId; }
+    // Runs through the program's dialog runner: IDOK or IDCANCEL.
     int exec() override;
 
     // Longest message shown, in characters.
@@ -47,28 +48,5 @@ void ShowErrorBox(QWidget* owner, int stringId, const QString& argument);
 // The error dialog of a template, with an empty message or with a text.
 int ShowErrorDlg(QWidget* parent, int templateId);
 int ShowErrorDlg(QWidget* parent, int templateId, const QString& text);
-
-// Test hook: while one exists, error dialogs are recorded instead of shown
-// and answer IDOK.
-struct RecordedErrorDialog {
-    int templateId = 0;
-    QString title;
-    QString body;    // the template's own text
-    QString message; // item 109
-    QPoint topLeft;  // where OnInitDialog placed it
-};
-
-class ErrorDialogRecorder {
-public:
-    ErrorDialogRecorder();
-    ~ErrorDialogRecorder();
-    ErrorDialogRecorder(const ErrorDialogRecorder&) = delete;
-    ErrorDialogRecorder& operator=(const ErrorDialogRecorder&) = delete;
-    const std::vector<RecordedErrorDialog>& Dialogs() const { return m_dialogs; }
-
-private:
-    friend class CErrorDialog;
-    std::vector<RecordedErrorDialog> m_dialogs;
-};
 
 } // namespace lark

@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kTovakPrograms[] = {"tLexStudio", "tLexAdvance", "tLexLite"};
 
 int& startWait() {
-    static int ms = 1000;
+    static int ms = CMainFrame::kTovakStartWait;
     return ms;
 }
 

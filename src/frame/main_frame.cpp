@@ -196,9 +196,10 @@ bool CMainFrame::OnCreateClient() {
     ok = m_wndSplitter->CreateView(stacked ? 1 : 0, stacked ? 0 : 1, target, initial) || ok;
     setCentralWidget(m_wndSplitter);
     if (g_bFrameCreateFailed) {
-        CLKApp::CreationFailed() = true;
-        if (CLKApp* app = CLKApp::Instance())
+        if (CLKApp* app = CLKApp::Instance()) {
+            app->SetCreationFailed();
             app->FreeResources(true);
+        }
     }
     return ok;
 }

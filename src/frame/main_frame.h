@@ -251,10 +251,12 @@ public:
     // The direction box shows the current direction (filled when empty).
     void SelectCurrentTransDir();
     void SetSelFontName(CCmdUI* ui);
-    // Runs the direction dialog; tests and other front ends replace it. The
-    // answer is the chosen direction or a negative value.
+    // Runs the direction dialog: the program hands in RunTransDirDialog,
+    // another front end its own. The answer is the chosen direction or a
+    // negative value.
     using TransDirChooser = std::function<int(CMainFrame* frame, int current, int installedMask)>;
     static void SetTransDirChooser(TransDirChooser chooser);
+    static int RunTransDirDialog(CMainFrame* frame, int current, int installedMask);
 
     // ---- sentence marking (sentence_mark.cpp) ------------------------------
     static constexpr int ID_MARK = 32788;
@@ -337,9 +339,10 @@ public:
     void OnTransRest();
     void OnTransAll();
     void OnTimer(int id);
-    // Free physical memory as the whole-text command measures it; tests
-    // replace it (null restores the system's figure).
+    // Free physical memory as the whole-text command measures it: the
+    // program hands in SystemAvailableMemory (null: the same).
     static void SetAvailableMemoryProbe(std::function<quint64()> probe);
+    static quint64 SystemAvailableMemory();
     void RegisterLoopCommands();
     void OpenCancelDialog();
     CLKView* SourceForNewRun();
@@ -809,8 +812,6 @@ public:
     // The text views' word alternatives and context menus.
     CInternalTM* TranslationUnitList() override { return &m_internalTM; }
     void TrackContextMenu(int menuId, int speechMenuId, const QPoint& globalPos) override;
-    // Tests: receives each context menu in place of showing it.
-    static std::function<void(QMenu*)>& ContextMenuHookForTest();
     // Erases every group of the target text and the blank before it, with
     // the units' alternatives.
     static constexpr int ID_EDIT_REMOVE_ALTERNATIVES = 34041;
@@ -882,7 +883,9 @@ public:
     int DoReverseLookupByTovak(const QString& word);
     // The edition's dictionary program in the program folder.
     QString UtilityGetTV3Path();
-    // How long OnEditLex waits for a program it started (1,000 ms).
+    // How long OnEditLex waits for a program it started: the program hands
+    // in kTovakStartWait (also the default).
+    static constexpr int kTovakStartWait = 1000;
     static void SetTovakStartWait(int milliseconds);
     int m_nDictProgramCommands = RegisterDictProgramCommands();
     int RegisterDictProgramCommands();

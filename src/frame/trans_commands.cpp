@@ -196,6 +196,10 @@ private:
 
 } // namespace
 
+quint64 CMainFrame::SystemAvailableMemory() {
+    return AvailableMemoryFromSystem();
+}
+
 void CMainFrame::SetAvailableMemoryProbe(std::function<quint64()> probe) {
     MemoryProbe() = probe ? std::move(probe) : std::function<quint64()>(AvailableMemoryFromSystem);
 }

@@ -263,6 +263,10 @@ int ChooseTransDir(CMainFrame* frame, int current, int installedMask) {
     return ok && row >= 0 ? directions.at(row) : -1;
 }
 
+int CMainFrame::RunTransDirDialog(CMainFrame* frame, int current, int installedMask) {
+    return ChooseTransDir(frame, current, installedMask);
+}
+
 void CMainFrame::OnSelectTransDir() {
     // The running translation keeps its direction.
     if (IsTranslationRunning()) {

@@ -12,6 +12,7 @@
 #include "outside/lksettings/lksettings.h"
 #include "platform/bars/command_bars.h"
 #include "platform/message_box.h"
+#include "platform/popup_menu.h"
 #include "platform/res_string.h"
 
 #include <QApplication>
@@ -225,11 +226,6 @@ QString CMainFrame::GetWordAlternativesStatus() const {
     return ResString(64082, language) + ResString(64083 + row, language);
 }
 
-std::function<void(QMenu*)>& CMainFrame::ContextMenuHookForTest() {
-    static std::function<void(QMenu*)> hook;
-    return hook;
-}
-
 void CMainFrame::TrackContextMenu(int menuId, int speechMenuId, const QPoint& globalPos) {
     if (!m_commandBars)
         return;
@@ -242,13 +238,7 @@ void CMainFrame::TrackContextMenu(int menuId, int speechMenuId, const QPoint& gl
         if (QMenu* speech = m_commandBars->LoadPopupMenu(speechMenuId, menu.get()))
             MergeContextMenu(menu.get(), speech, false);
     }
-    if (ContextMenuHookForTest()) {
-        ContextMenuHookForTest()(menu.get());
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    menu->exec(globalPos);
-    QApplication::restoreOverrideCursor();
+    RunPopupMenu(menu.get(), globalPos);
 }
 
 int CMainFrame::SelectCorrespondingSentence(int selectOwn) {

@@ -380,12 +380,16 @@ CMessageDialog::FileChooser& fileChooser() {
 QString ChooseFile(QWidget* owner, bool save, const QString& start) {
     if (fileChooser())
         return fileChooser()(owner, save, start);
+    return CMessageDialog::ChooseWithFileDialog(owner, save, start);
+}
+} // namespace
+
+QString CMessageDialog::ChooseWithFileDialog(QWidget* owner, bool save, const QString& start) {
     const QString filter = Text(Texts().filter);
     const QString title = Text(Texts().title);
     return save ? QFileDialog::getSaveFileName(owner, title, start, filter)
                 : QFileDialog::getOpenFileName(owner, title, start, filter);
 }
-} // namespace
 
 void CMessageDialog::SetFileChooser(FileChooser chooser) {
     fileChooser() = std::move(chooser);

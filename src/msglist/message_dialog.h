@@ -82,9 +82,11 @@ public:
     void OnSave();
     void OnLoad();
     // Asks for the message file to write (save) or read; empty: cancelled.
-    // The default is the system's file dialog; tests give their own.
+    // The program hands in ChooseWithFileDialog, the system's file dialog
+    // (also what an empty function means); another front end its own.
     using FileChooser = std::function<QString(QWidget* owner, bool save, const QString& start)>;
     static void SetFileChooser(FileChooser chooser);
+    static QString ChooseWithFileDialog(QWidget* owner, bool save, const QString& start);
 
 protected:
     bool OnInitDialog() override;

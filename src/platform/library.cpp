@@ -7,17 +7,15 @@
 
 #include "platform/trace.h"
 
+#include <utility>
+
 namespace lark {
 
 namespace {
 
-QStringList g_missing;
-
-bool IsMissingForTest(const QString& name) {
-    for (const QString& m : g_missing)
-        if (m.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+LibraryLocator& libraryLocator() {
+    static LibraryLocator locator;
+    return locator;
 }
 
 QStringList Candidates(const QString& name) {
@@ -64,20 +62,8 @@ bool Library::Load(const QString& fileName) {
         return false;
     }
     const QDir folder(ProgramFolder());
-    if (IsMissingForTest(fileName)) {
-        m_error = QStringLiteral("The library \"%1\" was not found in the program folder %2.")
-                      .arg(fileName, QDir::toNativeSeparators(folder.path()));
-        Trace("Library::Load: %s", qPrintable(m_error));
-        return false;
-    }
-    QString path;
-    for (const QString& candidate : Candidates(fileName)) {
-        const QFileInfo info(folder.filePath(candidate));
-        if (info.isFile()) {
-            path = info.absoluteFilePath();
-            break;
-        }
-    }
+    const LibraryLocator& locator = libraryLocator();
+    const QString path = locator ? locator(fileName) : FindInProgramFolder(fileName);
     if (path.isEmpty()) {
         m_error = QStringLiteral("The library \"%1\" was not found in the program folder %2.")
                       .arg(fileName, QDir::toNativeSeparators(folder.path()));
@@ -125,12 +111,18 @@ QString Library::FilePath() const {
     return m_lib ? m_lib->fileName() : QString();
 }
 
-MissingLibraryScope::MissingLibraryScope(const QStringList& names) : m_previous(g_missing) {
-    g_missing += names;
+LibraryLocator SetLibraryLocator(LibraryLocator locator) {
+    return std::exchange(libraryLocator(), std::move(locator));
 }
 
-MissingLibraryScope::~MissingLibraryScope() {
-    g_missing = m_previous;
+QString FindInProgramFolder(const QString& fileName) {
+    const QDir folder(Library::ProgramFolder());
+    for (const QString& candidate : Candidates(fileName)) {
+        const QFileInfo info(folder.filePath(candidate));
+        if (info.isFile())
+            return info.absoluteFilePath();
+    }
+    return {};
 }
 
 } // namespace lark

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLibrary;
@@ -48,17 +49,12 @@ private:
     QString m_error;
 };
 
-// Test hook: while one exists, the named libraries (names as passed to Load,
-// compared without case) fail to load as if their files were missing.
-class MissingLibraryScope {
-public:
-    explicit MissingLibraryScope(const QStringList& names);
-    ~MissingLibraryScope();
-    MissingLibraryScope(const MissingLibraryScope&) = delete;
-    MissingLibraryScope& operator=(const MissingLibraryScope&) = delete;
-
-private:
-    QStringList m_previous;
-};
+// Where a library's file is: its full path, or empty when it is not there.
+// The program hands in FindInProgramFolder (the default too); another
+// front end (or a test) hands in its own. Returns the locator in use before.
+using LibraryLocator = std::function<QString(const QString& fileName)>;
+LibraryLocator SetLibraryLocator(LibraryLocator locator);
+// The first of the name's candidate files that exists in the program folder.
+QString FindInProgramFolder(const QString& fileName);
 
 } // namespace lark

@@ -4,11 +4,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace lark {
 
 namespace {
 
-MessageBoxRecorder* g_recorder = nullptr;
+MessageBoxFunction& messageBoxFunction() {
+    static MessageBoxFunction function;
+    return function;
+}
 
 struct Button {
     QMessageBox::StandardButton button;
@@ -68,29 +73,17 @@ int MessageBoxEscapeAnswer(unsigned style) {
     return buttons.back().answer;
 }
 
-MessageBoxRecorder::MessageBoxRecorder(std::initializer_list<int> answers) : m_answers(answers) {
-    g_recorder = this;
-}
-
-MessageBoxRecorder::~MessageBoxRecorder() {
-    if (g_recorder == this)
-        g_recorder = nullptr;
-}
-
-int MessageBoxRecorder::Record(const QString& text, const QString& caption, unsigned style) {
-    int answer = MessageBoxDefaultAnswer(style);
-    if (!m_answers.empty()) {
-        answer = m_answers.front();
-        m_answers.pop_front();
-    }
-    m_boxes.push_back({text, caption, style, answer});
-    return answer;
+MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction function) {
+    return std::exchange(messageBoxFunction(), std::move(function));
 }
 
 int MessageBox(const QString& text, const QString& caption, unsigned style, QWidget* parent) {
-    if (g_recorder)
-        return g_recorder->Record(text, caption, style);
+    if (const MessageBoxFunction& function = messageBoxFunction())
+        return function(text, caption, style, parent);
+    return ShowMessageBox(text, caption, style, parent);
+}
 
+int ShowMessageBox(const QString& text, const QString& caption, unsigned style, QWidget* parent) {
     QMessageBox box(IconOf(style), caption, text, QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
     // Texts carry file names, dictionary entries and other outside words:

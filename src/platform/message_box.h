@@ -1,11 +1,9 @@
 #pragma once
 // One message box function with Windows-style flags and answers, over
-// QMessageBox. Tests install a MessageBoxRecorder, which records every box
-// and answers from a script instead of showing a modal window.
+// QMessageBox, or over what the program hands in instead.
 #include <QString>
 
-#include <deque>
-#include <vector>
+#include <functional>
 
 class QWidget;
 
@@ -60,33 +58,12 @@ int MessageBox(const QString& text, const QString& caption, unsigned style = MB_
 int MessageBoxEscapeAnswer(unsigned style);
 int MessageBoxDefaultAnswer(unsigned style);
 
-struct RecordedMessageBox {
-    QString text;
-    QString caption;
-    unsigned style = 0;
-    int answer = 0;
-};
-
-// While one exists, MessageBox shows nothing: it records the box and answers
-// with the next scripted answer, or with the box's default button when the
-// script is used up. Recorders do not nest.
-class MessageBoxRecorder {
-public:
-    explicit MessageBoxRecorder(std::initializer_list<int> answers = {});
-    ~MessageBoxRecorder();
-    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
-    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
-
-    void Answer(int answer) { m_answers.push_back(answer); }
-    const std::vector<RecordedMessageBox>& Boxes() const { return m_boxes; }
-    void Clear() { m_boxes.clear(); }
-
-private:
-    friend int MessageBox(const QString&, const QString&, unsigned, QWidget*);
-    int Record(const QString& text, const QString& caption, unsigned style);
-
-    std::deque<int> m_answers;
-    std::vector<RecordedMessageBox> m_boxes;
-};
+// How boxes reach the user: the program hands in ShowMessageBox, the modal
+// QMessageBox below; another front end (or a test) hands in its own. Returns
+// the function in use before; an empty function means ShowMessageBox.
+using MessageBoxFunction = std::function<int(const QString& text, const QString& caption,
+                                             unsigned style, QWidget* parent)>;
+MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction function);
+int ShowMessageBox(const QString& text, const QString& caption, unsigned style, QWidget* parent);
 
 } // namespace lark

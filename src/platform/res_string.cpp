@@ -17,12 +17,20 @@ namespace {
 
 using Table = QHash<QString, QString>; // "<id>" or "<id>@<edition>" -> text
 
-void LoadCompiled(Table (&lang)[3]);
+void LoadTables(Table (&lang)[3]);
+
+StringTableSource& tableSource() {
+    static StringTableSource source;
+    return source;
+}
+
+// Whether the tables were read (a new source reads them again then).
+std::atomic<bool> g_tablesLoaded{false};
 
 // Loaded once, on first use, by whichever thread comes first; after that
 // only read (the language and edition are set once at start-up).
 struct Tables {
-    Tables() { LoadCompiled(lang); }
+    Tables() { LoadTables(lang); }
     Table lang[3];
     std::atomic<ResLanguage> current{ResLanguage::English};
     std::atomic<int> edition{0};
@@ -30,6 +38,7 @@ struct Tables {
 
 Tables& State() {
     static Tables tables;
+    g_tablesLoaded.store(true, std::memory_order_relaxed);
     return tables;
 }
 
@@ -78,17 +87,11 @@ Table ParseTsv(const QString& tsv) {
     return table;
 }
 
-void LoadCompiled(Table (&lang)[3]) {
-    static const char* const files[3] = {":/lark/strings/de.tsv", ":/lark/strings/en.tsv",
-                                         ":/lark/strings/fr.tsv"};
+void LoadTables(Table (&lang)[3]) {
+    const StringTableSource& source = tableSource();
     for (int i = 0; i < 3; ++i) {
-        QFile file(QString::fromLatin1(files[i]));
-        if (!file.open(QIODevice::ReadOnly)) {
-            Trace("ResString: string table %s missing", files[i]);
-            lang[i].clear();
-            continue;
-        }
-        lang[i] = ParseTsv(QString::fromUtf8(file.readAll()));
+        const auto language = ResLanguage(i);
+        lang[i] = ParseTsv(source ? source(language) : CompiledStringTable(language));
     }
 }
 
@@ -257,12 +260,23 @@ QString FormatNumbered(const QString& pattern, const QStringList& args) {
     return out;
 }
 
-void LoadStringTableForTest(ResLanguage language, const QString& tsvText) {
-    State().lang[int(language)] = ParseTsv(tsvText);
+QString CompiledStringTable(ResLanguage language) {
+    static const char* const files[3] = {":/lark/strings/de.tsv", ":/lark/strings/en.tsv",
+                                         ":/lark/strings/fr.tsv"};
+    const char* name = files[int(language)];
+    QFile file(QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        Trace("ResString: string table %s missing", name);
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
 }
 
-void ResetStringTables() {
-    LoadCompiled(State().lang);
+void SetStringTableSource(StringTableSource source) {
+    tableSource() = std::move(source);
+    // Tables already in use are read again; otherwise their first use reads them.
+    if (g_tablesLoaded.load(std::memory_order_relaxed))
+        LoadTables(State().lang);
 }
 
 } // namespace lark

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace lark {
 
 enum class ResLanguage { German = 0, English = 1, French = 2 };
@@ -55,8 +57,12 @@ inline QString ResFormatNumbered(int id, const QStringList& args) {
     return FormatNumbered(ResString(id), args);
 }
 
-// Replaces the loaded tables (tests); an empty text removes the language.
-void LoadStringTableForTest(ResLanguage language, const QString& tsvText);
-void ResetStringTables();
+// Where the tables come from, as the text of each language's table (id, tab,
+// text per line): the program hands in CompiledStringTable, the tables
+// compiled into it (also what an empty source means); another front end its
+// own. Tables already read are read again from the new source.
+using StringTableSource = std::function<QString(ResLanguage language)>;
+void SetStringTableSource(StringTableSource source);
+QString CompiledStringTable(ResLanguage language);
 
 } // namespace lark

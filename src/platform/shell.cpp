@@ -6,19 +6,38 @@
 
 #include "platform/trace.h"
 
+#include <utility>
+
 namespace lark {
 
 namespace {
-ShellRecorder* g_recorder = nullptr;
+
+ShellHandler& shellHandler() {
+    static ShellHandler handler;
+    return handler;
 }
 
-ShellRecorder::ShellRecorder(bool result) : m_result(result) {
-    g_recorder = this;
+bool Carry(const ShellRequest& request) {
+    if (const ShellHandler& handler = shellHandler())
+        return handler(request);
+    return RunShellRequest(request);
 }
 
-ShellRecorder::~ShellRecorder() {
-    if (g_recorder == this)
-        g_recorder = nullptr;
+} // namespace
+
+ShellHandler SetShellHandler(ShellHandler handler) {
+    return std::exchange(shellHandler(), std::move(handler));
+}
+
+bool RunShellRequest(const ShellRequest& request) {
+    if (request.kind == ShellRequest::Url)
+        return QDesktopServices::openUrl(request.url);
+    // Arguments go to the program as they are; no shell sees them.
+    const bool started =
+        QProcess::startDetached(request.program, request.arguments, request.workingFolder);
+    if (!started)
+        Trace("Shell::StartProgram: cannot start %s", qPrintable(request.program));
+    return started;
 }
 
 bool ShellOpenUrl(const QUrl& url) {
@@ -26,14 +45,10 @@ bool ShellOpenUrl(const QUrl& url) {
         Trace("Shell::OpenUrl: invalid URL %s", qPrintable(url.toString()));
         return false;
     }
-    if (g_recorder) {
-        ShellRequest r;
-        r.kind = ShellRequest::Url;
-        r.url = url;
-        g_recorder->m_requests.push_back(r);
-        return g_recorder->m_result;
-    }
-    return QDesktopServices::openUrl(url);
+    ShellRequest r;
+    r.kind = ShellRequest::Url;
+    r.url = url;
+    return Carry(r);
 }
 
 bool ShellOpenDocument(const QString& path) {
@@ -46,20 +61,12 @@ bool ShellStartProgram(const QString& program, const QStringList& arguments,
                        const QString& workingFolder) {
     if (program.isEmpty())
         return false;
-    if (g_recorder) {
-        ShellRequest r;
-        r.kind = ShellRequest::Program;
-        r.program = program;
-        r.arguments = arguments;
-        r.workingFolder = workingFolder;
-        g_recorder->m_requests.push_back(r);
-        return g_recorder->m_result;
-    }
-    // Arguments go to the program as they are; no shell sees them.
-    const bool started = QProcess::startDetached(program, arguments, workingFolder);
-    if (!started)
-        Trace("Shell::StartProgram: cannot start %s", qPrintable(program));
-    return started;
+    ShellRequest r;
+    r.kind = ShellRequest::Program;
+    r.program = program;
+    r.arguments = arguments;
+    r.workingFolder = workingFolder;
+    return Carry(r);
 }
 
 } // namespace lark

@@ -1,12 +1,12 @@
 #pragma once
 // Opening URLs, documents and programs without a shell: URLs and documents go
 // to the desktop's handler, programs are started detached with an argument
-// list. Tests install a ShellRecorder to record instead of opening.
+// list; or to what the program hands in instead.
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-#include <vector>
+#include <functional>
 
 namespace lark {
 
@@ -26,23 +26,12 @@ struct ShellRequest {
     QString workingFolder;
 };
 
-// While one exists, the functions above record each request and return
-// `result` instead of opening anything. Recorders do not nest.
-class ShellRecorder {
-public:
-    explicit ShellRecorder(bool result = true);
-    ~ShellRecorder();
-    ShellRecorder(const ShellRecorder&) = delete;
-    ShellRecorder& operator=(const ShellRecorder&) = delete;
-
-    const std::vector<ShellRequest>& Requests() const { return m_requests; }
-    void SetResult(bool result) { m_result = result; }
-
-private:
-    friend bool ShellOpenUrl(const QUrl&);
-    friend bool ShellStartProgram(const QString&, const QStringList&, const QString&);
-    bool m_result;
-    std::vector<ShellRequest> m_requests;
-};
+// What carries the requests out: the program hands in RunShellRequest (the
+// desktop's handler, a detached program); another front end (or a test)
+// hands in its own. Returns the handler in use before; an empty handler
+// means RunShellRequest.
+using ShellHandler = std::function<bool(const ShellRequest& request)>;
+ShellHandler SetShellHandler(ShellHandler handler);
+bool RunShellRequest(const ShellRequest& request);
 
 } // namespace lark

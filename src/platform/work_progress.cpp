@@ -12,8 +12,6 @@
 namespace lark {
 namespace {
 
-// Short work never shows a dialog that flashes and goes.
-constexpr int kDefaultShowDelayMs = 400;
 // Events are let through this often while work steps.
 constexpr int kPumpIntervalMs = 30;
 
@@ -51,7 +49,7 @@ QString WorkProgress::CancelText() {
     }
 }
 
-void WorkProgress::SetShowDelayForTest(int ms) {
+void WorkProgress::SetShowDelay(int ms) {
     g_showDelayMs = ms;
 }
 
@@ -89,7 +87,7 @@ void WorkProgress::ShowDialog() {
 
 void WorkProgress::Pump() {
     m_lastPump.restart();
-    const int delay = g_showDelayMs >= 0 ? g_showDelayMs : kDefaultShowDelayMs;
+    const int delay = g_showDelayMs >= 0 ? g_showDelayMs : kShowDelayMs;
     if (!m_dialog && !m_cancelled && m_started.elapsed() >= delay)
         ShowDialog();
     if (m_dialog) {

@@ -42,9 +42,11 @@ public:
 
     // The "Cancel" button's text in the interface language.
     static QString CancelText();
-    // Tests: how long work runs before its dialog shows (-1: the default;
-    // 0 also lets events through at every step).
-    static void SetShowDelayForTest(int ms);
+    // How long work runs before its dialog shows (short work never shows a
+    // dialog that flashes and goes): the program hands in kShowDelayMs (-1
+    // means the same; 0 also lets events through at every step).
+    static constexpr int kShowDelayMs = 400;
+    static void SetShowDelay(int ms);
     // The dialog of the work in progress while one shows, else null.
     static QProgressDialog* CurrentDialog();
 

@@ -38,6 +38,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace lark {
 namespace {
@@ -97,6 +98,12 @@ FileDialogFunction& fileDialogHook() {
 FileDialogAnswer RunFileDialog(QWidget* owner, const FileDialogRequest& r) {
     if (fileDialogHook())
         return fileDialogHook()(owner, r);
+    return ShowFileDialog(owner, r);
+}
+
+} // namespace
+
+FileDialogAnswer ShowFileDialog(QWidget* owner, const FileDialogRequest& r) {
     QFileDialog dialog(owner, r.title, r.initialPath);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -119,6 +126,8 @@ FileDialogAnswer RunFileDialog(QWidget* owner, const FileDialogRequest& r) {
     a.filterIndex = static_cast<int>(r.filters.indexOf(dialog.selectedNameFilter()));
     return a;
 }
+
+namespace {
 
 QString Caption() {
     const QString c = ResString(kStrCaption);
@@ -501,8 +510,8 @@ bool CFileFormatDlg::event(QEvent* e) {
 // ---------------------------------------------------------------------------
 // helpers of the module
 
-void SetFileDialogForTest(FileDialogFunction function) {
-    fileDialogHook() = std::move(function);
+FileDialogFunction SetFileDialogFunction(FileDialogFunction function) {
+    return std::exchange(fileDialogHook(), std::move(function));
 }
 
 QStringList LoadFilterString(int stringId) {

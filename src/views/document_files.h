@@ -64,8 +64,8 @@ private:
     int m_answer = -1;
 };
 
-// The open and save file dialogs, as one request and answer so that tests
-// can stand in for the user.
+// The open and save file dialogs, as one request and answer, so that another
+// front end (or a test) can stand in for the user.
 struct FileDialogRequest {
     bool save = false;
     QString title;
@@ -80,8 +80,10 @@ struct FileDialogAnswer {
     int filterIndex = 0; // 0-based, the filter chosen
 };
 using FileDialogFunction = std::function<FileDialogAnswer(QWidget*, const FileDialogRequest&)>;
-// Replaces the file dialogs (an empty function restores them).
-void SetFileDialogForTest(FileDialogFunction function);
+// The program hands in ShowFileDialog, the system's file dialog (also what an
+// empty function means). Returns the function in use before.
+FileDialogFunction SetFileDialogFunction(FileDialogFunction function);
+FileDialogAnswer ShowFileDialog(QWidget* owner, const FileDialogRequest& request);
 
 // The parts of a filter string whose last character separates them
 // ("Text|*.txt||" gives "Text", "*.txt"); empty when the string is missing.

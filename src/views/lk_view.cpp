@@ -57,12 +57,7 @@ CLKView::ControlFactory& controlFactory() {
 }
 
 TextControl* MakeControl(QWidget* parent) {
-    if (controlFactory())
-        return controlFactory()(parent);
-    // In the program the word-processing module must have been bound.
-    if (CLKApp* app = CLKApp::Instance(); app && !app->CreateTextControl())
-        return nullptr;
-    return new TextControl(parent);
+    return controlFactory() ? controlFactory()(parent) : CLKView::MakeBoundControl(parent);
 }
 
 // Collapses or moves a view's selection for a query and puts it back.
@@ -104,6 +99,13 @@ bool CTXWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void CLKView::SetControlFactory(ControlFactory factory) {
     controlFactory() = std::move(factory);
+}
+
+TextControl* CLKView::MakeBoundControl(QWidget* parent) {
+    // In the program the word-processing module must have been bound.
+    if (CLKApp* app = CLKApp::Instance(); app && !app->CreateTextControl())
+        return nullptr;
+    return new TextControl(parent);
 }
 
 CLKView::CLKView(ViewKind kind, CDocument* document, QWidget* parent)
@@ -169,7 +171,8 @@ bool CLKView::OnCreate() {
     // The control
     m_control = MakeControl(this);
     if (!m_control) {
-        CLKApp::CreationFailed() = true;
+        if (CLKApp* app = CLKApp::Instance())
+            app->SetCreationFailed();
         ShowErrorBox(this, 32813);
         return true;
     }

@@ -84,9 +84,11 @@ public:
     ~CLKView() override;
 
     // Makes the control of a view; returns null when the word-processing
-    // module is missing. Tests replace it to drive the failure path.
+    // module is missing. The program hands in MakeBoundControl (also what an
+    // empty factory means); another front end its own.
     using ControlFactory = std::function<TextControl*(QWidget* parent)>;
     static void SetControlFactory(ControlFactory factory);
+    static TextControl* MakeBoundControl(QWidget* parent);
 
     // ---- creation and layout ----
     bool OnCreate();

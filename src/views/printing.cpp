@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <utility>
 
 namespace lark {
 namespace {
@@ -45,8 +46,16 @@ void SetPaper(QPrinter* printer, int paperCode, int orientation) {
 }
 
 int RunPrintSetupDialog(QWidget* owner, PrinterDefaults& p) {
-    if (setupHook())
-        return setupHook()(owner, p);
+    return setupHook() ? setupHook()(owner, p) : ShowPrintSetupDialog(owner, p);
+}
+
+int RunPrintDialog(QWidget* owner, QPrinter* printer) {
+    return printHook() ? printHook()(owner, printer) : ShowPrintDialog(owner, printer);
+}
+
+} // namespace
+
+int ShowPrintSetupDialog(QWidget* owner, PrinterDefaults& p) {
     // Set-up has nothing to choose without a printer (printing to a file
     // is not offered here).
     if (QPrinterInfo::availablePrinterNames().isEmpty())
@@ -74,16 +83,12 @@ int RunPrintSetupDialog(QWidget* owner, PrinterDefaults& p) {
     return IDOK;
 }
 
-int RunPrintDialog(QWidget* owner, QPrinter* printer) {
-    if (printHook())
-        return printHook()(owner, printer);
+int ShowPrintDialog(QWidget* owner, QPrinter* printer) {
     QPrintDialog dialog(printer, owner);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
                       QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
-
-} // namespace
 
 int PrintErrorStringId(int code) {
     switch (code) {
@@ -140,12 +145,12 @@ QPageSize PageSizeOfPaperCode(int code) {
     }
 }
 
-void SetPrintSetupDialogForTest(PrintSetupDialogFunction function) {
-    setupHook() = std::move(function);
+PrintSetupDialogFunction SetPrintSetupDialogFunction(PrintSetupDialogFunction function) {
+    return std::exchange(setupHook(), std::move(function));
 }
 
-void SetPrintDialogForTest(PrintDialogFunction function) {
-    printHook() = std::move(function);
+PrintDialogFunction SetPrintDialogFunction(PrintDialogFunction function) {
+    return std::exchange(printHook(), std::move(function));
 }
 
 bool OnFilePrintSetup(QWidget* mainWindow, PrinterDefaults& printer) {

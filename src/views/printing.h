@@ -39,11 +39,16 @@ int PrintErrorStringId(int code);
 int PaperCodeOfPageSize(const QPageSize& size);
 QPageSize PageSizeOfPaperCode(int code);
 
-// The printer dialogs: IDOK, IDCANCEL or an error code. Tests replace them.
+// The printer dialogs: IDOK, IDCANCEL or an error code. The program hands
+// in ShowPrintSetupDialog and ShowPrintDialog, the system's dialogs (also
+// what an empty function means); another front end (or a test) its own.
+// Each setter returns the function in use before.
 using PrintSetupDialogFunction = std::function<int(QWidget* owner, PrinterDefaults& printer)>;
 using PrintDialogFunction = std::function<int(QWidget* owner, QPrinter* printer)>;
-void SetPrintSetupDialogForTest(PrintSetupDialogFunction function);
-void SetPrintDialogForTest(PrintDialogFunction function);
+PrintSetupDialogFunction SetPrintSetupDialogFunction(PrintSetupDialogFunction function);
+PrintDialogFunction SetPrintDialogFunction(PrintDialogFunction function);
+int ShowPrintSetupDialog(QWidget* owner, PrinterDefaults& printer);
+int ShowPrintDialog(QWidget* owner, QPrinter* printer);
 
 // File / Print Setup: the printer set-up dialog on the application's
 // printer. A changed paper or orientation is refused with error box 25 and

@@ -7,10 +7,11 @@
 #include "outside/lexwright/filter.h"
 #include "outside/lksettings/lksettings.h"
 #include "platform/help_viewer.h"
-#include "platform/library.h"
-#include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
+#include "support/error_dialog_recorder.h"
+#include "support/message_box_recorder.h"
+#include "support/missing_library.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -2,9 +2,9 @@
 #include "app/lk_doc.h"
 #include "frame/placeholder_view.h"
 #include "outside/lksettings/lksettings.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
-#include "platform/shell.h"
+#include "support/message_box_recorder.h"
+#include "support/shell_recorder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,10 @@
 #include "controls/error_dialog.h"
 
 #include "platform/help_viewer.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/error_dialog_recorder.h"
+#include "support/message_box_recorder.h"
+#include "support/string_tables.h"
 
 #include <QPushButton>
 #include <QTest>

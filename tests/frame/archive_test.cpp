@@ -9,9 +9,10 @@
 #include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/recallpane/recallpane.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "services/archive/archive_memory.h"
+#include "support/dialog_hook.h"
+#include "support/message_box_recorder.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -298,13 +299,13 @@ TEST_F(Archive, FormatTagsOfAnImportedPairNeverReachTheDocument) {
 )");
     {
         MessageBoxRecorder boxes;
-        recallpane::SetDialogHook([&](QDialog* d) {
+        lark::test_support::SetDialogHook([&](QDialog* d) {
             d->findChild<QLineEdit*>("file")->setText(tmx);
             d->accept();
             return true;
         });
         frame->OnArchiveImport();
-        recallpane::SetDialogHook({});
+        lark::test_support::SetDialogHook({});
     }
     const QString plain = QStringLiteral("The man is at home.");
     SetText(source, QStringLiteral("Der Mann ist zu Hause."));
@@ -467,7 +468,7 @@ protected:
         CMainFrame::SetPaneFactories(panes);
     }
     void TearDown() override {
-        recallpane::SetDialogHook({});
+        lark::test_support::SetDialogHook({});
         Archive::TearDown();
     }
 };
@@ -477,7 +478,7 @@ TEST_F(ArchiveAssistant, ArchiveSettingsKeepTheAssistantsHistory) {
     frame->AssiCreatestate(7, false, false);
     frame->AssiSetStatus("first step", true);
     frame->AssiSetStatus("second step", true);
-    recallpane::SetDialogHook([](QDialog* d) {
+    lark::test_support::SetDialogHook([](QDialog* d) {
         d->reject();
         return true;
     });

@@ -11,8 +11,10 @@
 #include "outside/relay32/relay32.h"
 #include "platform/command_registry.h"
 #include "platform/help_viewer.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/dialog_hook.h"
+#include "support/engine_host.h"
+#include "support/message_box_recorder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,7 +65,7 @@ protected:
             return;
         pane = dynamic_cast<AssiDialog*>(frame->m_pAssistant);
         ASSERT_NE(pane, nullptr);
-        AssiDialog::SetBeepHook([this] { ++beeps; });
+        AssiDialog::SetBeepFunction([this] { ++beeps; });
         // Links are clicked on the pane as the user sees it.
         frame->resize(1200, 900);
         frame->show();
@@ -71,8 +73,8 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
-        AssiDialog::SetBeepHook({});
-        lexpanes32::SetOptionsDialogHook({});
+        AssiDialog::SetBeepFunction({});
+        lark::test_support::AnswerDialogs<lexpanes32::COptionsDialog>({});
         LoopFrame::TearDown();
     }
     QString Shown() const { return pane->TextControl()->toPlainText(); }
@@ -128,7 +130,7 @@ TEST_F(Assistant, ThePaneFollowsASession) {
     EXPECT_EQ(frame->AssiGetState(), 4);
     EXPECT_TRUE(Shown().contains("Source text opened"));
 
-    relay32::testing::SetWordDelay(30);
+    lark::test_support::SetWordDelay(30);
     frame->OnTransAll();
     EXPECT_EQ(frame->AssiGetState(), 7);
     EXPECT_TRUE(Shown().contains("Translation in progress"));
@@ -140,7 +142,7 @@ TEST_F(Assistant, ThePaneFollowsASession) {
     Click("cmd:canceltrans");
     EXPECT_EQ(executed, std::vector<int>{61416});
     WaitForRun();
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     EXPECT_EQ(frame->AssiGetState(), 8);
     EXPECT_TRUE(Shown().contains("Translation cancelled")) << Shown().toStdString();
     EXPECT_EQ(Links().mid(Links().indexOf("cmd:savesource"), 5),
@@ -249,7 +251,8 @@ TEST_F(Assistant, EveryLinkReachesItsCommand) {
     std::vector<int> executed;
     QObject::connect(frame->Commands(), &CommandRegistry::commandExecuted,
                      [&executed](int id) { executed.push_back(id); });
-    lexpanes32::SetOptionsDialogHook([](lexpanes32::COptionsDialog&) { return false; });
+    lark::test_support::AnswerDialogs<lexpanes32::COptionsDialog>(
+        [](lexpanes32::COptionsDialog&) { return false; });
     CancelModals cancel;
     MessageBoxRecorder boxes;
     for (int i = 0; i < 20; ++i)
@@ -300,11 +303,12 @@ TEST_F(Assistant, TogglesHideTheAssistantMoveItAndHideTheSettings) {
 
 TEST_F(Assistant, TimeLimitLinkOpensItsSectionAndCancellingChangesNothing) {
     int opened = -1;
-    lexpanes32::SetOptionsDialogHook([&opened](lexpanes32::COptionsDialog& dialog) {
-        opened = dialog.CurrentSection();
-        dialog.m_searchBreadth->setValue(2);
-        return false;
-    });
+    lark::test_support::AnswerDialogs<lexpanes32::COptionsDialog>(
+        [&opened](lexpanes32::COptionsDialog& dialog) {
+            opened = dialog.CurrentSection();
+            dialog.m_searchBreadth->setValue(2);
+            return false;
+        });
     frame->AssiCreatestate(9, true, false);
     const QString before = pane->PageSource();
     pane->OnLink("cmd:timelimit");
@@ -345,22 +349,23 @@ TEST_F(Assistant, AutomaticSubjectAreasOffAnsweredNoStillClearsTheFlag) {
 // see it again.
 TEST_F(Assistant, EachOptionChangesTheProgramAndSurvivesARestart) {
     ASSERT_TRUE(frame->HandleTransLoading());
-    lexpanes32::SetOptionsDialogHook([](lexpanes32::COptionsDialog& d) {
-        d.SubjectBox(9)->setChecked(true); // Law
-        d.m_autoSubjects->setChecked(false);
-        d.m_lineBreak->setChecked(true);
-        d.m_wordAltLevel->setCurrentIndex(0); // off
-        d.m_useSentenceAlt->setChecked(false);
-        d.m_useGlobalAlt->setChecked(false);
-        d.m_idiomThreshold->setValue(55);
-        d.m_searchBreadth->setValue(3);
-        d.m_speechOut->setChecked(false);
-        d.m_readSource->setChecked(true);
-        d.m_readTarget->setChecked(true);
-        d.m_archiveDoNotTranslate->setChecked(true);
-        d.m_archiveProceed->setChecked(true);
-        return true;
-    });
+    lark::test_support::AnswerDialogs<lexpanes32::COptionsDialog>(
+        [](lexpanes32::COptionsDialog& d) {
+            d.SubjectBox(9)->setChecked(true); // Law
+            d.m_autoSubjects->setChecked(false);
+            d.m_lineBreak->setChecked(true);
+            d.m_wordAltLevel->setCurrentIndex(0); // off
+            d.m_useSentenceAlt->setChecked(false);
+            d.m_useGlobalAlt->setChecked(false);
+            d.m_idiomThreshold->setValue(55);
+            d.m_searchBreadth->setValue(3);
+            d.m_speechOut->setChecked(false);
+            d.m_readSource->setChecked(true);
+            d.m_readTarget->setChecked(true);
+            d.m_archiveDoNotTranslate->setChecked(true);
+            d.m_archiveProceed->setChecked(true);
+            return true;
+        });
     frame->AssiCreatestate(1, true, false);
     frame->OnTransOptions();
 
@@ -406,7 +411,7 @@ TEST_F(Assistant, EachOptionChangesTheProgramAndSurvivesARestart) {
     EXPECT_FALSE(target->Control()->PlainText().contains(u'{'));
 
     // A restart: the library and the frame made afresh from the stored options.
-    lexpanes32::SetOptionsDialogHook({});
+    lark::test_support::AnswerDialogs<lexpanes32::COptionsDialog>({});
     frame.reset();
     relay32::DeleteTranslator(int(g_hTranslator));
     g_hTranslator = -1;

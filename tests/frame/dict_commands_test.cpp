@@ -12,10 +12,11 @@
 #include "outside/lexwright/word_list.h"
 #include "outside/sayingsbook/idiom_dialog.h"
 #include "outside/tonguekit/tonguekit.h"
-#include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
-#include "platform/shell.h"
+#include "support/dialog_hook.h"
+#include "support/message_box_recorder.h"
+#include "support/shell_recorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ protected:
     }
     void TearDown() override {
         lexwright::SetFileChooser({});
-        lexpanes32::SetDictSettingsHook({});
+        lark::test_support::AnswerDialogs<lexpanes32::CDictSettingsDialog>({});
         if (QDialog* d = sayingsbook::IdiomDialogWindow())
             delete d;
         if (QDialog* d = acquirekit::DictCandidatesDialog())
@@ -209,13 +210,14 @@ TEST_F(DictCommands, DictionarySettingsOpenAdditionalDictionariesForTheTranslato
     }
     MessageBoxRecorder boxes;
     int offered = -1;
-    lexpanes32::SetDictSettingsHook([&](lexpanes32::CDictSettingsDialog& dialog) {
-        offered = dialog.List()->count();
-        EXPECT_FALSE(dialog.AddDictionary(junk));
-        EXPECT_TRUE(dialog.AddDictionary(extra));
-        EXPECT_FALSE(dialog.AddDictionary(extra)) << "listed already";
-        return true;
-    });
+    lark::test_support::AnswerDialogs<lexpanes32::CDictSettingsDialog>(
+        [&](lexpanes32::CDictSettingsDialog& dialog) {
+            offered = dialog.List()->count();
+            EXPECT_FALSE(dialog.AddDictionary(junk));
+            EXPECT_TRUE(dialog.AddDictionary(extra));
+            EXPECT_FALSE(dialog.AddDictionary(extra)) << "listed already";
+            return true;
+        });
     frame->OnDictionarySettings();
     EXPECT_EQ(offered, 0);
     ASSERT_EQ(boxes.Boxes().size(), 1u) << "the file that is no dictionary is told";
@@ -225,19 +227,21 @@ TEST_F(DictCommands, DictionarySettingsOpenAdditionalDictionariesForTheTranslato
     EXPECT_TRUE(stored[0].active);
     EXPECT_TRUE(frame->GetDictsHumanText().contains(QStringLiteral("extra")));
     // Cancel keeps what was stored.
-    lexpanes32::SetDictSettingsHook([](lexpanes32::CDictSettingsDialog& dialog) {
-        dialog.List()->clear();
-        return false;
-    });
+    lark::test_support::AnswerDialogs<lexpanes32::CDictSettingsDialog>(
+        [](lexpanes32::CDictSettingsDialog& dialog) {
+            dialog.List()->clear();
+            return false;
+        });
     frame->OnDictionarySettings();
     EXPECT_EQ(lexpanes32::AdditionalDictionaries().size(), 1);
     // A direction without user dictionaries says so and opens nothing.
     boxes.Clear();
     bool opened = false;
-    lexpanes32::SetDictSettingsHook([&](lexpanes32::CDictSettingsDialog&) {
-        opened = true;
-        return false;
-    });
+    lark::test_support::AnswerDialogs<lexpanes32::CDictSettingsDialog>(
+        [&](lexpanes32::CDictSettingsDialog&) {
+            opened = true;
+            return false;
+        });
     g_nTransDir = 9;
     frame->OnDictionarySettings();
     g_nTransDir = 0;
@@ -304,7 +308,7 @@ TEST_F(DictCommands, WordListImportTellsWhatWasDoneOrWhyNothingWas) {
         f.write(data);
     }
     QString chosen = bad;
-    lexwright::SetFileChooser([&](bool, const QString&) { return chosen; });
+    lexwright::SetFileChooser([&](QWidget*, bool, const QString&) { return chosen; });
     MessageBoxRecorder boxes;
     frame->OnImportWordList();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -408,7 +412,8 @@ TEST_F(DictCandidates, RunsFollowTheCaretAndTheUnitsPaddingsStayOut) {
     ASSERT_EQ(acquirekit::AQ_CreateSecondaryTranslator(1, 0), 0); // as a run does
     EXPECT_EQ(frame->GetDictCands(), 1);
     acquirekit::AQ_DestroySecondaryTranslator();
-    EXPECT_EQ(acquirekit::LastFedSource(), QStringLiteral("Der Kunde zahlt."));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Dialog()->Sentence(), QStringLiteral("Der Kunde zahlt."));
     // An id the handler does not know goes on to the next handler.
     EXPECT_EQ(frame->OnGetDictCands(CMainFrame::ID_WEB_LOOKUP), 0);
 }

@@ -7,8 +7,9 @@
 #include "outside/lexwright/tovak_request.h"
 #include "outside/lexwright/user_dictionary.h"
 #include "outside/lexwright/user_entry_dialog.h"
-#include "platform/shell.h"
+#include "support/dialog_hook.h"
 #include "support/local_window_thread.h"
+#include "support/shell_recorder.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override {
         lexwright::StopDictDlg(0);
-        lexwright::UserEntryDialog::SetHook({});
+        lark::test_support::AnswerDialogs<lexwright::UserEntryDialog>({});
         test_support::LoopFrame::TearDown();
         qputenv("XDG_DATA_HOME", m_savedData);
         CMainFrame::SetTovakStartWait(1000);

@@ -1,8 +1,8 @@
 // Files dropped on the frame's text controls.
 #include "field_fixture.h"
 #include "model/internal_translation_unit.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -12,8 +12,8 @@
 #include "outside/lksettings/lksettings.h"
 #include "platform/bars/bar_tables.h"
 #include "platform/bars/command_bars.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 #include "views/lk_view.h"
 #include "views/printing.h"
 
@@ -337,14 +337,14 @@ TEST_F(EditionCommands, PrintSetupChoosesThePrinterButNotThePage) {
     // File offers the three entries.
     for (int id : {32814, 57606, 32980})
         EXPECT_NE(m_frame->GetCommandBars()->MenuEntry(id), nullptr) << id;
-    SetPrintSetupDialogForTest([](QWidget*, PrinterDefaults& p) {
+    SetPrintSetupDialogFunction([](QWidget*, PrinterDefaults& p) {
         p.pageSize = QPageSize(QPageSize::A5);
         p.orientation = QPageLayout::Landscape;
         p.copies = 3;
         return IDOK;
     });
     ASSERT_TRUE(m_frame->Commands()->Execute(57606));
-    SetPrintSetupDialogForTest({});
+    SetPrintSetupDialogFunction({});
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, ResString(25));
     const PrinterDefaults& chosen = m_app->PrinterSettings();
@@ -357,12 +357,12 @@ TEST_F(EditionCommands, PrintSetupChoosesThePrinterButNotThePage) {
     ASSERT_NE(source, nullptr);
     source->Control()->SetText(QStringLiteral("Der Mann ist zu Hause."));
     int copies = 0;
-    SetPrintDialogForTest([&copies](QWidget*, QPrinter* printer) {
+    SetPrintDialogFunction([&copies](QWidget*, QPrinter* printer) {
         copies = printer->copyCount();
         return IDCANCEL;
     });
     EXPECT_TRUE(m_frame->Commands()->Execute(57607));
-    SetPrintDialogForTest({});
+    SetPrintDialogFunction({});
     EXPECT_EQ(copies, 3);
 }
 

@@ -3,8 +3,8 @@
 // translated sentence.
 #include "msglist/message_dialog.h"
 #include "outside/locutions/locutions.h"
-#include "platform/message_box.h"
 #include "platform/textctl/text_control.h"
+#include "support/message_box_recorder.h"
 #include "views/find_replace.h"
 
 #include <QFile>

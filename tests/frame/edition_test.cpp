@@ -5,8 +5,8 @@
 #include "editions/edition_traits.h"
 #include "frame/main_frame.h"
 #include "outside/lksettings/lksettings.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

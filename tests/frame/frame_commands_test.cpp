@@ -10,8 +10,9 @@
 #include "outside/relay32/relay32.h"
 #include "outside/tonguedetect/tonguedetect.h"
 #include "platform/bars/command_bars.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/engine_host.h"
+#include "support/message_box_recorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,7 +79,7 @@ protected:
         ASSERT_NE(bars, nullptr);
     }
     void TearDown() override {
-        relay32::testing::SetWordDelay(0);
+        lark::test_support::SetWordDelay(0);
         if (frame && (frame->isbusy || frame->TransLoop))
             (void)QTest::qWaitFor([this] { return frame->isbusy == 0 && frame->TransLoop == 0; },
                                   30000);
@@ -290,7 +291,7 @@ TEST_F(FrameCommands, StatesFollowIdleBusyAndEmpty) {
 
     // A run of the whole text, slowed down so that it is seen running.
     MessageBoxRecorder boxes;
-    relay32::testing::SetWordDelay(40);
+    lark::test_support::SetWordDelay(40);
     SetText(target, QString());
     Select(source, 0, 3);
     ASSERT_TRUE(commands->Execute(CMainFrame::ID_TRANS_ALL));
@@ -301,7 +302,7 @@ TEST_F(FrameCommands, StatesFollowIdleBusyAndEmpty) {
     QTest::keySequence(source->Control(), QKeySequence(QStringLiteral("Ctrl+Shift+B")));
     QTest::keySequence(source->Control(), QKeySequence(QStringLiteral("Ctrl+V")));
     EXPECT_EQ(source->Control()->PlainText(), during);
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     WaitForRun();
 
     SetText(source, QString());
@@ -744,7 +745,7 @@ TEST_F(FrameCommands, DirectionBoxListsInstalledDirectionsAndWaitsForTheRun) {
     // During a run the box goes back to the direction in force.
     MessageBoxRecorder boxes;
     SetText(source, kGerman);
-    relay32::testing::SetWordDelay(40);
+    lark::test_support::SetWordDelay(40);
     ASSERT_TRUE(commands->Execute(CMainFrame::ID_TRANS_ALL));
     ASSERT_EQ(frame->isbusy, 1);
     const int direction = g_nTransDir;
@@ -752,7 +753,7 @@ TEST_F(FrameCommands, DirectionBoxListsInstalledDirectionsAndWaitsForTheRun) {
     emit box->activated(other);
     EXPECT_EQ(g_nTransDir, direction);
     EXPECT_EQ(box->currentText(), current);
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     WaitForRun();
     // Idle, the choice changes the direction.
     box->setCurrentIndex(other);

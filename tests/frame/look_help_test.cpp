@@ -14,11 +14,11 @@
 #include "platform/bars/command_bars.h"
 #include "platform/bars/looks.h"
 #include "platform/help_viewer.h"
-#include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
 #include "platform/timers.h"
+#include "support/message_box_recorder.h"
 #include "views/lk_view.h"
 
 #include <QApplication>

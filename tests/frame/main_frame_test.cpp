@@ -261,8 +261,7 @@ TEST_F(Frame, ABarThatFailedEndsTheProgramWhenTheClientIsMade) {
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         f.LoadFrame();
         g_bFrameCreateFailed = 0;
-        EXPECT_TRUE(CLKApp::CreationFailed()); // the start-up sees it too
-        CLKApp::CreationFailed() = false;
+        EXPECT_TRUE(app.CreationFailed()); // the start-up sees it too
     }
     CLKApp::SetExitFunction(nullptr);
     EXPECT_EQ(codes, std::vector<int>{1});

@@ -8,9 +8,9 @@
 #include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "support/message_box_recorder.h"
 #include "views/lk_view.h"
 
 #include <QFile>
@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "program_env.h"
+#include "support/engine_host.h"
 
 #include <sys/resource.h>
 
@@ -88,7 +89,7 @@ TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
     const int direction = g_nTransDir;
 
     frame->activateWindow();
-    relay32::testing::SetWordDelay(20); // a run long enough to act in its middle
+    lark::test_support::SetWordDelay(20); // a run long enough to act in its middle
     QTest::keyClick(source->Control(), Qt::Key_T, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->TransLoop >= 3; }, 120000));
     QTest::keyClicks(source->Control(), QStringLiteral("ZZ"));
@@ -109,7 +110,7 @@ TEST_F(ProgramFaults, DuringARunTheViewsRefuseInputAndTheDirectionStays) {
 
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !frame->IsTranslationRunning() && !frame->isbusy; }, 60000));
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     EXPECT_EQ(source->Control()->PlainText(), before);
     for (const char* typed : {"ZZ", "YY", "XX"})
         EXPECT_FALSE(target->Control()->PlainText().contains(QLatin1String(typed))) << typed;

@@ -10,9 +10,9 @@
 #include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "support/message_box_recorder.h"
 #include "views/lk_view.h"
 
 #include <QFile>

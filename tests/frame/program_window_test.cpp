@@ -12,9 +12,9 @@
 #include "outside/relay32/relay32.h"
 #include "platform/bars/command_bars.h"
 #include "platform/bars/docking_pane_manager.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "support/message_box_recorder.h"
 #include "views/lk_view.h"
 
 #include <QApplication>

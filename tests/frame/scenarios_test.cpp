@@ -13,8 +13,9 @@
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "panes/scenarios/projekt_dlg.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/dialog_hook.h"
+#include "support/message_box_recorder.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -44,7 +45,7 @@ protected:
         lksettings::_InitWoerterbuecher({});
         lksettings::_InitSatzarchiveCLT({});
         recallpane::LKTMInit(frame.get(), g_nTransDir, frame->m_nGuiLang, 1);
-        ProjektDlg::SetRunHook([this](ProjektDlg& dialog) {
+        lark::test_support::AnswerDialogs<lark::ProjektDlg>([this](ProjektDlg& dialog) {
             if (steps.empty()) {
                 ADD_FAILURE() << "the manager opened once more than expected";
                 return int(IDCANCEL);
@@ -55,8 +56,8 @@ protected:
         });
     }
     void TearDown() override {
-        ProjektDlg::SetRunHook({});
-        lexpanes32::SetOptionsDialogHook({});
+        lark::test_support::AnswerDialogs<lark::ProjektDlg>({});
+        lark::test_support::AnswerDialogs<lexpanes32::COptionsDialog>({});
         EXPECT_TRUE(steps.empty()) << "the manager did not open for every step";
         recallpane::LKTMEnd();
         CurrentProjekt() = CProjekt();
@@ -96,13 +97,14 @@ protected:
     // sets them.
     void ChooseOptions(std::initializer_list<int> areas, bool lineBreak) {
         std::vector<int> chosen(areas);
-        lexpanes32::SetOptionsDialogHook([chosen, lineBreak](lexpanes32::COptionsDialog& d) {
-            for (int area = 1; area <= relay32::kSubjectAreaCount; ++area)
-                d.SubjectBox(area)->setChecked(std::find(chosen.begin(), chosen.end(), area) !=
-                                               chosen.end());
-            d.m_lineBreak->setChecked(lineBreak);
-            return true;
-        });
+        lark::test_support::AnswerDialogs<lexpanes32::COptionsDialog>(
+            [chosen, lineBreak](lexpanes32::COptionsDialog& d) {
+                for (int area = 1; area <= relay32::kSubjectAreaCount; ++area)
+                    d.SubjectBox(area)->setChecked(std::find(chosen.begin(), chosen.end(), area) !=
+                                                   chosen.end());
+                d.m_lineBreak->setChecked(lineBreak);
+                return true;
+            });
         frame->OnTransOptions();
     }
     std::set<int> SelectedAreas() {

@@ -9,8 +9,9 @@
 #include "panes/long_text/fast_trans.h"
 #include "panes/long_text/html_dlg.h"
 #include "panes/long_text/long_text_service.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/engine_host.h"
+#include "support/message_box_recorder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return pane->isVisible(); }, 2000));
     }
     void TearDown() override {
-        relay32::testing::SetWordDelay(0);
+        lark::test_support::SetWordDelay(0);
         CMainFrame::SetAvailableMemoryProbe({});
         LoopFrame::TearDown();
     }
@@ -265,7 +266,7 @@ TEST_F(LongTextRoad, LongDeIsOfferedTheRoadAndCanBeCancelledHalfWayWithoutAFileL
     const QString path = QStringLiteral(LARK_SAMPLES "/long-de.txt");
     ASSERT_TRUE(source->LoadFile(path, kFormatAnsiText));
     ASSERT_GT(Text(source).size(), 100000);
-    relay32::testing::SetWordDelay(1);
+    lark::test_support::SetWordDelay(1);
     MessageBoxRecorder boxes({IDYES});
     QStringList progress;
     bool started = false;

@@ -4,10 +4,10 @@
 #include "field_fixture.h"
 #include "outside/voicekit/voicekit.h"
 #include "platform/command_registry.h"
-#include "platform/message_box.h"
-#include "platform/shell.h"
 #include "services/speech/speech_languages.h"
 #include "services/speech/speech_service.h"
+#include "support/message_box_recorder.h"
+#include "support/shell_recorder.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,9 +11,10 @@
 #include "outside/tonguedetect/tonguedetect.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/bars/command_bars.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "support/engine_host.h"
+#include "support/message_box_recorder.h"
 #include "views/lk_view.h"
 
 #include <QComboBox>
@@ -169,14 +170,14 @@ TEST_F(TransDir, TheUsersDirectionHoldsThroughDialogBoxMenuAndARun) {
 TEST_F(TransDir, TheBoxKeepsTheDirectionOfARunningTranslation) {
     Choose(Menu, 1);
     SetText(source, kEnglish1 + QLatin1Char(' ') + kEnglish2 + QLatin1Char('\n'));
-    relay32::testing::SetWordDelay(20);
+    lark::test_support::SetWordDelay(20);
     frame->OnTransAll();
     ASSERT_TRUE(frame->isbusy || frame->TransLoop > 0);
     Choose(Box, 4);
     EXPECT_EQ(g_nTransDir, 1);
     EXPECT_EQ(box->currentText(), tonguekit::GetMenuTxt(1, frame->m_nGuiLang));
     WaitForRun();
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     ExpectDirection(1, "after the run");
 }
 

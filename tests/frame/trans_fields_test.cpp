@@ -6,8 +6,8 @@
 #include "model/tu_binary_attribute.h"
 #include "outside/basekit/alternatives.h"
 #include "platform/command_registry.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 
 #include <QTextCharFormat>
 #include <QTextCursor>

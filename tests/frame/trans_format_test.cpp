@@ -8,9 +8,9 @@
 #include "frame/unknown_words_pane.h"
 #include "loop_fixture.h"
 #include "outside/relay32/relay32.h"
-#include "platform/message_box.h"
 #include "platform/textctl/text_control.h"
 #include "platform/textctl/text_format.h"
+#include "support/message_box_recorder.h"
 #include "views/lk_view.h"
 
 #include <QFile>

@@ -16,9 +16,10 @@
 #include "outside/lkengine/lkengine.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "support/engine_host.h"
+#include "support/message_box_recorder.h"
 #include "support/test_options.h"
 #include "views/document_files.h"
 #include "views/lk_view.h"
@@ -76,7 +77,7 @@ protected:
         ASSERT_EQ(relay32::SetOptions(int(g_hTranslator), options), relay32::Ok);
     }
     void TearDown() override {
-        relay32::testing::SetWordDelay(0);
+        lark::test_support::SetWordDelay(0);
         FieldFrame::TearDown();
         CMainFrame::SetPaneFactories({});
     }
@@ -261,7 +262,7 @@ TEST_F(TransLoop, CancelStopsTheRunAndLeavesItConsistent) {
     for (int i = 0; i < 20; ++i)
         text += QStringLiteral("Der Mann ist zu Hause. ");
     SetText(source, text);
-    relay32::testing::SetWordDelay(20);
+    lark::test_support::SetWordDelay(20);
     frame->OnTransAll();
     ASSERT_NE(frame->m_pCancelDlg, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([this] { return frame->m_nSentInfo >= 2; }, 120000));
@@ -274,7 +275,7 @@ TEST_F(TransLoop, CancelStopsTheRunAndLeavesItConsistent) {
     EXPECT_GE(dialog->ProgressBar()->value(), 1);
     lexpanes32::CancelRunningTranslation();
     WaitForRun();
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     EXPECT_LT(frame->m_nSentInfo, 20);
     EXPECT_EQ(frame->m_pCancelDlg, nullptr);
     EXPECT_EQ(frame->m_nRunMode, 0);
@@ -330,7 +331,7 @@ TEST_F(TransLoop, EditsAfterTheRunKeepThePairs) {
 
 TEST_F(TransLoop, CommandsChangeNothingWhileARunIsGoing) {
     SetText(source, kText);
-    relay32::testing::SetWordDelay(30);
+    lark::test_support::SetWordDelay(30);
     frame->OnTransAll();
     ASSERT_EQ(frame->isbusy, 1);
     const QString before = Text(target);
@@ -345,7 +346,7 @@ TEST_F(TransLoop, CommandsChangeNothingWhileARunIsGoing) {
     EXPECT_EQ(frame->TransLoop, 1);
     // The menu refuses them too.
     EXPECT_FALSE(frame->Commands()->QueryState(CMainFrame::ID_TRANS_ALL).IsEnabled());
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     WaitForRun();
     EXPECT_EQ(frame->m_nSentInfo, 4);
     EXPECT_TRUE(frame->Commands()->QueryState(CMainFrame::ID_TRANS_ALL).IsEnabled());
@@ -687,7 +688,7 @@ TEST_F(TransLoop, TheViewsDrawAgainWhenARunEnds) {
     boxes.Answer(IDYES);
     for (bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "finished");
-        relay32::testing::SetWordDelay(10);
+        lark::test_support::SetWordDelay(10);
         frame->OnTransAll();
         EXPECT_FALSE(source->updatesEnabled());
         EXPECT_FALSE(target->updatesEnabled());
@@ -696,7 +697,7 @@ TEST_F(TransLoop, TheViewsDrawAgainWhenARunEnds) {
             lexpanes32::CancelRunningTranslation();
         }
         WaitForRun();
-        relay32::testing::SetWordDelay(0);
+        lark::test_support::SetWordDelay(0);
         EXPECT_TRUE(QTest::qWaitFor(
             [this] { return source->updatesEnabled() && target->updatesEnabled(); }, 2000));
     }
@@ -724,10 +725,10 @@ TEST_F(TransLoop, PaneRequestsAreTakenOnlyFromTheFramesOwnPanes) {
 TEST_F(TransLoop, ARecordThatOverstatesItsAlternativesIsNotTrusted) {
     SetText(source, QStringLiteral("Der Mann ist zu Hause."));
     Caret(source, 3);
-    relay32::testing::SetWordDelay(30);
+    lark::test_support::SetWordDelay(30);
     frame->OnTransSentenceCmd();
     ASSERT_EQ(frame->isbusy, 1);
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     // A forged answer arrives first: more blocks than a result may hold.
     relay32::SentenceRecord forged;
     forged.target = QStringLiteral("The {man|husband} is at home.");
@@ -811,11 +812,11 @@ TEST_F(TransLoop, AWholeTextRunOnAnotherSourceLeavesTheTargetUnnamed) {
     ASSERT_EQ(source->LoadFile(false, true, first), 1);
     frame->OnTransAll();
     WaitForRun();
-    SetFileDialogForTest([&saved](QWidget*, const FileDialogRequest&) {
+    SetFileDialogFunction([&saved](QWidget*, const FileDialogRequest&) {
         return FileDialogAnswer{true, saved, 0};
     });
     target->OnFileSaveAs();
-    SetFileDialogForTest({});
+    SetFileDialogFunction({});
     ASSERT_EQ(target->GetFilePath(), saved);
 
     MessageBoxRecorder replace({IDYES});

@@ -8,9 +8,9 @@
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/bars/command_bars.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "support/message_box_recorder.h"
 #include "support/test_options.h"
 #include "views/lk_view.h"
 

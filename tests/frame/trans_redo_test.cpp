@@ -3,8 +3,8 @@
 #include "frame/statistics_pane.h"
 #include "frame/unknown_words_pane.h"
 #include "loop_fixture.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

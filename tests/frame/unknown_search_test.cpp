@@ -4,7 +4,7 @@
 // set and cleared by the search, stopping, and a long text.
 #include "field_fixture.h"
 #include "frame/unknown_words_pane.h"
-#include "platform/message_box.h"
+#include "support/message_box_recorder.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -7,9 +7,9 @@
 #include "field_fixture.h"
 #include "frame/unknown_words_pane.h"
 #include "outside/lexwright/dict_dialog.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_format.h"
+#include "support/message_box_recorder.h"
 #include "views/document_files.h"
 
 #include <QCoreApplication>
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         lexwright::StopDictDlg(0);
-        SetFileDialogForTest({});
+        SetFileDialogFunction({});
         CurrentProjekt() = CProjekt();
         FieldFrame::TearDown();
         CMainFrame::SetPaneFactories({});
@@ -65,11 +65,11 @@ protected:
     }
     // File Open in the source view, the file chosen in the dialog.
     void Open(const QString& path) {
-        SetFileDialogForTest([path](QWidget*, const FileDialogRequest&) {
+        SetFileDialogFunction([path](QWidget*, const FileDialogRequest&) {
             return FileDialogAnswer{true, path, 0};
         });
         source->OnFileOpen();
-        SetFileDialogForTest({});
+        SetFileDialogFunction({});
     }
     bool Marked(const QString& text, const QString& word, int from = 0) const {
         const int at = int(text.indexOf(word, from));

@@ -5,8 +5,8 @@
 #include "frame/main_frame.h"
 #include "frame/unknown_words_pane.h"
 #include "outside/lksettings/lksettings.h"
-#include "platform/message_box.h"
 #include "platform/textctl/text_control.h"
+#include "support/message_box_recorder.h"
 #include "support/test_options.h"
 #include "views/lk_view.h"
 

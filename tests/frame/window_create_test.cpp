@@ -10,10 +10,11 @@
 #include "platform/bars/command_bars.h"
 #include "platform/bars/docking_pane_manager.h"
 #include "platform/bars/looks.h"
-#include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "support/message_box_recorder.h"
+#include "support/missing_resources.h"
 
 #include <QApplication>
 #include <QComboBox>

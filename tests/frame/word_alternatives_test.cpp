@@ -11,8 +11,9 @@
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "platform/bars/command_bars.h"
-#include "platform/message_box.h"
+#include "platform/popup_menu.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -67,7 +68,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     }
     void TearDown() override {
-        CMainFrame::ContextMenuHookForTest() = nullptr;
+        SetPopupMenuFunction({});
         LoopFrame::TearDown();
     }
     QString Text(CLKView* view) { return view->Control()->PlainText(); }
@@ -134,7 +135,7 @@ protected:
     std::vector<Entry> entries;
     QString menuName;
     void CaptureMenus(int trigger = 0) {
-        CMainFrame::ContextMenuHookForTest() = [this, trigger](QMenu* menu) {
+        SetPopupMenuFunction([this, trigger](QMenu* menu, const QPoint&) {
             entries.clear();
             subEntries.clear();
             menuName = menu->objectName();
@@ -154,7 +155,7 @@ protected:
             }
             if (run)
                 run->trigger();
-        };
+        });
     }
     void RightClick(CLKView* view, int pos) {
         QTest::mouseClick(view->Control()->viewport(), Qt::RightButton, Qt::NoModifier,

@@ -4,8 +4,9 @@
 #include "../frame/loop_fixture.h"
 #include "msglist/message_dialog.h"
 #include "platform/bars/bar_tables.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
+#include "support/missing_resources.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/library.h"
 #include "qt_print.h"
+#include "support/missing_library.h"
 
 using namespace lark;
 

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "platform/message_box.h"
-#include "platform/shell.h"
 #include "qt_print.h"
+#include "support/message_box_recorder.h"
+#include "support/shell_recorder.h"
 
 using namespace lark;
 

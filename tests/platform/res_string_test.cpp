@@ -6,6 +6,7 @@
 
 #include "platform/res_string.h"
 #include "qt_print.h"
+#include "support/string_tables.h"
 
 using namespace lark;
 

@@ -9,9 +9,9 @@
 #include "model/internal_translation_unit.h"
 #include "model/view_boundary_cache.h"
 #include "outside/lksettings/lksettings.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/ruler_control.h"
+#include "support/message_box_recorder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -521,12 +521,12 @@ TEST_F(ViewTest, FieldUnderTheSelection) {
 
 TEST_F(ViewTest, AMissingWordProcessingModuleIsReportedAndCreationGoesOn) {
     CLKView::SetControlFactory([](QWidget*) { return nullptr; });
-    CLKApp::CreationFailed() = false;
+    CLKApp app(EditionTraits{}, nullptr);
     MessageBoxRecorder boxes;
     COutputView broken(&doc);
     CLKView::SetControlFactory({});
     EXPECT_EQ(broken.Control(), nullptr);
-    EXPECT_TRUE(CLKApp::CreationFailed());
+    EXPECT_TRUE(app.CreationFailed());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, ResString(32813));
     // The view still answers without a control.
@@ -534,7 +534,6 @@ TEST_F(ViewTest, AMissingWordProcessingModuleIsReportedAndCreationGoesOn) {
     QString buffer;
     EXPECT_FALSE(broken.GetTextFromPos(buffer, 0, 5));
     broken.UpdateStatusText();
-    CLKApp::CreationFailed() = false;
 }
 
 TEST_F(ViewTest, FileNameBarAndPaneStylesFollowFocus) {

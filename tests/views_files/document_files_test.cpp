@@ -1,12 +1,14 @@
 #include "fake_file_view.h"
 
 #include "platform/codepage.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/converter_process.h"
 #include "platform/textctl/text_format.h"
 #include "platform/textctl/word_converter.h"
 #include "platform/work_progress.h"
+#include "support/converter_program.h"
+#include "support/message_box_recorder.h"
+#include "support/string_tables.h"
 #include "views/document_files.h"
 
 #include <QDir>
@@ -60,12 +62,12 @@ struct ScriptedFileDialog {
     QList<FileDialogRequest> requests;
     FileDialogAnswer answer;
     ScriptedFileDialog() {
-        SetFileDialogForTest([this](QWidget*, const FileDialogRequest& r) {
+        SetFileDialogFunction([this](QWidget*, const FileDialogRequest& r) {
             requests.append(r);
             return answer;
         });
     }
-    ~ScriptedFileDialog() { SetFileDialogForTest({}); }
+    ~ScriptedFileDialog() { SetFileDialogFunction({}); }
 };
 
 // Records every modal dialog that comes up while it lives, and closes it.
@@ -601,11 +603,11 @@ TEST(DocumentLoad, PdfWithoutTextOrWithoutReaderIsToldAndKeepsTheText) {
         EXPECT_EQ(v.control->PlainText(), QStringLiteral("before")); // nothing lost
         EXPECT_TRUE(v.path.isEmpty());
     }
-    PdfText::SetProgramForTest(QStringLiteral("/nonexistent/pdftotext"));
+    lark::test_support::UseProgram<PdfText>(QStringLiteral("/nonexistent/pdftotext"));
     FakeView w;
     QString name = picture;
     EXPECT_EQ(LoadTextFile(w.Owner(), w.control, name, 6, 61231, QString(), true), -1);
-    PdfText::SetProgramForTest(QString());
+    lark::test_support::UseProgram<PdfText>(QString());
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_EQ(boxes.Boxes().back().text, ResString(61532));
 }
@@ -614,7 +616,7 @@ TEST(DocumentLoad, PdfWithoutTextOrWithoutReaderIsToldAndKeepsTheText) {
 // cursor and a status text show, and both go when it is done.
 TEST(DocumentLoad, SlowConverterShowsBusyAndKeepsTheLoopRunning) {
     QTemporaryDir dir;
-    WordConverter::SetProgramForTest(FakeProgram(dir, "soffice", "sleep 0.5; exit 1"));
+    lark::test_support::UseProgram<WordConverter>(FakeProgram(dir, "soffice", "sleep 0.5; exit 1"));
     QMainWindow window;
     window.statusBar();
     auto* control = new TextControl(&window);
@@ -647,7 +649,7 @@ TEST(DocumentLoad, SlowConverterShowsBusyAndKeepsTheLoopRunning) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
     }
-    WordConverter::SetProgramForTest(QString());
+    lark::test_support::UseProgram<WordConverter>(QString());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(ResString(61321)));
 }
@@ -1011,7 +1013,7 @@ TEST(DocumentCommands, BigLoadShowsProgressAndCancelKeepsTheView) {
     ASSERT_TRUE(WriteFile(rtfPath, rtf));
     ASSERT_TRUE(WriteFile(textPath, line));
 
-    WorkProgress::SetShowDelayForTest(0);
+    WorkProgress::SetShowDelay(0);
     for (const QString& path : {rtfPath, textPath}) {
         SCOPED_TRACE(path.toStdString());
         FakeView v;
@@ -1048,7 +1050,7 @@ TEST(DocumentCommands, BigLoadShowsProgressAndCancelKeepsTheView) {
             EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("Lines longer than")));
         }
     }
-    WorkProgress::SetShowDelayForTest(-1);
+    WorkProgress::SetShowDelay(-1);
 }
 
 // The text read is laid out under the same dialog. Cancel then (the
@@ -1073,7 +1075,7 @@ TEST(DocumentCommands, CancelWhileTheTextIsLaidOutKeepsTheTextAndSaysSo) {
     const QString textPath = dir.filePath(QStringLiteral("line.txt"));
     ASSERT_TRUE(WriteFile(textPath, line));
 
-    WorkProgress::SetShowDelayForTest(0);
+    WorkProgress::SetShowDelay(0);
     for (const QString& path : {rtfPath, textPath}) {
         SCOPED_TRACE(path.toStdString());
         FakeView v;
@@ -1108,7 +1110,7 @@ TEST(DocumentCommands, CancelWhileTheTextIsLaidOutKeepsTheTextAndSaysSo) {
         EXPECT_GT(doc->lastBlock().layout()->lineCount(), 0);
         EXPECT_GT(v.control->TextLength(), 1024 * 1024);
     }
-    WorkProgress::SetShowDelayForTest(-1);
+    WorkProgress::SetShowDelay(-1);
 }
 
 // A page's long paragraph is shown cut as a text file's line is; saved as
@@ -1285,7 +1287,7 @@ TEST(DocumentLoad, WordConverterShowsWhyItFailedAndCanBeCancelled) {
     v.format = 5;
     MessageBoxRecorder boxes;
 
-    WordConverter::SetProgramForTest(
+    lark::test_support::UseProgram<WordConverter>(
         FakeProgram(dir, "failing", "echo 'Error: no export filter found' >&2; exit 1"));
     const QString why =
         QStringLiteral("The Word converter ended with error code 1. Error: no export filter found");
@@ -1299,8 +1301,8 @@ TEST(DocumentLoad, WordConverterShowsWhyItFailedAndCanBeCancelled) {
     EXPECT_TRUE(boxes.Boxes()[1].text.contains(why)) << boxes.Boxes()[1].text.toStdString();
 
     boxes.Clear();
-    WordConverter::SetProgramForTest(FakeProgram(dir, "slow", "sleep 30"));
-    WorkProgress::SetShowDelayForTest(0);
+    lark::test_support::UseProgram<WordConverter>(FakeProgram(dir, "slow", "sleep 30"));
+    WorkProgress::SetShowDelay(0);
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, [] {
         if (QProgressDialog* d = WorkProgress::CurrentDialog())
@@ -1317,8 +1319,8 @@ TEST(DocumentLoad, WordConverterShowsWhyItFailedAndCanBeCancelled) {
     DocumentFiles(v).OnFileSave();
     EXPECT_LT(clock.elapsed(), 20000) << "the converter was not waited for";
     cancel.stop();
-    WorkProgress::SetShowDelayForTest(-1);
-    WordConverter::SetProgramForTest(QString());
+    WorkProgress::SetShowDelay(-1);
+    lark::test_support::UseProgram<WordConverter>(QString());
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(v.control->PlainText(), QStringLiteral("Text"));
     EXPECT_EQ(ReadAll(saved), QByteArray("old file"));

@@ -1,7 +1,7 @@
 #include "fake_file_view.h"
 
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 #include "views/find_replace.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 #include "app/lk_doc.h"
 #include "app/projekt.h"
 #include "outside/lksettings/lksettings.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 #include "views/document_files.h"
 #include "views/find_replace.h"
 #include "views/lk_view.h"
@@ -41,8 +41,8 @@ protected:
         view.reset();
         lksettings::_ExitOptionen();
         CurrentProjekt() = CProjekt();
-        SetFileDialogForTest({});
-        SetPrintDialogForTest({});
+        SetFileDialogFunction({});
+        SetPrintDialogFunction({});
     }
     QTemporaryDir dir;
     CLKDoc doc;
@@ -60,7 +60,7 @@ TEST_F(ViewFilesTest, OpenEditSaveAsAndReopen) {
     EXPECT_EQ(view->RawChangeCounter(), 0);
 
     const QString target = dir.filePath(QStringLiteral("brief.txt"));
-    SetFileDialogForTest([&](QWidget*, const FileDialogRequest& r) {
+    SetFileDialogFunction([&](QWidget*, const FileDialogRequest& r) {
         EXPECT_EQ(r.filterIndex, 2); // DOS text
         return FileDialogAnswer{true, target, 2};
     });
@@ -124,7 +124,7 @@ TEST_F(ViewFilesTest, PrintsItsPagesOnTheRecordsPaper) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("b.pdf")));
     int dialogs = 0;
-    SetPrintDialogForTest([&](QWidget*, QPrinter* p) {
+    SetPrintDialogFunction([&](QWidget*, QPrinter* p) {
         ++dialogs;
         EXPECT_EQ(PaperCodeOfPageSize(p->pageLayout().pageSize()), 11);
         return IDOK;
@@ -166,7 +166,7 @@ TEST_F(ViewFilesTest, PdfFilesGoOnThePageSetUpsPaperWhicheverCommandSaves) {
 
     MessageBoxRecorder boxes;
     const QString target = dir.filePath(QStringLiteral("text.pdf"));
-    SetFileDialogForTest([&](QWidget*, const FileDialogRequest&) {
+    SetFileDialogFunction([&](QWidget*, const FileDialogRequest&) {
         return FileDialogAnswer{true, target, 6};
     });
     view->OnFileSaveAs();

@@ -1,7 +1,7 @@
 #include "platform/doc_view.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "support/message_box_recorder.h"
 #include "views/page_setup.h"
 #include "views/printing.h"
 
@@ -146,7 +146,7 @@ TEST(Printing, PrintSetupKeepsThePageButTakesThePrinter) {
     app.printerName = QStringLiteral("old");
     app.pageSize = QPageSize(QPageSize::A4);
     int answer = IDOK;
-    SetPrintSetupDialogForTest([&](QWidget*, PrinterDefaults& p) {
+    SetPrintSetupDialogFunction([&](QWidget*, PrinterDefaults& p) {
         p.printerName = QStringLiteral("new");
         p.pageSize = QPageSize(QPageSize::Letter);
         return answer;
@@ -160,7 +160,7 @@ TEST(Printing, PrintSetupKeepsThePageButTakesThePrinter) {
         EXPECT_EQ(app.pageSize.id(), QPageSize::A4);
         EXPECT_EQ(app.orientation, QPageLayout::Portrait);
     }
-    SetPrintSetupDialogForTest([&](QWidget*, PrinterDefaults& p) {
+    SetPrintSetupDialogFunction([&](QWidget*, PrinterDefaults& p) {
         p.orientation = QPageLayout::Landscape;
         return answer;
     });
@@ -170,7 +170,7 @@ TEST(Printing, PrintSetupKeepsThePageButTakesThePrinter) {
         EXPECT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(app.orientation, QPageLayout::Portrait);
     }
-    SetPrintSetupDialogForTest([&](QWidget*, PrinterDefaults& p) {
+    SetPrintSetupDialogFunction([&](QWidget*, PrinterDefaults& p) {
         p.printerName = QStringLiteral("other");
         return answer;
     });
@@ -191,7 +191,7 @@ TEST(Printing, PrintSetupKeepsThePageButTakesThePrinter) {
         EXPECT_TRUE(boxes.Boxes().empty());
         EXPECT_EQ(app.printerName, QStringLiteral("other"));
     }
-    SetPrintSetupDialogForTest({});
+    SetPrintSetupDialogFunction({});
 }
 
 // A view that prints its control with a settings record.
@@ -255,7 +255,7 @@ TEST(Printing, ViewPrintsToAPdfFileOnItsPaper) {
         printer.setOutputFileName(file);
         view.printer = &printer;
         int dialogs = 0;
-        SetPrintDialogForTest([&](QWidget*, QPrinter* p) {
+        SetPrintDialogFunction([&](QWidget*, QPrinter* p) {
             ++dialogs;
             // the printer was given the record's page
             EXPECT_EQ(PaperCodeOfPageSize(p->pageLayout().pageSize()),
@@ -266,7 +266,7 @@ TEST(Printing, ViewPrintsToAPdfFileOnItsPaper) {
         });
         MessageBoxRecorder boxes;
         const int printed = PrintView(&view, &printer);
-        SetPrintDialogForTest({});
+        SetPrintDialogFunction({});
         EXPECT_EQ(dialogs, 1);
         EXPECT_TRUE(boxes.Boxes().empty());
         EXPECT_GE(printed, 2) << c.pageType;
@@ -314,7 +314,7 @@ TEST(Printing, PrintDialogChangesToThePageAreRefused) {
          false, 16},
     };
     for (const Case& c : cases) {
-        SetPrintDialogForTest([&](QWidget*, QPrinter* p) { return c.dialog(p); });
+        SetPrintDialogFunction([&](QWidget*, QPrinter* p) { return c.dialog(p); });
         MessageBoxRecorder boxes;
         CPrintInfo info;
         EXPECT_EQ(view.OnPreparePrinting(&info), c.goesOn);
@@ -328,7 +328,7 @@ TEST(Printing, PrintDialogChangesToThePageAreRefused) {
             EXPECT_EQ(info.GetMaxPage(), 1);
         }
     }
-    SetPrintDialogForTest({});
+    SetPrintDialogFunction({});
 
     // without a control nothing is printed
     CPrintInfo info;

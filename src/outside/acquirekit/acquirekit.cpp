@@ -20,11 +20,6 @@ Secondary& secondary() {
     return s;
 }
 
-QString& lastSource() {
-    static QString s;
-    return s;
-}
-
 QPointer<CDictCandidatesDialog>& dialog() {
     static QPointer<CDictCandidatesDialog> d;
     return d;
@@ -89,11 +84,11 @@ void AQW_DictCandsDlgSetLastSentenceIndex(long number) {
 
 int AQW_ExtractAndShowDictCandidates(const QString& source, const QString& target, long translator,
                                      long, int direction, int, long) {
-    lastSource() = source;
     CDictCandidatesDialog* d = dialog();
     Secondary& s = secondary();
     if (!d || d->Closed())
         return -1;
+    d->SetSentence(source);
     if (!s.engine || s.direction != direction) {
         d->ShowNoDictionary();
         return -2;
@@ -116,10 +111,6 @@ void AQW_StopDictCandidatesDialog() {
 
 CDictCandidatesDialog* DictCandidatesDialog() {
     return dialog();
-}
-
-QString LastFedSource() {
-    return lastSource();
 }
 
 } // namespace acquirekit

@@ -36,7 +36,5 @@ int AQW_ExtractAndShowDictCandidates(const QString& source, const QString& targe
 void AQW_StopDictCandidatesDialog();
 // The dialog, or null when none exists.
 CDictCandidatesDialog* DictCandidatesDialog();
-// The source text of the last sentence pair handed over (tests).
-QString LastFedSource();
 
 } // namespace acquirekit

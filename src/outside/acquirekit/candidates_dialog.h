@@ -26,6 +26,9 @@ public:
     int AddCandidates(const QList<Candidate>& found);
     // Forgets the candidates of an earlier run.
     void Reset();
+    // The source sentence the candidates were last taken from.
+    void SetSentence(const QString& source) { m_sentence = source; }
+    QString Sentence() const { return m_sentence; }
     const CandidateList& Candidates() const { return m_list; }
     // The user's edits of the list's rows, taken into the candidates.
     void TakeEdits();
@@ -57,6 +60,7 @@ private:
 
     int m_guiLang;
     int m_direction = 0;
+    QString m_sentence;
     long m_total = 0;
     long m_last = 0;
     bool m_closed = false;

@@ -5,6 +5,7 @@
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/message_box.h"
+#include "platform/modal_dialog.h"
 #include "platform/res_string.h"
 
 #include <QDialogButtonBox>
@@ -34,11 +35,6 @@ QString dictSection() {
         return {};
     const char* name = tonguekit::GetDictSect(opt->GetTransDir());
     return name ? QString::fromLatin1(name) : QString();
-}
-
-DictSettingsHook& hook() {
-    static DictSettingsHook h;
-    return h;
 }
 
 // What the dialog took last, waiting for SaveDictOptionsToEXT.
@@ -143,7 +139,7 @@ QList<AdditionalDictionary> CDictSettingsDialog::Entries() const {
 
 int DictSettingsDialog(int, int guiLang, int direction, QWidget* frame, int* changed) {
     CDictSettingsDialog dialog(direction, guiLang, AdditionalDictionaries(), frame);
-    const bool ok = hook() ? hook()(dialog) : dialog.exec() == QDialog::Accepted;
+    const bool ok = lark::RunDialog(&dialog) == QDialog::Accepted;
     if (!ok)
         return 0;
     pending() = dialog.Entries();
@@ -179,10 +175,6 @@ int OpenAdditionalDictionaries(int translator) {
     }
     opened().insert(translator, ids);
     return int(ids.size());
-}
-
-void SetDictSettingsHook(DictSettingsHook hook_) {
-    hook() = std::move(hook_);
 }
 
 } // namespace lexpanes32

@@ -50,8 +50,4 @@ private:
     QListWidget* m_list = nullptr;
 };
 
-// Tests: answers the next dialogs in place of the user (true: OK).
-using DictSettingsHook = std::function<bool(CDictSettingsDialog& dialog)>;
-void SetDictSettingsHook(DictSettingsHook hook);
-
 } // namespace lexpanes32

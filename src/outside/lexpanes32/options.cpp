@@ -5,6 +5,7 @@
 #include "outside/lksettings/lksettings.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/modal_dialog.h"
 #include "platform/res_string.h"
 
 #include <QCheckBox>
@@ -25,11 +26,6 @@ namespace {
 int& attachedTranslator() {
     static int handle = -1;
     return handle;
-}
-
-OptionsDialogHook& dialogHook() {
-    static OptionsDialogHook hook;
-    return hook;
 }
 
 QString currentSection(const char* (*section)(int)) {
@@ -425,7 +421,7 @@ int OptionsDialogSelect(int translator, QWidget* frame, relay32::OPTION& options
         return 0;
     COptionsDialog dialog(translator, frame, options, lineBreak ? *lineBreak : 0, opt->GuiLang());
     dialog.SelectSection(section);
-    const bool confirmed = dialogHook() ? dialogHook()(dialog) : dialog.exec() == QDialog::Accepted;
+    const bool confirmed = lark::RunDialog(&dialog) == QDialog::Accepted;
     if (!confirmed)
         return 0;
     dialog.Apply(options, lineBreak);
@@ -434,10 +430,6 @@ int OptionsDialogSelect(int translator, QWidget* frame, relay32::OPTION& options
 
 int OptionsDialog(int translator, QWidget* frame, relay32::OPTION& options, int* lineBreak) {
     return OptionsDialogSelect(translator, frame, options, lineBreak, SectionSubjectAreas);
-}
-
-void SetOptionsDialogHook(OptionsDialogHook hook) {
-    dialogHook() = std::move(hook);
 }
 
 } // namespace lexpanes32

@@ -112,9 +112,4 @@ private:
     int m_sectionPage[7] = {-1, -1, -1, -1, -1, -1, -1};
 };
 
-// Tests: answers the next dialogs in place of the user. The hook gets the
-// dialog (opened at its section) and returns whether it was confirmed.
-using OptionsDialogHook = std::function<bool(COptionsDialog& dialog)>;
-void SetOptionsDialogHook(OptionsDialogHook hook);
-
 } // namespace lexpanes32

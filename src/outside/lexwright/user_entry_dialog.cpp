@@ -3,6 +3,7 @@
 #include "outside/relay32/records.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/modal_dialog.h"
 #include "platform/res_string.h"
 
 #include <QComboBox>
@@ -15,11 +16,6 @@
 namespace lexwright {
 
 namespace {
-
-UserEntryDialog::Hook& hook() {
-    static UserEntryDialog::Hook h;
-    return h;
-}
 
 // The pair's first direction: its source is the word's language.
 const tonguekit::Direction* FirstDirection(int languagePair) {
@@ -160,14 +156,8 @@ void UserEntryDialog::accept() {
     QDialog::accept();
 }
 
-void UserEntryDialog::SetHook(Hook h) {
-    hook() = std::move(h);
-}
-
 int UserEntryDialog::Run() {
-    if (hook())
-        return hook()(*this);
-    return exec();
+    return lark::RunDialog(this);
 }
 
 bool EditUserEntry(QWidget* parent, UserDictionary& dictionary, UserEntry& entry) {

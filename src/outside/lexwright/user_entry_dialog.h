@@ -43,10 +43,7 @@ public:
 
     void accept() override;
 
-    // Tests answer the dialog instead of a user: the hook gets the dialog
-    // shown and returns what exec() would (null: the real dialog runs).
-    using Hook = std::function<int(UserEntryDialog& dialog)>;
-    static void SetHook(Hook hook);
+    // Runs the dialog through the program's dialog runner.
     int Run();
 
 private:

@@ -24,11 +24,6 @@ FileChooser& chooser() {
     return c;
 }
 
-QString& dictionaryPath() {
-    static QString p;
-    return p;
-}
-
 // The dialogs' texts, from the string tables in the interface language.
 QString Text(int guiLang, int id) {
     return lark::ResString(id, lark::ResLanguageFromGui(guiLang));
@@ -36,11 +31,19 @@ QString Text(int guiLang, int id) {
 
 QString ChooseFile(QWidget* frame, bool save, const QString& title) {
     if (chooser())
-        return chooser()(save, title);
+        return chooser()(frame, save, title);
+    return ChooseWithFileDialog(frame, save, title);
+}
+
+} // namespace
+
+QString ChooseWithFileDialog(QWidget* frame, bool save, const QString& title) {
     const QString filter = lark::ResString(64388);
     return save ? QFileDialog::getSaveFileName(frame, title, QString(), filter)
                 : QFileDialog::getOpenFileName(frame, title, QString(), filter);
 }
+
+namespace {
 
 void Tell(QWidget* frame, const QString& text, bool error) {
     lark::MessageBox(text, QStringLiteral("Larkspire"),
@@ -308,12 +311,8 @@ void SetFileChooser(FileChooser c) {
     chooser() = std::move(c);
 }
 
-void SetDictionaryPathForTest(const QString& path) {
-    dictionaryPath() = path;
-}
-
 QString DictionaryPathForDialogs() {
-    return dictionaryPath().isEmpty() ? UserDictionary::DefaultPath() : dictionaryPath();
+    return UserDictionary::DefaultPath();
 }
 
 } // namespace lexwright

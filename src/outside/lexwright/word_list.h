@@ -84,11 +84,13 @@ int StartImportDlg(int translator, int dictionary, QWidget* frame, int direction
 int StartExportDlg(int translator, QWidget* frame, int direction, int guiLang);
 int StartMergeDlg(int translator, QWidget* frame, int direction, int guiLang);
 
-// Tests: chooses the file in place of the user (empty: cancelled).
-using FileChooser = std::function<QString(bool save, const QString& title)>;
+// Chooses the word-list file (empty: cancelled). The program hands in
+// ChooseWithFileDialog, the system's file dialog (also what an empty function
+// means); another front end its own.
+using FileChooser = std::function<QString(QWidget* frame, bool save, const QString& title)>;
 void SetFileChooser(FileChooser chooser);
-// Tests: the dictionary the dialogs use (empty: the default path).
-void SetDictionaryPathForTest(const QString& path);
+QString ChooseWithFileDialog(QWidget* frame, bool save, const QString& title);
+// The dictionary the dialogs use: the user dictionary at its default path.
 QString DictionaryPathForDialogs();
 
 } // namespace lexwright

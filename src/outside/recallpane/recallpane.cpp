@@ -4,6 +4,7 @@
 #include "outside/recallpane/dialogs.h"
 #include "outside/recallpane/exchange.h"
 #include "outside/recallpane/filter.h"
+#include "platform/modal_dialog.h"
 
 #include <QFont>
 #include <QPointer>
@@ -22,7 +23,6 @@ struct Library {
     bool started = false;
     ArchiveSet archives;
     InsertHandler insert;
-    DialogHook hook;
     QPointer<LookUpDialog> lookUp;
 };
 
@@ -41,11 +41,9 @@ ArchiveSet& Archives() {
     return l.archives;
 }
 
-// Runs a modal dialog, or lets the test hook finish it.
+// Runs a modal dialog through the program's runner.
 int RunModal(QDialog* dialog) {
-    if (lib().hook && lib().hook(dialog))
-        return dialog->result();
-    return dialog->exec();
+    return lark::RunDialog(dialog);
 }
 
 } // namespace
@@ -204,10 +202,6 @@ void LKTMOptGetArchivesHumanRead(QString* main, QString* further) {
 
 void SetInsertHandler(InsertHandler handler) {
     lib().insert = std::move(handler);
-}
-
-void SetDialogHook(DialogHook hook) {
-    lib().hook = std::move(hook);
 }
 
 QString LastError() {

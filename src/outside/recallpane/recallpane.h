@@ -79,13 +79,8 @@ QString LastError();
 // The current translation direction the library works in.
 int CurrentDirection();
 void SetDirection(int direction);
-// The look-up dialog when it is open (for tests and the message filter).
+// The look-up dialog when it is open, else null.
 QDialog* ActiveLookUpDialog();
-
-// Tests: the hook sees each modal dialog before it runs; returning true
-// means the hook has finished it (accepted or rejected) and it does not run.
-using DialogHook = std::function<bool(QDialog* dialog)>;
-void SetDialogHook(DialogHook hook);
 
 // The active archives' best matches for a text (the look-up dialog's list).
 std::vector<Match> FindMatches(const QString& text, int minScore, int limit);

@@ -1,10 +1,8 @@
 #include "outside/relay32/apertium_road.h"
 
-#include "platform/message_box.h"
-#include "platform/messages.h"
+#include "outside/relay32/translator.h"
 #include "platform/trace.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -171,7 +169,7 @@ std::shared_ptr<Road> roadFor(PairSession& session, const QString& mode) {
 }
 
 // Says once per pair that the own engine stands in for it: in the trace, on
-// the error output and in a box on the GUI thread.
+// the error output and through the engine's host (a box in the program).
 void noticeMissing(const QString& mode, const QString& reason, const QString& source,
                    const QString& target) {
     {
@@ -184,11 +182,7 @@ void noticeMissing(const QString& mode, const QString& reason, const QString& so
     const QString text = MissingNotice(source, target) + QStringLiteral("\n\n") + reason;
     lark::Trace("relay32: %s", qPrintable(text));
     qWarning("%s", qPrintable(text));
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        lark::PostCall(app, [text] {
-            lark::MessageBox(text, QStringLiteral("Larkspire"),
-                             lark::MB_OK | lark::MB_ICONINFORMATION);
-        });
+    detail::Notice(text);
 }
 
 // Starts the pipeline of a road's modes, the output of one pair going into
@@ -267,6 +261,8 @@ void SetDataFolder(const QString& folder) {
     std::lock_guard lock(r.mutex);
     r.folder = folder;
     ++r.generation;
+    // The pairs are looked for afresh there: one missing there is told again.
+    r.noticed.clear();
 }
 
 QString DataFolder() {
@@ -979,20 +975,6 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
     }
     return out;
 }
-
-namespace testing {
-void Reset() {
-    {
-        Roads& r = roads();
-        std::lock_guard lock(r.mutex);
-        ++r.generation;
-        r.noticed.clear();
-    }
-    PairSession& shared = sharedSession();
-    std::lock_guard lock(shared.mutex);
-    shared.roads.clear();
-}
-} // namespace testing
 
 namespace {
 

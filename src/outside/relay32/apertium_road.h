@@ -38,8 +38,9 @@ std::shared_ptr<PairSession> NewPairSession();
 namespace apertium {
 
 // Folder holding the pairs' "modes" and data; empty = the environment
-// variable LARK_APERTIUM_DATA, else /usr/share/apertium. A change drops the
-// running pipelines: the next sentence looks again.
+// variable LARK_APERTIUM_DATA, else /usr/share/apertium. Setting it drops
+// the running pipelines: the next sentence looks again, and a pair missing
+// there is told once more.
 void SetDataFolder(const QString& folder);
 QString DataFolder();
 // Whether source -> target goes through the pairs (installed, and they start).
@@ -91,7 +92,7 @@ private:
     QByteArray m_pending;
 };
 
-// The pair's stream form of the own analysis, and back: exposed for the tests.
+// The pair's stream form of the own analysis, and back.
 // Every word and number of the sentence travels as a word-bound unit
 // "[[t:N]]word[[/]]" (N its token index), exempt text as a placeholder unit
 // "[[e:N]]...".
@@ -100,11 +101,6 @@ QByteArray StreamFor(const Analysis& a);
 // beside their words, its words mapped onto the own words they translate.
 Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
                             const EngineSettings& settings);
-
-namespace testing {
-// Drops the running pipelines and the "missing" state (the notice shows again).
-void Reset();
-} // namespace testing
 
 } // namespace apertium
 } // namespace relay32

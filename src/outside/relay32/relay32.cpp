@@ -36,13 +36,7 @@ Registry& registry() {
     return r;
 }
 
-std::atomic<int> g_wordDelay{0};
-
 } // namespace
-
-int wordDelay() {
-    return g_wordDelay.load();
-}
 
 std::shared_ptr<Translator> find(int handle) {
     Registry& r = registry();
@@ -190,7 +184,7 @@ QString joinList(const QStringList& words) {
     return out;
 }
 
-// Stop check for one job: cancel, budget and the test delay.
+// Stop check for one job: cancel, budget and the host's pause.
 StopCheck stopFor(const std::shared_ptr<Translator>& t, int generation, int budgetMs,
                   QElapsedTimer* clock) {
     return [t, generation, budgetMs, clock]() {
@@ -837,11 +831,5 @@ int StatusWordFromCode(int code, int previous) {
         return previous;
     }
 }
-
-namespace testing {
-void SetWordDelay(int milliseconds) {
-    detail::g_wordDelay = std::max(0, milliseconds);
-}
-} // namespace testing
 
 } // namespace relay32

@@ -56,6 +56,7 @@ QString LastErrorText();
 int DeleteTranslator(int handle);
 // window answers nothing; budgetMs is the time a sentence may take (0 = none).
 int SetWatchWindow(int handle, QObject* window, int budgetMs);
+// Shows or hides the engine's log through the host (nothing without one).
 void MakeWindowsVisible();
 void MakeWindowsInVisible();
 
@@ -134,10 +135,26 @@ int TranslateFile(int handle, const QString& source, const QString& target, int 
 // or previous when the code changes nothing.
 int StatusWordFromCode(int code, int previous);
 
-namespace testing {
-// Makes the engine wait this long before each word (0 = off), so that cancel
-// and time-out can be driven deterministically.
-void SetWordDelay(int milliseconds);
-} // namespace testing
+// What the program around the engine gives it. The engine has no windows
+// of its own: its analysis log and its notices go to the host, which shows
+// them. The program hands its host in at start-up (SetEngineHost); without
+// one the log is dropped and notices go to the trace and the error output.
+class IEngineHost {
+public:
+    virtual ~IEngineHost() = default;
+    // MakeWindowsVisible (true) and MakeWindowsInVisible (false).
+    virtual void ShowLog(bool visible) = 0;
+    // One line of how a sentence was analysed; on the GUI thread.
+    virtual void LogLine(const QString& line) = 0;
+    // A notice for the user (given once per cause); on the GUI thread.
+    virtual void Notice(const QString& text) = 0;
+    // How long the engine waits before each word, in milliseconds (0: not
+    // at all); asked on the translators' threads, so it must be cheap and
+    // thread-safe. A host slows the engine down to make its work visible.
+    virtual int WordPause() const { return 0; }
+};
+// The host stays in use until another (or null) is set; it must outlive
+// every translator's work while set.
+void SetEngineHost(IEngineHost* host);
 
 } // namespace relay32

@@ -97,8 +97,11 @@ std::shared_ptr<Translator> find(int handle);
 // Runs `call` on the GUI thread, queued behind what is already posted.
 void PostToGui(std::function<void()> call);
 void deliver(const QPointer<QObject>& window, std::function<void(IDispatcherWindow&)> f);
-// The engine windows' log (does nothing while they are hidden).
+// A line of the analysis log and a notice for the user, to the host on the
+// GUI thread (dropped without a host).
 void LogAnalysis(const QString& line);
+void Notice(const QString& text);
+// The host's pause before each word, in milliseconds.
 int wordDelay();
 
 } // namespace relay32::detail

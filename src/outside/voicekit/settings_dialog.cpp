@@ -2,6 +2,7 @@
 // voice, voice variant, rate, pitch and volume, stored for the current
 // translation direction in the speech options.
 #include "outside/voicekit/voicekit.h"
+#include "platform/modal_dialog.h"
 #include "platform/res_string.h"
 
 #include <QApplication>
@@ -197,7 +198,7 @@ QWidget* CreateSettingsDialog(int languageId, QWidget* parent) {
 int voicekit_a_dogui(int languageId, int unused) {
     (void)unused;
     SettingsDialog dialog(languageId, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+    return lark::RunDialog(&dialog) == QDialog::Accepted ? 1 : 0;
 }
 
 } // namespace voicekit

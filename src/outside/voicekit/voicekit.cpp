@@ -234,7 +234,7 @@ private:
                 std::lock_guard lock(m_mutex);
                 factory = m_factory;
             }
-            device = factory ? factory() : std::make_unique<SoundCard>();
+            device = factory ? factory() : MakeSoundCard();
             m_deviceWritten = 0;
             if (!device || !device->Open(Synthesizer::Instance().SampleRate(), &error)) {
                 device.reset();
@@ -454,6 +454,10 @@ bool WaitUntilIdle(int timeoutMs) {
 
 void SetAudioDeviceFactory(AudioDeviceFactory factory) {
     ThePlayer().SetFactory(std::move(factory));
+}
+
+std::unique_ptr<IAudioDevice> MakeSoundCard() {
+    return std::make_unique<SoundCard>();
 }
 
 } // namespace voicekit

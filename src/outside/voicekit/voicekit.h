@@ -112,10 +112,13 @@ public:
     virtual bool Buffers() const { return false; }
 };
 using AudioDeviceFactory = std::function<std::unique_ptr<IAudioDevice>()>;
-// Replaces the sound card (tests); null restores it.
+// Where the speech is played: the program hands in MakeSoundCard (also what
+// an empty factory means); another front end (or a test) its own device.
 void SetAudioDeviceFactory(AudioDeviceFactory factory);
+std::unique_ptr<IAudioDevice> MakeSoundCard();
 
-// Makes the settings dialog without running it (tests drive it).
+// Makes the settings dialog without running it (voicekit_a_dogui runs it
+// through the program's dialog runner).
 QWidget* CreateSettingsDialog(int languageId, QWidget* parent);
 
 } // namespace voicekit

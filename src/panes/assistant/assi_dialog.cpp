@@ -17,14 +17,14 @@ namespace lark {
 
 namespace {
 
-bool& failTextControl() {
-    static bool fail = false;
-    return fail;
+AssiDialog::TextControlFactory& textControlFactory() {
+    static AssiDialog::TextControlFactory factory;
+    return factory;
 }
 
-std::function<void()>& beepHook() {
-    static std::function<void()> hook;
-    return hook;
+std::function<void()>& beepFunction() {
+    static std::function<void()> beep;
+    return beep;
 }
 
 } // namespace
@@ -99,9 +99,9 @@ bool AssiDialog::OnInitDialog() {
     CDialogResizable::OnInitDialog();
     m_crSecond = QColor(0xF9, 0xF1, 0xE7); // 0xE7F1F9 as a Windows colour word
     m_crFirst = QColor(0xE0, 0xDA, 0xCE);  // 0xCEDAE0
-    if (failTextControl())
+    m_pText = textControlFactory() ? textControlFactory()(this) : MakeTextControl(this);
+    if (!m_pText)
         return false;
-    m_pText = new QTextBrowser(this);
     m_pText->setObjectName(QStringLiteral("assistantText"));
     m_pText->setGeometry(m_wndStatic->geometry());
     m_pText->setReadOnly(true);
@@ -292,17 +292,21 @@ void AssiDialog::LockUpdates(bool lock) {
         Render(true);
 }
 
-void AssiDialog::SetFailTextControl(bool fail) {
-    failTextControl() = fail;
+void AssiDialog::SetTextControlFactory(TextControlFactory factory) {
+    textControlFactory() = std::move(factory);
 }
 
-void AssiDialog::SetBeepHook(std::function<void()> hook) {
-    beepHook() = std::move(hook);
+QTextBrowser* AssiDialog::MakeTextControl(QWidget* parent) {
+    return new QTextBrowser(parent);
+}
+
+void AssiDialog::SetBeepFunction(std::function<void()> beep) {
+    beepFunction() = std::move(beep);
 }
 
 void AssiDialog::Beep() {
-    if (beepHook())
-        beepHook()();
+    if (beepFunction())
+        beepFunction()();
     else
         QApplication::beep();
 }

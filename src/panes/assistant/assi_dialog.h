@@ -72,10 +72,14 @@ public:
     // The style sheet put in front of every page (empty when missing).
     static QString StyleSheet();
 
-    // Tests: the next panes fail to make their text control; the question
-    // beep goes to hook (null: the system's beep).
-    static void SetFailTextControl(bool fail);
-    static void SetBeepHook(std::function<void()> hook);
+    // What the panes are made with: their text control (null: the pane
+    // shows nothing) and the question beep. The program hands in
+    // MakeTextControl and QApplication::beep (also what empty functions
+    // mean); another front end its own.
+    using TextControlFactory = std::function<QTextBrowser*(QWidget* parent)>;
+    static void SetTextControlFactory(TextControlFactory factory);
+    static QTextBrowser* MakeTextControl(QWidget* parent);
+    static void SetBeepFunction(std::function<void()> beep);
 
 protected:
     bool OnInitDialog() override;

@@ -84,24 +84,24 @@ QString CHtmlDlg::FileFilter() {
     return filters.join(QStringLiteral(";;"));
 }
 
-bool CHtmlDlg::BrowseHtmlFile(bool open, QWidget* parent, QString& path) {
-    QString chosen;
-    if (Chooser()) {
-        chosen = Chooser()(open, parent);
+QString CHtmlDlg::ChooseWithFileDialog(bool open, QWidget* parent) {
+    QFileDialog dialog(parent, ResString(open ? kStrOpenTitle : kStrCreateTitle));
+    dialog.setNameFilter(FileFilter());
+    dialog.setDefaultSuffix(QStringLiteral("htm"));
+    if (open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
     } else {
-        QFileDialog dialog(parent, ResString(open ? kStrOpenTitle : kStrCreateTitle));
-        dialog.setNameFilter(FileFilter());
-        dialog.setDefaultSuffix(QStringLiteral("htm"));
-        if (open) {
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFile);
-        } else {
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setFileMode(QFileDialog::AnyFile);
-        }
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().first();
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
     }
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return dialog.selectedFiles().first();
+    return {};
+}
+
+bool CHtmlDlg::BrowseHtmlFile(bool open, QWidget* parent, QString& path) {
+    const QString chosen = Chooser() ? Chooser()(open, parent) : ChooseWithFileDialog(open, parent);
     if (chosen.isEmpty())
         return false;
     path = chosen;

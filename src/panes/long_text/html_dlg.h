@@ -34,10 +34,13 @@ public:
     explicit CHtmlDlg(long translator, QWidget* parent = nullptr);
     ~CHtmlDlg() override;
 
-    // The file dialogs (open: a page to read; else one to write); tests
-    // install their own. Empty: the user cancelled.
+    // The file dialogs (open: a page to read; else one to write). The
+    // program hands in ChooseWithFileDialog, the system's file dialog (also
+    // what an empty function means); another front end its own. Empty: the
+    // user cancelled.
     using FileChooser = std::function<QString(bool open, QWidget* parent)>;
     static void SetFileChooser(FileChooser chooser);
+    static QString ChooseWithFileDialog(bool open, QWidget* parent);
     static bool BrowseHtmlFile(bool open, QWidget* parent, QString& path);
     // The file dialog's filter, from the string table's "text|pattern|..." form.
     static QString FileFilter();

@@ -4,6 +4,7 @@
 #include "outside/lksettings/lksettings.h"
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
+#include "platform/modal_dialog.h"
 #include "platform/res_string.h"
 
 #include <QButtonGroup>
@@ -39,11 +40,6 @@ enum Text {
 constexpr int kInvalidName = 423;
 constexpr int kMaxTakenFromField = 100;
 
-ProjektDlg::RunHook& runHook() {
-    static ProjektDlg::RunHook hook;
-    return hook;
-}
-
 // The entry the user selected; the list's current entry alone (which
 // keyboard focus gives it) is no choice.
 QListWidgetItem* selectedItem(const QListWidget* list) {
@@ -59,10 +55,6 @@ QPushButton* button(int textId, int id, QWidget* parent) {
 }
 
 } // namespace
-
-void ProjektDlg::SetRunHook(RunHook hook) {
-    runHook() = std::move(hook);
-}
 
 ProjektDlg::ProjektDlg(QWidget* parent, const QString& suggested) : QDialog(parent) {
     setObjectName(QString::number(kTemplateId));
@@ -240,9 +232,7 @@ void ProjektDlg::Finish(int result) {
 
 int ProjektDlg::Run() {
     m_result = IDCANCEL;
-    if (RunHook& hook = runHook())
-        return hook(*this);
-    const int code = exec();
+    const int code = RunDialog(this);
     // Closing the window answers Close.
     return code == QDialog::Rejected && m_result == IDCANCEL ? IDCANCEL : code;
 }

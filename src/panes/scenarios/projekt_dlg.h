@@ -37,7 +37,7 @@ public:
     // suggested: the name to offer for saving (checked, without a letter).
     ProjektDlg(QWidget* parent, const QString& suggested);
 
-    // Runs the dialog modally (or hands it to the test hook); the result.
+    // Runs the dialog modally through the program's dialog runner; the result.
     int Run();
 
     // The name check: deletes every character outside the allowed set
@@ -61,10 +61,6 @@ public:
     QPushButton* SaveButton() const { return m_save; }
     QPushButton* DeleteButton() const { return m_delete; }
     QPushButton* OpenButton() const { return m_open; }
-
-    // Tests: runs in place of the modal loop; returns the dialog's result.
-    using RunHook = std::function<int(ProjektDlg& dialog)>;
-    static void SetRunHook(RunHook hook);
 
 private:
     void OnInitDialog();

@@ -32,7 +32,8 @@ public:
     // 0 German; every other value English.
     static Labels LabelsFor(int guiLang);
 
-    // The clock the timing reads (tests set their own); whole seconds count.
+    // The clock the timing reads (the system's unless one is set); whole
+    // seconds count.
     using Clock = std::function<QDateTime()>;
 
     // Creates the window at once. The creator then calls SetLabelTexts,

@@ -9,13 +9,15 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <utility>
+
 namespace lark::bars {
 
 namespace {
 
-QStringList& missing() {
-    static QStringList names;
-    return names;
+ResourcePresence& presence() {
+    static ResourcePresence function;
+    return function;
 }
 
 QString languageCode(ResLanguage language) {
@@ -65,12 +67,17 @@ QString unescape(QString text) {
 
 } // namespace
 
-void SetMissingResourcesForTest(const QStringList& names) {
-    missing() = names;
+void SetResourcePresence(ResourcePresence function) {
+    presence() = std::move(function);
+}
+
+bool AllResourcesPresent(const QString&) {
+    return true;
 }
 
 bool IsResourceMissing(const QString& name) {
-    return missing().contains(name);
+    const ResourcePresence& present = presence();
+    return !(present ? present(name) : AllResourcesPresent(name));
 }
 
 QList<MenuRow> MenuRows(int menuId, ResLanguage language, int edition) {

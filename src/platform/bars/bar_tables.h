@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace lark::bars {
 
 struct MenuRow {
@@ -53,9 +55,13 @@ bool HasOwnIcon(const QString& key);
 // The icon-theme name the table gives a command (empty: a glyph only).
 QString IconThemeName(const QString& key);
 
-// Tests: makes resources look missing ("menu:2", "toolbar:206", "list:classic-main",
-// "statusbar", ...). An empty list restores them.
-void SetMissingResourcesForTest(const QStringList& names);
+// Whether the program carries a resource ("menu:2", "toolbar:206",
+// "list:classic-main", "statusbar", "bitmap:NAME", ...): the program hands
+// in AllResourcesPresent (also what an empty function means); another front
+// end its own.
+using ResourcePresence = std::function<bool(const QString& name)>;
+void SetResourcePresence(ResourcePresence presence);
+bool AllResourcesPresent(const QString& name);
 bool IsResourceMissing(const QString& name);
 
 } // namespace lark::bars

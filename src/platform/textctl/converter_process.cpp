@@ -19,8 +19,12 @@
 
 namespace lark {
 namespace {
-QString g_testPdfProgram;
-bool g_testPdfProgramSet = false;
+
+PdfText::ProgramFinder& pdfProgramFinder() {
+    static PdfText::ProgramFinder finder;
+    return finder;
+}
+
 } // namespace
 
 namespace {
@@ -175,14 +179,16 @@ QString ConverterFailure(const QString& what, const ConverterResult& r, int time
 }
 
 QString PdfText::Program() {
-    if (g_testPdfProgramSet)
-        return QFileInfo(g_testPdfProgram).isExecutable() ? g_testPdfProgram : QString();
+    const ProgramFinder& finder = pdfProgramFinder();
+    return finder ? finder() : FindOnPath();
+}
+
+QString PdfText::FindOnPath() {
     return QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
 }
 
-void PdfText::SetProgramForTest(const QString& program) {
-    g_testPdfProgram = program;
-    g_testPdfProgramSet = !program.isEmpty();
+void PdfText::SetProgramFinder(ProgramFinder finder) {
+    pdfProgramFinder() = std::move(finder);
 }
 
 bool PdfText::Read(const QString& pdfPath, QString* text, QString* error, int timeoutMs,

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace lark {
 
@@ -52,9 +53,11 @@ public:
     // `cancelled`, when given, is set when the user stopped the reader.
     static bool Read(const QString& pdfPath, QString* text, QString* error, int timeoutMs = 60000,
                      const ProgressFunction& progress = {}, bool* cancelled = nullptr);
-    // Tests: a program path to use instead (a missing path = not installed);
-    // an empty text returns to the search on PATH.
-    static void SetProgramForTest(const QString& program);
+    // Where the reader is (empty: not installed): the program hands in
+    // FindOnPath (also what an empty finder means); another front end its own.
+    using ProgramFinder = std::function<QString()>;
+    static void SetProgramFinder(ProgramFinder finder);
+    static QString FindOnPath();
 };
 
 } // namespace lark

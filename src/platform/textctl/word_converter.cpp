@@ -11,19 +11,25 @@
 
 namespace lark {
 namespace {
-QString g_testProgram;
-bool g_testProgramSet = false;
+
+WordConverter::ProgramFinder& programFinder() {
+    static WordConverter::ProgramFinder finder;
+    return finder;
+}
+
 } // namespace
 
 QString WordConverter::Program() {
-    if (g_testProgramSet)
-        return QFileInfo(g_testProgram).isExecutable() ? g_testProgram : QString();
+    const ProgramFinder& finder = programFinder();
+    return finder ? finder() : FindOnPath();
+}
+
+QString WordConverter::FindOnPath() {
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-void WordConverter::SetProgramForTest(const QString& program) {
-    g_testProgram = program;
-    g_testProgramSet = !program.isEmpty();
+void WordConverter::SetProgramFinder(ProgramFinder finder) {
+    programFinder() = std::move(finder);
 }
 
 bool WordConverter::Convert(const QString& input, const QString& format, const QString& outputDir,

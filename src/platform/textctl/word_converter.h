@@ -4,12 +4,13 @@
 #include "platform/work_progress.h"
 
 #include <QString>
+#include <functional>
 
 namespace lark {
 
 class WordConverter {
 public:
-    // The converter program found on PATH, or the one a test set.
+    // The converter program (empty: not installed).
     static QString Program();
     static bool Available() { return !Program().isEmpty(); }
     // Converts `input` to `format` ("rtf", "doc" or "docx") into `outputDir`. On
@@ -20,9 +21,11 @@ public:
     static bool Convert(const QString& input, const QString& format, const QString& outputDir,
                         QString* output, QString* error, int timeoutMs = 90000,
                         const ProgressFunction& progress = {}, bool* cancelled = nullptr);
-    // Tests: a program path to use instead (a missing path = not installed);
-    // an empty text returns to the search on PATH.
-    static void SetProgramForTest(const QString& program);
+    // Where the converter is: the program hands in FindOnPath (also what an
+    // empty finder means); another front end its own.
+    using ProgramFinder = std::function<QString()>;
+    static void SetProgramFinder(ProgramFinder finder);
+    static QString FindOnPath();
 };
 
 } // namespace lark

@@ -5,6 +5,8 @@
 #include "outside/lexwright/user_dictionary.h"
 #include "outside/lksettings/lksettings.h"
 #include "platform/local_window.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
 #include "platform/res_string.h"
 #include "programs/dictionary/tovak_dialog.h"
 
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
     lark::SetResourceLanguage(language);
     lark::SetResourceEdition(LARK_EDITION);
     lark::InstallQtTranslation(language);
+    // Its boxes and the entry dialog are shown to the user.
+    lark::SetMessageBoxFunction(&lark::ShowMessageBox);
+    lark::SetDialogRunner(&lark::ExecDialog);
     // The request is the whole command line ("pair:word:::sentence" or
     // "pair:word"), however the caller split it.
     const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -21,7 +21,6 @@ struct Module {
     sayseek::FreeFn free = nullptr;
     sayseek::SetThresholdFn setThreshold = nullptr;
     int initialisedPair = -1; // the pair the library was last initialised for
-    int initCalls = 0;
 
     void Clear() {
         look = nullptr;
@@ -86,6 +85,7 @@ int CSaySeekLibrary::Bind(int pair) {
     }
     m.Clear();
     m.lib = std::move(fresh);
+    Trace("CSaySeekLibrary::Bind: library loaded for pair %d", pair);
     auto resolve = [&](const char* name, auto& slot) {
         slot = m.lib.ResolveAs<std::remove_reference_t<decltype(slot)>>(name);
         if (!slot)
@@ -100,7 +100,7 @@ int CSaySeekLibrary::Bind(int pair) {
         m.Clear();
         return -1;
     }
-    ++m.initCalls;
+    Trace("CSaySeekLibrary::Bind: initialising pair %d", pair);
     if (const int rc = m.init(pair); rc != 0) {
         m_error =
             QStringLiteral("The idiom library refused language pair %1 (%2).").arg(pair).arg(rc);
@@ -142,14 +142,6 @@ void CSaySeekLibrary::Release() {
         m.initialisedPair = -1;
     }
     bound.fill(0);
-}
-
-bool CSaySeekLibrary::IsModuleLoaded() {
-    return module().lib.IsLoaded();
-}
-
-int CSaySeekLibrary::InitCalls() {
-    return module().initCalls;
 }
 
 CSaySeekLibrary& SaySeekLibrary() {

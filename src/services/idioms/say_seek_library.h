@@ -43,11 +43,6 @@ public:
 
     QString ErrorString() const { return m_error; }
 
-    // Process-wide: the library is loaded (test hook).
-    static bool IsModuleLoaded();
-    // Process-wide: how often the library was asked to initialise (test hook).
-    static int InitCalls();
-
 private:
     int enabled = 0;
     int threshold = 0;

@@ -109,6 +109,12 @@ void CUnknownWordsDialog::SetSpellingSuggester(SpellingSuggester suggester) {
     Suggester() = std::move(suggester);
 }
 
+bool CUnknownWordsDialog::SpellingLibrary(const QString& word, const QString& languageCode,
+                                          QString* suggestion, int* score) {
+    // Also false when the language has no dictionary: the word stays plain.
+    return orthocheck::Suggest(word, suggestion, languageCode, score) == 1;
+}
+
 CUnknownWordsDialog::CUnknownWordsDialog(int templateId, std::unique_ptr<IUnknownWordsHost> host,
                                          QWidget* parent)
     : QDialog(parent), m_host(std::move(host)),
@@ -214,13 +220,8 @@ bool CUnknownWordsDialog::Suggest(const QString& word, QString* entry) const {
     const SpellingSuggester& suggester = Suggester();
     QString suggestion;
     int score = kWorstScore + 1;
-    if (suggester) {
-        if (!suggester(word, m_languageCode, &suggestion, &score))
-            return false;
-    } else if (orthocheck::Suggest(word, &suggestion, m_languageCode, &score) != 1) {
-        // Also when the language has no dictionary: the word stays plain.
+    if (!(suggester ? suggester : SpellingLibrary)(word, m_languageCode, &suggestion, &score))
         return false;
-    }
     if (score > kWorstScore || suggestion.size() <= 1)
         return false;
     *entry = word + m_separator + suggestion;

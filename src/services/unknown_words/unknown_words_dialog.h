@@ -67,11 +67,14 @@ public:
     static constexpr int kFileAccessError = 61215;
 
     // The spelling library's answer for a word: true with a suggestion and
-    // its score (lower is better). Without one installed, the spelling
-    // library (hunspell with the dictionary of the language code) answers.
+    // its score (lower is better). The program hands in SpellingLibrary
+    // (hunspell with the dictionary of the language code; also what an
+    // empty function means); another front end its own.
     using SpellingSuggester = std::function<bool(const QString& word, const QString& languageCode,
                                                  QString* suggestion, int* score)>;
     static void SetSpellingSuggester(SpellingSuggester suggester);
+    static bool SpellingLibrary(const QString& word, const QString& languageCode,
+                                QString* suggestion, int* score);
 
     // Creates the window at once on the layout templateId (108 or 168). The
     // dialog owns host (may be null: nothing to search or unmark then).

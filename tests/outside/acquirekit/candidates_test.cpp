@@ -8,7 +8,7 @@
 #include "outside/lexwright/user_dictionary.h"
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
-#include "platform/message_box.h"
+#include "support/message_box_recorder.h"
 
 #include <QLabel>
 #include <QTableWidget>

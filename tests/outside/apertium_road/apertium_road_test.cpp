@@ -2,10 +2,12 @@
 // pair gets, the analysis made of its answer (tags, unknown words, the
 // user's readings, groups), the running pipeline, and the own engine
 // standing in when the pair is missing.
+#include "outside/engine_window/engine_window.h"
 #include "outside/relay32/apertium_road.h"
 #include "outside/relay32/test_receiver.h"
 #include "outside/relay32/user_entries.h"
-#include "platform/message_box.h"
+#include "support/engine_host.h"
+#include "support/message_box_recorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -530,8 +532,10 @@ TEST_F(ApertiumTranslator, AMissingOrBrokenPairLeavesTheOwnEngineWithOneNotice) 
     std::vector<Case> cases = {{empty.path(), "eng-spa.mode"}};
     if (programs)
         cases.push_back({broken.path(), "damaged"});
+    // The program's host: the notice is a box.
+    engine_window::EngineWindow window;
+    lark::test_support::EngineHostScope host(&window);
     for (const Case& c : cases) {
-        ap::testing::Reset();
         ap::SetDataFolder(c.folder);
         lark::MessageBoxRecorder boxes;
         const SentenceRecord first = translate(QStringLiteral("The big house is red."));
@@ -552,7 +556,6 @@ TEST_F(ApertiumTranslator, AMissingOrBrokenPairLeavesTheOwnEngineWithOneNotice) 
     }
     // Back on the installed pair, the road opens again.
     ap::SetDataFolder({});
-    ap::testing::Reset();
 }
 
 // Into Italian and French the sentence goes on through Spanish; the records

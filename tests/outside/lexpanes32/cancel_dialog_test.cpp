@@ -2,6 +2,7 @@
 #include "outside/lexpanes32/lexpanes32.h"
 #include "outside/lexpanes32/options.h"
 #include "outside/relay32/test_receiver.h"
+#include "support/engine_host.h"
 
 #include <QElapsedTimer>
 #include <QExposeEvent>
@@ -110,7 +111,7 @@ TEST_F(CancelDialogRun, CancelStopsTheSlowSentenceWithStatus40) {
     QWidget* w = lexpanes32::CreateCancelDlg(1, 0, &frame, handle);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(relay32::SetAbortWindow32(handle, w, 23), relay32::Ok);
-    relay32::testing::SetWordDelay(300);
+    lark::test_support::SetWordDelay(300);
     const QString sentence = QStringLiteral("Der Kunde hat die Rechnung noch nicht bezahlt.");
     ASSERT_EQ(relay32::StartTranslateSentenceIAW(handle, &receiver, 0, sentence, nullptr, 0),
               relay32::Ok);
@@ -120,9 +121,9 @@ TEST_F(CancelDialogRun, CancelStopsTheSlowSentenceWithStatus40) {
     EXPECT_EQ(receiver.sentences[0].status, relay32::StatusStopped);
 
     // After the run the next one translates; export 25 stops it as well.
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     EXPECT_EQ(translate(QStringLiteral("Das Haus.")).status, relay32::StatusOk);
-    relay32::testing::SetWordDelay(300);
+    lark::test_support::SetWordDelay(300);
     ASSERT_EQ(relay32::StartTranslateSentenceIAW(handle, &receiver, 0, sentence, nullptr, 0),
               relay32::Ok);
     lexpanes32::CancelRunningTranslation();

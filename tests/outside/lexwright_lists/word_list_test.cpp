@@ -3,7 +3,7 @@
 #include "outside/lexwright/word_list.h"
 #include "outside/tonguekit/tonguekit.h"
 
-#include "platform/message_box.h"
+#include "support/message_box_recorder.h"
 
 #include <QFile>
 #include <QProgressDialog>
@@ -234,8 +234,13 @@ TEST_F(WordLists, ImportCommandCanBeCancelled) {
         lines += "Wort" + QByteArray::number(i) + "\tword" + QByteArray::number(i) + "\n";
     const QString file = dir.filePath("big.tsv");
     Write(file, lines);
-    SetFileChooser([&](bool, const QString&) { return file; });
-    SetDictionaryPathForTest(dir.filePath("user.sqlite"));
+    SetFileChooser([&](QWidget*, bool, const QString&) { return file; });
+    // The dialogs take the user dictionary at its default path: one in the
+    // test's folder, which the import must leave empty.
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    const QString userPath = DictionaryPathForDialogs();
+    ASSERT_TRUE(userPath.startsWith(dir.path()));
     QWidget frame;
     bool found = false;
     QTimer::singleShot(0, [&] {
@@ -247,11 +252,13 @@ TEST_F(WordLists, ImportCommandCanBeCancelled) {
     lark::MessageBoxRecorder boxes;
     EXPECT_EQ(StartImportDlg(0, 0, &frame, 0, 1), -1);
     SetFileChooser({});
-    SetDictionaryPathForTest({});
+    qputenv("XDG_DATA_HOME", savedData);
     EXPECT_TRUE(found);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.contains(QLatin1String("unchanged")));
-    EXPECT_EQ(Stored(pair).size(), 0);
+    UserDictionary user;
+    ASSERT_TRUE(user.Open(userPath, &error)) << error.toStdString();
+    EXPECT_EQ(user.Entries(pair).size(), 0);
 }
 
 TEST_F(WordLists, AFailedExportKeepsThePreviousFile) {

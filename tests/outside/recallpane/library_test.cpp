@@ -4,7 +4,8 @@
 #include "outside/recallpane/dialogs.h"
 #include "outside/recallpane/exchange.h"
 #include "outside/recallpane/recallpane.h"
-#include "platform/message_box.h"
+#include "support/dialog_hook.h"
+#include "support/message_box_recorder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,17 +38,17 @@ struct Library : ::testing::Test {
         shared = dir.filePath("shared");
         qputenv("XDG_DATA_HOME", user.toUtf8());
         qputenv("XDG_DATA_DIRS", shared.toUtf8());
-        SetDialogHook({});
+        lark::test_support::SetDialogHook({});
         SetInsertHandler({});
     }
     void TearDown() override {
-        SetDialogHook({});
+        lark::test_support::SetDialogHook({});
         LKTMEnd();
     }
     QString UserIni() const { return user + "/Larkspire/TMSERVER.INI"; }
     // Runs the next modal dialog through fill, then presses OK.
     template <class Fill> void NextDialog(Fill fill) {
-        SetDialogHook([fill](QDialog* d) {
+        lark::test_support::SetDialogHook([fill](QDialog* d) {
             fill(d);
             d->accept();
             return true;
@@ -141,7 +142,7 @@ TEST_F(Library, ImportAndExportDialogsRoundTripAndABrokenTmxChangesNothing) {
     const QString broken = dir.filePath("broken.tmx");
     Write(broken, "<tmx version=\"1.4\"><body><tu><tuv xml:lang=\"de\"><seg>Drei.</seg></tuv>");
     bool accepted = true;
-    SetDialogHook([&](QDialog* d) {
+    lark::test_support::SetDialogHook([&](QDialog* d) {
         d->findChild<QLineEdit*>("file")->setText(broken);
         d->accept();
         accepted = d->result() == QDialog::Accepted;

@@ -1,3 +1,5 @@
+#include "outside/engine_window/engine_window.h"
+#include "support/engine_host.h"
 #include "test_receiver.h"
 
 #include <QApplication>
@@ -63,7 +65,7 @@ TEST_F(Relay32Dispatcher, TooLongSentenceIsAnsweredWithAnError) {
 }
 
 TEST_F(Relay32Dispatcher, CancelStopsTheSentenceInFlight) {
-    relay32::testing::SetWordDelay(100);
+    lark::test_support::SetWordDelay(100);
     ASSERT_EQ(StartTranslateSentenceIAW(handle, &receiver, 0,
                                         QStringLiteral("Der Kunde hat die Rechnung bezahlt."),
                                         nullptr, 0),
@@ -73,12 +75,12 @@ TEST_F(Relay32Dispatcher, CancelStopsTheSentenceInFlight) {
     EXPECT_EQ(receiver.sentences[0].status, StatusStopped);
     EXPECT_EQ(StatusWordFromCode(receiver.sentences[0].status, 0), 128);
     // The next sentence is translated again.
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     EXPECT_EQ(translate(QStringLiteral("Das Haus.")).status, StatusOk);
 }
 
 TEST_F(Relay32Dispatcher, BudgetOfTheWatchWindowGivesTimeout) {
-    relay32::testing::SetWordDelay(40);
+    lark::test_support::SetWordDelay(40);
     ASSERT_EQ(SetWatchWindow(handle, &receiver, 60), Ok);
     const SentenceRecord r =
         translate(QStringLiteral("Der Kunde hat die Rechnung noch nicht bezahlt."));
@@ -86,7 +88,7 @@ TEST_F(Relay32Dispatcher, BudgetOfTheWatchWindowGivesTimeout) {
     // The words not reached stand untranslated, none is called unknown.
     EXPECT_TRUE(r.target.contains(QStringLiteral("bezahlt")));
     EXPECT_EQ(r.unknownWords, QStringLiteral("0"));
-    relay32::testing::SetWordDelay(0);
+    lark::test_support::SetWordDelay(0);
     ASSERT_EQ(SetWatchWindow(handle, &receiver, 0), Ok);
     EXPECT_EQ(translate(QStringLiteral("Der Kunde.")).status, StatusOk);
 }
@@ -97,7 +99,7 @@ TEST_F(Relay32Dispatcher, BudgetSpentAfterTheWordsDropsOnlyTheAlternatives) {
     // without a budget reads the engine's tables, whose first reading (slow
     // under a sanitizer) would otherwise eat the budget before any word.
     ASSERT_EQ(translate(QStringLiteral("Der Kunde.")).status, StatusOk);
-    relay32::testing::SetWordDelay(200);
+    lark::test_support::SetWordDelay(200);
     ASSERT_EQ(SetWatchWindow(handle, &receiver, 500), Ok);
     const SentenceRecord r = translate(QStringLiteral("Der Kunde."));
     EXPECT_EQ(r.status, StatusReducedTimeout);
@@ -107,7 +109,7 @@ TEST_F(Relay32Dispatcher, BudgetSpentAfterTheWordsDropsOnlyTheAlternatives) {
 }
 
 TEST_F(Relay32Dispatcher, DeletedTranslatorStillAnswersEverySentence) {
-    relay32::testing::SetWordDelay(50);
+    lark::test_support::SetWordDelay(50);
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(StartTranslateSentenceIAW(handle, &receiver, 0,
                                             QStringLiteral("Der Kunde hat bezahlt."), nullptr, 0),
@@ -374,6 +376,8 @@ TEST(Relay32Installed, GermanSentenceIsTranslatedWordForWord) {
 }
 
 TEST_F(Relay32Dispatcher, EngineWindowShowsEachSentenceWhileVisible) {
+    engine_window::EngineWindow window;
+    lark::test_support::EngineHostScope host(&window);
     auto logWindow = []() -> QPlainTextEdit* {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QStringLiteral("relay32EngineLog"))

@@ -82,7 +82,7 @@ TEST_F(Relay32Tagged, TagsDoNotCountTowardsTheSentenceLimit) {
 TEST_F(Relay32Tagged, TheAbortWindowsSignalStopsTheRun) {
     AbortWindow first, second;
     ASSERT_EQ(SetAbortWindow32(handle, &first, 23), Ok);
-    relay32::testing::SetWordDelay(200);
+    lark::test_support::SetWordDelay(200);
     const QString slow = QStringLiteral("Der Kunde hat die Rechnung bezahlt.");
     // One sentence in flight, one queued: both are stopped.
     ASSERT_EQ(StartTranslateSentenceIAW(handle, &receiver, 0, slow, nullptr, 0), Ok);
@@ -94,7 +94,7 @@ TEST_F(Relay32Tagged, TheAbortWindowsSignalStopsTheRun) {
 
     // A new abort window replaces the old one: the old signal stops nothing.
     ASSERT_EQ(SetAbortWindow32(handle, &second, 23), Ok);
-    relay32::testing::SetWordDelay(20);
+    lark::test_support::SetWordDelay(20);
     ASSERT_EQ(StartTranslateSentenceIAW(handle, &receiver, 0, slow, nullptr, 0), Ok);
     emit first.cancelRequested();
     ASSERT_TRUE(WaitFor([&] { return receiver.sentences.size() == 3; }));
@@ -117,4 +117,5 @@ TEST_F(Relay32Tagged, AbortWindowOutlivingItsTranslatorIsHarmless) {
     EXPECT_TRUE(alive.isNull());
 }
 
+#include "support/engine_host.h"
 #include "tag_abort_test.moc"

@@ -3,6 +3,7 @@
 // lexicon for each test.
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "support/engine_host.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ protected:
             << qPrintable(relay32::LastErrorText());
     }
     void TearDown() override {
-        relay32::testing::SetWordDelay(0);
+        lark::test_support::SetWordDelay(0);
         relay32::DeleteTranslator(handle);
         relay32::SetLexiconFolder({});
     }

@@ -43,12 +43,12 @@ class Pane : public ::testing::Test {
 protected:
     void SetUp() override {
         SetResourceLanguage(ResLanguage::English);
-        AssiDialog::SetBeepHook([this] { ++beeps; });
+        AssiDialog::SetBeepFunction([this] { ++beeps; });
         auto owned = std::make_unique<Recorder>();
         driver = owned.get();
         pane.SetDriver(std::move(owned));
     }
-    void TearDown() override { AssiDialog::SetBeepHook({}); }
+    void TearDown() override { AssiDialog::SetBeepFunction({}); }
     QString Shown() const { return pane.TextControl()->toPlainText(); }
 
     AssiDialog pane;
@@ -269,9 +269,9 @@ TEST_F(Pane, RequestsGoToTheDriverAndColoursToTheText) {
 }
 
 TEST(PaneWithoutControl, ShowsNothingAndHandlesNoLinks) {
-    AssiDialog::SetFailTextControl(true);
+    AssiDialog::SetTextControlFactory([](QWidget*) { return nullptr; });
     AssiDialog pane;
-    AssiDialog::SetFailTextControl(false);
+    AssiDialog::SetTextControlFactory({});
     EXPECT_EQ(pane.TextControl(), nullptr);
     EXPECT_EQ(pane.Update("<p>x</p>", true), 0);
     EXPECT_TRUE(pane.PageSource().isEmpty());

@@ -1,7 +1,7 @@
 #include "panes/dialogs/format_tab_dlg.h"
 
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -4,8 +4,9 @@
 #include "outside/tonguekit/tonguekit.h"
 #include "panes/long_text/fast_trans.h"
 #include "panes/long_text/html_dlg.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/engine_host.h"
+#include "support/message_box_recorder.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -84,7 +85,7 @@ protected:
             << qPrintable(relay32::LastErrorText());
     }
     void TearDown() override {
-        relay32::testing::SetWordDelay(0);
+        lark::test_support::SetWordDelay(0);
         if (handle >= 0)
             relay32::DeleteTranslator(handle);
         relay32::SetLexiconFolder({});
@@ -169,7 +170,7 @@ TEST_F(FastTrans, ProgressIsShownAtMostEveryTenthOfASecond) {
 }
 
 TEST_F(FastTrans, CancelAsksAndOnlyYesStopsTheTranslationLeavingNoFile) {
-    relay32::testing::SetWordDelay(5);
+    lark::test_support::SetWordDelay(5);
     auto dialog = Dialog();
     dialog->OnBackground();
     EXPECT_EQ(dialog->GetState(), CFastTrans::Background);
@@ -311,7 +312,7 @@ TEST_F(HtmlDlg, BadPathsAreRefusedWithAMessageAndNothingStarts) {
 }
 
 TEST_F(HtmlDlg, CancellingStopsThePageAndEscWaitsWhileItRuns) {
-    relay32::testing::SetWordDelay(5);
+    lark::test_support::SetWordDelay(5);
     CHtmlDlg dialog(handle);
     dialog.show();
     const QString target = dir.filePath(QStringLiteral("out.htm"));

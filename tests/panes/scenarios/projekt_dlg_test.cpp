@@ -3,8 +3,8 @@
 #include "app/projekt.h"
 #include "outside/lksettings/lksettings.h"
 #include "panes/scenarios/projekt_dlg.h"
-#include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "support/message_box_recorder.h"
 #include "support/test_options.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // links send to the owner, and that record text never becomes markup.
 #include "panes/sent_info/sent_info_dlg.h"
 #include "platform/res_string.h"
-#include "platform/shell.h"
+#include "support/shell_recorder.h"
 
 #include <QTextBlock>
 #include <QTextBrowser>

@@ -3,6 +3,7 @@
 #include "platform/bars/bar_tables.h"
 #include "platform/bars/looks.h"
 #include "platform/command_registry.h"
+#include "support/missing_resources.h"
 
 #include <QComboBox>
 #include <QMainWindow>

@@ -1,6 +1,7 @@
 #include "platform/textctl/converter_process.h"
 #include "platform/textctl/text_control.h"
 #include "platform/textctl/word_converter.h"
+#include "support/converter_program.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ QByteArray ReadAll(const QString& path) {
 
 // Restores the converter search after a test that hid it.
 struct ConverterGuard {
-    ~ConverterGuard() { WordConverter::SetProgramForTest(QString()); }
+    ~ConverterGuard() { lark::test_support::UseProgram<WordConverter>(QString()); }
 };
 
 } // namespace
@@ -249,7 +250,7 @@ p.quote { margin-left: 1in; margin-right: 0.5in }
 
 TEST(TextFilters, WordWithoutConverterReportsImportAndExportErrors) {
     ConverterGuard guard;
-    WordConverter::SetProgramForTest(QStringLiteral("/nonexistent/soffice"));
+    lark::test_support::UseProgram<WordConverter>(QStringLiteral("/nonexistent/soffice"));
     EXPECT_FALSE(WordConverter::Available());
     TextControl ctl;
     ctl.SetText(QStringLiteral("stays"));
@@ -347,7 +348,7 @@ TEST(WordConverter, HangingSilentOrFailingConverterFailsWithItsReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WordConverter::SetProgramForTest(fake(c.name, c.body));
+        lark::test_support::UseProgram<WordConverter>(fake(c.name, c.body));
         QString out, error;
         EXPECT_FALSE(WordConverter::Convert(input, QStringLiteral("rtf"), dir.path(), &out, &error,
                                             c.timeoutMs));
@@ -382,7 +383,7 @@ TEST(WordConverter, StoppedConverterEndsWithItsHelpersBeforeItsProfileGoes) {
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
-    WordConverter::SetProgramForTest(program);
+    lark::test_support::UseProgram<WordConverter>(program);
     const QString input = Sample("geschaeftsbrief.doc");
     for (bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "timed out");
@@ -444,7 +445,7 @@ TEST(PdfText, WrappedLinesJoinAndShortOnesEndTheirParagraph) {
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
-    PdfText::SetProgramForTest(program);
+    lark::test_support::UseProgram<PdfText>(program);
     QString text, error;
     EXPECT_TRUE(PdfText::Read(dir.filePath(QStringLiteral("any.pdf")), &text, &error));
     EXPECT_EQ(text.split(QLatin1Char('\n')),
@@ -455,8 +456,8 @@ TEST(PdfText, WrappedLinesJoinAndShortOnesEndTheirParagraph) {
                            "Another long line which was wrapped after the Kunden-service and "
                            "goes on here.",
                            "Cell"}));
-    PdfText::SetProgramForTest(dir.filePath(QStringLiteral("missing")));
+    lark::test_support::UseProgram<PdfText>(dir.filePath(QStringLiteral("missing")));
     EXPECT_FALSE(PdfText::Read(dir.filePath(QStringLiteral("any.pdf")), &text, &error));
     EXPECT_EQ(error, QStringLiteral("The PDF reader (pdftotext) is not installed."));
-    PdfText::SetProgramForTest(QString());
+    lark::test_support::UseProgram<PdfText>(QString());
 }

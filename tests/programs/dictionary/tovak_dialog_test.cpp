@@ -3,8 +3,9 @@
 #include "outside/lexwright/tovak_request.h"
 #include "outside/lexwright/user_entry_dialog.h"
 #include "outside/relay32/relay32.h"
-#include "platform/message_box.h"
 #include "programs/dictionary/tovak_dialog.h"
+#include "support/dialog_hook.h"
+#include "support/message_box_recorder.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -61,7 +62,7 @@ protected:
             << window->LastMessage().toStdString();
     }
     void TearDown() override {
-        UserEntryDialog::SetHook({});
+        lark::test_support::AnswerDialogs<lexwright::UserEntryDialog>({});
         window.reset();
         relay32::SetLexiconFolder({});
     }
@@ -71,7 +72,7 @@ protected:
     // The entry dialog answers with these fields (and OK) when it opens.
     void AnswerEntry(const QString& word, const QString& reading, int pos = 0, int subject = 0,
                      QString* error = nullptr) {
-        UserEntryDialog::SetHook([=](UserEntryDialog& d) {
+        lark::test_support::AnswerDialogs<lexwright::UserEntryDialog>([=](UserEntryDialog& d) {
             d.WordEdit()->setText(word);
             d.ReadingEdit()->setText(reading);
             d.PartOfSpeechBox()->setCurrentIndex(pos);
@@ -152,7 +153,7 @@ TEST_F(TovakWindow, UserEntriesAreAddedChangedAndDeleted) {
 
     // The dialog opens at the word; a refused entry keeps it open with the reason.
     QString error;
-    UserEntryDialog::SetHook([&](UserEntryDialog& d) {
+    lark::test_support::AnswerDialogs<lexwright::UserEntryDialog>([&](UserEntryDialog& d) {
         EXPECT_EQ(d.WordEdit()->text(), "Kunde");
         d.accept(); // no translation yet
         error = d.ErrorText();
@@ -199,7 +200,7 @@ TEST_F(TovakWindow, AWordOnlyTheReverseLexiconKnowsGoesOnTheTranslationSide) {
               QStringList({"German - French", "French - German"}));
     EXPECT_EQ(window->LexiconList()->topLevelItem(1)->text(2), "Schreibtisch; B\u00fcro");
     QString word, reading;
-    UserEntryDialog::SetHook([&](UserEntryDialog& d) {
+    lark::test_support::AnswerDialogs<lexwright::UserEntryDialog>([&](UserEntryDialog& d) {
         word = d.WordEdit()->text();
         reading = d.ReadingEdit()->text();
         return int(QDialog::Rejected);

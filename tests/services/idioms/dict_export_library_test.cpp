@@ -1,4 +1,5 @@
 #include "services/idioms/dict_export_library.h"
+#include "support/missing_library.h"
 
 #include <gtest/gtest.h>
 

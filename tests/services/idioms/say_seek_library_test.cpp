@@ -1,7 +1,8 @@
 #include "services/idioms/idiom_service.h"
 #include "services/idioms/say_seek_library.h"
 
-#include "platform/library.h"
+#include "support/missing_library.h"
+#include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ namespace {
 const QString kBear = QStringLiteral("jemandem einen Bären aufbinden");
 // Scores 93 for kBear: "Bären" as written, "aufgebunden" only inflected.
 const QString kGermanSentence = QStringLiteral("Gestern hat er mir einen Bären aufgebunden.");
+// The trace line of each time the library is asked to initialise a pair.
+const QString kInitialising = QStringLiteral("initialising pair");
 
 bool Has(const QList<IdiomHit>& hits, const QString& idiom) {
     for (const IdiomHit& h : hits)
@@ -56,10 +59,10 @@ TEST(SaySeekLibrary, GermanIdiomIsFoundAtOrBelowItsScoreOnly) {
 
     // Off: nothing is asked.
     lib.SetThreshold(0);
-    const int inits = CSaySeekLibrary::InitCalls();
+    lark::test_support::TraceCapture trace;
     EXPECT_EQ(lib.LookUp(1, kGermanSentence, -1, hits), 0);
     EXPECT_TRUE(hits.isEmpty());
-    EXPECT_EQ(CSaySeekLibrary::InitCalls(), inits);
+    EXPECT_EQ(trace.Count(kInitialising), 0);
 }
 
 TEST(SaySeekLibrary, PairOutsideZeroToTenIsRefusedWithoutLoading) {
@@ -109,24 +112,24 @@ TEST(SaySeekLibrary, EachPairIsInitialisedOnceUntilAnotherPairIsUsed) {
     CSaySeekLibrary lib;
     lib.SetThreshold(50);
     QList<IdiomHit> hits;
-    const int start = CSaySeekLibrary::InitCalls();
+    lark::test_support::TraceCapture trace;
     lib.LookUp(0, kGermanSentence, -1, hits);
     lib.LookUp(0, kGermanSentence, -1, hits);
-    EXPECT_EQ(CSaySeekLibrary::InitCalls(), start + 1);
-    EXPECT_TRUE(CSaySeekLibrary::IsModuleLoaded());
+    EXPECT_EQ(trace.Count(kInitialising), 1);
+    EXPECT_EQ(trace.Count(QStringLiteral("library loaded")), 1);
 
     EXPECT_NE(lib.LookUp(1, QStringLiteral("It cost an arm and a leg."), -1, hits), 0);
     EXPECT_EQ(hits[0].idiom, QStringLiteral("to cost an arm and a leg"));
-    EXPECT_EQ(CSaySeekLibrary::InitCalls(), start + 2);
+    EXPECT_EQ(trace.Count(kInitialising), 2);
 
     EXPECT_NE(lib.LookUp(0, kGermanSentence, -1, hits), 0);
-    EXPECT_EQ(CSaySeekLibrary::InitCalls(), start + 3);
+    EXPECT_EQ(trace.Count(kInitialising), 3);
     EXPECT_TRUE(Has(hits, kBear));
 
     // Released: the next look-up binds again.
     lib.Release();
     EXPECT_NE(lib.LookUp(0, kGermanSentence, -1, hits), 0);
-    EXPECT_EQ(CSaySeekLibrary::InitCalls(), start + 4);
+    EXPECT_EQ(trace.Count(kInitialising), 4);
 }
 
 TEST(SaySeekLibrary, TwoObjectsShareTheLibraryWithoutMixingPairs) {
