@@ -16,6 +16,7 @@ namespace {
 constexpr int kDefaultShowDelayMs = 400;
 // Events are let through this often while work steps.
 constexpr int kPumpIntervalMs = 30;
+constexpr int kStrCancel = 64466;
 
 int g_showDelayMs = -1;
 WorkProgress* g_current = nullptr;
@@ -41,14 +42,7 @@ WorkProgress::~WorkProgress() {
 }
 
 QString WorkProgress::CancelText() {
-    switch (ResourceLanguage()) {
-    case ResLanguage::German:
-        return QStringLiteral("Abbrechen");
-    case ResLanguage::French:
-        return QStringLiteral("Annuler");
-    default:
-        return QStringLiteral("Cancel");
-    }
+    return ResString(kStrCancel);
 }
 
 void WorkProgress::SetShowDelayForTest(int ms) {
