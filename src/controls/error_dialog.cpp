@@ -17,31 +17,13 @@ namespace lark {
 
 namespace {
 
-// The fixed texts of the error-dialog templates, per resource language.
+// The fixed texts of the error-dialog templates, from the string tables.
 QString templateText(int templateId) {
-    const ResLanguage lang = ResourceLanguage();
     switch (templateId) {
     case 154:
-        if (lang == ResLanguage::German)
-            return QStringLiteral("Die Grafikbibliothek konnte nicht geladen werden. Formatierten "
-                                  "Text mit Grafiken einzufügen oder zu laden kann fehlschlagen.");
-        if (lang == ResLanguage::French)
-            return QStringLiteral("La bibliothèque graphique n'a pas pu être chargée. L'insertion "
-                                  "ou le chargement de texte mis en forme avec des graphiques "
-                                  "peut échouer.");
-        return QStringLiteral("The graphics library could not be loaded. Inserting or loading "
-                              "formatted text with graphics may fail.");
+        return ResString(64467);
     case 155:
-        if (lang == ResLanguage::German)
-            return QStringLiteral("Der RTF-Filter konnte nicht geladen werden. Dokumente, "
-                                  "RTF-Dateien und RTF-Text aus der Zwischenablage können weder "
-                                  "geladen noch gespeichert werden.");
-        if (lang == ResLanguage::French)
-            return QStringLiteral("Le filtre RTF n'a pas pu être chargé. Les documents, les "
-                                  "fichiers RTF et le texte RTF du presse-papiers ne peuvent être "
-                                  "ni chargés ni enregistrés.");
-        return QStringLiteral("The RTF filter could not be loaded. Documents, RTF files and RTF "
-                              "clipboard text can neither be loaded nor saved.");
+        return ResString(64468);
     default:
         return QString();
     }

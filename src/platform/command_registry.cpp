@@ -193,7 +193,11 @@ void CommandRegistry::Apply(QAction* action, const CCmdUI& ui) {
             action->setChecked(checked);
     }
     if (ui.TextWasSet()) {
-        const QString text = ui.Text().section(QLatin1Char('\t'), 0, 0);
+        // The key an entry shows is the key table's, whatever key a text gives.
+        QString text = ui.Text().section(QLatin1Char('\t'), 0, 0);
+        const qsizetype tab = action->text().indexOf(QLatin1Char('\t'));
+        if (tab >= 0)
+            text += action->text().mid(tab);
         if (action->text() != text)
             action->setText(text);
     }

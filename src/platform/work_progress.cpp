@@ -14,6 +14,7 @@ namespace {
 
 // Events are let through this often while work steps.
 constexpr int kPumpIntervalMs = 30;
+constexpr int kStrCancel = 64466;
 
 int g_showDelayMs = -1;
 WorkProgress* g_current = nullptr;
@@ -39,14 +40,7 @@ WorkProgress::~WorkProgress() {
 }
 
 QString WorkProgress::CancelText() {
-    switch (ResourceLanguage()) {
-    case ResLanguage::German:
-        return QStringLiteral("Abbrechen");
-    case ResLanguage::French:
-        return QStringLiteral("Annuler");
-    default:
-        return QStringLiteral("Cancel");
-    }
+    return ResString(kStrCancel);
 }
 
 void WorkProgress::SetShowDelay(int ms) {

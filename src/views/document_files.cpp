@@ -142,53 +142,21 @@ void ShowLoadError(QWidget* owner, int id, const QString& detail = QString()) {
     MessageBox(text, Caption(), MB_ICONEXCLAMATION | MB_TASKMODAL, owner);
 }
 
-// The dialog's texts in the three interface languages.
-struct FormatDlgTexts {
-    const char* title;
-    const char* question;
-    const char* rtf;
-    const char* text;
-    const char* dos;
-    const char* help;
-    const char* html;
-    const char* word;
-    const char* pdf;
-};
-
-FormatDlgTexts FormatTexts() {
-    switch (ResourceLanguage()) {
-    case ResLanguage::German:
-        return {"Dateiformat best\u00e4tigen",
-                "Welches Format hat die Datei, die Sie \u00f6ffnen m\u00f6chten?",
-                "RTF-Datei",
-                "Textdatei",
-                "DOS-Textdatei",
-                "&Hilfe",
-                "HTML-Datei",
-                "Word-Datei",
-                "PDF-Datei"};
-    case ResLanguage::French:
-        return {"Confirmer le format de fichier",
-                "Quel est le format du fichier que vous souhaitez ouvrir\u00a0?",
-                "Fichier RTF",
-                "Fichier texte",
-                "Fichier texte DOS",
-                "&Aide",
-                "Fichier HTML",
-                "Fichier Word",
-                "Fichier PDF"};
-    default:
-        return {"Confirm File Format",
-                "What is the format of the file you wish to open?",
-                "RTF File",
-                "Text File",
-                "DOS Text File",
-                "&Help",
-                "HTML File",
-                "Word File",
-                "PDF File"};
-    }
-}
+// The format dialog's texts and the notices of loading and saving in the
+// string tables.
+constexpr int kStrFormatTitle = 64440;
+constexpr int kStrFormatQuestion = 64441;
+constexpr int kStrFormatRtf = 64442;
+constexpr int kStrFormatText = 64443;
+constexpr int kStrFormatDos = 64444;
+constexpr int kStrFormatHelp = 64445;
+constexpr int kStrFormatHtml = 64446;
+constexpr int kStrFormatWord = 64447;
+constexpr int kStrFormatPdf = 64448;
+constexpr int kStrSaving = 64449;
+constexpr int kStrOpening = 64450;
+constexpr int kStrOpenCancelled = 64451;
+constexpr int kStrLinesCut = 64452;
 
 QString Truncated(const QString& text, int max) {
     return text.left(max);
@@ -265,22 +233,7 @@ public:
 private:
     static QString StatusText(const QString& name, bool saving) {
         const QString file = QFileInfo(name).fileName();
-        QString text;
-        switch (ResourceLanguage()) {
-        case ResLanguage::German:
-            text = saving ? QStringLiteral("%1 wird gespeichert \u2026")
-                          : QStringLiteral("%1 wird ge\u00f6ffnet \u2026");
-            break;
-        case ResLanguage::French:
-            text = saving ? QStringLiteral("Enregistrement de %1 \u2026")
-                          : QStringLiteral("Ouverture de %1 \u2026");
-            break;
-        default:
-            text =
-                saving ? QStringLiteral("Saving %1 \u2026") : QStringLiteral("Opening %1 \u2026");
-            break;
-        }
-        return text.arg(file);
+        return ResString(saving ? kStrSaving : kStrOpening).arg(file);
     }
 
     WorkProgress m_progress;
@@ -412,10 +365,9 @@ int FileFormatFromName(QWidget* owner, const QString& name, bool /*opening*/, in
 CFileFormatDlg::CFileFormatDlg(int preset, QWidget* parent, const QString& fileName)
     : QDialog(parent) {
     setObjectName(QStringLiteral("139"));
-    const FormatDlgTexts t = FormatTexts();
-    setWindowTitle(QString::fromUtf8(t.title));
+    setWindowTitle(ResString(kStrFormatTitle));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QString::fromUtf8(t.question), this));
+    layout->addWidget(new QLabel(ResString(kStrFormatQuestion), this));
     if (!fileName.isEmpty()) {
         // the question is about this file: its name, with the folder below
         auto* name = new QLabel(
@@ -427,17 +379,17 @@ CFileFormatDlg::CFileFormatDlg(int preset, QWidget* parent, const QString& fileN
         name->setTextFormat(Qt::RichText);
         layout->addWidget(name);
     }
-    m_rtf = new QRadioButton(QString::fromUtf8(t.rtf), this);
+    m_rtf = new QRadioButton(ResString(kStrFormatRtf), this);
     m_rtf->setObjectName(QStringLiteral("142"));
-    m_text = new QRadioButton(QString::fromUtf8(t.text), this);
+    m_text = new QRadioButton(ResString(kStrFormatText), this);
     m_text->setObjectName(QStringLiteral("143"));
-    m_dos = new QRadioButton(QString::fromUtf8(t.dos), this);
+    m_dos = new QRadioButton(ResString(kStrFormatDos), this);
     m_dos->setObjectName(QStringLiteral("150"));
-    m_html = new QRadioButton(QString::fromUtf8(t.html), this);
+    m_html = new QRadioButton(ResString(kStrFormatHtml), this);
     m_html->setObjectName(QStringLiteral("151"));
-    m_word = new QRadioButton(QString::fromUtf8(t.word), this);
+    m_word = new QRadioButton(ResString(kStrFormatWord), this);
     m_word->setObjectName(QStringLiteral("152"));
-    m_pdf = new QRadioButton(QString::fromUtf8(t.pdf), this);
+    m_pdf = new QRadioButton(ResString(kStrFormatPdf), this);
     m_pdf->setObjectName(QStringLiteral("153"));
     for (QRadioButton* b : {m_rtf, m_text, m_dos, m_html, m_word, m_pdf})
         layout->addWidget(b);
@@ -465,7 +417,7 @@ CFileFormatDlg::CFileFormatDlg(int preset, QWidget* parent, const QString& fileN
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    QPushButton* help = buttons->addButton(QString::fromUtf8(t.help), QDialogButtonBox::HelpRole);
+    QPushButton* help = buttons->addButton(ResString(kStrFormatHelp), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("102"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CFileFormatDlg::OnOK);
@@ -697,45 +649,14 @@ void TellLoadCancelled(QWidget* owner, TextControl* control) {
     auto* bar = top ? top->findChild<QStatusBar*>() : nullptr;
     if (!bar)
         return;
-    QString text;
-    switch (ResourceLanguage()) {
-    case ResLanguage::German:
-        text = QStringLiteral("Das \u00d6ffnen wurde abgebrochen; der Text ist unver\u00e4ndert.");
-        break;
-    case ResLanguage::French:
-        text = QStringLiteral("Ouverture annul\u00e9e\u00a0; le texte est inchang\u00e9.");
-        break;
-    default:
-        text = QStringLiteral("Opening was cancelled; the text is as it was.");
-        break;
-    }
-    bar->showMessage(text, 10000);
+    bar->showMessage(ResString(kStrOpenCancelled), 10000);
 }
 
 // Said once per load that cut lines: the user sees paragraph ends that the
 // file does not have.
 void TellLinesCut(QWidget* owner, TextControl* control, bool interactive) {
     const int limit = LongLineLimit();
-    QString text;
-    switch (ResourceLanguage()) {
-    case ResLanguage::German:
-        text = QStringLiteral("Zeilen mit mehr als %1 Zeichen werden als mehrere Abs\u00e4tze "
-                              "angezeigt. Der Text selbst bleibt unver\u00e4ndert: Er wird mit "
-                              "seinen Zeilen gespeichert, wie sie waren.");
-        break;
-    case ResLanguage::French:
-        text =
-            QStringLiteral("Les lignes de plus de %1\u00a0caract\u00e8res sont affich\u00e9es "
-                           "en plusieurs paragraphes. Le texte lui-m\u00eame ne change pas\u00a0: "
-                           "il est enregistr\u00e9 avec ses lignes telles qu'elles \u00e9taient.");
-        break;
-    default:
-        text = QStringLiteral("Lines longer than %1 characters are shown as several paragraphs. "
-                              "The text itself is unchanged: it is saved with its lines as they "
-                              "were.");
-        break;
-    }
-    text = text.arg(limit);
+    const QString text = ResString(kStrLinesCut).arg(limit);
     if (interactive) {
         MessageBox(text, Caption(), MB_ICONINFORMATION | MB_OK, owner);
         return;

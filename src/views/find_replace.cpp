@@ -48,72 +48,20 @@ QString Caption() {
     return c.isEmpty() ? QStringLiteral("Larkspire") : c;
 }
 
-struct DialogTexts {
-    const char* findTitle;
-    const char* replaceTitle;
-    const char* findWhat;
-    const char* replaceWith;
-    const char* wholeWord;
-    const char* matchCase;
-    const char* direction;
-    const char* up;
-    const char* down;
-    const char* findNext;
-    const char* replace;
-    const char* replaceAll;
-    const char* cancel;
-};
-
-DialogTexts Texts() {
-    switch (ResourceLanguage()) {
-    case ResLanguage::German:
-        return {"Suchen",
-                "Ersetzen",
-                "Suchen &nach:",
-                "Ersetzen &durch:",
-                "Nur &ganzes Wort suchen",
-                "&Gro\u00df-/Kleinschreibung",
-                "Richtung",
-                "Nach &oben",
-                "Nach &unten",
-                "&Weitersuchen",
-                "&Ersetzen",
-                "&Alle ersetzen",
-                "Abbrechen"};
-    case ResLanguage::French:
-        return {"Rechercher",
-                "Remplacer",
-                "&Rechercher\u00a0:",
-                "R&emplacer par\u00a0:",
-                "&Mot entier uniquement",
-                "Respecter la &casse",
-                "Direction",
-                "Vers le &haut",
-                "Vers le &bas",
-                "&Suivant",
-                "Rem&placer",
-                "Remplacer &tout",
-                "Annuler"};
-    default:
-        return {"Find",
-                "Replace",
-                "Fi&nd what:",
-                "Re&place with:",
-                "Match &whole word only",
-                "Match &case",
-                "Direction",
-                "&Up",
-                "&Down",
-                "&Find Next",
-                "&Replace",
-                "Replace &All",
-                "Cancel"};
-    }
-}
-
-QString Tr(const char* text) {
-    return QString::fromUtf8(text);
-}
+// The dialog's texts in the string tables.
+constexpr int kStrFindTitle = 64405;
+constexpr int kStrReplaceTitle = 64406;
+constexpr int kStrFindWhat = 64407;
+constexpr int kStrReplaceWith = 64408;
+constexpr int kStrWholeWord = 64409;
+constexpr int kStrMatchCase = 64410;
+constexpr int kStrDirection = 64411;
+constexpr int kStrUp = 64412;
+constexpr int kStrDown = 64413;
+constexpr int kStrFindNext = 64414;
+constexpr int kStrReplace = 64415;
+constexpr int kStrReplaceAll = 64416;
+constexpr int kStrCancel = 64417;
 
 QChar Upper(QChar c) {
     return c.toUpper();
@@ -184,34 +132,33 @@ bool IsWordCharacter(QChar c) {
 CFindReplaceDialog::CFindReplaceDialog(bool findOnly, quint32 flags, const QString& findWhat,
                                        const QString& replaceWith, QWidget* owner)
     : QDialog(owner), m_findOnly(findOnly) {
-    const DialogTexts t = Texts();
     setObjectName(findOnly ? QStringLiteral("FindDialog") : QStringLiteral("ReplaceDialog"));
-    setWindowTitle(Tr(findOnly ? t.findTitle : t.replaceTitle));
+    setWindowTitle(ResString(findOnly ? kStrFindTitle : kStrReplaceTitle));
     setModal(false);
     m_fr.flags = flags;
     m_fr.findWhat = findWhat;
     m_fr.replaceWith = replaceWith;
 
     auto* grid = new QGridLayout;
-    auto* findLabel = new QLabel(Tr(t.findWhat), this);
+    auto* findLabel = new QLabel(ResString(kStrFindWhat), this);
     m_find = new QLineEdit(findWhat, this);
     m_find->setObjectName(QStringLiteral("1152"));
     findLabel->setBuddy(m_find);
     grid->addWidget(findLabel, 0, 0);
     grid->addWidget(m_find, 0, 1);
     if (!findOnly) {
-        auto* replaceLabel = new QLabel(Tr(t.replaceWith), this);
+        auto* replaceLabel = new QLabel(ResString(kStrReplaceWith), this);
         m_replace = new QLineEdit(replaceWith, this);
         m_replace->setObjectName(QStringLiteral("1153"));
         replaceLabel->setBuddy(m_replace);
         grid->addWidget(replaceLabel, 1, 0);
         grid->addWidget(m_replace, 1, 1);
     }
-    m_wholeWord = new QCheckBox(Tr(t.wholeWord), this);
+    m_wholeWord = new QCheckBox(ResString(kStrWholeWord), this);
     m_wholeWord->setObjectName(QStringLiteral("1040"));
     m_wholeWord->setChecked(flags & FR_WHOLEWORD);
     m_wholeWord->setVisible(!(flags & FR_HIDEWHOLEWORD));
-    m_matchCase = new QCheckBox(Tr(t.matchCase), this);
+    m_matchCase = new QCheckBox(ResString(kStrMatchCase), this);
     m_matchCase->setObjectName(QStringLiteral("1041"));
     m_matchCase->setChecked(flags & FR_MATCHCASE);
     auto* options = new QVBoxLayout;
@@ -220,10 +167,10 @@ CFindReplaceDialog::CFindReplaceDialog(bool findOnly, quint32 flags, const QStri
     auto* lower = new QHBoxLayout;
     lower->addLayout(options);
     if (findOnly) {
-        auto* box = new QGroupBox(Tr(t.direction), this);
-        m_up = new QRadioButton(Tr(t.up), box);
+        auto* box = new QGroupBox(ResString(kStrDirection), this);
+        m_up = new QRadioButton(ResString(kStrUp), box);
         m_up->setObjectName(QStringLiteral("1056"));
-        m_down = new QRadioButton(Tr(t.down), box);
+        m_down = new QRadioButton(ResString(kStrDown), box);
         m_down->setObjectName(QStringLiteral("1057"));
         (flags & FR_DOWN ? m_down : m_up)->setChecked(true);
         auto* dir = new QHBoxLayout(box);
@@ -234,22 +181,22 @@ CFindReplaceDialog::CFindReplaceDialog(bool findOnly, quint32 flags, const QStri
     grid->addLayout(lower, 2, 0, 1, 2);
 
     auto* buttons = new QVBoxLayout;
-    m_findNext = new QPushButton(Tr(t.findNext), this);
+    m_findNext = new QPushButton(ResString(kStrFindNext), this);
     m_findNext->setObjectName(QStringLiteral("1"));
     m_findNext->setDefault(true);
     buttons->addWidget(m_findNext);
     connect(m_findNext, &QPushButton::clicked, this, [this] { Send(FR_FINDNEXT); });
     if (!findOnly) {
-        m_replaceOne = new QPushButton(Tr(t.replace), this);
+        m_replaceOne = new QPushButton(ResString(kStrReplace), this);
         m_replaceOne->setObjectName(QStringLiteral("1024"));
-        m_replaceAll = new QPushButton(Tr(t.replaceAll), this);
+        m_replaceAll = new QPushButton(ResString(kStrReplaceAll), this);
         m_replaceAll->setObjectName(QStringLiteral("1025"));
         buttons->addWidget(m_replaceOne);
         buttons->addWidget(m_replaceAll);
         connect(m_replaceOne, &QPushButton::clicked, this, [this] { Send(FR_REPLACE); });
         connect(m_replaceAll, &QPushButton::clicked, this, [this] { Send(FR_REPLACEALL); });
     }
-    auto* cancel = new QPushButton(Tr(t.cancel), this);
+    auto* cancel = new QPushButton(ResString(kStrCancel), this);
     cancel->setObjectName(QStringLiteral("2"));
     connect(cancel, &QPushButton::clicked, this, &CFindReplaceDialog::reject);
     buttons->addWidget(cancel);

@@ -42,37 +42,17 @@ constexpr int kPictPortrait = 135;
 constexpr int kPictLandscape = 134;
 constexpr double kMinPrintAreaCm = 5.0;
 
-struct Texts {
-    const char* paper;
-    const char* orientation;
-    const char* portrait;
-    const char* landscape;
-    const char* margins;
-    const char* left;
-    const char* right;
-    const char* top;
-    const char* bottom;
-    const char* help;
-};
-
-Texts DialogTexts() {
-    switch (ResourceLanguage()) {
-    case ResLanguage::German:
-        return {
-            "Papierformat", "Ausrichtung", "&Hochformat", "&Querformat", "Seitenr\u00e4nder (cm)",
-            "&Links:",      "&Rechts:",    "&Oben:",      "&Unten:",     "&Hilfe"};
-    case ResLanguage::French:
-        return {"Format du papier", "Orientation",    "&Portrait",    "Pa&ysage",    "Marges (cm)",
-                "&Gauche\u00a0:",   "&Droite\u00a0:", "&Haut\u00a0:", "&Bas\u00a0:", "&Aide"};
-    default:
-        return {"Paper size", "Orientation", "&Portrait", "&Landscape", "Margins (cm)",
-                "&Left:",     "&Right:",     "&Top:",     "&Bottom:",   "&Help"};
-    }
-}
-
-QString Tr(const char* s) {
-    return QString::fromUtf8(s);
-}
+// The dialog's texts in the string tables.
+constexpr int kStrPaper = 64418;
+constexpr int kStrOrientation = 64419;
+constexpr int kStrPortrait = 64420;
+constexpr int kStrLandscape = 64421;
+constexpr int kStrMargins = 64422;
+constexpr int kStrLeft = 64423;
+constexpr int kStrRight = 64424;
+constexpr int kStrTop = 64425;
+constexpr int kStrBottom = 64426;
+constexpr int kStrHelp = 64427;
 
 // A number as the C library's atof reads it: leading blanks, a sign, then
 // as much of a decimal number as there is; 0 when there is none.
@@ -144,22 +124,21 @@ int PageTypeOfPrinterPaper(int code) {
 
 CPageSetupDlg::CPageSetupDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("113"));
-    const Texts t = DialogTexts();
     auto* layout = new QVBoxLayout(this);
 
-    auto* paperBox = new QGroupBox(Tr(t.paper), this);
+    auto* paperBox = new QGroupBox(ResString(kStrPaper), this);
     m_paper = new QComboBox(paperBox);
     m_paper->setObjectName(QStringLiteral("119"));
     (new QVBoxLayout(paperBox))->addWidget(m_paper);
     layout->addWidget(paperBox);
 
-    auto* orientBox = new QGroupBox(Tr(t.orientation), this);
+    auto* orientBox = new QGroupBox(ResString(kStrOrientation), this);
     auto* orient = new QHBoxLayout(orientBox);
     m_picture = new QLabel(orientBox);
     m_picture->setObjectName(QStringLiteral("123"));
-    m_portrait = new QRadioButton(Tr(t.portrait), orientBox);
+    m_portrait = new QRadioButton(ResString(kStrPortrait), orientBox);
     m_portrait->setObjectName(QStringLiteral("124"));
-    m_landscape = new QRadioButton(Tr(t.landscape), orientBox);
+    m_landscape = new QRadioButton(ResString(kStrLandscape), orientBox);
     m_landscape->setObjectName(QStringLiteral("125"));
     auto* radios = new QVBoxLayout;
     radios->addWidget(m_portrait);
@@ -170,25 +149,25 @@ CPageSetupDlg::CPageSetupDlg(QWidget* parent) : QDialog(parent) {
     connect(m_portrait, &QRadioButton::clicked, this, &CPageSetupDlg::OnOrientation);
     connect(m_landscape, &QRadioButton::clicked, this, &CPageSetupDlg::OnOrientation);
 
-    auto* marginBox = new QGroupBox(Tr(t.margins), this);
+    auto* marginBox = new QGroupBox(ResString(kStrMargins), this);
     auto* form = new QFormLayout(marginBox);
-    auto field = [&](const char* id, const char* label) {
+    auto field = [&](const char* id, int label) {
         auto* e = new QLineEdit(marginBox);
         e->setObjectName(QLatin1String(id));
         e->setMaxLength(5);
-        form->addRow(Tr(label), e);
+        form->addRow(ResString(label), e);
         return e;
     };
-    m_left = field("111", t.left);
-    m_right = field("118", t.right);
-    m_topField = field("112", t.top);
-    m_bottomField = field("114", t.bottom);
+    m_left = field("111", kStrLeft);
+    m_right = field("118", kStrRight);
+    m_topField = field("112", kStrTop);
+    m_bottomField = field("114", kStrBottom);
     layout->addWidget(marginBox);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    QPushButton* help = buttons->addButton(Tr(t.help), QDialogButtonBox::HelpRole);
+    QPushButton* help = buttons->addButton(ResString(kStrHelp), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("121"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CPageSetupDlg::OnOK);

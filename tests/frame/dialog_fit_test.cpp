@@ -1,6 +1,7 @@
 // The program's dialogs, opened in German, English and French: no title,
 // label, button, tab or column header is cut off.
 #include "app/about_dlg.h"
+#include "controls/error_dialog.h"
 #include "msglist/message_dialog.h"
 #include "outside/acquirekit/candidates_dialog.h"
 #include "outside/lexpanes32/dict_settings.h"
@@ -19,12 +20,19 @@
 #include "platform/help_viewer.h"
 #include "platform/res_string.h"
 #include "platform/textctl/paragraph_dialog.h"
+#include "platform/work_progress.h"
 #include "programs/dictionary/tovak_dialog.h"
 #include "services/subject_areas/subject_areas.h"
+#include "services/unknown_words/unknown_words_dialog.h"
+#include "views/document_files.h"
+#include "views/find_replace.h"
+#include "views/page_setup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -347,4 +355,87 @@ TEST_F(DialogFit, F1InEveryDialogOpensItsOwnHelpPage) {
         if (QWidget* viewer = HelpViewer::Instance().Window())
             viewer->hide();
     }
+}
+
+namespace {
+
+// The string tables of a language with each text marked by its id, so that
+// a window shows which of its texts came from the tables.
+QString markedTable(ResLanguage language) {
+    const char* code = language == ResLanguage::German   ? "de"
+                       : language == ResLanguage::French ? "fr"
+                                                         : "en";
+    QFile file(QStringLiteral(":/lark/strings/%1.tsv").arg(QLatin1String(code)));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        lines << (line.startsWith('#') || tab <= 0 ? line
+                                                   : line.left(tab) + QStringLiteral("\t[[") +
+                                                         line.left(tab) + "]]" + line.mid(tab + 1));
+    }
+    return lines.join('\n');
+}
+
+} // namespace
+
+TEST_F(DialogFit, TheseDialogsTakeEveryTextFromTheStringTables) {
+    // A text written into a dialog's code (a table of captions per language,
+    // a choice by language) shows without a mark. Qt's standard buttons
+    // take Qt's own translation and are left out.
+    static TabRecord tabs;
+    const QList<Opener> openers = {
+        {"find",
+         [](int) -> QWidget* {
+             return new CFindReplaceDialog(true, FR_DOWN, QStringLiteral("a"), QString(), nullptr);
+         }},
+        {"replace",
+         [](int) -> QWidget* {
+             return new CFindReplaceDialog(false, 0u, QStringLiteral("a"), QStringLiteral("b"),
+                                           nullptr);
+         }},
+        {"page setup",
+         [](int) -> QWidget* {
+             auto* d = new CPageSetupDlg();
+             d->OnInitDialog();
+             return d;
+         }},
+        {"unknown words pane",
+         [](int) -> QWidget* {
+             return new CUnknownWordsDialog(CUnknownWordsDialog::IDD_PLAIN, nullptr);
+         }},
+        {"unknown words window",
+         [](int) -> QWidget* {
+             return new CUnknownWordsDialog(CUnknownWordsDialog::IDD_CAPTION, nullptr);
+         }},
+        {"file format", [](int) -> QWidget* { return new CFileFormatDlg(2); }},
+        {"tabs", [](int) -> QWidget* { return new CFormatTabDlg(&tabs); }},
+        {"graphics library missing", [](int) -> QWidget* { return new CErrorDialog(154); }},
+        {"RTF filter missing", [](int) -> QWidget* { return new CErrorDialog(155); }},
+    };
+    for (ResLanguage language : {ResLanguage::German, ResLanguage::English, ResLanguage::French}) {
+        for (ResLanguage table : {ResLanguage::German, ResLanguage::English, ResLanguage::French})
+            LoadStringTableForTest(table, markedTable(table));
+        SetResourceLanguage(language);
+        for (const Opener& opener : openers) {
+            std::unique_ptr<QWidget> window(opener.open(GuiFromResLanguage(language)));
+            window->show();
+            QStringList texts = shownTexts(window.get());
+            for (QDialogButtonBox* box : window->findChildren<QDialogButtonBox*>())
+                for (QAbstractButton* b : box->buttons())
+                    if (box->standardButton(b) != QDialogButtonBox::NoButton)
+                        texts.removeOne(plain(b->text()));
+            ASSERT_GE(texts.size(), 2) << opener.name;
+            QStringList bare;
+            for (const QString& text : texts)
+                if (!text.contains(QStringLiteral("[[")))
+                    bare << text;
+            EXPECT_TRUE(bare.isEmpty())
+                << opener.name << " (" << int(language) << ") shows texts of its own: \""
+                << bare.join("\", \"").toStdString() << '"';
+        }
+        EXPECT_TRUE(WorkProgress::CancelText().contains(QStringLiteral("[[")));
+    }
+    ResetStringTables();
 }

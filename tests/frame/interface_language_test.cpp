@@ -52,10 +52,11 @@ const QSet<QString> kNameIds = {
 // Words that are spelt the same in French (or German) and English, and the
 // names of products and looks.
 const QSet<QString> kSameEverywhere = {
-    "Larkspire", "wwwLarkspire", "Luna",    "Royale",   "Standard",   "Office",    "XP",
-    "Zoom",      "Format",       "Lexwell", "Pickwise", "acquirekit", "Assistant", "Messages",
-    "Menu",      "Page",         "Normal",  "Design",   "Version",    "Copyright", "Status",
-    "Min",       "Source",       "Archive", "Message",  "Verb",       "Adverb",    "article"};
+    "Larkspire", "wwwLarkspire", "Luna",        "Royale",   "Standard",   "Office",    "XP",
+    "Zoom",      "Format",       "Lexwell",     "Pickwise", "acquirekit", "Assistant", "Messages",
+    "Menu",      "Page",         "Normal",      "Design",   "Version",    "Copyright", "Status",
+    "Min",       "Source",       "Archive",     "Message",  "Verb",       "Adverb",    "article",
+    "OK",        "Direction",    "Orientation", "Portrait"};
 
 // The words of a text a reader sees: without markup, format codes, access
 // marks and the key shown beside a menu entry.

@@ -10,6 +10,9 @@
 #include "platform/bars/command_bars.h"
 #include "platform/res_string.h"
 
+#include <QFile>
+#include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -113,5 +116,111 @@ TEST(EditionWindow, TheDirectionsOptionsAndPhrasesAreReadyBeforeAnyTranslator) {
     locutions::LCExit();
 #endif
     g_nTransDir = 0;
+    lksettings::_ExitOptionen();
+}
+
+namespace {
+
+// The key each command's menu entry must show in a language: the first row
+// of the command in that language's key table for this edition, read here
+// from the table itself.
+QMap<int, QKeySequence> keyTable(const char* code) {
+    QMap<int, QKeySequence> keys;
+    QFile file(QStringLiteral(":/lark/accelerators/%1.tsv").arg(QLatin1String(code)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QStringList row = line.split('\t');
+        if (line.startsWith('#') || row.size() < 2)
+            continue;
+        const QString editions = row.value(2).trimmed();
+        if (!editions.isEmpty() && !editions.contains(QChar('0' + LARK_EDITION)))
+            continue;
+        if (!keys.contains(row[0].toInt()))
+            keys.insert(row[0].toInt(), QKeySequence(row[1], QKeySequence::PortableText));
+    }
+    return keys;
+}
+
+// Every command entry of a menu and its submenus with the key it shows:
+// the text after a tab, else the entry's shortcut, as the menu draws it.
+void collectEntries(const QMenu* menu, const CommandRegistry* commands,
+                    QList<std::pair<int, QString>>& out) {
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            collectEntries(a->menu(), commands, out);
+            continue;
+        }
+        if (a->isSeparator())
+            continue;
+        int id = commands->IdOf(a);
+        if (id < 0 && a->objectName().startsWith("hidden"))
+            id = a->objectName().mid(6).toInt();
+        if (id < 0)
+            id = a->property("larkCommandId").toInt();
+        const qsizetype tab = a->text().indexOf('\t');
+        out.append({id, tab >= 0 ? a->text().mid(tab + 1)
+                                 : a->shortcut().toString(QKeySequence::NativeText)});
+    }
+}
+
+} // namespace
+
+TEST(EditionWindow, EveryMenuEntryShowsTheKeyThatWorks) {
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    const char* product[] = {"tlarkstudio", "tlarkadvance", "tlarklite"};
+    ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring(product[LARK_EDITION]),
+                                        lksettings::QESstring("release12"), {}, {}),
+              nullptr);
+    lksettings::_InitLKGui({});
+    struct Language {
+        ResLanguage language;
+        const char* code;
+        // Keys as the menus of the language write them.
+        const char* bold;
+        const char* clear;
+    } const languages[] = {
+        {ResLanguage::German, "de", "Strg+Umschalt+F", "Entf"},
+        {ResLanguage::English, "en", "Ctrl+Shift+B", "Del"},
+        {ResLanguage::French, "fr", "Ctrl+Maj+B", "Suppr"},
+    };
+    for (const Language& l : languages) {
+        SetResourceLanguage(l.language);
+        ASSERT_TRUE(InstallQtTranslation(l.language)) << l.code;
+        const QMap<int, QKeySequence> keys = keyTable(l.code);
+        g_bFrameCreateFailed = 0;
+        CLKDoc doc;
+        CMainFrame f(&doc);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        ASSERT_TRUE(f.LoadFrame());
+        QList<std::pair<int, QString>> entries;
+        for (QAction* a : f.menuBar()->actions())
+            if (a->menu())
+                collectEntries(a->menu(), f.Commands(), entries);
+        // The two text windows' context menus with their speech entries.
+        CMainFrame::ContextMenuHookForTest() = [&](QMenu* menu) {
+            collectEntries(menu, f.Commands(), entries);
+        };
+        f.TrackContextMenu(127, 255, QPoint());
+        f.TrackContextMenu(128, 256, QPoint());
+        CMainFrame::ContextMenuHookForTest() = nullptr;
+        ASSERT_GT(entries.size(), 100) << l.code;
+        QMap<int, QString> shown;
+        for (const auto& [id, key] : entries) {
+            EXPECT_GT(id, 0) << l.code << ": an entry without a command";
+            EXPECT_EQ(key, keys.value(id).toString(QKeySequence::NativeText))
+                << l.code << ": command " << id << " shows \"" << key.toStdString() << '"';
+            shown.insert(id, key);
+        }
+        // Spot checks in the language's own words: the keys that work.
+        EXPECT_EQ(shown.value(1093), QString::fromUtf8(l.bold)) << l.code;
+        EXPECT_EQ(shown.value(32800), QString::fromUtf8(l.clear)) << l.code;
+        if (LARK_EDITION == 0) {
+            EXPECT_TRUE(shown.value(32983).endsWith("+I")) << l.code;
+        }
+    }
+    SetResourceLanguage(ResLanguage::English);
+    InstallQtTranslation(ResLanguage::English);
     lksettings::_ExitOptionen();
 }

@@ -21,60 +21,20 @@ namespace lark {
 
 namespace {
 
-struct Captions {
-    const char* title;
-    const char* position;
-    const char* group;
-    const char* left;
-    const char* right;
-    const char* center;
-    const char* decimal;
-    const char* set;
-    const char* clear;
-    const char* clearAll;
-    const char* ok;
-    const char* cancel;
-    const char* help;
-};
-
-const Captions& captionsFor(ResLanguage language) {
-    static const Captions english{"Tabs",      "&Tab stop position:",
-                                  "Alignment", "&Left",
-                                  "&Right",    "&Center",
-                                  "&Decimal",  "&Set",
-                                  "Clea&r",    "Clear &All",
-                                  "OK",        "Cancel",
-                                  "&Help"};
-    static const Captions german{"Tabulatoren",   "&Tabstoppposition:", "Ausrichtung", "&Links",
-                                 "&Rechts",       "&Zentriert",         "&Dezimal",    "&Setzen",
-                                 "&L\u00f6schen", "&Alle l\u00f6schen", "OK",          "Abbrechen",
-                                 "&Hilfe"};
-    static const Captions french{"Tabulations",
-                                 "&Position du taquet :",
-                                 "Alignement",
-                                 "&Gauche",
-                                 "&Droite",
-                                 "&Centr\u00e9",
-                                 "D\u00e9&cimal",
-                                 "&D\u00e9finir",
-                                 "&Effacer",
-                                 "Effacer &tout",
-                                 "OK",
-                                 "Annuler",
-                                 "&Aide"};
-    switch (language) {
-    case ResLanguage::German:
-        return german;
-    case ResLanguage::French:
-        return french;
-    default:
-        return english;
-    }
-}
-
-QString tr8(const char* text) {
-    return QString::fromUtf8(text);
-}
+// The dialog's texts in the string tables.
+constexpr int kStrTitle = 64453;
+constexpr int kStrPosition = 64454;
+constexpr int kStrAlignment = 64455;
+constexpr int kStrLeft = 64456;
+constexpr int kStrRight = 64457;
+constexpr int kStrCenter = 64458;
+constexpr int kStrDecimal = 64459;
+constexpr int kStrSet = 64460;
+constexpr int kStrClear = 64461;
+constexpr int kStrClearAll = 64462;
+constexpr int kStrOk = 64463;
+constexpr int kStrCancel = 64464;
+constexpr int kStrHelp = 64465;
 
 } // namespace
 
@@ -89,11 +49,10 @@ CFormatTabDlg::CFormatTabDlg(TabRecord* record, QWidget* parent)
                 m_tabs[size_t(i)] = {record->alignments[size_t(i)], record->positions[size_t(i)]};
         }
     }
-    const Captions& text = captionsFor(ResourceLanguage());
     setObjectName(QString::number(IDD));
-    setWindowTitle(tr8(text.title));
+    setWindowTitle(ResString(kStrTitle));
 
-    auto* label = new QLabel(tr8(text.position), this);
+    auto* label = new QLabel(ResString(kStrPosition), this);
     m_position = new QComboBox(this);
     m_position->setObjectName(QString::number(IDC_POSITION));
     m_position->setEditable(true);
@@ -101,17 +60,17 @@ CFormatTabDlg::CFormatTabDlg(TabRecord* record, QWidget* parent)
     m_position->setMinimumWidth(140);
     label->setBuddy(m_position);
 
-    auto* group = new QGroupBox(tr8(text.group), this);
+    auto* group = new QGroupBox(ResString(kStrAlignment), this);
     group->setObjectName(QString::number(IDC_GROUP));
-    auto makeRadio = [group](const char* caption, int id) {
-        auto* r = new QRadioButton(tr8(caption), group);
+    auto makeRadio = [group](int caption, int id) {
+        auto* r = new QRadioButton(ResString(caption), group);
         r->setObjectName(QString::number(id));
         return r;
     };
-    m_left = makeRadio(text.left, IDC_LEFT);
-    m_right = makeRadio(text.right, IDC_RIGHT);
-    m_center = makeRadio(text.center, IDC_CENTER);
-    m_decimal = makeRadio(text.decimal, IDC_DECIMAL);
+    m_left = makeRadio(kStrLeft, IDC_LEFT);
+    m_right = makeRadio(kStrRight, IDC_RIGHT);
+    m_center = makeRadio(kStrCenter, IDC_CENTER);
+    m_decimal = makeRadio(kStrDecimal, IDC_DECIMAL);
     m_left->setChecked(true);
     auto* radios = new QGridLayout(group);
     radios->addWidget(m_left, 0, 0);
@@ -119,18 +78,18 @@ CFormatTabDlg::CFormatTabDlg(TabRecord* record, QWidget* parent)
     radios->addWidget(m_center, 0, 1);
     radios->addWidget(m_decimal, 1, 1);
 
-    auto makeButton = [this](const char* caption, int id) {
-        auto* b = new QPushButton(tr8(caption), this);
+    auto makeButton = [this](int caption, int id) {
+        auto* b = new QPushButton(ResString(caption), this);
         b->setObjectName(QString::number(id));
         b->setAutoDefault(false);
         return b;
     };
-    m_ok = makeButton(text.ok, 1);
-    auto* cancel = makeButton(text.cancel, 2);
-    m_set = makeButton(text.set, IDC_SET);
-    m_clear = makeButton(text.clear, IDC_CLEAR);
-    m_clearAll = makeButton(text.clearAll, IDC_CLEAR_ALL);
-    auto* help = makeButton(text.help, IDC_HELP);
+    m_ok = makeButton(kStrOk, 1);
+    auto* cancel = makeButton(kStrCancel, 2);
+    m_set = makeButton(kStrSet, IDC_SET);
+    m_clear = makeButton(kStrClear, IDC_CLEAR);
+    m_clearAll = makeButton(kStrClearAll, IDC_CLEAR_ALL);
+    auto* help = makeButton(kStrHelp, IDC_HELP);
 
     auto* left = new QVBoxLayout;
     left->addWidget(label);

@@ -98,7 +98,8 @@ QList<MenuRow> MenuRows(int menuId, ResLanguage language, int edition) {
             m.kind = MenuRow::Separator;
         else
             m.id = kind.toInt();
-        m.text = unescape(row.value(3));
+        // A key written into a menu text is not shown: the key tables give them.
+        m.text = unescape(row.value(3)).section(QLatin1Char('\t'), 0, 0);
         out.append(m);
     }
     return out;
@@ -147,22 +148,46 @@ QList<int> ToolbarCommands(const QString& listId, int edition) {
     return ids;
 }
 
+namespace {
+
+// A key row the text windows handle themselves ("control" in the fourth
+// column): shown beside its menu entry, never bound to the command.
+bool controlKey(const QStringList& row) {
+    return row.value(3).trimmed() == QLatin1String("control");
+}
+
+const QList<QStringList>& keyRows(ResLanguage language) {
+    return tableRows(QStringLiteral(":/lark/accelerators/%1.tsv").arg(languageCode(language)));
+}
+
+} // namespace
+
 QList<QKeySequence> Accelerators(int commandId, ResLanguage language, int edition) {
     QList<QKeySequence> keys;
     const QString id = QString::number(commandId);
-    for (const QStringList& row :
-         tableRows(QStringLiteral(":/lark/accelerators/%1.tsv").arg(languageCode(language))))
-        if (row.size() >= 2 && row[0] == id && inEdition(row, 2, edition))
+    for (const QStringList& row : keyRows(language))
+        if (row.size() >= 2 && row[0] == id && inEdition(row, 2, edition) && !controlKey(row))
             keys.append(QKeySequence(row[1], QKeySequence::PortableText));
     return keys;
 }
 
+QKeySequence MenuKey(int commandId, ResLanguage language, int edition) {
+    const QString id = QString::number(commandId);
+    for (const QStringList& row : keyRows(language))
+        if (row.size() >= 2 && row[0] == id && inEdition(row, 2, edition))
+            return QKeySequence(row[1], QKeySequence::PortableText);
+    return QKeySequence();
+}
+
+QString MenuKeyText(int commandId, ResLanguage language, int edition) {
+    return MenuKey(commandId, language, edition).toString(QKeySequence::NativeText);
+}
+
 QList<int> AcceleratorCommands(ResLanguage language, int edition) {
     QList<int> ids;
-    for (const QStringList& row :
-         tableRows(QStringLiteral(":/lark/accelerators/%1.tsv").arg(languageCode(language)))) {
+    for (const QStringList& row : keyRows(language)) {
         const int id = row.value(0).toInt();
-        if (id > 0 && !ids.contains(id) && inEdition(row, 2, edition))
+        if (id > 0 && !ids.contains(id) && inEdition(row, 2, edition) && !controlKey(row))
             ids.append(id);
     }
     return ids;

@@ -20,7 +20,7 @@ struct MenuRow {
     int depth = 0;
     Kind kind = Command;
     int id = 0;   // command id (Command rows)
-    QString text; // may carry "\t<key>"
+    QString text; // without a key: the key tables give those
 };
 
 struct ToolbarEntry {
@@ -41,9 +41,16 @@ QList<ToolbarEntry> ToolbarList(const QString& listId, int edition);
 // The command ids of a list, group breaks left out.
 QList<int> ToolbarCommands(const QString& listId, int edition);
 
-// The keys of a command in a language's key table.
+// The keys of a command in a language's key table that are bound to it.
 QList<QKeySequence> Accelerators(int commandId, ResLanguage language, int edition);
-// Every command id that has a key in the table.
+// The key a menu entry of the command shows: its first row in the key table,
+// a key the text windows handle themselves included; empty when it has none.
+// The key tables are the one source of the keys menus show: menu texts carry
+// none.
+QKeySequence MenuKey(int commandId, ResLanguage language, int edition);
+// The same as the menus write it, in the language of Qt's own translation.
+QString MenuKeyText(int commandId, ResLanguage language, int edition);
+// Every command id that has a key bound to it in the table.
 QList<int> AcceleratorCommands(ResLanguage language, int edition);
 
 // The icon of a command id or a name ("frame"): the icon theme's picture where

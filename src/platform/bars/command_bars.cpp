@@ -84,9 +84,15 @@ void CommandBars::WrapToolBars() {
     }
 }
 
+QString CommandBars::EntryText(int id, const QString& menuText) const {
+    const QString text = menuText.section(QLatin1Char('\t'), 0, 0);
+    const QString key = bars::MenuKeyText(id, m_language, m_edition);
+    return key.isEmpty() ? text : text + QLatin1Char('\t') + key;
+}
+
 void CommandBars::DefineCommand(int id, const QString& menuText) {
     CommandInfo info;
-    info.text = menuText;
+    info.text = menuText.section(QLatin1Char('\t'), 0, 0);
     info.shortcuts = bars::Accelerators(id, m_language, m_edition);
     if (hasOwnPrompt(id) && HasResString(id)) {
         const QString prompt = ResString(id);
@@ -109,7 +115,12 @@ void CommandBars::DefineCommand(int id, const QString& menuText) {
             info.shortcuts = action->shortcuts();
         info.checkable = action->isCheckable();
     }
-    m_commands->Define(id, info);
+    QAction* action = m_commands->Define(id, info);
+    // The menus show a bound key through the shortcut; a key the text
+    // windows handle themselves stands in the entry's text.
+    const QKeySequence key = bars::MenuKey(id, m_language, m_edition);
+    if (!info.text.isEmpty() && !key.isEmpty() && !info.shortcuts.contains(key))
+        action->setText(EntryText(id, info.text));
 }
 
 QMenu* CommandBars::NewMenu(const QString& title, QWidget* parent) {
@@ -168,7 +179,8 @@ void CommandBars::BuildPopupMenu(QMenu* menu, const QList<bars::MenuRow>& rows, 
         case bars::MenuRow::Command: {
             // An entry of its own: the context menu's wording must not
             // rename the command in the main menu.
-            auto* action = new QAction(row.text, menu);
+            // The key beside it is the one the key table binds, as in the main menu.
+            auto* action = new QAction(EntryText(row.id, row.text), menu);
             const int id = row.id;
             action->setProperty(kIdProperty, id);
             // Commands of context menus only (no main-menu entry) have no

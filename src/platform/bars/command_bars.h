@@ -79,9 +79,13 @@ public:
     // The combo box of a command on any bar; null when there is none.
     QComboBox* FindComboBox(int id) const;
 
-    // Defines a command's text (with "\t<key>"), keys, tips and icon in the
-    // registry, as the menu tables and the string table give them.
+    // Defines a command's text, keys, tips and icon in the registry, as the
+    // menu tables, the key tables and the string table give them. A key in
+    // `menuText` ("\t<key>") is not shown: the key table's is.
     void DefineCommand(int id, const QString& menuText);
+    // A menu entry's text for a command with the key the key table gives it
+    // in this language and edition ("text\tkey"; the text alone without one).
+    QString EntryText(int id, const QString& menuText) const;
 
     // Commands that menus show only when expanded: after a menu has been
     // open for the delay, or always when full menus are switched on.

@@ -36,54 +36,22 @@ CUnknownWordsDialog::SpellingSuggester& Suggester() {
     return suggester;
 }
 
-// Captions of the two layouts by resource language (German, English, French).
-struct Captions {
-    const char* dictionaryPlain;
-    const char* dictionaryCaption;
-    const char* show;
-    const char* replace;
-    const char* remove;
-    const char* removeAll;
-    const char* close;
-    const char* help;
-    const char* word;
-    const char* status;
-    const char* sentence;
-    const char* title;
-};
+// The captions of the two layouts in the string tables.
+constexpr int kStrDictionaryPlain = 64428;
+constexpr int kStrDictionaryCaption = 64429;
+constexpr int kStrShow = 64430;
+constexpr int kStrReplace = 64431;
+constexpr int kStrDelete = 64432;
+constexpr int kStrDeleteAll = 64433;
+constexpr int kStrClose = 64434;
+constexpr int kStrHelp = 64435;
+constexpr int kStrWord = 64436;
+constexpr int kStrStatus = 64437;
+constexpr int kStrSentence = 64438;
+constexpr int kStrTitle = 64439;
 
-const Captions& CaptionsFor(ResLanguage language) {
-    static const Captions german{"&Wörterbuch...", "Wörter&buch...", "&Zeigen",
-                                 "&Ersetzen",      "&Löschen",       "&Alle löschen",
-                                 "&Schließen",     "&Hilfe",         "&Wort",
-                                 "Status",         "Satz",           "Nicht im Wörterbuch"};
-    static const Captions english{
-        "Dic&tionary...", "Dictio&nary...", "&Show", "&Replace", "&Delete",  "Delete &All",
-        "&Close",         "&Help",          "&Word", "Status",   "Sentence", "Not in Dictionary"};
-    static const Captions french{"&Dictionnaire...",
-                                 "Diction&naire...",
-                                 "&Afficher",
-                                 "&Remplacer",
-                                 "&Supprimer",
-                                 "Supprimer &tout",
-                                 "&Fermer",
-                                 "&Aide",
-                                 "&Mot",
-                                 "État",
-                                 "Phrase",
-                                 "Absent du dictionnaire"};
-    switch (language) {
-    case ResLanguage::German:
-        return german;
-    case ResLanguage::French:
-        return french;
-    default:
-        return english;
-    }
-}
-
-QPushButton* MakeButton(QWidget* parent, int id, const char* caption) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+QPushButton* MakeButton(QWidget* parent, int id, int caption) {
+    auto* button = new QPushButton(ResString(caption), parent);
     button->setObjectName(QString::number(id));
     button->setAutoDefault(false);
     return button;
@@ -142,14 +110,13 @@ CUnknownWordsDialog::CUnknownWordsDialog(int templateId, std::unique_ptr<IUnknow
 CUnknownWordsDialog::~CUnknownWordsDialog() = default;
 
 void CUnknownWordsDialog::BuildControls() {
-    const Captions& text = CaptionsFor(ResourceLanguage());
     const bool plain = m_templateId == IDD_PLAIN;
     if (!plain) {
-        setWindowTitle(QString::fromUtf8(text.title));
-        m_wordLabel = new QLabel(QString::fromUtf8(text.word), this);
+        setWindowTitle(ResString(kStrTitle));
+        m_wordLabel = new QLabel(ResString(kStrWord), this);
     }
     // The group first, so that the status text lies above it.
-    m_statusGroup = new QGroupBox(QString::fromUtf8(text.status), this);
+    m_statusGroup = new QGroupBox(ResString(kStrStatus), this);
     if (plain)
         m_statusGroup->setObjectName(QStringLiteral("192"));
     m_list = new QListWidget(this);
@@ -162,23 +129,23 @@ void CUnknownWordsDialog::BuildControls() {
     m_status->setReadOnly(true);
     m_status->setFocusPolicy(Qt::NoFocus);
     if (!plain) {
-        m_sentenceGroup = new QGroupBox(QString::fromUtf8(text.sentence), this);
+        m_sentenceGroup = new QGroupBox(ResString(kStrSentence), this);
         m_sentenceText = new QLabel(m_sentenceGroup);
         m_sentenceText->setObjectName(QStringLiteral("147"));
         m_sentenceText->setWordWrap(true);
     }
-    m_dictionary = MakeButton(this, 133, plain ? text.dictionaryPlain : text.dictionaryCaption);
-    m_show = MakeButton(this, 132, text.show);
+    m_dictionary = MakeButton(this, 133, plain ? kStrDictionaryPlain : kStrDictionaryCaption);
+    m_show = MakeButton(this, 132, kStrShow);
     if (plain)
-        m_replace = MakeButton(this, 136, text.replace);
-    m_delete = MakeButton(this, 134, text.remove);
-    m_deleteAll = MakeButton(this, 126, text.removeAll);
-    m_close = MakeButton(this, 137, text.close);
-    m_help = MakeButton(this, 121, text.help);
+        m_replace = MakeButton(this, 136, kStrReplace);
+    m_delete = MakeButton(this, 134, kStrDelete);
+    m_deleteAll = MakeButton(this, 126, kStrDeleteAll);
+    m_close = MakeButton(this, 137, kStrClose);
+    m_help = MakeButton(this, 121, kStrHelp);
     if (plain) {
         for (QPushButton* hidden : {m_delete, m_deleteAll, m_close, m_help})
             hidden->hide();
-        m_hiddenShow = MakeButton(this, 135, text.show);
+        m_hiddenShow = MakeButton(this, 135, kStrShow);
         m_hiddenShow->hide();
     }
     MakeDefault(m_dictionary);
