@@ -24,6 +24,7 @@
 #include "programs/dictionary/tovak_dialog.h"
 #include "services/subject_areas/subject_areas.h"
 #include "services/unknown_words/unknown_words_dialog.h"
+#include "support/string_tables.h"
 #include "views/document_files.h"
 #include "views/find_replace.h"
 #include "views/page_setup.h"

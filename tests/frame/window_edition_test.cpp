@@ -4,6 +4,7 @@
 #include "frame/main_frame.h"
 #include "outside/lksettings/lksettings.h"
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/popup_menu.h"
 #if LARK_EDITION != 0
 #include "outside/locutions/locutions.h"
 #endif
@@ -191,7 +192,7 @@ TEST(EditionWindow, EveryMenuEntryShowsTheKeyThatWorks) {
         const QMap<int, QKeySequence> keys = keyTable(l.code);
         g_bFrameCreateFailed = 0;
         CLKDoc doc;
-        CMainFrame f(&doc);
+        CMainFrame f(&doc, nullptr, LARK_EDITION);
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         ASSERT_TRUE(f.LoadFrame());
         QList<std::pair<int, QString>> entries;
@@ -199,12 +200,11 @@ TEST(EditionWindow, EveryMenuEntryShowsTheKeyThatWorks) {
             if (a->menu())
                 collectEntries(a->menu(), f.Commands(), entries);
         // The two text windows' context menus with their speech entries.
-        CMainFrame::ContextMenuHookForTest() = [&](QMenu* menu) {
-            collectEntries(menu, f.Commands(), entries);
-        };
+        const PopupMenuFunction before = SetPopupMenuFunction(
+            [&](QMenu* menu, const QPoint&) { collectEntries(menu, f.Commands(), entries); });
         f.TrackContextMenu(127, 255, QPoint());
         f.TrackContextMenu(128, 256, QPoint());
-        CMainFrame::ContextMenuHookForTest() = nullptr;
+        SetPopupMenuFunction(before);
         ASSERT_GT(entries.size(), 100) << l.code;
         QMap<int, QString> shown;
         for (const auto& [id, key] : entries) {
