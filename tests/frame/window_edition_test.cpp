@@ -21,15 +21,25 @@
 
 using namespace lark;
 
-TEST(EditionWindow, MenusAndMainToolbarOfTheEdition) {
-    QTemporaryDir dir;
+namespace {
+
+const char* const kProducts[] = {"tlarkstudio", "tlarkadvance", "tlarklite"};
+
+// A fresh settings folder and the options library of the edition under test.
+void StartOptions(const QTemporaryDir& dir) {
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-    const char* product[] = {"tlarkstudio", "tlarkadvance", "tlarklite"};
-    ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring(product[LARK_EDITION]),
+    ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring(kProducts[LARK_EDITION]),
                                         lksettings::QESstring("release12"), {}, {}),
               nullptr);
     lksettings::_InitLKGui({});
+}
+
+} // namespace
+
+TEST(EditionWindow, MenusAndMainToolbarOfTheEdition) {
+    QTemporaryDir dir;
+    ASSERT_NO_FATAL_FAILURE(StartOptions(dir));
     SetResourceLanguage(ResLanguage::English);
     g_bFrameCreateFailed = 0;
     {
@@ -85,13 +95,7 @@ TEST(EditionWindow, MenusAndMainToolbarOfTheEdition) {
 
 TEST(EditionWindow, TheDirectionsOptionsAndPhrasesAreReadyBeforeAnyTranslator) {
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-    const char* product[] = {"tlarkstudio", "tlarkadvance", "tlarklite"};
-    ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring(product[LARK_EDITION]),
-                                        lksettings::QESstring("release12"), {}, {}),
-              nullptr);
-    lksettings::_InitLKGui({});
+    ASSERT_NO_FATAL_FAILURE(StartOptions(dir));
     lksettings::GetPOptionen()->SetTransDir(1);
     // The user had "line break as end of sentence" on for English-German.
     ASSERT_TRUE(lksettings::SetSectionOption(QString::fromLatin1(tonguekit::GetOptionSect(1)),
@@ -168,13 +172,7 @@ void collectEntries(const QMenu* menu, const CommandRegistry* commands,
 
 TEST(EditionWindow, EveryMenuEntryShowsTheKeyThatWorks) {
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-    const char* product[] = {"tlarkstudio", "tlarkadvance", "tlarklite"};
-    ASSERT_NE(lksettings::_InitOptionen(lksettings::QESstring(product[LARK_EDITION]),
-                                        lksettings::QESstring("release12"), {}, {}),
-              nullptr);
-    lksettings::_InitLKGui({});
+    ASSERT_NO_FATAL_FAILURE(StartOptions(dir));
     struct Language {
         ResLanguage language;
         const char* code;
