@@ -100,6 +100,10 @@ struct RunResult {
     double firstMs = 0, lastMs = 0; // per sentence, first and last 300
     double endMs = 0;               // the last sentence with the run's end
     long openedKb = 0, peakKb = 0;
+    // Resident memory split as the kernel counts it: the heap and other
+    // anonymous pages, and the pages of mapped files (the engine's lexicons
+    // among them, paged in as its sentences touch them).
+    long openedAnonKb = 0, openedFileKb = 0, afterAnonKb = 0, afterFileKb = 0;
     double sourceChanges = 0, targetChanges = 0; // document changes per sentence
 };
 
@@ -165,6 +169,8 @@ RunResult TimeRun(CMainFrame* frame, const QString& text, const std::function<vo
     source->Control()->document()->size(); // the rest of the layout Qt leaves for later
     QCoreApplication::processEvents();
     result.openedKb = StatusKb("VmHWM");
+    result.openedAnonKb = StatusKb("RssAnon");
+    result.openedFileKb = StatusKb("RssFile");
 
     // Each change of a document lays its paragraph out again.
     int changes[2] = {0, 0};
@@ -193,6 +199,8 @@ RunResult TimeRun(CMainFrame* frame, const QString& text, const std::function<vo
     const int n = frame->m_nSentInfo;
     result.sentences = n;
     result.peakKb = StatusKb("VmHWM");
+    result.afterAnonKb = StatusKb("RssAnon");
+    result.afterFileKb = StatusKb("RssFile");
     result.sourceChanges = n ? double(changes[0]) / n : 0;
     result.targetChanges = n ? double(changes[1]) / n : 0;
     const int window = std::min(300, std::max(1, n - 1));
@@ -434,6 +442,9 @@ int main(int argc, char** argv) {
                     "translation (%.2fx)\n",
                     largest.openedKb / 1024.0, largest.sentences, largest.peakKb / 1024.0,
                     largest.openedKb > 0 ? double(largest.peakKb) / double(largest.openedKb) : 0.0);
+        std::printf("  resident: anonymous %.1f -> %.1f MB, mapped files %.1f -> %.1f MB\n",
+                    largest.openedAnonKb / 1024.0, largest.afterAnonKb / 1024.0,
+                    largest.openedFileKb / 1024.0, largest.afterFileKb / 1024.0);
         const RunResult& smallest = results[order.back()];
         if (smallest.sentences > 0 && largest.sentences > 0 && &smallest != &largest) {
             const double small = double(smallest.loopNs) / smallest.sentences;

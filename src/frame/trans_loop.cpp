@@ -1167,6 +1167,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
                 (*list)[size_t(i)].setSelectableWA(wa, record->translations);
                 (*list)[size_t(i)].selectAlternative(1);
             }
+            list->shrink_to_fit(); // kept for the sentence as long as the text is
             AttachAlternatives(unit, list.release());
         }
     }

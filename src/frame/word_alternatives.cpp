@@ -187,9 +187,13 @@ void CMainFrame::OnEditRemoveAlternatives() {
         source->SetSelection(0, 0);
     }
     for (int i = m_nSentInfo - 1; i >= 0; --i)
-        if (SentInfo* record = m_ppSentInfo[size_t(i)])
-            for (QString& t : record->translations)
-                t = RemoveBraceGroups(t);
+        if (SentInfo* record = m_ppSentInfo[size_t(i)]) {
+            SentTranslations plain;
+            for (const QString& t : record->translations)
+                plain << RemoveBraceGroups(t);
+            plain.squeeze();
+            record->translations = plain;
+        }
     ShowSentenceAtCaret(true);
 }
 

@@ -224,6 +224,54 @@ TEST_F(SentInfoFrame, ATranslationNoLongerInItsSentenceGoesToTheClipboard) {
     EXPECT_TRUE(Shown().contains(ResString(61442)));
 }
 
+TEST_F(SentInfoFrame, AnEarlySentenceShowsItsFurtherTranslationsAfterALongerRun) {
+    lksettings::GetPUebersetzer()->SetOpt(lksettings::GetPUebersetzer()->GetOpt() | 4);
+    QStringList sentences;
+    for (int i = 0; i < 20; ++i)
+        sentences << QStringLiteral("Das Haus ist groß.") << QStringLiteral("Der Kunde zahlt.");
+    Translate(sentences.join(u' '));
+    ASSERT_EQ(frame->m_nSentInfo, 40);
+    const SentInfo* first = frame->m_ppSentInfo[0];
+    ASSERT_GE(first->translations.size(), 2) << "no further translation of the sentence";
+    Caret(target, TargetMiddle(first));
+    ASSERT_EQ(pane->LastRecord(), first);
+    const QString shown = Shown();
+    for (const QString& translation : first->translations) {
+        EXPECT_FALSE(translation.trimmed().isEmpty());
+        EXPECT_TRUE(shown.contains(translation.trimmed())) << translation.toStdString();
+    }
+    EXPECT_NE(first->translations.at(1), first->translations.at(0));
+}
+
+// The record keeps further translations as what differs from the first:
+// each reads back whole, whatever it shares with the first.
+TEST(SentTranslations, EachTranslationReadsBackAsItWasGiven) {
+    const QList<QStringList> cases = {
+        {},
+        {QStringLiteral("The house is big.")},
+        {QStringLiteral("The house is big."), QStringLiteral("The house is large."),
+         QStringLiteral("The building is big."), QStringLiteral("The house is big."),
+         QStringLiteral("The house"), QStringLiteral("The house is big. Really."),
+         QStringLiteral("house is big."), QString(), QStringLiteral("Something else.")},
+        {QString(), QStringLiteral("Not empty."), QString()},
+        {QStringLiteral("aaaa"), QStringLiteral("aa"), QStringLiteral("aaaaaa"),
+         QStringLiteral("aba")},
+        {QStringLiteral("Ünïcödé – 家"), QStringLiteral("Ünïcödé — 家"),
+         QString(70000, u'x') + QStringLiteral("!")},
+    };
+    for (const QStringList& list : cases) {
+        SentTranslations kept;
+        for (const QString& t : list)
+            kept << t;
+        kept.squeeze();
+        ASSERT_EQ(kept.size(), list.size());
+        EXPECT_EQ(kept.toList(), list) << list.join(u'|').left(200).toStdString();
+        EXPECT_EQ(kept.value(list.size()), QString());
+        const SentTranslations copied(list);
+        EXPECT_EQ(copied.join(u'|'), list.join(u'|'));
+    }
+}
+
 // The whole-text command on a long text file, through the long-text dialog.
 class LongTextRoad : public SentInfoFrame {
 protected:

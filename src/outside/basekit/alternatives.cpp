@@ -41,6 +41,8 @@ int CAlternatives::parseAlternatives(std::vector<CAlternatives>& list, const QSt
                 itemStart = j + 1;
             }
         }
+        // A text keeps a block for each group of every sentence: no spare room.
+        block.m_items.shrink_to_fit();
         list.push_back(std::move(block));
         ++found;
         i = close + 1;
