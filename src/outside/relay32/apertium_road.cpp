@@ -440,6 +440,7 @@ bool Pipeline::start(QString* error) {
     }
     m_out = childIn;
     m_pending.clear();
+    m_answered = false;
     return true;
 }
 
@@ -469,6 +470,14 @@ std::optional<std::vector<QByteArray>> Pipeline::runMany(const std::vector<QByte
                                                          int timeoutMs) {
     if (!running())
         return std::nullopt;
+    // The programs speak only when asked: anything they give before that is
+    // what a dying one flushed (a program whose input ended writes a last
+    // NUL). Taken as an answer, it would be the next sentence's.
+    pollfd unasked = {m_out, POLLIN, 0};
+    if (!m_pending.isEmpty() || ::poll(&unasked, 1, 0) != 0) {
+        stop();
+        return std::nullopt;
+    }
     QByteArray data;
     for (const QByteArray& s : streams) {
         data += s;
@@ -484,11 +493,19 @@ std::optional<std::vector<QByteArray>> Pipeline::runMany(const std::vector<QByte
     for (;;) {
         for (qsizetype end;
              answers.size() < streams.size() && (end = m_pending.indexOf('\0')) >= 0;) {
+            // The same flush arriving after the question: no stream of text
+            // has an empty answer.
+            if (end == 0 && !streams[answers.size()].isEmpty()) {
+                stop();
+                return std::nullopt;
+            }
             answers.push_back(m_pending.left(end));
             m_pending.remove(0, end + 1);
         }
-        if (answers.size() == streams.size() && written == data.size())
+        if (answers.size() == streams.size() && written == data.size()) {
+            m_answered = true;
             return answers;
+        }
         const qint64 left = timeoutMs - quiet.elapsed();
         if (left <= 0)
             break;
@@ -1002,8 +1019,10 @@ std::optional<std::vector<QByteArray>> throughRoad(PairSession& session, const Q
                 return std::nullopt;
             }
         }
-        // The first answer waits for the pairs to load their data.
-        if (auto answers = road->pipeline->runMany(streams, road->answered ? 5000 : 10000)) {
+        // The first answer of programs just started waits for them to load
+        // their data, also when they ran before and died.
+        if (auto answers =
+                road->pipeline->runMany(streams, road->pipeline->answered() ? 5000 : 10000)) {
             road->answered = true;
             return answers;
         }

@@ -82,6 +82,8 @@ public:
     std::optional<std::vector<QByteArray>> runMany(const std::vector<QByteArray>& streams,
                                                    int timeoutMs = 5000);
     bool running() const { return !m_pids.empty(); }
+    // Since it last started: the programs have loaded their data.
+    bool answered() const { return m_answered; }
     void stop();
 
 private:
@@ -90,6 +92,7 @@ private:
     int m_in = -1;  // our end of the first program's input
     int m_out = -1; // our end of the last program's output
     QByteArray m_pending;
+    bool m_answered = false;
 };
 
 // The pair's stream form of the own analysis, and back.

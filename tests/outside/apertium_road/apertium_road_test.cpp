@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 #include <set>
@@ -299,6 +300,21 @@ TEST(ApertiumPipeline, AnswersInOrderAndADeadProgramIsAFailureNotACrash) {
     ASSERT_TRUE(dead.start(&error));
     EXPECT_FALSE(dead.run("anything", 2000).has_value());
     EXPECT_FALSE(dead.running());
+
+    // A program that flushes a NUL unasked, as one whose input ended does
+    // while its pipeline dies: that is no answer to the next stream, whether
+    // it comes before the stream is written or after.
+    const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    ASSERT_FALSE(sh.isEmpty());
+    for (const char* pause : {"", "sleep 0.3; "}) {
+        ap::Pipeline flushing(
+            {{sh, {QStringLiteral("-c"), QString::fromLatin1(pause) + "printf '\\0'; exec cat"}}});
+        ASSERT_TRUE(flushing.start(&error));
+        if (!*pause)
+            QThread::msleep(300);
+        EXPECT_FALSE(flushing.run("question", 2000).has_value()) << pause;
+        EXPECT_FALSE(flushing.running()) << pause;
+    }
 
     ap::Pipeline missing({{QStringLiteral("/nonexistent/lt-proc"), {}}});
     EXPECT_FALSE(missing.start(&error));
