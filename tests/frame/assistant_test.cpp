@@ -341,7 +341,10 @@ TEST_F(Assistant, AutomaticSubjectAreasOffAnsweredNoStillClearsTheFlag) {
     pane->OnLink("cmd:autosubjareasoff");
     EXPECT_EQ(frame->m_bAutoSubjectAreas, 0);
     EXPECT_FALSE(lksettings::GetPUebersetzer()->GetAutoSetSubjAreas());
-    EXPECT_FALSE(Shown().contains("Automatic subjects on"));
+    // A new value on the same page is drawn no sooner than the pane's
+    // interval after the last one.
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return !Shown().contains("Automatic subjects on"); }, 2000));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/res_string.h"
+#include "platform/sql_statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,41 +65,7 @@ constexpr const char* kCreateIndexes =
     "CREATE INDEX entries_word ON entries(pair, word_key);"
     "CREATE INDEX entries_reading ON entries(pair, reading_key);";
 
-// One prepared statement, finalised when it goes out of scope.
-class Stmt {
-public:
-    Stmt(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-            m_stmt = nullptr;
-    }
-    ~Stmt() { sqlite3_finalize(m_stmt); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    bool ok() const { return m_stmt != nullptr; }
-    void bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); }
-    void bind(int i, const QString& v) {
-        const QByteArray utf8 = v.toUtf8();
-        sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    // text must stay unchanged until the next reset: SQLite keeps no copy.
-    void bindStatic(int i, const QByteArray& text) {
-        sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()), SQLITE_STATIC);
-    }
-    int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
-    // Ready for the next step with new values.
-    void reset() {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-    qint64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
-    QString text(int i) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
-                                 sqlite3_column_bytes(m_stmt, i));
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
+using Stmt = lark::sql::Statement;
 
 // Normalised() that copies nothing when the text is already so.
 QString Simplified(const QString& text) {

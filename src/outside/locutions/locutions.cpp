@@ -1,6 +1,7 @@
 #include "outside/locutions/locutions.h"
 
 #include "outside/tonguekit/tonguekit.h"
+#include "platform/sql_statement.h"
 #include "platform/trace.h"
 
 #include <QCryptographicHash>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
+
 #include <sqlite3.h>
 #include <utility>
 #include <vector>
@@ -35,36 +37,7 @@ State& state() {
     return s;
 }
 
-// A prepared statement, finalized on every way out; values are bound.
-class Stmt {
-public:
-    Stmt(sqlite3* db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-            m_stmt = nullptr;
-    }
-    ~Stmt() { sqlite3_finalize(m_stmt); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    bool ok() const { return m_stmt != nullptr; }
-    void bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); }
-    void bind(int i, const QString& s) {
-        const QByteArray utf8 = s.toUtf8();
-        sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_MISUSE; }
-    void reset() {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-    QString text(int col) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col)),
-                                 sqlite3_column_bytes(m_stmt, col));
-    }
-    qint64 integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
+using Stmt = lark::sql::Statement;
 
 bool Exec(sqlite3* db, const char* sql) {
     char* error = nullptr;

@@ -1,6 +1,7 @@
 #include "outside/recallpane/archive_db.h"
 
 #include "outside/recallpane/fuzzy.h"
+#include "platform/sql_statement.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,56 +13,15 @@
 
 namespace recallpane {
 
-// Binding and reading of a prepared statement; who owns it decides what
-// happens to it at the end.
-class StmtAccess {
-public:
-    StmtAccess(const StmtAccess&) = delete;
-    StmtAccess& operator=(const StmtAccess&) = delete;
-    bool ok() const { return m_stmt != nullptr; }
-    void bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); }
-    void bind(int i, const QString& s) {
-        const QByteArray utf8 = s.toUtf8();
-        sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_MISUSE; }
-    void reset() {
-        if (!m_stmt)
-            return;
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-    qint64 integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
-    QString text(int col) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col)),
-                                 sqlite3_column_bytes(m_stmt, col));
-    }
-
-protected:
-    explicit StmtAccess(sqlite3_stmt* stmt) : m_stmt(stmt) {}
-    ~StmtAccess() = default;
-    sqlite3_stmt* m_stmt;
-};
-
 namespace {
-
-// A prepared statement, finalized on every way out.
-class Stmt : public StmtAccess {
-public:
-    Stmt(sqlite3* db, const char* sql) : StmtAccess(nullptr) {
-        if (db)
-            sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
-    }
-    ~Stmt() { sqlite3_finalize(m_stmt); }
-};
-
+using Stmt = lark::sql::Statement;
 } // namespace
 
 // A statement of the archive's cache: bindings and state are reset when it
 // goes out of use.
-class CachedStmt : public StmtAccess {
+class CachedStmt : public lark::sql::StatementAccess {
 public:
-    CachedStmt(const ArchiveDb* db, const char* sql) : StmtAccess(db->Prepared(sql)) {}
+    CachedStmt(const ArchiveDb* db, const char* sql) : StatementAccess(db->Prepared(sql)) {}
     ~CachedStmt() { reset(); }
 };
 

@@ -48,8 +48,9 @@ public:
     }
 };
 
-// Pumps events until pred holds or five seconds pass.
-inline bool WaitFor(const std::function<bool()>& pred, int ms = 5000) {
+// Pumps events until pred holds. The limit is only for a run that hangs: a
+// loaded machine may take seconds to load a real lexicon.
+inline bool WaitFor(const std::function<bool()>& pred, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (!pred() && t.elapsed() < ms) {
