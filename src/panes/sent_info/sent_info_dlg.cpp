@@ -2,6 +2,7 @@
 
 #include "platform/res_string.h"
 #include "platform/shell.h"
+#include "platform/string_ids.h"
 #include "platform/trace.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ CSentInfoDlg::CSentInfoDlg(int templateId, std::unique_ptr<ISentInfoHost> host, 
     setModal(false);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     // The caption the docking pane shows.
-    setWindowTitle(ResString(61427).section(QLatin1Char('\n'), 0, 0));
+    setWindowTitle(ResString(IDS_PANE_TITLE_SENTENCE).section(QLatin1Char('\n'), 0, 0));
     if (!OnInitDialog())
         Trace("CSentInfoDlg::CSentInfoDlg: the text control could not be made");
 }
