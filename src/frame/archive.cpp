@@ -284,22 +284,22 @@ int CMainFrame::ArchiveSent(const QString& source, const QString& target) {
     const QString translation = WithoutWordAlternatives(target);
     if (!source.isEmpty() && !translation.isEmpty())
         result = recallpane::LKTMArchivieren(g_nTransDir, source, translation);
-    int id = 61276;
+    int id = IDS_ARCHIVING_ERROR;
     switch (result) {
     case 0:
-        id = 61271;
+        id = IDS_ARCHIVING_STOPPED;
         break;
     case 1:
-        id = 61274;
+        id = IDS_ARCHIVING_DONE;
         break;
     case 2:
-        id = 61273;
+        id = IDS_ARCHIVING_NOT_DONE;
         break;
     case 3:
-        id = 61275;
+        id = IDS_ARCHIVING_REPLACED;
         break;
     case 4:
-        id = 61272;
+        id = IDS_ARCHIVING_EXISTS;
         break;
     default:
         break;

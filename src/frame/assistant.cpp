@@ -405,7 +405,7 @@ QString CMainFrame::GetDictsHumanText() const {
     QString main, further;
     lexpanes32::OptGetDictsHumanRead(false, &main, &further);
     const QString label =
-        ResString(main.startsWith(u'1') ? IDS_ASSI_SUBJECTS_ACTIVE : IDS_ASSI_SUBJECTS_INACTIVE);
+        ResString(main.startsWith(u'1') ? IDS_ASSI_DICTS_ACTIVE : IDS_ASSI_DICTS_INACTIVE);
     main = main.mid(2);
     further = trimmed(further, u';');
     if (main.isEmpty() && further.isEmpty())
@@ -428,7 +428,7 @@ QString CMainFrame::GetArchivesHumanText() const {
     if (further.isEmpty() && main.size() == 1)
         return QStringLiteral("-");
     const QString label =
-        ResString(main.startsWith(u';') ? IDS_ASSI_DICT_ADDITIONAL : IDS_ASSI_DICT_ACTIVE);
+        ResString(main.startsWith(u';') ? IDS_ASSI_ARCHIVE_ADDITIONAL : IDS_ASSI_ARCHIVE_ACTIVE);
     main = trimmed(main, u';');
     QString text;
     if (!main.isEmpty())

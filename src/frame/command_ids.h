@@ -77,6 +77,10 @@ inline constexpr int ID_MORE_COLORS = 33051;
 inline constexpr int ID_ZOOM_BOX = 33059;
 inline constexpr int ID_TRANSDIR_BOX = 33019;
 inline constexpr int kFormatBarId = 219;
+// The other toolbars: the main bar, the standard bar and the character map.
+inline constexpr int kMainBarId = 206;
+inline constexpr int kStandardBarId = 227;
+inline constexpr int kCharMapBarId = 212;
 inline constexpr int ID_CLASSIC_FONTNAME = 101;
 inline constexpr int ID_CLASSIC_FONTSIZE = 102;
 inline constexpr int ID_CLASSIC_COLOR = 105;

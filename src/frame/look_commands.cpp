@@ -38,9 +38,9 @@ struct LanguageCommand {
 };
 
 constexpr LanguageCommand kLanguages[] = {
-    {CMainFrame::ID_GUILANG_GERMAN, 0, 61319},
-    {CMainFrame::ID_GUILANG_ENGLISH, 1, 61318},
-    {CMainFrame::ID_GUILANG_FRENCH, 4, 61293},
+    {CMainFrame::ID_GUILANG_GERMAN, 0, IDS_LANGUAGE_GERMAN},
+    {CMainFrame::ID_GUILANG_ENGLISH, 1, IDS_LANGUAGE_ENGLISH},
+    {CMainFrame::ID_GUILANG_FRENCH, 4, IDS_LANGUAGE_FRENCH},
 };
 
 int dockingThemeOf(int paintTheme) {

@@ -54,7 +54,7 @@ int PlaceholderTextView::ChangeCounter() const {
 int PlaceholderTextView::PromptSaveChanges() {
     if (!ChangeCounter())
         return IDNO;
-    const int id = m_kind == ViewKind::Source ? 61245 : 61247;
+    const int id = m_kind == ViewKind::Source ? IDS_SAVE_SOURCE_CHANGES : IDS_SAVE_TARGET_CHANGES;
     const QString name = m_path.isEmpty() ? QStringLiteral("?") : QFileInfo(m_path).fileName();
     return MessageBox(ResString(id) + name, ResString(IDS_CAPTION),
                       MB_YESNOCANCEL | MB_ICONQUESTION, this);
@@ -90,7 +90,7 @@ void PlaceholderTextView::SaveViewState(int typeOnly) {
 }
 
 int PlaceholderTextView::SaveToFile(const QString& path) {
-    return WriteFileAtomically(path, m_edit->toPlainText().toUtf8()) ? 0 : 61215;
+    return WriteFileAtomically(path, m_edit->toPlainText().toUtf8()) ? 0 : IDS_FILE_ACCESS_ERROR;
 }
 
 } // namespace lark

@@ -335,9 +335,9 @@ void CMainFrame::ApplyLoadAnalysis(int analysis) {
 
     int advice = 0;
     if (finding == 1 && !m_nOptionValue)
-        advice = 61389;
+        advice = IDS_ADVICE_NO_SENTENCE_MARKS;
     else if (finding == -1 && m_nOptionValue)
-        advice = 61390;
+        advice = IDS_ADVICE_BREAKS_IN_SENTENCES;
     if (!advice)
         return;
     const QString text = ResString(advice);

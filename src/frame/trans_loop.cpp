@@ -1248,27 +1248,27 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     change.End();
 
     // Status text, speech.
-    int statusId = 61267;
+    int statusId = IDS_READY;
     switch (m_nResultStatus) {
     case kResultError1:
     case kResultError2:
     case kResultError4:
-        statusId = 61262;
+        statusId = IDS_MSG_TRANSLATION_ERROR;
         break;
     case kResultTimeout:
-        statusId = 61263;
+        statusId = IDS_MSG_TIMEOUT;
         break;
     case kResultFromArchive:
-        statusId = 61264;
+        statusId = IDS_MSG_FROM_ARCHIVE;
         break;
     case kResultStopped:
-        statusId = 61265;
+        statusId = IDS_MSG_STOPPED;
         break;
     default:
         break;
     }
     QString status = ResString(statusId);
-    if (statusId != 61265) {
+    if (statusId != IDS_MSG_STOPPED) {
         if (m_bSpeechOut && m_bSpeechAvailable && m_services.speech &&
             m_services.speech->CanSpeak()) {
             const QString reading = ResString(IDS_READING);

@@ -138,11 +138,13 @@ int CMainFrame::OnCreate() {
         const char* trace;
     };
     const BarSpec bars[] = {
-        {206, IDS_TOOLBAR_TITLE, "Larkspire", "CMainFrame::OnCreate: Failed to create toolbar"},
-        {219, IDS_FORMATTING_TOOLBAR, "Format",
+        {cmd::kMainBarId, IDS_TOOLBAR_TITLE, "Larkspire",
+         "CMainFrame::OnCreate: Failed to create toolbar"},
+        {cmd::kFormatBarId, IDS_FORMATTING_TOOLBAR, "Format",
          "CMainFrame::OnCreate: Failed to create formating toolbar"},
-        {227, 0, "Standard", "CMainFrame::OnCreate: Failed to create Standard Toolbar"},
-        {212, IDS_CHARMAP_BAR_TITLE, "Toolbar",
+        {cmd::kStandardBarId, 0, "Standard",
+         "CMainFrame::OnCreate: Failed to create Standard Toolbar"},
+        {cmd::kCharMapBarId, IDS_CHARMAP_BAR_TITLE, "Toolbar",
          "CMainFrame::OnCreate: Failed to create toolbar for special characters"},
     };
     // The bars paint their own buttons, in the colours of the look.
@@ -157,7 +159,7 @@ int CMainFrame::OnCreate() {
             Trace("%s", entry.trace);
             return -1;
         }
-        if (entry.id == 212)
+        if (entry.id == cmd::kCharMapBarId)
             bar->hide();
     }
     // Icons: our own, drawn for every size; disabled ones are
@@ -216,10 +218,10 @@ int CMainFrame::OnCreate() {
         int failure;
     };
     const ClassicSpec classics[] = {
-        {m_wndToolBar, "classic-main", kClassicMainId, 32806},
-        {m_wndStandardBar, "classic-standard", kClassicStandardId, 32806},
-        {m_wndFormatBar, "classic-format", kClassicFormatId, 32808},
-        {m_wndCharMapBar, "classic-charmap", kClassicCharMapId, 61372},
+        {m_wndToolBar, "classic-main", kClassicMainId, IDS_TOOLBAR_FAILED},
+        {m_wndStandardBar, "classic-standard", kClassicStandardId, IDS_TOOLBAR_FAILED},
+        {m_wndFormatBar, "classic-format", kClassicFormatId, IDS_FORMAT_BAR_FAILED},
+        {m_wndCharMapBar, "classic-charmap", kClassicCharMapId, IDS_CHARMAP_BAR_FAILED},
     };
     for (const ClassicSpec& entry : classics) {
         entry.bar->setObjectName(QStringLiteral("classic%1").arg(entry.controlId));

@@ -20,6 +20,8 @@ inline constexpr int IDS_SCENARIO_CURRENT = 213;
 inline constexpr int IDS_PROJECT_SUFFIX = 312;
 
 // Bars, status bar, text control and help.
+inline constexpr int IDS_TOOLBAR_FAILED = 32806;
+inline constexpr int IDS_FORMAT_BAR_FAILED = 32808;
 inline constexpr int IDS_STATUS_BAR_FAILED = 32812;
 inline constexpr int IDS_TEXT_CONTROL_FAILED = 32813;
 inline constexpr int IDS_FORMATTING_TOOLBAR = 33069;
@@ -36,6 +38,8 @@ inline constexpr int IDS_TARGET_TEXT_PREFIX = 61236;
 inline constexpr int IDS_TOO_MANY_TABS = 61237;
 inline constexpr int IDS_MEASUREMENT_RANGE = 61238;
 inline constexpr int IDS_STRING_NOT_FOUND = 61243;
+inline constexpr int IDS_SAVE_SOURCE_CHANGES = 61245;
+inline constexpr int IDS_SAVE_TARGET_CHANGES = 61247;
 inline constexpr int IDS_SELECTION_TOO_SHORT = 61249;
 inline constexpr int IDS_UNIT_INCHES = 61250;
 inline constexpr int IDS_UNIT_CM = 61251;
@@ -51,7 +55,14 @@ inline constexpr int IDS_MSG_TIMEOUT = 61263;
 inline constexpr int IDS_MSG_FROM_ARCHIVE = 61264;
 inline constexpr int IDS_MSG_STOPPED = 61265;
 inline constexpr int IDS_MSG_TOO_LONG = 61266;
+inline constexpr int IDS_READY = 61267;
 inline constexpr int IDS_SPELLCHECK_DONE = 61270;
+inline constexpr int IDS_ARCHIVING_STOPPED = 61271;
+inline constexpr int IDS_ARCHIVING_EXISTS = 61272;
+inline constexpr int IDS_ARCHIVING_NOT_DONE = 61273;
+inline constexpr int IDS_ARCHIVING_DONE = 61274;
+inline constexpr int IDS_ARCHIVING_REPLACED = 61275;
+inline constexpr int IDS_ARCHIVING_ERROR = 61276;
 inline constexpr int IDS_MSG_NOT_IN_DICTIONARY = 61277;
 inline constexpr int IDS_WORD_PROCESSED = 61278;
 inline constexpr int IDS_WORD_NOT_PROCESSED = 61279;
@@ -59,15 +70,21 @@ inline constexpr int IDS_MSG_SERIOUS_ERROR = 61280;
 inline constexpr int IDS_MSG_VERY_SERIOUS_ERROR = 61281;
 inline constexpr int IDS_DICTIONARY_INIT_FAILED = 61288;
 inline constexpr int IDS_TRANSLATOR_INIT_FAILED = 61289;
+inline constexpr int IDS_LANGUAGE_FRENCH = 61293;
 inline constexpr int IDS_NO_USER_DICTIONARIES = 61297;
 inline constexpr int IDS_MSG_COMPOUNDS = 61298;
 inline constexpr int IDS_WORD_NOT_CHECKED = 61299;
 inline constexpr int IDS_READING = 61312;
 inline constexpr int IDS_IDIOMS_NOT_OPENED = 61314;
+inline constexpr int IDS_LANGUAGE_ENGLISH = 61318;
+inline constexpr int IDS_LANGUAGE_GERMAN = 61319;
+inline constexpr int IDS_CHARMAP_BAR_FAILED = 61372;
 inline constexpr int IDS_UNKNOWN_WORD_MODIFIED = 61385;
 inline constexpr int IDS_STATUS_NOT_FOR_DIRECTION = 61386;
 inline constexpr int IDS_MSG_NOT_FOR_DIRECTION = 61387;
 inline constexpr int IDS_PUNCTUATION_ANALYSIS = 61388;
+inline constexpr int IDS_ADVICE_NO_SENTENCE_MARKS = 61389;
+inline constexpr int IDS_ADVICE_BREAKS_IN_SENTENCES = 61390;
 inline constexpr int IDS_CANCEL_TRANSLATION = 61392;
 inline constexpr int IDS_STATISTICS_DIALOG_FAILED = 61394;
 inline constexpr int IDS_MENU_BAR_TITLE = 61395;
@@ -78,10 +95,10 @@ inline constexpr int IDS_NO_IDIOMS_FOUND = 61403;
 inline constexpr int IDS_AFTER_RESTART = 61407;
 inline constexpr int IDS_ASSI_LOADING = 61409;
 inline constexpr int IDS_ASSI_HEADER_HIDE = 61410;
-inline constexpr int IDS_ASSI_SUBJECTS_ACTIVE = 61411;
-inline constexpr int IDS_ASSI_SUBJECTS_INACTIVE = 61412;
-inline constexpr int IDS_ASSI_DICT_ACTIVE = 61413;
-inline constexpr int IDS_ASSI_DICT_ADDITIONAL = 61414;
+inline constexpr int IDS_ASSI_DICTS_ACTIVE = 61411;
+inline constexpr int IDS_ASSI_DICTS_INACTIVE = 61412;
+inline constexpr int IDS_ASSI_ARCHIVE_ACTIVE = 61413;
+inline constexpr int IDS_ASSI_ARCHIVE_ADDITIONAL = 61414;
 inline constexpr int IDS_ASSI_ON = 61415;
 inline constexpr int IDS_ASSI_OFF = 61416;
 inline constexpr int IDS_ASSI_LIST_SEPARATOR = 61417;
@@ -143,11 +160,17 @@ inline constexpr int IDS_OPTIONS_ARCHIVE = 63922;
 inline constexpr int IDS_OPTIONS_ARCHIVE_NO_TRANSLATE = 63923;
 inline constexpr int IDS_OPTIONS_ARCHIVE_PROCEED = 63924;
 inline constexpr int IDS_OPTIONS_SEARCH_BREADTH_SUMMARY = 63925;
+
+// Menus.
 inline constexpr int IDS_XML_DICTIONARY_MENU = 63926;
+
+// About box.
 inline constexpr int IDS_ABOUT_TITLE = 63929;
 inline constexpr int IDS_ABOUT_VERSION = 63930;
 inline constexpr int IDS_ABOUT_COPYRIGHT = 63931;
 inline constexpr int IDS_ABOUT_PROGRAM_FILE = 63932;
+
+// Word-list export.
 inline constexpr int IDS_WORDLIST_EXPORTED_ONE = 63933;
 inline constexpr int IDS_WORDLIST_EXPORTED_MANY = 63934;
 

@@ -169,11 +169,13 @@ int FilterDllMsgTmLk(QObject* receiver, QEvent* event) {
     return windows().filter(receiver, event);
 }
 
-// The library's own help on its two commands (export to the dictionary 32981, import 32982;
-// both ask for context 32982).
+// The library's own help on its two commands, export to the dictionary and
+// import (both ask for the import's context).
+constexpr int kExportCommand = 32981;
+constexpr int kImportCommand = 32982;
 void ShowHelp(QWidget* owner, int context, int) {
     static QPointer<QDialog> help;
-    if (context != 32981 && context != 32982)
+    if (context != kExportCommand && context != kImportCommand)
         return;
     if (!help) {
         auto* dlg = new QDialog(owner);

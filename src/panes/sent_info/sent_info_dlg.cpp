@@ -33,8 +33,12 @@ struct FlagMessage {
     int stringId;
 };
 constexpr FlagMessage kFlagMessages[] = {
-    {kResultErrorMask, 61262}, {kResultTimeout, 61263}, {kResultFromArchive, 61264},
-    {kResultStopped, 61265},   {kResultTooLong, 61266}, {kResultNotForLanguage, 61387},
+    {kResultErrorMask, IDS_MSG_TRANSLATION_ERROR},
+    {kResultTimeout, IDS_MSG_TIMEOUT},
+    {kResultFromArchive, IDS_MSG_FROM_ARCHIVE},
+    {kResultStopped, IDS_MSG_STOPPED},
+    {kResultTooLong, IDS_MSG_TOO_LONG},
+    {kResultNotForLanguage, IDS_MSG_NOT_FOR_DIRECTION},
 };
 
 // The pane's link words, matched in this order by prefix of the lower-case word.

@@ -25,8 +25,10 @@ const char* const kIdProperty = "larkCommandId";
 
 // Ids that share their number with a string of another meaning (assistant
 // link commands): their status text does not come from the string table.
+constexpr int kAssistantLinkFirst = 61412;
+constexpr int kAssistantLinkLast = 61459;
 bool hasOwnPrompt(int id) {
-    return !(id >= 61412 && id <= 61459);
+    return !(id >= kAssistantLinkFirst && id <= kAssistantLinkLast);
 }
 } // namespace
 
