@@ -2,6 +2,7 @@
 
 #include "platform/help_viewer.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -13,11 +14,11 @@ namespace lark {
 
 CAboutDlg::CAboutDlg(const QString& programName, QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(ResString(63929));
+    setWindowTitle(ResString(IDS_ABOUT_TITLE));
     auto* layout = new QVBoxLayout(this);
     // The product as the title bar names it (without the direction that
     // follows there), the version, the copyright and the program file.
-    QString product = ResString(61226).trimmed();
+    QString product = ResString(IDS_FRAME_TITLE).trimmed();
     if (product.endsWith(u'-'))
         product.chop(1);
     auto* name = new QLabel(product.trimmed(), this);
@@ -27,8 +28,9 @@ CAboutDlg::CAboutDlg(const QString& programName, QWidget* parent) : QDialog(pare
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     name->setFont(bold);
     layout->addWidget(name);
-    const QString lines[] = {ResString(63930).arg(QStringLiteral(LARK_VERSION)), ResString(63931),
-                             ResString(63932).arg(programName)};
+    const QString lines[] = {ResString(IDS_ABOUT_VERSION).arg(QStringLiteral(LARK_VERSION)),
+                             ResString(IDS_ABOUT_COPYRIGHT),
+                             ResString(IDS_ABOUT_PROGRAM_FILE).arg(programName)};
     const char* const names[] = {"version", "copyright", "program"};
     for (int i = 0; i < 3; ++i) {
         auto* line = new QLabel(lines[i], this);

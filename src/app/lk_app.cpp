@@ -11,8 +11,10 @@
 #include "platform/doc_view.h"
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
+#include "platform/mode_words.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/trace.h"
 
 #include <QApplication>
@@ -196,19 +198,20 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     {
         Library images;
         if (!images.Load(libname::kImages))
-            ShowErrorDlg(nullptr, 154);
+            ShowErrorDlg(nullptr, IDD_ERROR_NO_GRAPHICS_LIBRARY);
         else
             images.Free();
         Library rtf;
         if (!rtf.Load(libname::kRtfFilter))
-            ShowErrorDlg(nullptr, 155);
+            ShowErrorDlg(nullptr, IDD_ERROR_NO_RTF_FILTER);
         else
             rtf.Free();
     }
 
     if (!m_textControl.IsLoaded() || !m_textTools.IsLoaded()) {
-        MessageBox(ResString(m_textControl.IsLoaded() ? 5 : 6), ResString(61227),
-                   MB_ICONEXCLAMATION);
+        MessageBox(
+            ResString(m_textControl.IsLoaded() ? IDS_TEXTCTL_FILTERS_MISSING : IDS_TEXTCTL_MISSING),
+            ResString(IDS_CAPTION), MB_ICONEXCLAMATION);
         FreeResources(true);
         return false;
     }
@@ -232,7 +235,7 @@ bool CLKApp::InitInstance(const QString& commandLine) {
 
     m_options = InitMakerLibraries(m_edition);
     if (!m_options) {
-        ShowErrorBox(nullptr, 38);
+        ShowErrorBox(nullptr, IDS_OPTIONS_INIT_FAILED);
         return false;
     }
 
@@ -244,9 +247,10 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     // An unreadable settings file was put aside: the user learns where it is.
     const QString setAside = lksettings::SetAsideSettingsFile();
     if (!setAside.isEmpty())
-        MessageBox(ResString(39).arg(QDir::toNativeSeparators(lksettings::SettingsFilePath()),
-                                     QDir::toNativeSeparators(setAside)),
-                   ResString(61227), MB_ICONEXCLAMATION);
+        MessageBox(ResString(IDS_SETTINGS_FILE_UNREADABLE)
+                       .arg(QDir::toNativeSeparators(lksettings::SettingsFilePath()),
+                            QDir::toNativeSeparators(setAside)),
+                   ResString(IDS_CAPTION), MB_ICONEXCLAMATION);
 
     if (lksettings::CKeys* keys = lksettings::GetPKeys())
         SetProfileName("kestrane" + keys->RTInstallation() + keys->RTKomponente() +
@@ -262,7 +266,7 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     }
     m_frame->OnFillFontBoxes();
     if (ILKTextView* target = m_frame->GetOutputTextView()) {
-        target->SetControlOptions(0x1821);
+        target->SetControlOptions(kViewModeTargetStart);
         target->ActivateControl();
     }
     // The views' initial update (a new, empty text each) comes with the new
@@ -270,7 +274,7 @@ bool CLKApp::InitInstance(const QString& commandLine) {
     m_frame->FrameWindow()->InitialUpdateFrame();
     ILKTextView* source = m_frame->GetInputTextView();
     if (source) {
-        source->SetControlOptions(0x829);
+        source->SetControlOptions(kViewModeControlCharsHidden);
         m_frame->FrameWindow()->SetActiveView(source->AsView());
         source->ActivateControl();
     }
@@ -372,12 +376,12 @@ bool CLKApp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CLKApp::WinHelp(quintptr data, unsigned command) {
-    QString file = ResString(34001);
+    QString file = ResString(IDS_HELP_FILE);
     MakeProgramPath(file);
     switch (command) {
-    case 1: // context
+    case HELP_CONTEXT:
         return HtmlHelp(m_mainWindow, file, HH_HELP_CONTEXT, data);
-    case 11: // contents
+    case HELP_FINDER:
         return HtmlHelp(m_mainWindow, file, HH_DISPLAY_TOPIC, 0);
     default:
         return false;
@@ -385,12 +389,12 @@ bool CLKApp::WinHelp(quintptr data, unsigned command) {
 }
 
 void CLKApp::OnHelp() {
-    WinHelp(0, 11);
+    WinHelp(0, HELP_FINDER);
 }
 
 // Help on using help has no topic of its own.
 void CLKApp::OnHelpUsing() {
-    WinHelp(0, 4);
+    WinHelp(0, HELP_HELPONHELP);
 }
 
 void CLKApp::OnAppAbout() {

@@ -101,7 +101,11 @@ public:
 
     // The filter chain: true when an outside library took the event.
     bool PreTranslateMessage(QObject* receiver, QEvent* event);
-    // Help: command 1 context `data`, command 11 contents; others nothing.
+    // Help: HELP_CONTEXT shows context `data`, HELP_FINDER the contents;
+    // other commands (HELP_HELPONHELP) nothing.
+    static constexpr unsigned HELP_CONTEXT = 1;
+    static constexpr unsigned HELP_HELPONHELP = 4;
+    static constexpr unsigned HELP_FINDER = 11;
     bool WinHelp(quintptr data, unsigned command);
 
     void OnAppAbout();

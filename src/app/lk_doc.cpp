@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/shell.h"
+#include "platform/string_ids.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -143,8 +144,8 @@ bool CLKDoc::CanCloseFrame(ILKFrame* frame) {
     const auto staysOpen = [&] {
         if (stopped) {
             CLKApp* app = CLKApp::Instance();
-            MessageBox(ResString(41), ResString(61227), MB_ICONINFORMATION,
-                       app ? app->MainWindow() : nullptr);
+            MessageBox(ResString(IDS_TRANSLATION_STOPPED_RESTART), ResString(IDS_CAPTION),
+                       MB_ICONINFORMATION, app ? app->MainWindow() : nullptr);
         }
         return false;
     };

@@ -2,12 +2,13 @@
 
 #include "outside/lksettings/lksettings.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 namespace lark {
 
 namespace {
 QString currentKeyName() {
-    const QString s = ResString(213);
+    const QString s = ResString(IDS_SCENARIO_CURRENT);
     return s.isEmpty() ? QStringLiteral("VCurrent") : s;
 }
 } // namespace
@@ -33,13 +34,13 @@ QString CProjekt::GetListBoxName(const QString& key) {
     const QString plain = GetPlainName(key);
     if (plain.isEmpty())
         return QString();
-    return plain + " " + ResString(key.at(0) == 'V' ? 111 : 312);
+    return plain + " " + ResString(key.at(0) == 'V' ? IDS_TEMPLATE_SUFFIX : IDS_PROJECT_SUFFIX);
 }
 
 QString CProjekt::KeyFromListBoxName(const QString& displayName) {
     const int blank = displayName.indexOf(' ');
     const QString name = blank < 0 ? displayName : displayName.left(blank);
-    const QString project = ResString(312);
+    const QString project = ResString(IDS_PROJECT_SUFFIX);
     const bool isProject = !project.isEmpty() && displayName.contains(project);
     return (isProject ? QStringLiteral("P") : QStringLiteral("V")) + name;
 }

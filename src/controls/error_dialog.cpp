@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -20,10 +21,10 @@ namespace {
 // The fixed texts of the error-dialog templates, from the string tables.
 QString templateText(int templateId) {
     switch (templateId) {
-    case 154:
-        return ResString(64467);
-    case 155:
-        return ResString(64468);
+    case IDD_ERROR_NO_GRAPHICS_LIBRARY:
+        return ResString(IDS_GRAPHICS_LIBRARY_MISSING);
+    case IDD_ERROR_NO_RTF_FILTER:
+        return ResString(IDS_RTF_FILTER_MISSING);
     default:
         return QString();
     }
@@ -34,7 +35,7 @@ QString templateText(int templateId) {
 CErrorDialog::CErrorDialog(int templateId, QWidget* parent)
     : QDialog(parent), m_templateId(templateId) {
     setObjectName(QString::number(templateId));
-    const QString caption = ResString(61227);
+    const QString caption = ResString(IDS_CAPTION);
     setWindowTitle(caption.isEmpty() ? QStringLiteral("Larkspire") : caption);
     auto* layout = new QVBoxLayout(this);
     auto* body = new QLabel(templateText(templateId), this);
@@ -102,7 +103,7 @@ void ShowErrorBox(QWidget* owner, int stringId) {
     const QString text = ResString(stringId).left(256);
     if (text.isEmpty())
         return;
-    MessageBox(text, ResString(61227), MB_ICONEXCLAMATION, owner);
+    MessageBox(text, ResString(IDS_CAPTION), MB_ICONEXCLAMATION, owner);
 }
 
 void ShowErrorBox(QWidget* owner, int stringId, const QString& argument) {
@@ -111,7 +112,8 @@ void ShowErrorBox(QWidget* owner, int stringId, const QString& argument) {
     const QString pattern = ResString(stringId).left(256);
     if (pattern.isEmpty())
         return;
-    MessageBox(FormatPrintf(pattern, {argument}), ResString(61227), MB_ICONEXCLAMATION, owner);
+    MessageBox(FormatPrintf(pattern, {argument}), ResString(IDS_CAPTION), MB_ICONEXCLAMATION,
+               owner);
 }
 
 int ShowErrorDlg(QWidget* parent, int templateId) {

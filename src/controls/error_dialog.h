@@ -45,6 +45,11 @@ void ShowErrorBox(QWidget* owner, int stringId);
 // The same with the string as a pattern with one text placeholder.
 void ShowErrorBox(QWidget* owner, int stringId, const QString& argument);
 
+// Error-dialog templates with a fixed text: the graphics library or the RTF
+// filter could not be loaded.
+inline constexpr int IDD_ERROR_NO_GRAPHICS_LIBRARY = 154;
+inline constexpr int IDD_ERROR_NO_RTF_FILTER = 155;
+
 // The error dialog of a template, with an empty message or with a text.
 int ShowErrorDlg(QWidget* parent, int templateId);
 int ShowErrorDlg(QWidget* parent, int templateId, const QString& text);

@@ -16,6 +16,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
 
@@ -283,22 +284,22 @@ int CMainFrame::ArchiveSent(const QString& source, const QString& target) {
     const QString translation = WithoutWordAlternatives(target);
     if (!source.isEmpty() && !translation.isEmpty())
         result = recallpane::LKTMArchivieren(g_nTransDir, source, translation);
-    int id = 61276;
+    int id = IDS_ARCHIVING_ERROR;
     switch (result) {
     case 0:
-        id = 61271;
+        id = IDS_ARCHIVING_STOPPED;
         break;
     case 1:
-        id = 61274;
+        id = IDS_ARCHIVING_DONE;
         break;
     case 2:
-        id = 61273;
+        id = IDS_ARCHIVING_NOT_DONE;
         break;
     case 3:
-        id = 61275;
+        id = IDS_ARCHIVING_REPLACED;
         break;
     case 4:
-        id = 61272;
+        id = IDS_ARCHIVING_EXISTS;
         break;
     default:
         break;
@@ -640,14 +641,14 @@ void CMainFrame::OnArchiveLookUpWord() {
         view->SetSelection(sel.a, sel.b);
     }
     if (sel.hi() - sel.lo() > kLongestSentence) {
-        ShowFrameErrorBox(61207);
+        ShowFrameErrorBox(IDS_SENTENCE_TOO_LONG);
         return;
     }
     QString word = view->SelectedText(kResultChars);
     while (!word.isEmpty() && IsWordDelimiter(word.back().unicode()))
         word.chop(1);
     if (word.size() > kLongestSentence) {
-        ShowFrameErrorBox(61207);
+        ShowFrameErrorBox(IDS_SENTENCE_TOO_LONG);
         return;
     }
     const QString trimChars = QStringLiteral("!;.:\"");
@@ -922,21 +923,21 @@ void CMainFrame::OnArchiveLokUpAll() {
     const ResLanguage language = ResLanguageFromGui(m_nGuiLang);
     const auto label = [language](int id) { return ResString(id, language); };
     const QString text = QStringLiteral("%1%2%\n\n%3%4\n%5%6\n%7%8%\n%9%10\n%11%12\n%13%14\n")
-                             .arg(label(64089))
+                             .arg(label(IDS_ARCHIVE_EVAL_TOTAL))
                              .arg(total)
-                             .arg(label(64090))
+                             .arg(label(IDS_ARCHIVE_EVAL_SEGMENTS))
                              .arg(segments)
-                             .arg(label(64091))
+                             .arg(label(IDS_ARCHIVE_EVAL_COPIED))
                              .arg(copied)
-                             .arg(label(64092))
+                             .arg(label(IDS_ARCHIVE_EVAL_AVERAGE))
                              .arg(average)
-                             .arg(label(64093))
+                             .arg(label(IDS_ARCHIVE_EVAL_EXACT))
                              .arg(exact)
-                             .arg(label(64094))
+                             .arg(label(IDS_ARCHIVE_EVAL_90))
                              .arg(over90)
-                             .arg(label(64095))
+                             .arg(label(IDS_ARCHIVE_EVAL_80))
                              .arg(over80);
-    const QString caption = label(64096) + archiveName;
+    const QString caption = label(IDS_ARCHIVE_EVAL_CAPTION) + archiveName;
     MessageBox(text, caption, MB_ICONINFORMATION, this);
 }
 

@@ -2,6 +2,8 @@
 // the work, composed of the assistant header, the state's template and the
 // settings block, with the template's blocks filled from the current settings
 // and cut by edition and translation direction.
+#include "app/assistant_states.h"
+#include "frame/command_ids.h"
 #include "frame/main_frame.h"
 #include "frame/view_access.h"
 #include "outside/lexpanes32/options.h"
@@ -11,6 +13,7 @@
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/command_registry.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/trace.h"
 #include "services/subject_areas/subject_areas.h"
 #include "views/lk_view.h"
@@ -136,11 +139,11 @@ int CMainFrame::AssiCreatestate(int state, bool force, bool keepHistory) {
         toviNeeded = 1;
         toviOnTop = 1;
     }
-    QString header = ResString(toviNeeded ? 61410 : 61455);
-    header.replace(kPosMark, ResString(toviOnTop ? 61459 : 61460));
+    QString header = ResString(toviNeeded ? IDS_ASSI_HEADER_HIDE : IDS_ASSI_HEADER_SHOW);
+    header.replace(kPosMark, ResString(toviOnTop ? IDS_ASSI_SHOW_BELOW : IDS_ASSI_SHOW_ABOVE));
     QString page = AssiRetrieveHTML(name);
     if (page.isEmpty())
-        page = ResString(61409);
+        page = ResString(IDS_ASSI_LOADING);
     const QString full = toviNeeded ? header + page : header;
     const auto settings = [&](bool replace) {
         if (state != 11) {
@@ -168,8 +171,8 @@ int CMainFrame::AssiCreatestate(int state, bool force, bool keepHistory) {
 }
 
 int CMainFrame::AssiCreateSettings(int edition, bool replace) {
-    QString header = ResString(m_bSettingsActive ? 61457 : 61458);
-    header.replace(kPosMark, ResString(toviOnTop ? 61460 : 61459));
+    QString header = ResString(m_bSettingsActive ? IDS_ASSI_SETTINGS_HIDE : IDS_ASSI_SETTINGS_SHOW);
+    header.replace(kPosMark, ResString(toviOnTop ? IDS_ASSI_SHOW_ABOVE : IDS_ASSI_SHOW_BELOW));
     if (m_bSettingsActive)
         header += AssiRetrieveHTML(QStringLiteral("ASSI_SETTINGS_GLOBAL"));
     const int result = AssiShowPage(header, replace);
@@ -274,26 +277,27 @@ int CMainFrame::AssiSetStatus(const QString& text, bool addToHistory) {
 }
 
 void CMainFrame::AssiSourceOpened() {
-    AssiCreatestate(4, true, false);
+    AssiCreatestate(kAssiSourceOpened, true, false);
     CLKView* source = LKView(GetInputView());
     const int replaced = source ? source->RemovedHyphens() : 0;
     if (replaced > 0) {
         const QString message =
-            ResFormatNumbered(replaced < 2 ? 61451 : 61452, {QString::number(replaced)});
+            ResFormatNumbered(replaced < 2 ? IDS_ASSI_HYPHEN_REPLACED : IDS_ASSI_HYPHENS_REPLACED,
+                              {QString::number(replaced)});
         if (!message.isEmpty())
             AssiSetStatus(message, true);
     }
 }
 
 void CMainFrame::ShowAssistantPage() {
-    OnShowPane(257);
+    OnShowPane(cmd::ID_PANE_ASSISTANT);
 }
 
 // ---- text providers ----------------------------------------------------------------------
 
 bool CMainFrame::GetTransOptionsHumanText(QString& source, QString& target, QString& spelling) {
-    const QString on = ResString(61415);
-    const QString off = ResString(61416);
+    const QString on = ResString(IDS_ASSI_ON);
+    const QString off = ResString(IDS_ASSI_OFF);
     lksettings::COptionen* opt = lksettings::GetPOptionen();
     QString s, t, sp;
     if (opt)
@@ -331,7 +335,7 @@ bool CMainFrame::GetSubjHumanText(QString& text) {
     QStringList parts = names.split(u';', Qt::SkipEmptyParts);
     for (QString& part : parts)
         part = part.toHtmlEscaped();
-    text = parts.join(ResString(61417).toHtmlEscaped());
+    text = parts.join(ResString(IDS_ASSI_LIST_SEPARATOR).toHtmlEscaped());
     while (text.endsWith(u',') || text.endsWith(u' '))
         text.chop(1);
     return true;
@@ -371,9 +375,9 @@ QString scenarioDisplayName(const QString& key, int guiLang) {
     name.replace(u'_', u' ');
     const ResLanguage language = ResLanguageFromGui(guiLang);
     if (key.startsWith(u'V'))
-        return name + u' ' + ResString(111, language);
+        return name + u' ' + ResString(IDS_TEMPLATE_SUFFIX, language);
     if (key.startsWith(u'P'))
-        return name + u' ' + ResString(312, language);
+        return name + u' ' + ResString(IDS_PROJECT_SUFFIX, language);
     return name;
 }
 } // namespace
@@ -400,7 +404,8 @@ QString CMainFrame::AssiGetMruTemplateName() const {
 QString CMainFrame::GetDictsHumanText() const {
     QString main, further;
     lexpanes32::OptGetDictsHumanRead(false, &main, &further);
-    const QString label = ResString(main.startsWith(u'1') ? 61411 : 61412);
+    const QString label =
+        ResString(main.startsWith(u'1') ? IDS_ASSI_DICTS_ACTIVE : IDS_ASSI_DICTS_INACTIVE);
     main = main.mid(2);
     further = trimmed(further, u';');
     if (main.isEmpty() && further.isEmpty())
@@ -422,7 +427,8 @@ QString CMainFrame::GetArchivesHumanText() const {
     further = further.trimmed();
     if (further.isEmpty() && main.size() == 1)
         return QStringLiteral("-");
-    const QString label = ResString(main.startsWith(u';') ? 61414 : 61413);
+    const QString label =
+        ResString(main.startsWith(u';') ? IDS_ASSI_ARCHIVE_ADDITIONAL : IDS_ASSI_ARCHIVE_ACTIVE);
     main = trimmed(main, u';');
     QString text;
     if (!main.isEmpty())

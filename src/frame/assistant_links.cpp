@@ -2,6 +2,8 @@
 // Messages and Statistics): state switches, saving and closing shortcuts,
 // the display toggles of the assistant page, subject areas and the options
 // dialog, whole or at one section.
+#include "app/assistant_states.h"
+#include "frame/command_ids.h"
 #include "frame/main_frame.h"
 #include "frame/view_access.h"
 #include "outside/lexpanes32/lexpanes32.h"
@@ -13,6 +15,7 @@
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "services/subject_areas/subject_areas.h"
 #include "views/lk_view.h"
 
@@ -86,15 +89,15 @@ int CMainFrame::RegisterAssistantCommands() {
 // ---- states and shortcuts ------------------------------------------------------------------
 
 void CMainFrame::OnAssiInteractive() {
-    AssiCreatestate(2, false, false);
+    AssiCreatestate(kAssiDirectTrans, false, false);
 }
 
 void CMainFrame::OnAssiPostEdit() {
-    AssiCreatestate(10, false, false);
+    AssiCreatestate(kAssiPostEdit, false, false);
 }
 
 void CMainFrame::OnAssiNormalClose() {
-    AssiCreatestate(11, false, false);
+    AssiCreatestate(kAssiAppEnding, false, false);
 }
 
 void CMainFrame::OnAssiNewTrans() {
@@ -107,7 +110,7 @@ void CMainFrame::OnAssiNewTrans() {
     }
     if (active)
         SetActiveView(active);
-    AssiCreatestate(2, false, false);
+    AssiCreatestate(kAssiDirectTrans, false, false);
 }
 
 int CMainFrame::AssiSaveView(bool source) {
@@ -146,7 +149,7 @@ void CMainFrame::OnAssiCancelTrans() {
 }
 
 void CMainFrame::OnAssiDoPostEdit() {
-    OnShowPane(260);
+    OnShowPane(cmd::ID_PANE_SENTENCE);
     for (ILKTextView* view : {GetInputView(), GetOutputView()})
         if (CLKView* v = LKView(view)) {
             SystemModeGuard quiet(v);
@@ -175,7 +178,7 @@ void CMainFrame::OnAssiMruVorlage() {
 }
 
 void CMainFrame::AssiShowPEHelp() {
-    const QString file = ResString(34001);
+    const QString file = ResString(IDS_HELP_FILE);
     if (file.isEmpty())
         return;
     static const char* const topics[] = {"::/TranslationPostEdit.htm",
@@ -319,7 +322,9 @@ void CMainFrame::OnAssiAutoSubjAreasOn() {
         t->SetAutoSetSubjAreas(true);
         t->WriteReg();
     }
-    if (MessageBox(ResString(61465), ResString(61466), MB_YESNO | MB_ICONQUESTION, this) == IDYES) {
+    if (MessageBox(ResString(IDS_APPLY_IDENTIFIED_SUBJECTS),
+                   ResString(IDS_SUBJECT_IDENTIFICATION_ON), MB_YESNO | MB_ICONQUESTION,
+                   this) == IDYES) {
         m_nSubjectArea = m_nBestSubjectArea >= 0 ? m_nBestSubjectArea : 0;
         if (g_hTranslator != -1) {
             takeSelections(m_pSubjectAreaList.get(), m_nGuiLang);
@@ -337,7 +342,9 @@ void CMainFrame::OnAssiAutoSubjAreasOff() {
         t->SetAutoSetSubjAreas(false);
         t->WriteReg();
     }
-    if (MessageBox(ResString(61467), ResString(61468), MB_YESNO | MB_ICONQUESTION, this) == IDYES) {
+    if (MessageBox(ResString(IDS_RESTORE_PREVIOUS_SUBJECTS),
+                   ResString(IDS_SUBJECT_IDENTIFICATION_OFF), MB_YESNO | MB_ICONQUESTION,
+                   this) == IDYES) {
         m_nSubjectArea = m_nPrevSubjectArea;
         if (g_hTranslator != -1) {
             takeSelections(m_pSubjectAreaList2.get(), m_nGuiLang);
@@ -362,12 +369,12 @@ void CMainFrame::OnTransMessages() {
     const int index = GetActSentence(&source, &target);
     if (index >= 0)
         m_pSentInfoDlg->ShowSentence(SentInfoAt(index), &source, &target);
-    OnShowPane(260);
+    OnShowPane(cmd::ID_PANE_SENTENCE);
 }
 
 void CMainFrame::OnTransStatistics() {
     if (m_pStatDlg)
-        OnShowPane(261);
+        OnShowPane(cmd::ID_PANE_STATISTICS);
 }
 
 } // namespace lark

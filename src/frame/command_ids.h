@@ -50,6 +50,7 @@ inline constexpr int ID_VIEW_CHARMAPBAR = 61324;
 inline constexpr int ID_VIEW_SPLIT_NEXT = 34006;
 inline constexpr int ID_VIEW_SPLIT_STACKED = 34010;
 inline constexpr int ID_VIEW_SPLIT_SIDE = 34011;
+inline constexpr int ID_VIEW_STANDARD_LAYOUT = 34031;
 // The zoom commands in step order 0 to 7.
 inline constexpr int kZoomCommands[8] = {ID_ZOOM_25,  ID_ZOOM_50,  ID_ZOOM_75,  ID_ZOOM_100,
                                          ID_ZOOM_125, ID_ZOOM_150, ID_ZOOM_200, ID_ZOOM_300};
@@ -63,6 +64,10 @@ inline constexpr int ID_SCENARIO_MANAGER = 32854;
 inline constexpr int ID_IDIOMS = 32861;
 inline constexpr int ID_DICT_SETTINGS = 32798;
 inline constexpr int ID_LOOKUP_WORD = 32799;
+// "More information..." of the acquirekit, Pickwise and Lexwell menus.
+inline constexpr int ID_MORE_INFO_ACQUIREKIT = 34105;
+inline constexpr int ID_MORE_INFO_PICKWISE = 34107;
+inline constexpr int ID_MORE_INFO_LEXWELL = 34108;
 
 // Formatting boxes of the command bars and their classic counterparts.
 inline constexpr int ID_FONTNAME_BOX = 33048;
@@ -72,6 +77,10 @@ inline constexpr int ID_MORE_COLORS = 33051;
 inline constexpr int ID_ZOOM_BOX = 33059;
 inline constexpr int ID_TRANSDIR_BOX = 33019;
 inline constexpr int kFormatBarId = 219;
+// The other toolbars: the main bar, the standard bar and the character map.
+inline constexpr int kMainBarId = 206;
+inline constexpr int kStandardBarId = 227;
+inline constexpr int kCharMapBarId = 212;
 inline constexpr int ID_CLASSIC_FONTNAME = 101;
 inline constexpr int ID_CLASSIC_FONTSIZE = 102;
 inline constexpr int ID_CLASSIC_COLOR = 105;
@@ -82,5 +91,19 @@ inline constexpr int ID_CHARMAP_FIRST = 33021;
 inline constexpr int ID_CHARMAP_LAST = 33046;
 inline constexpr int ID_CLASSIC_CHARMAP_FIRST = 61328;
 inline constexpr int ID_CLASSIC_CHARMAP_LAST = 61371;
+
+// Menus: the main menu (with the XML dictionary entries when their library
+// is there) and the XML dictionary pop-up.
+inline constexpr int IDR_MAINFRAME = 2;
+inline constexpr int IDR_MAINFRAME_XML = 183;
+inline constexpr int IDR_XML_DICTIONARY = 182;
+
+// Docking panes: each pane's id is also the command that shows it.
+inline constexpr int ID_PANE_ASSISTANT = 257;
+inline constexpr int ID_PANE_UNKNOWN_WORDS = 259;
+inline constexpr int ID_PANE_SENTENCE = 260;
+inline constexpr int ID_PANE_STATISTICS = 261;
+// The second image of the panes' icon strip, which belongs to no pane.
+inline constexpr int ID_PANE_SPARE_IMAGE = 123435;
 
 } // namespace lark::cmd

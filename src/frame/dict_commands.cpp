@@ -17,6 +17,7 @@
 #include "platform/profile.h"
 #include "platform/res_string.h"
 #include "platform/shell.h"
+#include "platform/string_ids.h"
 #include "views/lk_view.h"
 
 #include <QDir>
@@ -206,8 +207,8 @@ bool CMainFrame::CallWebLarkspire(const QString& word, int sourceSide) {
 
 bool CMainFrame::OpenWebAddress(const QUrl& url) {
     if (!IsWebAddress(url)) {
-        MessageBox(ResString(61600).arg(url.toDisplayString()), ResString(61227),
-                   MB_OK | MB_ICONEXCLAMATION, this);
+        MessageBox(ResString(IDS_NOT_A_WEB_ADDRESS).arg(url.toDisplayString()),
+                   ResString(IDS_CAPTION), MB_OK | MB_ICONEXCLAMATION, this);
         return false;
     }
     if (!ShellOpenUrl(url)) {
@@ -218,8 +219,8 @@ bool CMainFrame::OpenWebAddress(const QUrl& url) {
             query.removeAllQueryItems(QStringLiteral("t"));
             shown.setQuery(query);
         }
-        MessageBox(ResString(61601).arg(shown.toDisplayString()), ResString(61227),
-                   MB_OK | MB_ICONEXCLAMATION, this);
+        MessageBox(ResString(IDS_NO_WEB_BROWSER).arg(shown.toDisplayString()),
+                   ResString(IDS_CAPTION), MB_OK | MB_ICONEXCLAMATION, this);
         return false;
     }
     return true;
@@ -249,7 +250,8 @@ void CMainFrame::OnGotoWebsite() {
 
 void CMainFrame::OnDictionarySettings() {
     if (!tonguekit::SupportsUserDict(g_nTransDir)) {
-        MessageBox(ResString(61297), QStringLiteral("Larkspire"), MB_OK | MB_ICONEXCLAMATION, this);
+        MessageBox(ResString(IDS_NO_USER_DICTIONARIES), QStringLiteral("Larkspire"),
+                   MB_OK | MB_ICONEXCLAMATION, this);
         return;
     }
     if (!HandleTransLoading())
@@ -288,13 +290,13 @@ void CMainFrame::ShowIdioms(const QString& text) {
     }
     if (!hits.isEmpty()) {
         // Only the percentage is formatted: an idiom may hold a '%'.
-        m_strIdioms = ResString(61399) + QStringLiteral("\t\t") + hits.first().idiom +
+        m_strIdioms = ResString(IDS_IDIOM_PREFIX) + QStringLiteral("\t\t") + hits.first().idiom +
                       QStringLiteral(" - ") + hits.first().translation +
                       QStringLiteral(" (%1 %)").arg(hits.first().percentage);
         if (m_wndStatusBar)
             m_wndStatusBar->showMessage(m_strIdioms);
     } else if (m_wndStatusBar) {
-        m_wndStatusBar->showMessage(ResString(61403));
+        m_wndStatusBar->showMessage(ResString(IDS_NO_IDIOMS_FOUND));
     }
     if (m_services.idioms) {
         m_services.idioms->SetThreshold(0);
@@ -320,7 +322,7 @@ void CMainFrame::ShowIdiomsForWord() {
     if (lf >= 0)
         InSentence.truncate(lf);
     if (sayingsbook::SYBKShowDlg(g_nTransDir, m_nGuiLang, this, TrimIdiomText(InSentence), 0))
-        ShowFrameErrorBox(61314);
+        ShowFrameErrorBox(IDS_IDIOMS_NOT_OPENED);
 }
 
 // ---- word lists and XML dictionaries (full edition) -------------------------

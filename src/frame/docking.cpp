@@ -2,11 +2,13 @@
 // translation statistics): their standard layout, titles, showing one pane on
 // command, the pane notifications and the saved layout "NormalLayout".
 #include "app/text_view_iface.h"
+#include "frame/command_ids.h"
 #include "frame/main_frame.h"
 #include "platform/bars/bar_tables.h"
 #include "platform/bars/docking_pane_manager.h"
 #include "platform/ini_file.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/trace.h"
 
 #include <QCoreApplication>
@@ -17,18 +19,19 @@
 namespace lark {
 
 namespace {
-constexpr int kPaneIds[] = {257, 259, 260, 261};
+constexpr int kPaneIds[] = {cmd::ID_PANE_ASSISTANT, cmd::ID_PANE_UNKNOWN_WORDS,
+                            cmd::ID_PANE_SENTENCE, cmd::ID_PANE_STATISTICS};
 
 int titleString(int paneId) {
     switch (paneId) {
-    case 257:
-        return 61425;
-    case 259:
-        return 61426;
-    case 260:
-        return 61427;
+    case cmd::ID_PANE_ASSISTANT:
+        return IDS_PANE_TITLE_ASSISTANT;
+    case cmd::ID_PANE_UNKNOWN_WORDS:
+        return IDS_PANE_TITLE_UNKNOWN_WORDS;
+    case cmd::ID_PANE_SENTENCE:
+        return IDS_PANE_TITLE_SENTENCE;
     default:
-        return 61428;
+        return IDS_PANE_TITLE_TRANSLATION;
     }
 }
 
@@ -51,12 +54,16 @@ void CMainFrame::SetupDockingPanes(bool reset) {
     // The standard geometry: one group at the left, assistant in front.
     const QRect rect(0, 0, 270, 120);
     m->SetDefaultPaneOptions(xtpPaneNoCloseable | xtpPaneNoFloatable);
-    CDockingPane* assistant = m->CreatePane(257, rect, DockDirection::Left);
-    CDockingPane* words = m->CreatePane(259, rect, DockDirection::Bottom, assistant);
-    CDockingPane* sentence = m->CreatePane(260, rect, DockDirection::Bottom, words);
-    CDockingPane* statistics = m->CreatePane(261, rect, DockDirection::Bottom, sentence);
+    CDockingPane* assistant = m->CreatePane(cmd::ID_PANE_ASSISTANT, rect, DockDirection::Left);
+    CDockingPane* words =
+        m->CreatePane(cmd::ID_PANE_UNKNOWN_WORDS, rect, DockDirection::Bottom, assistant);
+    CDockingPane* sentence =
+        m->CreatePane(cmd::ID_PANE_SENTENCE, rect, DockDirection::Bottom, words);
+    CDockingPane* statistics =
+        m->CreatePane(cmd::ID_PANE_STATISTICS, rect, DockDirection::Bottom, sentence);
     // The icons of the five-image strip: the second belongs to no pane.
-    for (int id : {257, 123435, 259, 260, 261})
+    for (int id : {cmd::ID_PANE_ASSISTANT, cmd::ID_PANE_SPARE_IMAGE, cmd::ID_PANE_UNKNOWN_WORDS,
+                   cmd::ID_PANE_SENTENCE, cmd::ID_PANE_STATISTICS})
         m->SetIcon(id, bars::CommandIcon(id));
     // Each pane holds its own window from the start, so that a window
     // shown by its owner (the statistics at the start of a run) shows in
@@ -66,8 +73,9 @@ void CMainFrame::SetupDockingPanes(bool reset) {
         pane->setWidget(own ? own : emptyPage(pane->GetID(), pane));
         m->AttachPane(pane, assistant);
     }
-    QWidget* ownAssistant = PaneWindow(257);
-    assistant->setWidget(ownAssistant ? ownAssistant : emptyPage(257, assistant));
+    QWidget* ownAssistant = PaneWindow(cmd::ID_PANE_ASSISTANT);
+    assistant->setWidget(ownAssistant ? ownAssistant
+                                      : emptyPage(cmd::ID_PANE_ASSISTANT, assistant));
     m->SelectPane(assistant);
     // All four hidden to the edge.
     for (CDockingPane* pane : m->Panes())
@@ -105,13 +113,13 @@ void CMainFrame::LocalizePanes() {
 
 QWidget* CMainFrame::PaneWindow(int paneId) const {
     switch (paneId) {
-    case 257:
+    case cmd::ID_PANE_ASSISTANT:
         return m_pAssistant ? m_pAssistant->Window() : nullptr;
-    case 259:
+    case cmd::ID_PANE_UNKNOWN_WORDS:
         return m_pUnknownWordsDlg ? m_pUnknownWordsDlg->Window() : nullptr;
-    case 260:
+    case cmd::ID_PANE_SENTENCE:
         return m_pSentInfoDlg ? m_pSentInfoDlg->Window() : nullptr;
-    case 261:
+    case cmd::ID_PANE_STATISTICS:
         return m_pStatDlg ? m_pStatDlg->Window() : nullptr;
     default:
         return nullptr;
@@ -175,16 +183,16 @@ int CMainFrame::OnPaneNotify(int code, int action, CDockingPane* pane) {
             return 0;
         QWidget* own = nullptr;
         switch (pane->GetID()) {
-        case 257:
+        case cmd::ID_PANE_ASSISTANT:
             own = paneWindow(m_pAssistant);
             break;
-        case 259:
+        case cmd::ID_PANE_UNKNOWN_WORDS:
             own = paneWindow(m_pUnknownWordsDlg);
             break;
-        case 260:
+        case cmd::ID_PANE_SENTENCE:
             own = paneWindow(m_pSentInfoDlg);
             break;
-        case 261:
+        case cmd::ID_PANE_STATISTICS:
             own = paneWindow(m_pStatDlg);
             break;
         default:
@@ -243,9 +251,10 @@ int CMainFrame::OnPaneNotify(int code, int action, CDockingPane* pane) {
     }
     case xtpPaneActionDocked: {
         m_bPaneExpanded = 0;
-        if (CDockingPane* assistant = m_paneManager->FindPane(257)) {
+        if (CDockingPane* assistant = m_paneManager->FindPane(cmd::ID_PANE_ASSISTANT)) {
             if (pane == assistant) {
-                for (int id : {259, 260, 261})
+                for (int id :
+                     {cmd::ID_PANE_UNKNOWN_WORDS, cmd::ID_PANE_SENTENCE, cmd::ID_PANE_STATISTICS})
                     m_paneManager->AttachPane(m_paneManager->FindPane(id), assistant);
             } else {
                 m_paneManager->AttachPane(pane, assistant);

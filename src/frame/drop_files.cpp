@@ -165,7 +165,7 @@ void CMainFrame::OnDropFiles(const QStringList& files, const QPoint& point) {
         MakeProgramPath(help);
         const int analysis =
             tonguedetect::LngIdentify(control->PlainText(), g_nTransDir, GetInstalledTransDirMask(),
-                                      0x1001, m_nGuiLang, this, help, 1);
+                                      tonguedetect::kLoadedDocument, m_nGuiLang, this, help, 1);
         AssiSourceOpened();
         ApplyLoadAnalysis(analysis);
         ClearUnknownWords();

@@ -2,11 +2,13 @@
 // settings kept in the profile and the options library, activation, the
 // caret refresh, the interface-language pop-up, the pane colours, and
 // closing, by the user and at the end of the session.
+#include "app/assistant_states.h"
 #include "app/lk_app.h"
 #include "app/lk_doc.h"
 #include "app/projekt.h"
 #include "controls/color_box.h"
 #include "controls/lk_splitter_wnd.h"
+#include "frame/command_ids.h"
 #include "frame/main_frame.h"
 #include "frame/view_access.h"
 #include "outside/lksettings/lksettings.h"
@@ -19,6 +21,7 @@
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/textctl/text_control.h"
 #include "platform/trace.h"
 
@@ -154,13 +157,13 @@ void CMainFrame::InitialShowWindow(int showCommand) {
     if (lksettings::CLKGui* gui = lksettings::GetPLKGui()) {
         CommandRegistry* commands = m_commands;
         if (!gui->Toolbar())
-            PostCall(this, [commands] { commands->Execute(59392); });
+            PostCall(this, [commands] { commands->Execute(cmd::ID_VIEW_TOOLBAR); });
         if (!gui->TXToolbar())
-            PostCall(this, [commands] { commands->Execute(32791); });
+            PostCall(this, [commands] { commands->Execute(cmd::ID_VIEW_FORMATBAR); });
         if (!gui->CharMapbar())
-            PostCall(this, [commands] { commands->Execute(61324); });
+            PostCall(this, [commands] { commands->Execute(cmd::ID_VIEW_CHARMAPBAR); });
     }
-    m_commands->Execute(61324);
+    m_commands->Execute(cmd::ID_VIEW_CHARMAPBAR);
     // The unit list hears both views.
     if (ILKTextView* source = GetInputView())
         if (CDocumentChangeListener* l = m_internalTM.getSourceChangeListener())
@@ -175,7 +178,8 @@ void CMainFrame::InitialShowWindow(int showCommand) {
     if (!m_commands->Execute(look))
         applyLookDirectly(this, look);
     // Title, scenario flags, foreground.
-    const QString title = ResString(61226) + tonguekit::GetMenuTxt(g_nTransDir, m_nGuiLang);
+    const QString title =
+        ResString(IDS_FRAME_TITLE) + tonguekit::GetMenuTxt(g_nTransDir, m_nGuiLang);
     CurrentProjekt().SetTemplateChanged(false);
     CurrentProjekt().SetProjectChanged(false);
     raise();
@@ -185,7 +189,7 @@ void CMainFrame::InitialShowWindow(int showCommand) {
         LoadUserWordList();
     // The assistant's first page.
     if (m_pAssistant)
-        m_pAssistant->CreateState(1, true, false);
+        m_pAssistant->CreateState(kAssiAppStart, true, false);
     // The menus' highlight colours follow the look.
     GUISetHoppColor(m_crLight, m_crFace, 1);
     // The splitter takes its sizes last, once the bars and panes stand and
@@ -349,7 +353,7 @@ void saveAll(CMainFrame* f, CDockingPaneManager* panes, CommandBars* bars) {
         bars->SaveState(QStringLiteral("CommandBars"));
     WriteProfileInt(QStringLiteral("Design"), QStringLiteral("Type"), f->m_nDesignType);
     WriteProfileInt(QStringLiteral("Toolbar"), QStringLiteral("Size"), f->m_nToolbarSize);
-    const QString saved = ResString(61423);
+    const QString saved = ResString(IDS_SETTINGS_SAVED);
     if (!saved.isEmpty() && f->m_pAssistant)
         f->m_pAssistant->SetStatus(saved, true);
     (void)panes;
@@ -360,7 +364,7 @@ bool CMainFrame::OnClose() {
     m_bClosing = 1;
     m_bStopSpellCheck = 1;
     if (m_pAssistant)
-        m_pAssistant->CreateState(11, false, false);
+        m_pAssistant->CreateState(kAssiAppEnding, false, false);
     if (GetPrivateProfileInt(QStringLiteral("Helpers"), QStringLiteral("NoWait"), 0,
                              prefsPath(m_strDesignDir)) != 0)
         m_bCloseDirect = 1;
@@ -387,7 +391,7 @@ bool CMainFrame::OnQueryEndSession() {
     m_bClosing = 1;
     m_bStopSpellCheck = 1;
     if (m_pAssistant)
-        m_pAssistant->CreateState(11, false, false);
+        m_pAssistant->CreateState(kAssiAppEnding, false, false);
     m_bCloseDirect = 1;
     if (g_hTranslator != -1)
         m_services.translator->StopDictionaryDialog(g_hTranslator);
@@ -449,8 +453,10 @@ int CMainFrame::OnTNPosChanged() {
     CView* view = GetActiveView();
     if (!view || !m_document)
         return 0;
-    QComboBox* barName = m_commandBars ? m_commandBars->FindComboBox(33048) : nullptr;
-    QComboBox* barSize = m_commandBars ? m_commandBars->FindComboBox(33049) : nullptr;
+    QComboBox* barName =
+        m_commandBars ? m_commandBars->FindComboBox(cmd::ID_FONTNAME_BOX) : nullptr;
+    QComboBox* barSize =
+        m_commandBars ? m_commandBars->FindComboBox(cmd::ID_FONTSIZE_BOX) : nullptr;
     auto fillSizes = [this, barSize](const QString& face) {
         FillFontSizes(face);
         if (barSize) {
@@ -520,7 +526,7 @@ int CMainFrame::OnTNPosChanged() {
     const int item = record.isPageView ? 8 : record.zoom;
     m_wndZoomBox->setCurrentIndex(item);
     if (m_commandBars)
-        if (QComboBox* box = m_commandBars->FindComboBox(33059))
+        if (QComboBox* box = m_commandBars->FindComboBox(cmd::ID_ZOOM_BOX))
             if (item < box->count())
                 box->setCurrentIndex(item);
     // The record of the sentence at the caret, when the pane can be seen.
@@ -600,14 +606,14 @@ bool CMainFrame::AssistantPageVisible() const {
 
 void CMainFrame::ShowAssistantForClosing() {
     CDockingPane* pane = m_paneManager && m_pAssistant && m_pAssistant->Window()
-                             ? m_paneManager->FindPane(257)
+                             ? m_paneManager->FindPane(cmd::ID_PANE_ASSISTANT)
                              : nullptr;
     if (pane)
         m_paneManager->ShowPane(pane);
     else if (m_paneManager)
         OnViewStandardLayout();
     if (m_pAssistant)
-        m_pAssistant->CreateState(11, true, false);
+        m_pAssistant->CreateState(kAssiAppEnding, true, false);
 }
 
 ILKFrame* CreateMainFrame(CLKDoc* document) {

@@ -1,11 +1,13 @@
 // The Help menu, help on the current command and context help, the
 // add-on menus' information topics, and bringing windows to the front.
 #include "app/lk_app.h"
+#include "frame/command_ids.h"
 #include "frame/main_frame.h"
 #include "outside/lksettings/lksettings.h"
 #include "platform/command_registry.h"
 #include "platform/help_viewer.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -120,7 +122,8 @@ private:
 int CMainFrame::RegisterHelpCommands() {
     OnCommand(ID_HELP_CONTENTS, [this] { OnHelpContents(); });
     OnCommand(ID_HELP_CURRENT, [this] { OnHelpCurrentCommand(); });
-    for (int id : {34105, 34107, 34108})
+    for (int id :
+         {cmd::ID_MORE_INFO_ACQUIREKIT, cmd::ID_MORE_INFO_PICKWISE, cmd::ID_MORE_INFO_LEXWELL})
         OnCommand(id, [this, id] { OnHelpIDMenus(id); });
     OnCommand(ID_HELP_USING, [this] { OnHelpUsing(); });
     OnUpdateCommandUI(ID_HELP_USING, [](CCmdUI& ui) { ui.Enable(true); });
@@ -135,7 +138,7 @@ QString CMainFrame::HelpFilePath() const {
         folder = opt->ProgramDir();
     if (folder.isEmpty())
         folder = QCoreApplication::applicationDirPath();
-    return QDir(folder).filePath(ResString(34001));
+    return QDir(folder).filePath(ResString(IDS_HELP_FILE));
 }
 
 void CMainFrame::WatchMenuSelect(QMenu* menu) {
@@ -157,10 +160,10 @@ void CMainFrame::OnHelpContents() {
 
 void CMainFrame::OnHelpCurrentCommand() {
     // The XML dictionary commands have their help in their own library.
-    if (CLKApp* app = CLKApp::Instance(); m_nEdition == kEditionFull && app &&
-                                          app->MemLexBridge().ShowHelp &&
-                                          (m_nLastMenuId == 32982 || m_nLastMenuId == 32981)) {
-        app->MemLexBridge().ShowHelp(this, 32982, 0);
+    if (CLKApp* app = CLKApp::Instance();
+        m_nEdition == kEditionFull && app && app->MemLexBridge().ShowHelp &&
+        (m_nLastMenuId == ID_IMPORT_XML_DICTIONARY || m_nLastMenuId == ID_EXPORT_XML_DICTIONARY)) {
+        app->MemLexBridge().ShowHelp(this, ID_IMPORT_XML_DICTIONARY, 0);
         return;
     }
     if (m_nLastMenuId == ID_HELP_CONTENTS) {

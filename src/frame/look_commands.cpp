@@ -8,6 +8,7 @@
 #include "platform/bars/looks.h"
 #include "platform/command_registry.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/timers.h"
 
 #include <QLayout>
@@ -37,9 +38,9 @@ struct LanguageCommand {
 };
 
 constexpr LanguageCommand kLanguages[] = {
-    {CMainFrame::ID_GUILANG_GERMAN, 0, 61319},
-    {CMainFrame::ID_GUILANG_ENGLISH, 1, 61318},
-    {CMainFrame::ID_GUILANG_FRENCH, 4, 61293},
+    {CMainFrame::ID_GUILANG_GERMAN, 0, IDS_LANGUAGE_GERMAN},
+    {CMainFrame::ID_GUILANG_ENGLISH, 1, IDS_LANGUAGE_ENGLISH},
+    {CMainFrame::ID_GUILANG_FRENCH, 4, IDS_LANGUAGE_FRENCH},
 };
 
 int dockingThemeOf(int paintTheme) {
@@ -96,7 +97,7 @@ int CMainFrame::RegisterLookCommands() {
             ui.SetCheck((pending ? m_nNextGuiLang : m_nGuiLang) == lang.value ? 1 : 0);
             QString caption = ResString(lang.captionId);
             if (m_nNextGuiLang == lang.value && m_nNextGuiLang != m_nGuiLang)
-                caption += ResString(61407);
+                caption += ResString(IDS_AFTER_RESTART);
             if (m_commands && m_commands->Action(lang.id)->text() != caption)
                 ui.SetText(caption);
         });
@@ -207,7 +208,7 @@ void CMainFrame::OnToolbarSize(int setting) {
 void CMainFrame::OnGuiLanguage(int value) {
     if (!lksettings::GetPOptionen())
         return;
-    const QString note = ResString(61429);
+    const QString note = ResString(IDS_GUI_LANGUAGE_AFTER_RESTART);
     if (!note.isEmpty() && m_pAssistant)
         m_pAssistant->SetStatus(note, true);
     m_nNextGuiLang = qint16(value);

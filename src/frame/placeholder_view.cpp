@@ -5,6 +5,7 @@
 #include "outside/lksettings/lksettings.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +31,7 @@ bool PlaceholderTextView::LoadFileByName(const QString& path, bool withQuestions
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (withQuestions)
-            ShowErrorBox(this, 61215);
+            ShowErrorBox(this, IDS_FILE_ACCESS_ERROR);
         return false;
     }
     m_edit->setPlainText(QString::fromUtf8(file.readAll()));
@@ -53,10 +54,10 @@ int PlaceholderTextView::ChangeCounter() const {
 int PlaceholderTextView::PromptSaveChanges() {
     if (!ChangeCounter())
         return IDNO;
-    const int id = m_kind == ViewKind::Source ? 61245 : 61247;
+    const int id = m_kind == ViewKind::Source ? IDS_SAVE_SOURCE_CHANGES : IDS_SAVE_TARGET_CHANGES;
     const QString name = m_path.isEmpty() ? QStringLiteral("?") : QFileInfo(m_path).fileName();
-    return MessageBox(ResString(id) + name, ResString(61227), MB_YESNOCANCEL | MB_ICONQUESTION,
-                      this);
+    return MessageBox(ResString(id) + name, ResString(IDS_CAPTION),
+                      MB_YESNOCANCEL | MB_ICONQUESTION, this);
 }
 
 bool PlaceholderTextView::OnFileSave() {
@@ -89,7 +90,7 @@ void PlaceholderTextView::SaveViewState(int typeOnly) {
 }
 
 int PlaceholderTextView::SaveToFile(const QString& path) {
-    return WriteFileAtomically(path, m_edit->toPlainText().toUtf8()) ? 0 : 61215;
+    return WriteFileAtomically(path, m_edit->toPlainText().toUtf8()) ? 0 : IDS_FILE_ACCESS_ERROR;
 }
 
 } // namespace lark

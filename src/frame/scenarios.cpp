@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "views/lk_view.h"
 
 #include <QApplication>
@@ -208,7 +209,7 @@ bool CMainFrame::LadeProjekt(const QString& key, bool reopenViews) {
                                                           ? loadKey
                                                           : CProjekt::GetListBoxName(loadKey),
                                                       problems.join(u'\n')}),
-            ResString(61227), MB_ICONEXCLAMATION, this);
+            ResString(IDS_CAPTION), MB_ICONEXCLAMATION, this);
     return true;
 }
 
@@ -345,8 +346,9 @@ void CMainFrame::OnProjekt() {
         const QString shown = CProjekt::GetListBoxName(stored.isEmpty() ? chosen : stored);
         if (result == ProjektDlg::kResultSave) {
             if (!stored.isEmpty()) {
-                const int answer = MessageBox(shown + u'\n' + ResString(kOverwriteText),
-                                              ResString(61227), MB_YESNO | MB_ICONQUESTION, this);
+                const int answer =
+                    MessageBox(shown + u'\n' + ResString(kOverwriteText), ResString(IDS_CAPTION),
+                               MB_YESNO | MB_ICONQUESTION, this);
                 if (answer != IDYES) {
                     scenario.m_strChosenKey = chosenBefore;
                     break;
@@ -372,7 +374,7 @@ void CMainFrame::OnProjekt() {
             if (failed == 0)
                 AssiSetStatus(FormatPrintf(ResString(kDeletedText), {shown}), true);
             else
-                MessageBox(shown + u'\n' + ResString(kNotDeletedText), ResString(61227),
+                MessageBox(shown + u'\n' + ResString(kNotDeletedText), ResString(IDS_CAPTION),
                            MB_ICONEXCLAMATION, this);
             AssiInstantiateTemplate(QStringLiteral("_T_PROJ_"), AssiGetScenarioName());
             continue;

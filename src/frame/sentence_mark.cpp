@@ -3,10 +3,10 @@
 // mark extends, and it may be the larger one.
 #include "frame/main_frame.h"
 #include "frame/view_access.h"
-#include "frame/view_modes.h"
 #include "model/boundary_view.h"
 #include "model/view_boundary_cache.h"
 #include "outside/relay32/relay32.h"
+#include "platform/mode_words.h"
 #include "platform/textctl/text_control.h"
 
 #include <QTextCursor>

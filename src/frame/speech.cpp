@@ -7,7 +7,9 @@
 #include "outside/lksettings/lksettings.h"
 #include "platform/command_registry.h"
 #include "platform/message_box.h"
+#include "platform/mode_words.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/textctl/text_control.h"
 #include "services/speech/speech_languages.h"
 
@@ -31,9 +33,6 @@ constexpr int kReadingCanceled = 64315;
 constexpr int kReadBufferChars = 5120;
 // A selection shorter than this is read as the sentence around it.
 constexpr int kShortestReading = 4;
-// Control mode words at the start and the end of a reading run.
-constexpr quint32 kReadRunStart = 0x4001;
-constexpr quint32 kReadRunEnd = 0x8002;
 
 IBoundaryView* BoundsOf(ILKTextView* view) {
     return dynamic_cast<IBoundaryView*>(view);
@@ -297,7 +296,7 @@ void CMainFrame::StartReadRun(ILKTextView* view, bool whole) {
     m_nReadState = 1;
     m_nRunLimit = 0;
     m_nReadSetBusy = 0;
-    SetRunModeWord(view, kReadRunStart);
+    SetRunModeWord(view, kModeRunStart);
     ReadLoop(0, 0);
 }
 
@@ -390,7 +389,7 @@ void CMainFrame::FinishReadRun(ILKTextView* view) {
         m_nRunLimit = 0;
     m_nReadState = 0;
     if (view)
-        SetRunModeWord(view, kReadRunEnd);
+        SetRunModeWord(view, kModeRunEnd);
     m_strReadText.clear();
     m_nReadWhat = 0;
 }
@@ -468,8 +467,8 @@ void CMainFrame::OnSpeechToFile() {
     // Switched on, the reading goes silent: the user learns where it goes.
     if (m_bSpeechToFile) {
         const QString folder = QFileInfo(MakeSpeechFileName(QString())).absolutePath();
-        MessageBox(ResString(64069).arg(QDir::toNativeSeparators(folder)), ResString(61227),
-                   MB_OK | MB_ICONINFORMATION, this);
+        MessageBox(ResString(IDS_SPEECH_TO_WAV_NOTICE).arg(QDir::toNativeSeparators(folder)),
+                   ResString(IDS_CAPTION), MB_OK | MB_ICONINFORMATION, this);
     }
 }
 

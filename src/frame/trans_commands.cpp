@@ -9,6 +9,7 @@
 #include "outside/relay32/relay32.h"
 #include "platform/command_registry.h"
 #include "platform/message_box.h"
+#include "platform/mode_words.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
 #include "platform/timers.h"
@@ -58,7 +59,7 @@ std::function<quint64()>& MemoryProbe() {
 void MarksOn(CLKView* source, CLKView* target) {
     for (CLKView* view : {source, target})
         if (view && view->Control())
-            view->Control()->SetModeWord(0x4001);
+            view->Control()->SetModeWord(kModeRunStart);
 }
 
 // The sentences a run will translate: from the source mark to the run's

@@ -1,10 +1,10 @@
 // Translator loading and the translation direction: the translator of the
 // current direction is made on first need and dropped when the direction
 // changes; the direction's options go to the translator.
+#include "app/assistant_states.h"
 #include "app/lk_app.h"
 #include "app/projekt.h"
 #include "frame/main_frame.h"
-#include "frame/view_modes.h"
 #include "outside/acquirekit/acquirekit.h"
 #include "outside/lexpanes32/options.h"
 #include "outside/lksettings/lksettings.h"
@@ -15,7 +15,9 @@
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/bars/command_bars.h"
 #include "platform/message_box.h"
+#include "platform/mode_words.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/textctl/text_control.h"
 #include "platform/trace.h"
 
@@ -91,7 +93,7 @@ bool CMainFrame::HandleTransLoading() {
         error = relay32::CreateTranslator(g_nTransDir, m_nGuiLang, 4, 0, 0, workspace, "LKMorvane",
                                           &handle);
     if (error != relay32::Ok) {
-        ShowFrameErrorBox(61289);
+        ShowFrameErrorBox(IDS_TRANSLATOR_INIT_FAILED);
         return false;
     }
     g_hTranslator = handle;
@@ -105,7 +107,7 @@ bool CMainFrame::HandleTransLoading() {
         // call tries (and reports) again.
         relay32::DeleteTranslator(g_hTranslator);
         g_hTranslator = -1;
-        ShowFrameErrorBox(61288);
+        ShowFrameErrorBox(IDS_DICTIONARY_INIT_FAILED);
         return false;
     }
     m_services.translator->RegisterTranslator(g_hTranslator);
@@ -156,7 +158,7 @@ void CMainFrame::ApplyTransDirOptions(bool passToTranslator) {
 bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
     // Without the options library no direction can be set or loaded.
     if (!lksettings::GetPOptionen()) {
-        ShowFrameErrorBox(61289);
+        ShowFrameErrorBox(IDS_TRANSLATOR_INIT_FAILED);
         return false;
     }
     if (!tonguekit::IsValidDirection(index) || !IsTransDirInstalled(index))
@@ -213,7 +215,7 @@ bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
         LadeProjekt(CProjekt::CurrentKey());
     }
 
-    setWindowTitle(ResString(61226) + tonguekit::GetMenuTxt(index, m_nGuiLang));
+    setWindowTitle(ResString(IDS_FRAME_TITLE) + tonguekit::GetMenuTxt(index, m_nGuiLang));
 
     ClearUnknownWords();
     m_unknownWords.clear();
@@ -222,7 +224,7 @@ bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
         InitSpeechLanguages();
     LoadSpeechSwitches();
     if (m_pAssistant)
-        m_pAssistant->CreateState(1, true, false);
+        m_pAssistant->CreateState(kAssiAppStart, true, false);
     ClearTranslations();
     ClearWordAlternatives();
     return true;
@@ -333,9 +335,9 @@ void CMainFrame::ApplyLoadAnalysis(int analysis) {
 
     int advice = 0;
     if (finding == 1 && !m_nOptionValue)
-        advice = 61389;
+        advice = IDS_ADVICE_NO_SENTENCE_MARKS;
     else if (finding == -1 && m_nOptionValue)
-        advice = 61390;
+        advice = IDS_ADVICE_BREAKS_IN_SENTENCES;
     if (!advice)
         return;
     const QString text = ResString(advice);
@@ -347,7 +349,8 @@ void CMainFrame::ApplyLoadAnalysis(int analysis) {
                 control->SetViewOptions(kViewModeControlCharsShown);
     }
     if (!m_pAssistant)
-        MessageBox(text, ResString(61388), MB_ICONINFORMATION | kHelpButton, this);
+        MessageBox(text, ResString(IDS_PUNCTUATION_ANALYSIS), MB_ICONINFORMATION | kHelpButton,
+                   this);
     else
         m_pAssistant->SetStatus(
             QStringLiteral("<a href=\"cmd:slangopts\">") + text + QStringLiteral("</a>"), true);

@@ -4,11 +4,11 @@
 // comes back as a record (OnCopyData -> EndTransSelection), is put into the
 // target with the source's formatting and recorded, and the next step is
 // posted. A sentence found in memory skips the dispatcher.
+#include "app/assistant_states.h"
 #include "controls/make_program_path.h"
 #include "frame/main_frame.h"
 #include "frame/unit_alternatives.h"
 #include "frame/view_access.h"
-#include "frame/view_modes.h"
 #include "model/boundary_error.h"
 #include "model/internal_translation_unit.h"
 #include "model/tu_binary_attribute.h"
@@ -21,7 +21,9 @@
 #include "outside/tonguedetect/tonguedetect.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/messages.h"
+#include "platform/mode_words.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
 
@@ -331,7 +333,7 @@ int CMainFrame::OnMemoryHit(long wParam, long lParam) {
 
 int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     if (m_pAssistant)
-        m_pAssistant->CreateState(7, false, false);
+        m_pAssistant->CreateState(kAssiTransRunning, false, false);
     QuietViews views(GetInputView(), GetOutputView());
     if (!views.Ready())
         return 0;
@@ -443,7 +445,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         } else {
             InSentence = src->SelectedText(kLoopBufferChars);
             if (InSentence.isEmpty() || sel.hi() - sel.lo() > kLoopBufferChars) {
-                ShowFrameErrorBox(61207);
+                ShowFrameErrorBox(IDS_SENTENCE_TOO_LONG);
                 FinishTranslation(src, tgt);
                 return 0;
             }
@@ -588,7 +590,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         if (SentTab == 0 && !targetPlaced) {
             if (CopySentenceToTarget(sc, tc) != 0) {
                 prepared.End();
-                ShowFrameErrorBox(61249);
+                ShowFrameErrorBox(IDS_SELECTION_TOO_SHORT);
                 FinishTranslation(src, tgt);
                 return 0;
             }
@@ -758,7 +760,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
                     CopySourceFontToTarget();
                 if (TransLoop == 0) {
                     FinishTranslation(src, tgt);
-                    ShowStatus(m_wndStatusBar, ResString(61386));
+                    ShowStatus(m_wndStatusBar, ResString(IDS_STATUS_NOT_FOR_DIRECTION));
                     return 0;
                 }
                 m_nResultStatus |= kResultNotForLanguage;
@@ -813,20 +815,20 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
                          QStringLiteral(" (%1 %)").arg(hits[i].percentage);
         m_strIdioms = parts.join(QStringLiteral(";\n "));
         if (!hits.isEmpty() && TransLoop == 0)
-            ShowStatus(m_wndStatusBar, ResString(61399) + parts.first());
+            ShowStatus(m_wndStatusBar, ResString(IDS_IDIOM_PREFIX) + parts.first());
     }
 
     // Where the run stands.
     if (TransLoop > 0) {
         lexpanes32::SetSentNo(m_pCancelDlg, TransLoop);
-        TextBuffer3 = ResFormat(61258, {QString::number(TransLoop)});
+        TextBuffer3 = ResFormat(IDS_TRANSLATING_SENTENCE, {QString::number(TransLoop)});
         ShowStatus(m_wndStatusBar, TextBuffer3);
         if (m_pAssistant) {
-            m_pAssistant->CreateState(7, false, false);
+            m_pAssistant->CreateState(kAssiTransRunning, false, false);
             m_pAssistant->SetStatus(TextBuffer3, false);
         }
     } else {
-        ShowStatus(m_wndStatusBar, ResString(61261));
+        ShowStatus(m_wndStatusBar, ResString(IDS_TRANSLATING));
     }
     lexpanes32::SetSentence(m_pCancelDlg, TextBuffer2);
 
@@ -909,7 +911,7 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
             int(wordings.size()));
         if (accepted != 0) {
             FinishTranslation(src, nullptr);
-            ShowFrameErrorBox(61289);
+            ShowFrameErrorBox(IDS_TRANSLATOR_INIT_FAILED);
             return 0;
         }
         isbusy = 1;
@@ -938,7 +940,7 @@ void CMainFrame::OnCopyData(int dwData, const relay32::SentenceRecord& record) {
     m_szUnknownList2 = record.compounds.left(kTextBufferChars - 1);
     m_nResultStatus = relay32::StatusWordFromCode(record.status, m_nResultStatus);
     if (record.status == relay32::StatusStopped && m_pAssistant)
-        m_pAssistant->CreateState(8, false, false);
+        m_pAssistant->CreateState(kAssiTransCancel, false, false);
     if (relay32::RAPInitRequired(int(g_hTranslator), m_nOptionValue, TextBuffer2) != 0)
         relay32::RAPInit(int(g_hTranslator));
     EndTransSelection(0, 1, RecordIsSound(record) ? &record : nullptr);
@@ -1246,30 +1248,30 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     change.End();
 
     // Status text, speech.
-    int statusId = 61267;
+    int statusId = IDS_READY;
     switch (m_nResultStatus) {
     case kResultError1:
     case kResultError2:
     case kResultError4:
-        statusId = 61262;
+        statusId = IDS_MSG_TRANSLATION_ERROR;
         break;
     case kResultTimeout:
-        statusId = 61263;
+        statusId = IDS_MSG_TIMEOUT;
         break;
     case kResultFromArchive:
-        statusId = 61264;
+        statusId = IDS_MSG_FROM_ARCHIVE;
         break;
     case kResultStopped:
-        statusId = 61265;
+        statusId = IDS_MSG_STOPPED;
         break;
     default:
         break;
     }
     QString status = ResString(statusId);
-    if (statusId != 61265) {
+    if (statusId != IDS_MSG_STOPPED) {
         if (m_bSpeechOut && m_bSpeechAvailable && m_services.speech &&
             m_services.speech->CanSpeak()) {
-            const QString reading = ResString(61312);
+            const QString reading = ResString(IDS_READING);
             ShowStatus(m_wndStatusBar, reading);
             if (!reading.isEmpty() && m_pAssistant)
                 m_pAssistant->SetStatus(reading, false);
@@ -1313,9 +1315,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
             m_nResultStatus |= bit;
         };
         if (!m_szUnknownList1.isEmpty() && m_szUnknownList1 != u"0")
-            append(61277, kResultUnknownWords);
+            append(IDS_MSG_NOT_IN_DICTIONARY, kResultUnknownWords);
         if (!m_szUnknownList2.isEmpty() && m_szUnknownList2 != u"0")
-            append(61298, kResultCompounds);
+            append(IDS_MSG_COMPOUNDS, kResultCompounds);
     }
 
     // The caret goes behind the sentence and stays in sight.
@@ -1359,8 +1361,9 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     if (!status.isEmpty()) {
         ShowStatus(m_wndStatusBar, status);
         if (m_nResultStatus != 0 && m_pAssistant)
-            m_pAssistant->SetStatus(
-                status + ResString(61463) + QString::number(std::max(1, TransLoop)), true);
+            m_pAssistant->SetStatus(status + ResString(IDS_SENTENCE_NUMBER) +
+                                        QString::number(std::max(1, TransLoop)),
+                                    true);
     }
 
     // Stopped by the user.
@@ -1394,13 +1397,13 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         }
     } else {
         lexpanes32::DestroyCancelDlg(m_pCancelDlg);
-        if (m_pAssistant && m_pAssistant->State() != 8)
-            m_pAssistant->CreateState(9, false, false);
+        if (m_pAssistant && m_pAssistant->State() != kAssiTransCancel)
+            m_pAssistant->CreateState(kAssiTransDone, false, false);
         m_pCancelDlg = nullptr;
         InsertTargetFields();
         RemoveSentenceMarks();
-        sc->SetModeWord(0x8002);
-        tc->SetModeWord(0x8002);
+        sc->SetModeWord(kModeRunEnd);
+        tc->SetModeWord(kModeRunEnd);
         isbusy = 0;
         m_nRunMode = 0;
     }
@@ -1448,7 +1451,7 @@ int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
         target = GetOutputView();
     for (ILKTextView* view : {source, target})
         if (TextControl* control = ControlOf(LKView(view)))
-            control->SetModeWord(0x8002);
+            control->SetModeWord(kModeRunEnd);
     if (m_bCollectStatistics == 1 && m_pStatDlg && m_pStatDlg->Recording()) {
         m_pStatDlg->UpdateElapsedTime();
         m_pStatDlg->StopTiming(m_nRunMode);
@@ -1463,7 +1466,7 @@ int CMainFrame::FinishTranslation(ILKTextView* source, ILKTextView* target) {
     lexpanes32::DestroyCancelDlg(m_pCancelDlg);
     m_pCancelDlg = nullptr;
     if (m_pAssistant)
-        m_pAssistant->CreateState(9, false, false);
+        m_pAssistant->CreateState(kAssiTransDone, false, false);
     RestoreUserTransDir();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/ini_file.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/textctl/text_control.h"
 #include "services/subject_areas/subject_areas.h"
 #include "services/unknown_words/word_marks.h"
@@ -200,11 +201,11 @@ void CMainFrame::StartUWordSelection() {
     if (m_pStopSpellKey)
         m_pStopSpellKey->setEnabled(true);
     if (m_pAssistant) {
-        const QString progress = ResString(61424);
+        const QString progress = ResString(IDS_ASSI_SPELLCHECK_RUNNING);
         if (!progress.isEmpty())
             m_pAssistant->SetStatus(progress, false);
     }
-    ShowSpellStatus(m_wndStatusBar, 61461);
+    ShowSpellStatus(m_wndStatusBar, IDS_SPELLCHECK_RUNNING);
     SendUWordSentence();
 }
 
@@ -305,11 +306,11 @@ void CMainFrame::EndUWordSelection() {
     if (m_pStatDlg)
         m_pStatDlg->SetRunning(false);
     const bool stopped = m_bStopSpellCheck != 0;
-    const QString done = ResString(61270);
+    const QString done = ResString(IDS_SPELLCHECK_DONE);
     if (!done.isEmpty()) {
-        ShowSpellStatus(m_wndStatusBar, 61270);
+        ShowSpellStatus(m_wndStatusBar, IDS_SPELLCHECK_DONE);
         if (m_pAssistant) {
-            const QString cancelled = ResString(61448);
+            const QString cancelled = ResString(IDS_ASSI_SPELLCHECK_CANCELLED);
             m_pAssistant->SetStatus(stopped && !cancelled.isEmpty() ? cancelled : done, true);
         }
     }
@@ -318,7 +319,8 @@ void CMainFrame::EndUWordSelection() {
         const int n = int(m_pUnknownWordsDlg->Words().size());
         if (n > 0 && m_pAssistant) {
             m_pAssistant->SetStatus(
-                ResString(61456).replace(QStringLiteral("%1"), QString::number(n)), true);
+                ResString(IDS_ASSI_UNKNOWN_WORDS).replace(QStringLiteral("%1"), QString::number(n)),
+                true);
             // The count is only seen when one of the two panes is.
             const auto shown = [](IFramePane* pane) {
                 return pane && pane->Window() && pane->Window()->isVisible();
@@ -415,16 +417,16 @@ void CMainFrame::DetectSubjectAreas() {
     const QString list = names.join(QStringLiteral(", ")).left(255);
     if (list.isEmpty() || !m_pAssistant)
         return;
-    QString message = ResString(61419);
+    QString message = ResString(IDS_ASSI_DOMAIN_RECOGNIZED);
     if (message.isEmpty())
         message = QStringLiteral("%s");
     QString part = QStringLiteral("<b><a href=\"cmd:subjareas\">") + list.toHtmlEscaped() +
                    QStringLiteral("</a></b>");
     const auto append = [&part](int id) { part += ResString(id); };
     if (m_bAutoSubjectAreas) {
-        append(61462);
+        append(IDS_ASSI_MORE_SPECIFIC_SUBJECT);
         if (m_nEdition == kEditionFull)
-            append(61469);
+            append(IDS_ASSI_AUTO_SUBJECTS_OFF);
     } else {
         // The areas selected now, in the same words as the found ones.
         QStringList selected;
@@ -435,9 +437,9 @@ void CMainFrame::DetectSubjectAreas() {
                     selected.append(number ? SubjectAreaName(number, m_nGuiLang) : e.name);
                 }
         if (selected.join(QStringLiteral(", ")) != list) {
-            append(61453);
+            append(IDS_ASSI_CHECK_SUBJECTS);
             if (m_nEdition == kEditionFull)
-                append(61470);
+                append(IDS_ASSI_AUTO_SUBJECTS_ON);
         }
     }
     const QString tag = QStringLiteral("_T_AUTOSUBMSG_");

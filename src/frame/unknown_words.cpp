@@ -9,6 +9,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/textctl/text_control.h"
 #include "views/lk_view.h"
 
@@ -148,7 +149,7 @@ void CMainFrame::OnViewTextChanged() {
     }
     isbusychange = 0;
     if (m_wndStatusBar)
-        m_wndStatusBar->showMessage(ResString(61385));
+        m_wndStatusBar->showMessage(ResString(IDS_UNKNOWN_WORD_MODIFIED));
 }
 
 } // namespace lark

@@ -9,6 +9,7 @@
 #include "controls/error_dialog.h"
 #include "controls/lk_splitter_wnd.h"
 #include "controls/xp_controls.h"
+#include "frame/command_ids.h"
 #include "frame/main_frame.h"
 #include "msglist/message_dialog.h"
 #include "outside/lksettings/lksettings.h"
@@ -22,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/textctl/text_control.h"
 #include "platform/timers.h"
 #include "platform/trace.h"
@@ -124,7 +126,8 @@ int CMainFrame::OnCreate() {
         xmlDialogs =
             e.StartTmExportDlg && e.StartTmImportDlg && e.StopTmExportDlg && e.StopTmImportDlg;
     }
-    if (!m_commandBars->LoadMenuBar(xmlDialogs ? 183 : 2, titleOr(61395, "Menue"))) {
+    if (!m_commandBars->LoadMenuBar(xmlDialogs ? cmd::IDR_MAINFRAME_XML : cmd::IDR_MAINFRAME,
+                                    titleOr(IDS_MENU_BAR_TITLE, "Menue"))) {
         Trace("CMainFrame::OnCreate: Create menu bar failed");
         return -1;
     }
@@ -135,10 +138,13 @@ int CMainFrame::OnCreate() {
         const char* trace;
     };
     const BarSpec bars[] = {
-        {206, 61396, "Larkspire", "CMainFrame::OnCreate: Failed to create toolbar"},
-        {219, 33069, "Format", "CMainFrame::OnCreate: Failed to create formating toolbar"},
-        {227, 0, "Standard", "CMainFrame::OnCreate: Failed to create Standard Toolbar"},
-        {212, 61397, "Toolbar",
+        {cmd::kMainBarId, IDS_TOOLBAR_TITLE, "Larkspire",
+         "CMainFrame::OnCreate: Failed to create toolbar"},
+        {cmd::kFormatBarId, IDS_FORMATTING_TOOLBAR, "Format",
+         "CMainFrame::OnCreate: Failed to create formating toolbar"},
+        {cmd::kStandardBarId, 0, "Standard",
+         "CMainFrame::OnCreate: Failed to create Standard Toolbar"},
+        {cmd::kCharMapBarId, IDS_CHARMAP_BAR_TITLE, "Toolbar",
          "CMainFrame::OnCreate: Failed to create toolbar for special characters"},
     };
     // The bars paint their own buttons, in the colours of the look.
@@ -153,16 +159,16 @@ int CMainFrame::OnCreate() {
             Trace("%s", entry.trace);
             return -1;
         }
-        if (entry.id == 212)
+        if (entry.id == cmd::kCharMapBarId)
             bar->hide();
     }
     // Icons: our own, drawn for every size; disabled ones are
     // drawn from the normal ones by the toolkit.
     m_commandBars->SetIconSize(CommandBars::kNormalIcon);
     // The status bar.
-    if (!CommandBars::SetupStatusBar(m_wndStatusBar, {59137, 59138})) {
+    if (!CommandBars::SetupStatusBar(m_wndStatusBar, {ID_INDICATOR_CAPS, ID_INDICATOR_NUM})) {
         g_bFrameCreateFailed = 1;
-        ShowFrameErrorBox(32812);
+        ShowFrameErrorBox(IDS_STATUS_BAR_FAILED);
         return -1;
     }
     setStatusBar(m_wndStatusBar);
@@ -171,12 +177,12 @@ int CMainFrame::OnCreate() {
     if (make.unknownWords) {
         m_pUnknownWordsDlg = make.unknownWords(this, unknownWordsTemplate);
         if (!m_pUnknownWordsDlg)
-            ShowFrameErrorBox(15);
+            ShowFrameErrorBox(IDS_UNKNOWN_WORDS_DIALOG_FAILED);
     }
     if (make.sentInfo) {
         m_pSentInfoDlg = make.sentInfo(this);
         if (!m_pSentInfoDlg)
-            ShowFrameErrorBox(28);
+            ShowFrameErrorBox(IDS_MESSAGES_DIALOG_FAILED);
     }
     if (make.assistant) {
         m_pAssistant = make.assistant(this);
@@ -186,7 +192,7 @@ int CMainFrame::OnCreate() {
     if (make.statistics) {
         m_pStatDlg = make.statistics(this, m_nGuiLang);
         if (!m_pStatDlg)
-            ShowFrameErrorBox(61394);
+            ShowFrameErrorBox(IDS_STATISTICS_DIALOG_FAILED);
     }
     // The classic bars and boxes, hidden behind the command bars.
     m_commandBars->SetControlFactory([this](int barId, int id, QToolBar*) -> QWidget* {
@@ -212,10 +218,10 @@ int CMainFrame::OnCreate() {
         int failure;
     };
     const ClassicSpec classics[] = {
-        {m_wndToolBar, "classic-main", kClassicMainId, 32806},
-        {m_wndStandardBar, "classic-standard", kClassicStandardId, 32806},
-        {m_wndFormatBar, "classic-format", kClassicFormatId, 32808},
-        {m_wndCharMapBar, "classic-charmap", kClassicCharMapId, 61372},
+        {m_wndToolBar, "classic-main", kClassicMainId, IDS_TOOLBAR_FAILED},
+        {m_wndStandardBar, "classic-standard", kClassicStandardId, IDS_TOOLBAR_FAILED},
+        {m_wndFormatBar, "classic-format", kClassicFormatId, IDS_FORMAT_BAR_FAILED},
+        {m_wndCharMapBar, "classic-charmap", kClassicCharMapId, IDS_CHARMAP_BAR_FAILED},
     };
     for (const ClassicSpec& entry : classics) {
         entry.bar->setObjectName(QStringLiteral("classic%1").arg(entry.controlId));
@@ -231,8 +237,8 @@ int CMainFrame::OnCreate() {
         // lists the bars the user sees, each once.
         entry.bar->toggleViewAction()->setVisible(false);
     }
-    m_wndToolBar->setWindowTitle(ResString(30));
-    m_wndFormatBar->setWindowTitle(ResString(33069));
+    m_wndToolBar->setWindowTitle(ResString(IDS_TOOLBAR));
+    m_wndFormatBar->setWindowTitle(ResString(IDS_FORMATTING_TOOLBAR));
     m_commandBars->SetControlFactory(nullptr);
     // The classic boxes.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -243,7 +249,8 @@ int CMainFrame::OnCreate() {
     m_wndZoomBox->clear();
     m_wndZoomBox->addItems({QStringLiteral(" 25%"), QStringLiteral(" 50%"), QStringLiteral(" 75%"),
                             QStringLiteral("100%"), QStringLiteral("125%"), QStringLiteral("150%"),
-                            QStringLiteral("200%"), QStringLiteral("300%"), ResString(110)});
+                            QStringLiteral("200%"), QStringLiteral("300%"),
+                            ResString(IDS_ZOOM_PAGE)});
     m_wndZoomBox->setCurrentIndex(3);
     m_wndFormatBar->setFixedHeight(m_wndFontNameBox->sizeHint().height() + 8);
     m_nCharMapSet = 1;
@@ -271,8 +278,9 @@ int CMainFrame::OnCreate() {
     } else {
         // The XML dictionary pop-up, when its library is there.
         if (xmlDialogs && menuBar()) {
-            const QString title = ResString(63926, ResLanguageFromGui(m_nGuiLang));
-            m_commandBars->InsertPopup(7, 4, 182, title);
+            const QString title =
+                ResString(IDS_XML_DICTIONARY_MENU, ResLanguageFromGui(m_nGuiLang));
+            m_commandBars->InsertPopup(7, 4, cmd::IDR_XML_DICTIONARY, title);
         }
         // The one-shot start-up timer.
         m_timers->SetTimer(TimerId(kStartupTimer), 1000);
@@ -303,8 +311,10 @@ int CMainFrame::OnCreate() {
     // Toolbar size: the size commands when they are there, else the
     // bars take the size directly.
     const int size = m_nToolbarSize;
-    const int command = size == 0 ? 33070 : size == 4 ? 33072 : 33071;
-    m_commands->Execute(33071);
+    const int command = size == 0   ? ID_VIEW_TOOLBAR_SMALL
+                        : size == 4 ? ID_VIEW_TOOLBAR_LARGE
+                                    : ID_VIEW_TOOLBAR_NORMAL;
+    m_commands->Execute(ID_VIEW_TOOLBAR_NORMAL);
     m_nToolbarSize = size;
     if (!m_commands->Execute(command))
         m_commandBars->SetIconSize(size == 0   ? CommandBars::kSmallIcon
@@ -325,11 +335,12 @@ int CMainFrame::OnCreate() {
     m_paneManager->SetNotifyHandler([this](int code, int action, CDockingPane* pane) {
         return OnPaneNotify(code, action, pane);
     });
-    OnCommandRange(257, 261, [this](CommandId id) { OnShowPane(id); });
-    OnCommand(34031, [this] { OnViewStandardLayout(); });
+    OnCommandRange(cmd::ID_PANE_ASSISTANT, cmd::ID_PANE_STATISTICS,
+                   [this](CommandId id) { OnShowPane(id); });
+    OnCommand(cmd::ID_VIEW_STANDARD_LAYOUT, [this] { OnViewStandardLayout(); });
     SetupDockingPanes(false);
     if (!g_bLayoutSaved)
-        OnShowPane(257);
+        OnShowPane(cmd::ID_PANE_ASSISTANT);
     RegisterEditCommands();
     m_commands->AttachTo(this);
     return 1;
@@ -343,7 +354,7 @@ int CMainFrame::OnInitMemoryWindow() {
     // why the archive shows nothing.
     const QString archiveError = recallpane::LastError();
     if (!archiveError.isEmpty())
-        MessageBox(archiveError, ResString(61227), MB_ICONEXCLAMATION, this);
+        MessageBox(archiveError, ResString(IDS_CAPTION), MB_ICONEXCLAMATION, this);
     return 0;
 }
 

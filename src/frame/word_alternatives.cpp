@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/popup_menu.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -227,7 +228,8 @@ QString CMainFrame::GetWordAlternativesStatus() const {
         row = 4;
     // "Word Alternatives" and the level, from the string tables.
     const ResLanguage language = ResLanguageFromGui(m_nGuiLang);
-    return ResString(64082, language) + ResString(64083 + row, language);
+    return ResString(IDS_WORD_ALT_LEVEL_PREFIX, language) +
+           ResString(IDS_WORD_ALT_LEVEL_FIRST + row, language);
 }
 
 void CMainFrame::TrackContextMenu(int menuId, int speechMenuId, const QPoint& globalPos) {

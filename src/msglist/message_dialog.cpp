@@ -8,6 +8,7 @@
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "views/find_replace.h"
 #include "views/lk_view.h"
 
@@ -270,18 +271,18 @@ void CMessageDialog::RefreshDetails() {
         if (flags & mask)
             parts << ResString(id);
     };
-    add(msgflag::kAnyError, 61262);
-    add(msgflag::kTimeout, 61263);
-    add(msgflag::kFromArchive, 61264);
-    add(msgflag::kStopped, 61265);
-    add(msgflag::kTooLong, 61266);
-    add(msgflag::kUnknownWords, 61277);
-    add(msgflag::kCompounds, 61298);
-    add(msgflag::kNotForDirection, 61387);
+    add(msgflag::kAnyError, IDS_MSG_TRANSLATION_ERROR);
+    add(msgflag::kTimeout, IDS_MSG_TIMEOUT);
+    add(msgflag::kFromArchive, IDS_MSG_FROM_ARCHIVE);
+    add(msgflag::kStopped, IDS_MSG_STOPPED);
+    add(msgflag::kTooLong, IDS_MSG_TOO_LONG);
+    add(msgflag::kUnknownWords, IDS_MSG_NOT_IN_DICTIONARY);
+    add(msgflag::kCompounds, IDS_MSG_COMPOUNDS);
+    add(msgflag::kNotForDirection, IDS_MSG_NOT_FOR_DIRECTION);
     if (flags & msgflag::kSeriousError)
-        parts << ResString(61280);
+        parts << ResString(IDS_MSG_SERIOUS_ERROR);
     else if (flags & msgflag::kVerySeriousError)
-        parts << ResString(61281);
+        parts << ResString(IDS_MSG_VERY_SERIOUS_ERROR);
     m_message->setText(parts.join(QStringLiteral(" / ")));
 }
 
@@ -400,7 +401,7 @@ void CMessageDialog::OnSave() {
     if (path.isEmpty())
         return;
     if (WriteMessageFile(path) != 0) {
-        MessageBox(ResString(kFileError), ResString(61227), MB_OK | MB_ICONEXCLAMATION, this);
+        MessageBox(ResString(kFileError), ResString(IDS_CAPTION), MB_OK | MB_ICONEXCLAMATION, this);
         return;
     }
     m_lastFile = path;
@@ -411,7 +412,7 @@ void CMessageDialog::OnLoad() {
     if (path.isEmpty())
         return;
     if (ReadMessageFile(path) != 0) {
-        MessageBox(ResString(kFileError), ResString(61227), MB_OK | MB_ICONEXCLAMATION, this);
+        MessageBox(ResString(kFileError), ResString(IDS_CAPTION), MB_OK | MB_ICONEXCLAMATION, this);
         return;
     }
     m_lastFile = path;
@@ -423,7 +424,8 @@ void CMessageDialog::OnLoad() {
 void CMessageDialog::ShowSentence(bool report) {
     auto notFound = [this, report] {
         if (report)
-            MessageBox(ResString(61243), ResString(61227), MB_OK | MB_ICONINFORMATION, this);
+            MessageBox(ResString(IDS_STRING_NOT_FOUND), ResString(IDS_CAPTION),
+                       MB_OK | MB_ICONINFORMATION, this);
     };
     const int index = m_list.GetCurSel();
     auto* frame = qobject_cast<CFrameWnd*>(parentWidget());

@@ -78,7 +78,7 @@ public:
     void OnHide();
     void OnHelp();
     // Save... and Load...: a message file chosen by the user is written, or
-    // its lines are added to the list; a file error is told (61215).
+    // its lines are added to the list; a file error is told (IDS_FILE_ACCESS_ERROR).
     void OnSave();
     void OnLoad();
     // Asks for the message file to write (save) or read; empty: cancelled.

@@ -1,6 +1,7 @@
 #include "platform/help_viewer.h"
 
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -185,7 +186,7 @@ bool HtmlHelp(QWidget* owner, const QString& helpFile, int command, quintptr dat
 }
 
 bool ShowHelpContext(QWidget* window, int dialogId) {
-    const QString file = QCoreApplication::applicationDirPath() + "/" + ResString(34001);
+    const QString file = QCoreApplication::applicationDirPath() + "/" + ResString(IDS_HELP_FILE);
     return HtmlHelp(window, file, HH_HELP_CONTEXT, quintptr(dialogId + kDialogHelpBase));
 }
 
@@ -207,7 +208,8 @@ public:
         const QVariant own = dialog->property("larkHelpContext");
         bool numbered = false;
         const int templateId = dialog->objectName().toInt(&numbered);
-        const QString file = QCoreApplication::applicationDirPath() + "/" + ResString(34001);
+        const QString file =
+            QCoreApplication::applicationDirPath() + "/" + ResString(IDS_HELP_FILE);
         if (own.isValid())
             HtmlHelp(dialog, file, HH_HELP_CONTEXT, quintptr(own.toULongLong()));
         else if (numbered && templateId > 0)

@@ -1,6 +1,7 @@
 #include "platform/work_progress.h"
 
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -60,7 +61,7 @@ void WorkProgress::ShowDialog() {
     // window, so no command runs in the middle of the work.
     auto* dialog =
         new QProgressDialog(m_label, CancelText(), 0, 0, m_owner ? m_owner->window() : nullptr);
-    const QString caption = ResString(61227);
+    const QString caption = ResString(IDS_CAPTION);
     dialog->setWindowTitle(caption.isEmpty() ? QStringLiteral("Larkspire") : caption);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setObjectName(QStringLiteral("WorkProgress"));

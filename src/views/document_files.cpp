@@ -1,5 +1,6 @@
 #include "views/document_files.h"
 
+#include "app/assistant_states.h"
 #include "app/text_view_iface.h"
 #include "controls/make_program_path.h"
 #include "outside/lexstore/lexstore.h"
@@ -77,7 +78,6 @@ constexpr int kStrCannotHoldDos = 61741;
 constexpr int kLoadCancelled = -2;
 constexpr int kHelpFileFormat = 139;
 
-constexpr int kAssiAppStart = 1;
 constexpr QChar kMarker(31);
 // The "DOS Text Files" entry of the open dialog's filter list (0-based).
 constexpr int kOpenFilterDos = 3;
@@ -935,9 +935,9 @@ int DocumentFiles::OpenFile(const QString& name) {
     const QString text = c->PlainText();
     QString help = ResString(kStrHelpFile);
     MakeProgramPath(help);
-    const int analysis = tonguedetect::LngIdentify(text, m_view.Frame().TransDir(),
-                                                   m_view.Frame().InstalledTransDirMask(), 0x1001,
-                                                   m_view.GuiLang(), m_view.Owner(), help);
+    const int analysis = tonguedetect::LngIdentify(
+        text, m_view.Frame().TransDir(), m_view.Frame().InstalledTransDirMask(),
+        tonguedetect::kLoadedDocument, m_view.GuiLang(), m_view.Owner(), help);
     m_view.Frame().AssiSourceOpened();
     if (m_view.HasParentFrame()) {
         m_view.Frame().ApplyLoadAnalysis(analysis);

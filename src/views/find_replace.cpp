@@ -142,24 +142,24 @@ CFindReplaceDialog::CFindReplaceDialog(bool findOnly, quint32 flags, const QStri
     auto* grid = new QGridLayout;
     auto* findLabel = new QLabel(ResString(kStrFindWhat), this);
     m_find = new QLineEdit(findWhat, this);
-    m_find->setObjectName(QStringLiteral("1152"));
+    m_find->setObjectName(QString::number(IDC_FIND_TEXT));
     findLabel->setBuddy(m_find);
     grid->addWidget(findLabel, 0, 0);
     grid->addWidget(m_find, 0, 1);
     if (!findOnly) {
         auto* replaceLabel = new QLabel(ResString(kStrReplaceWith), this);
         m_replace = new QLineEdit(replaceWith, this);
-        m_replace->setObjectName(QStringLiteral("1153"));
+        m_replace->setObjectName(QString::number(IDC_REPLACE_TEXT));
         replaceLabel->setBuddy(m_replace);
         grid->addWidget(replaceLabel, 1, 0);
         grid->addWidget(m_replace, 1, 1);
     }
     m_wholeWord = new QCheckBox(ResString(kStrWholeWord), this);
-    m_wholeWord->setObjectName(QStringLiteral("1040"));
+    m_wholeWord->setObjectName(QString::number(IDC_WHOLE_WORD));
     m_wholeWord->setChecked(flags & FR_WHOLEWORD);
     m_wholeWord->setVisible(!(flags & FR_HIDEWHOLEWORD));
     m_matchCase = new QCheckBox(ResString(kStrMatchCase), this);
-    m_matchCase->setObjectName(QStringLiteral("1041"));
+    m_matchCase->setObjectName(QString::number(IDC_MATCH_CASE));
     m_matchCase->setChecked(flags & FR_MATCHCASE);
     auto* options = new QVBoxLayout;
     options->addWidget(m_wholeWord);
@@ -169,9 +169,9 @@ CFindReplaceDialog::CFindReplaceDialog(bool findOnly, quint32 flags, const QStri
     if (findOnly) {
         auto* box = new QGroupBox(ResString(kStrDirection), this);
         m_up = new QRadioButton(ResString(kStrUp), box);
-        m_up->setObjectName(QStringLiteral("1056"));
+        m_up->setObjectName(QString::number(IDC_UP));
         m_down = new QRadioButton(ResString(kStrDown), box);
-        m_down->setObjectName(QStringLiteral("1057"));
+        m_down->setObjectName(QString::number(IDC_DOWN));
         (flags & FR_DOWN ? m_down : m_up)->setChecked(true);
         auto* dir = new QHBoxLayout(box);
         dir->addWidget(m_up);
@@ -182,22 +182,22 @@ CFindReplaceDialog::CFindReplaceDialog(bool findOnly, quint32 flags, const QStri
 
     auto* buttons = new QVBoxLayout;
     m_findNext = new QPushButton(ResString(kStrFindNext), this);
-    m_findNext->setObjectName(QStringLiteral("1"));
+    m_findNext->setObjectName(QString::number(IDC_FIND_NEXT));
     m_findNext->setDefault(true);
     buttons->addWidget(m_findNext);
     connect(m_findNext, &QPushButton::clicked, this, [this] { Send(FR_FINDNEXT); });
     if (!findOnly) {
         m_replaceOne = new QPushButton(ResString(kStrReplace), this);
-        m_replaceOne->setObjectName(QStringLiteral("1024"));
+        m_replaceOne->setObjectName(QString::number(IDC_REPLACE_ONE));
         m_replaceAll = new QPushButton(ResString(kStrReplaceAll), this);
-        m_replaceAll->setObjectName(QStringLiteral("1025"));
+        m_replaceAll->setObjectName(QString::number(IDC_REPLACE_ALL));
         buttons->addWidget(m_replaceOne);
         buttons->addWidget(m_replaceAll);
         connect(m_replaceOne, &QPushButton::clicked, this, [this] { Send(FR_REPLACE); });
         connect(m_replaceAll, &QPushButton::clicked, this, [this] { Send(FR_REPLACEALL); });
     }
     auto* cancel = new QPushButton(ResString(kStrCancel), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setObjectName(QString::number(IDC_CANCEL));
     connect(cancel, &QPushButton::clicked, this, &CFindReplaceDialog::reject);
     buttons->addWidget(cancel);
     buttons->addStretch();
@@ -408,7 +408,10 @@ int ReplaceAllInText(TextControl* control, const FindReplaceRecord& record) {
         return 0;
     QPointer<TextControl> alive(control);
     QPointer<CFindReplaceDialog> dialog = activeDialog();
-    static constexpr int kItems[] = {1, 1152, 1153, 1041, 1024, 1025};
+    using Dlg = CFindReplaceDialog;
+    static constexpr int kItems[] = {Dlg::IDC_FIND_NEXT,    Dlg::IDC_FIND_TEXT,
+                                     Dlg::IDC_REPLACE_TEXT, Dlg::IDC_MATCH_CASE,
+                                     Dlg::IDC_REPLACE_ONE,  Dlg::IDC_REPLACE_ALL};
     if (dialog)
         for (int id : kItems)
             if (QWidget* w = dialog->Item(id))
@@ -440,7 +443,7 @@ int ReplaceAllInText(TextControl* control, const FindReplaceRecord& record) {
             if (QWidget* w = dialog->Item(id))
                 w->setEnabled(true);
         // Find Next and the replace buttons follow the find text again
-        dialog->Item(1152)->setFocus();
+        dialog->Item(Dlg::IDC_FIND_TEXT)->setFocus();
     }
     if (count > 0)
         return 1;

@@ -61,12 +61,21 @@ public:
 };
 
 // The modeless find (or find and replace) dialog. Item ids are object
-// names: 1152 find text, 1153 replace text, 1040 whole word, 1041 match
-// case, 1056 up, 1057 down, 1 Find Next, 1024 Replace, 1025 Replace All,
-// 2 Cancel.
+// names.
 class CFindReplaceDialog : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int IDC_FIND_TEXT = 1152;
+    static constexpr int IDC_REPLACE_TEXT = 1153;
+    static constexpr int IDC_WHOLE_WORD = 1040;
+    static constexpr int IDC_MATCH_CASE = 1041;
+    static constexpr int IDC_UP = 1056;
+    static constexpr int IDC_DOWN = 1057;
+    static constexpr int IDC_FIND_NEXT = 1;
+    static constexpr int IDC_REPLACE_ONE = 1024;
+    static constexpr int IDC_REPLACE_ALL = 1025;
+    static constexpr int IDC_CANCEL = 2;
+
     CFindReplaceDialog(bool findOnly, quint32 flags, const QString& findWhat,
                        const QString& replaceWith, QWidget* owner);
     ~CFindReplaceDialog() override;

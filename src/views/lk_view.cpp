@@ -9,6 +9,7 @@
 #include "outside/lksettings/lksettings.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/textctl/ruler_control.h"
 #include "views/view_frame_services.h"
 
@@ -162,7 +163,9 @@ bool CLKView::OnCreate() {
     m_fileNamePane->setObjectName(QStringLiteral("pane0"));
     m_fileNamePane->setTextFormat(Qt::PlainText); // a file name is never markup
     m_fileNameBar->addWidget(m_fileNamePane);
-    m_fileNamePane->setText(ResString(IsInputView() ? 61235 : 61236) + ResString(61228));
+    m_fileNamePane->setText(
+        ResString(IsInputView() ? IDS_SOURCE_TEXT_PREFIX : IDS_TARGET_TEXT_PREFIX) +
+        ResString(IDS_UNTITLED));
     m_bFileNameVisible = 1;
     m_nFileNameHeight = kFileNameBarHeight;
     // The ruler's place
@@ -173,7 +176,7 @@ bool CLKView::OnCreate() {
     if (!m_control) {
         if (CLKApp* app = CLKApp::Instance())
             app->SetCreationFailed();
-        ShowErrorBox(this, 32813);
+        ShowErrorBox(this, IDS_TEXT_CONTROL_FAILED);
         return true;
     }
     m_control->setObjectName(QString::number(kControlId));
@@ -674,9 +677,10 @@ void CLKView::SetFilePath(const QString& path) {
     }
     m_strPath = path;
     if (m_fileNamePane) {
-        const QString name = path.isEmpty() ? ResString(61228) : path;
+        const QString name = path.isEmpty() ? ResString(IDS_UNTITLED) : path;
         m_pageIndicator.clear();
-        m_fileNamePane->setText(ResString(IsInputView() ? 61235 : 61236) + name);
+        m_fileNamePane->setText(
+            ResString(IsInputView() ? IDS_SOURCE_TEXT_PREFIX : IDS_TARGET_TEXT_PREFIX) + name);
         UpdateStatusText();
     }
 }
@@ -732,9 +736,9 @@ void CLKView::UpdateStatusText() {
         if (count > 0)
             page = std::min(page, count);
     }
-    const bool haveWords = HasResString(61477) && HasResString(61478);
-    const QString pageWord = HasResString(61477) ? ResString(61477) : QString();
-    const QString ofWord = haveWords ? ResString(61478) : QStringLiteral("/");
+    const bool haveWords = HasResString(IDS_PAGE_WORD) && HasResString(IDS_PAGE_OF_WORD);
+    const QString pageWord = HasResString(IDS_PAGE_WORD) ? ResString(IDS_PAGE_WORD) : QString();
+    const QString ofWord = haveWords ? ResString(IDS_PAGE_OF_WORD) : QStringLiteral("/");
     m_pageIndicator =
         QStringLiteral(" <%1 %2 %3 %4>").arg(pageWord).arg(page).arg(ofWord).arg(count);
     text += m_pageIndicator;
@@ -915,8 +919,8 @@ void CLKView::OnInitialUpdate() {
     const int reopen = gui ? gui->AutoRestart() : 0;
     if (lksettings::GetPOptionen()) {
         CProjekt& scenario = CurrentProjekt();
-        scenario.m_strCurrentKey = ResString(213);
-        scenario.m_strChosenKey = ResString(213);
+        scenario.m_strCurrentKey = ResString(IDS_SCENARIO_CURRENT);
+        scenario.m_strChosenKey = ResString(IDS_SCENARIO_CURRENT);
     }
     RestoreViewState(reopen);
 }

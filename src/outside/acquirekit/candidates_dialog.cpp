@@ -4,6 +4,7 @@
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -18,7 +19,7 @@ namespace acquirekit {
 CDictCandidatesDialog::CDictCandidatesDialog(int guiLang, QWidget* parent)
     : QDialog(parent), m_guiLang(guiLang) {
     setObjectName(QStringLiteral("DictCandidatesDialog"));
-    setWindowTitle(Text(64025));
+    setWindowTitle(Text(lark::IDS_CANDIDATES_TITLE));
     auto* layout = new QVBoxLayout(this);
     m_progress = new QLabel(this);
     m_progress->setObjectName(QStringLiteral("CandidatesProgress"));
@@ -26,7 +27,9 @@ CDictCandidatesDialog::CDictCandidatesDialog(int guiLang, QWidget* parent)
     m_table = new QTableWidget(0, ColumnCount, this);
     m_table->setObjectName(QStringLiteral("CandidatesTable"));
     m_table->setHorizontalHeaderLabels(
-        {Text(64026), Text(64027), Text(64028), Text(64029), Text(64030)});
+        {Text(lark::IDS_CANDIDATES_SOURCE), Text(lark::IDS_CANDIDATES_TRANSLATION),
+         Text(lark::IDS_CANDIDATES_PART_SPEECH), Text(lark::IDS_CANDIDATES_KIND),
+         Text(lark::IDS_CANDIDATES_COUNT)});
     m_table->horizontalHeader()->setSectionResizeMode(ColSource, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(ColTarget, QHeaderView::Stretch);
     // The short columns as wide as their headings and entries need.
@@ -40,7 +43,8 @@ CDictCandidatesDialog::CDictCandidatesDialog(int guiLang, QWidget* parent)
     m_status->setObjectName(QStringLiteral("CandidatesStatus"));
     layout->addWidget(m_status);
     auto* buttons = new QDialogButtonBox(this);
-    auto* accept = buttons->addButton(Text(64031), QDialogButtonBox::ActionRole);
+    auto* accept =
+        buttons->addButton(Text(lark::IDS_CANDIDATES_ADD_CHECKED), QDialogButtonBox::ActionRole);
     accept->setObjectName(QStringLiteral("AcceptButton"));
     auto* close = buttons->addButton(QDialogButtonBox::Close);
     layout->addWidget(buttons);
@@ -66,7 +70,8 @@ void CDictCandidatesDialog::SetTotal(long count) {
 
 void CDictCandidatesDialog::SetLast(long number) {
     m_last = number;
-    m_progress->setText(m_total > 0 ? Text(64032).arg(m_last).arg(m_total) : QString());
+    m_progress->setText(m_total > 0 ? Text(lark::IDS_CANDIDATES_PROGRESS).arg(m_last).arg(m_total)
+                                    : QString());
 }
 
 int CDictCandidatesDialog::AddCandidates(const QList<Candidate>& found) {
@@ -85,7 +90,9 @@ void CDictCandidatesDialog::Reset() {
 void CDictCandidatesDialog::Fill() {
     m_filling = true;
     m_table->setRowCount(0);
-    const QStringList kinds = {Text(64033), Text(64034), Text(64035)};
+    const QStringList kinds = {Text(lark::IDS_CANDIDATES_UNKNOWN),
+                               Text(lark::IDS_CANDIDATES_COMPOUND),
+                               Text(lark::IDS_CANDIDATES_WORD_BY_WORD)};
     for (const Candidate& c : m_list.Items()) {
         const int row = m_table->rowCount();
         m_table->insertRow(row);
@@ -128,9 +135,9 @@ int CDictCandidatesDialog::AcceptChecked() {
         return 0;
     for (int row : rows)
         if (m_list.Items()[row].target.isEmpty()) {
-            lark::MessageBox(Text(64036).arg(m_list.Items()[row].source),
-                             QStringLiteral("Larkspire"), lark::MB_OK | lark::MB_ICONEXCLAMATION,
-                             this);
+            lark::MessageBox(
+                Text(lark::IDS_CANDIDATES_ENTER_TRANSLATION).arg(m_list.Items()[row].source),
+                QStringLiteral("Larkspire"), lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
             return 0;
         }
     lexwright::UserDictionary store;
@@ -138,8 +145,8 @@ int CDictCandidatesDialog::AcceptChecked() {
     const QString path =
         m_dictionaryPath.isEmpty() ? lexwright::UserDictionary::DefaultPath() : m_dictionaryPath;
     if (!store.Open(path, &error)) {
-        lark::MessageBox(Text(64037).arg(error), QStringLiteral("Larkspire"),
-                         lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
+        lark::MessageBox(Text(lark::IDS_CANDIDATES_DICTIONARY_NOT_OPENED).arg(error),
+                         QStringLiteral("Larkspire"), lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
         return 0;
     }
     const int pair = tonguekit::GetReverseLanguagePair(m_direction);
@@ -155,20 +162,21 @@ int CDictCandidatesDialog::AcceptChecked() {
         entry.reading = wordIsSource ? c.target : c.source;
         entry.partOfSpeech = c.partOfSpeech;
         if (!store.Add(entry, &error)) {
-            lark::MessageBox(Text(64038).arg(c.source, error), QStringLiteral("Larkspire"),
-                             lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
+            lark::MessageBox(Text(lark::IDS_CANDIDATES_NOT_STORED).arg(c.source, error),
+                             QStringLiteral("Larkspire"), lark::MB_OK | lark::MB_ICONEXCLAMATION,
+                             this);
             continue;
         }
         m_list.RemoveAt(rows[i]);
         ++taken;
     }
     Fill();
-    m_status->setText(Text(64039).arg(taken));
+    m_status->setText(Text(lark::IDS_CANDIDATES_ADDED).arg(taken));
     return taken;
 }
 
 void CDictCandidatesDialog::ShowNoDictionary() {
-    m_status->setText(Text(64040));
+    m_status->setText(Text(lark::IDS_CANDIDATES_NO_LEXICON));
 }
 
 void CDictCandidatesDialog::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "outside/lexpanes32/lexpanes32.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -80,7 +81,7 @@ CancelDialog::CancelDialog(int guiLang, int translator, QWidget* frame)
     : QDialog(frame), guiLang_(guiLang), translator_(translator) {
     setObjectName(QStringLiteral("CancelDlg"));
     setModal(false);
-    setWindowTitle(Text(61392, guiLang, "Cancel translation"));
+    setWindowTitle(Text(lark::IDS_CANCEL_TRANSLATION, guiLang, "Cancel translation"));
     // What changes during a run stands on a panel of its own.
     body_ = new QWidget(this);
     number_ = new QLabel(body_);
@@ -193,8 +194,9 @@ void CancelDialog::SetSentTotal(int total) {
 }
 
 QString CancelDialog::NumberText() const {
-    QString text =
-        lark::FormatPrintf(Text(61258, guiLang_, "Translating sentence %ld"), {QVariant(sentNo_)});
+    QString text = lark::FormatPrintf(
+        Text(lark::IDS_TRANSLATING_SENTENCE, guiLang_, "Translating sentence %ld"),
+        {QVariant(sentNo_)});
     if (total_ > 0)
         text += OfTotal(guiLang_, total_);
     return text;

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -21,6 +22,9 @@
 namespace lexpanes32 {
 
 namespace {
+
+// F1 help: the page of the Dictionary Settings command.
+constexpr int kHelpContext = 0x10000 + 32798;
 
 constexpr const char* kAdditional = "AdditionalDictionaries";
 
@@ -71,14 +75,16 @@ CDictSettingsDialog::CDictSettingsDialog(int direction, int guiLang,
                                          QWidget* parent)
     : QDialog(parent), m_guiLang(guiLang) {
     setObjectName(QStringLiteral("DictSettingsDialog"));
-    setWindowTitle(text(guiLang, 63940));
-    setProperty("larkHelpContext", 0x10000 + 32798); // F1: the command's page
+    setWindowTitle(text(guiLang, lark::IDS_DICTSET_TITLE));
+    setProperty("larkHelpContext", kHelpContext);
     auto* layout = new QVBoxLayout(this);
     const QFileInfo main(relay32::LexiconPath(direction));
-    layout->addWidget(new QLabel(
-        text(guiLang, 63941) + (main.isFile() ? main.completeBaseName() : text(guiLang, 63942)),
-        this));
-    layout->addWidget(new QLabel(text(guiLang, 63943), this));
+    layout->addWidget(
+        new QLabel(text(guiLang, lark::IDS_DICTSET_MAIN_DICTIONARY) +
+                       (main.isFile() ? main.completeBaseName()
+                                      : text(guiLang, lark::IDS_DICTSET_NOT_INSTALLED)),
+                   this));
+    layout->addWidget(new QLabel(text(guiLang, lark::IDS_DICTSET_ADDITIONAL_LABEL), this));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("AdditionalList"));
     for (const auto& e : entries) {
@@ -88,9 +94,9 @@ CDictSettingsDialog::CDictSettingsDialog(int direction, int guiLang,
     }
     layout->addWidget(m_list);
     auto* row = new QHBoxLayout;
-    auto* add = new QPushButton(text(guiLang, 63944), this);
+    auto* add = new QPushButton(text(guiLang, lark::IDS_DICTSET_ADD), this);
     add->setObjectName(QStringLiteral("AddButton"));
-    auto* remove = new QPushButton(text(guiLang, 63945), this);
+    auto* remove = new QPushButton(text(guiLang, lark::IDS_DICTSET_REMOVE), this);
     remove->setObjectName(QStringLiteral("RemoveButton"));
     row->addWidget(add);
     row->addWidget(remove);
@@ -101,7 +107,8 @@ CDictSettingsDialog::CDictSettingsDialog(int direction, int guiLang,
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(add, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, text(m_guiLang, 63946));
+        const QString path =
+            QFileDialog::getOpenFileName(this, text(m_guiLang, lark::IDS_DICTSET_ADDITIONAL_TITLE));
         if (!path.isEmpty())
             AddDictionary(path);
     });
@@ -116,8 +123,8 @@ bool CDictSettingsDialog::AddDictionary(const QString& path) {
             return false;
     QString error;
     if (!relay32::Lexicon::open(full, &error)) {
-        lark::MessageBox(text(m_guiLang, 63947).arg(full, error), QStringLiteral("Larkspire"),
-                         lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
+        lark::MessageBox(text(m_guiLang, lark::IDS_DICTSET_UNREADABLE).arg(full, error),
+                         QStringLiteral("Larkspire"), lark::MB_OK | lark::MB_ICONEXCLAMATION, this);
         return false;
     }
     auto* item = new QListWidgetItem(full, m_list);

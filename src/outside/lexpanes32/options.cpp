@@ -7,6 +7,7 @@
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/modal_dialog.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,9 @@
 namespace lexpanes32 {
 
 namespace {
+
+// F1 help: the page of the Translation Options command.
+constexpr int kHelpContext = 0x10000 + 32801;
 
 int& attachedTranslator() {
     static int handle = -1;
@@ -195,11 +199,12 @@ void OptGetTransHumanRead(int guiLang, int direction, QString* source, QString* 
     const bool loaded =
         LoadOptionsFromEXT(tonguekit::GetOptionSect(direction), options, &lineBreak);
     if (source)
-        *source = loaded ? text(guiLang, 63904) +
+        *source = loaded ? text(guiLang, lark::IDS_OPTIONS_LINE_BREAK) +
                                (lineBreak ? QStringLiteral("#1;") : QStringLiteral("#0;"))
                          : QString();
     if (target)
-        *target = loaded ? QStringLiteral(";") + text(guiLang, 63925) +
+        *target = loaded ? QStringLiteral(";") +
+                               text(guiLang, lark::IDS_OPTIONS_SEARCH_BREADTH_SUMMARY) +
                                QString::number(options.searchBreadth) + QStringLiteral(";")
                          : QString();
     // No spelling options exist for any direction.
@@ -251,8 +256,8 @@ COptionsDialog::COptionsDialog(int translator, QWidget* parent, const relay32::O
     : QDialog(parent), m_translator(translator), m_guiLang(guiLang),
       m_direction(currentDirection()) {
     setObjectName(QStringLiteral("OptionsDialog"));
-    setProperty("larkHelpContext", 0x10000 + 32801); // F1: the command's page
-    setWindowTitle(text(guiLang, 63900));
+    setProperty("larkHelpContext", kHelpContext);
+    setWindowTitle(text(guiLang, lark::IDS_OPTIONS_TITLE));
     m_pages = new QTabWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
@@ -272,7 +277,8 @@ COptionsDialog::COptionsDialog(int translator, QWidget* parent, const relay32::O
     };
 
     // Subject areas.
-    QFormLayout* form = addPage(SectionSubjectAreas, text(guiLang, 63901));
+    QFormLayout* form =
+        addPage(SectionSubjectAreas, text(guiLang, lark::IDS_OPTIONS_SUBJECT_AREAS));
     std::shared_ptr<relay32::SGList> list = relay32::GetGlobalSGList(translator);
     for (int area = 1; area <= relay32::kSubjectAreaCount; ++area) {
         QString name;
@@ -289,63 +295,72 @@ COptionsDialog::COptionsDialog(int translator, QWidget* parent, const relay32::O
         m_subjects[area - 1]->setEnabled(list != nullptr);
     }
     const lksettings::CUebersetzer* t = lksettings::GetPUebersetzer();
-    m_autoSubjects = check(form, QStringLiteral("autoSubjects"), text(guiLang, 63902),
-                           t ? t->GetAutoSetSubjAreas() : true);
+    m_autoSubjects =
+        check(form, QStringLiteral("autoSubjects"), text(guiLang, lark::IDS_OPTIONS_AUTO_SUBJECTS),
+              t ? t->GetAutoSetSubjAreas() : true);
 
     // Source text.
-    form = addPage(SectionSource, text(guiLang, 63903));
-    m_lineBreak = check(form, QStringLiteral("lineBreak"), text(guiLang, 63904), lineBreak != 0);
+    form = addPage(SectionSource, text(guiLang, lark::IDS_OPTIONS_SOURCE));
+    m_lineBreak = check(form, QStringLiteral("lineBreak"),
+                        text(guiLang, lark::IDS_OPTIONS_LINE_BREAK), lineBreak != 0);
 
     // Target text.
-    form = addPage(SectionTarget, text(guiLang, 63905));
+    form = addPage(SectionTarget, text(guiLang, lark::IDS_OPTIONS_TARGET));
     m_wordAltLevel = new QComboBox;
     m_wordAltLevel->setObjectName(QStringLiteral("wordAltLevel"));
     const int level =
         (options.flags & relay32::OptWordAlternatives) ? int(options.alternativesLevel) : 0;
     int current = 0;
     for (int i = 0; i < 6; ++i) {
-        m_wordAltLevel->addItem(text(guiLang, 63906 + i), kLevels[i]);
+        m_wordAltLevel->addItem(text(guiLang, lark::IDS_OPTIONS_OFF + i), kLevels[i]);
         if (level >= kLevels[i])
             current = i;
     }
     m_wordAltLevel->setCurrentIndex(current);
-    form->addRow(text(guiLang, 63912), m_wordAltLevel);
-    m_useSentenceAlt = check(form, QStringLiteral("useSentenceAlt"), text(guiLang, 63913),
+    form->addRow(text(guiLang, lark::IDS_OPTIONS_WORD_ALTERNATIVES), m_wordAltLevel);
+    m_useSentenceAlt = check(form, QStringLiteral("useSentenceAlt"),
+                             text(guiLang, lark::IDS_OPTIONS_WORD_ALT_ONE_PLACE),
                              t ? t->GetUseSentenceAlternativesInTranslation() : true);
-    m_useGlobalAlt = check(form, QStringLiteral("useGlobalAlt"), text(guiLang, 63914),
+    m_useGlobalAlt = check(form, QStringLiteral("useGlobalAlt"),
+                           text(guiLang, lark::IDS_OPTIONS_WORD_ALT_EVERYWHERE),
                            t ? t->GetUseGlobalAlternativesInTranslation() : true);
     m_idiomThreshold = new QSpinBox;
     m_idiomThreshold->setObjectName(QStringLiteral("idiomThreshold"));
     m_idiomThreshold->setRange(0, 100);
     m_idiomThreshold->setSuffix(QStringLiteral(" %"));
     m_idiomThreshold->setValue(options.idiomThreshold);
-    form->addRow(text(guiLang, 63915), m_idiomThreshold);
+    form->addRow(text(guiLang, lark::IDS_OPTIONS_IDIOM_THRESHOLD), m_idiomThreshold);
 
     // How many readings of a word the engine weighs (the section that bounds
     // the time a translation takes, named for what it holds).
-    form = addPage(SectionTimeLimit, text(guiLang, 63916));
+    form = addPage(SectionTimeLimit, text(guiLang, lark::IDS_OPTIONS_SEARCH_BREADTH));
     m_searchBreadth = new QSpinBox;
     m_searchBreadth->setObjectName(QStringLiteral("searchBreadth"));
     m_searchBreadth->setRange(1, 32);
     m_searchBreadth->setValue(options.searchBreadth);
-    form->addRow(text(guiLang, 63917), m_searchBreadth);
+    form->addRow(text(guiLang, lark::IDS_OPTIONS_SEARCH_BREADTH_LABEL), m_searchBreadth);
 
     // Speech output of the current direction.
-    form = addPage(SectionSpeech, text(guiLang, 63918));
+    form = addPage(SectionSpeech, text(guiLang, lark::IDS_OPTIONS_SPEECH));
     const lksettings::CLKSpeech* speech = lksettings::GetPSpeech();
-    m_speechOut = check(form, QStringLiteral("speechOut"), text(guiLang, 63919),
-                        speech ? speech->GetSpeechOut(m_direction) : true);
-    m_readSource = check(form, QStringLiteral("readSource"), text(guiLang, 63920),
-                         speech && speech->GetSource(m_direction));
-    m_readTarget = check(form, QStringLiteral("readTarget"), text(guiLang, 63921),
-                         speech && speech->GetTarget(m_direction));
+    m_speechOut =
+        check(form, QStringLiteral("speechOut"), text(guiLang, lark::IDS_OPTIONS_SPEECH_OUT),
+              speech ? speech->GetSpeechOut(m_direction) : true);
+    m_readSource =
+        check(form, QStringLiteral("readSource"), text(guiLang, lark::IDS_OPTIONS_READ_SOURCE),
+              speech && speech->GetSource(m_direction));
+    m_readTarget =
+        check(form, QStringLiteral("readTarget"), text(guiLang, lark::IDS_OPTIONS_READ_TARGET),
+              speech && speech->GetTarget(m_direction));
 
     // The sentence archive, where the edition has one.
     if (const lksettings::CSAOptionen* archive = lksettings::GetPSatzarchiveCLT()) {
-        form = addPage(SectionArchive, text(guiLang, 63922));
+        form = addPage(SectionArchive, text(guiLang, lark::IDS_OPTIONS_ARCHIVE));
         m_archiveDoNotTranslate = check(form, QStringLiteral("archiveDoNotTranslate"),
-                                        text(guiLang, 63923), archive->GetDoNotTranslate());
-        m_archiveProceed = check(form, QStringLiteral("archiveProceed"), text(guiLang, 63924),
+                                        text(guiLang, lark::IDS_OPTIONS_ARCHIVE_NO_TRANSLATE),
+                                        archive->GetDoNotTranslate());
+        m_archiveProceed = check(form, QStringLiteral("archiveProceed"),
+                                 text(guiLang, lark::IDS_OPTIONS_ARCHIVE_PROCEED),
                                  archive->GetProceedWithNextSentence());
     }
 

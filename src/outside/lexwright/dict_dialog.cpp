@@ -6,6 +6,7 @@
 #include "outside/relay32/relay32.h"
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -41,11 +42,11 @@ public:
         setProperty("larkHelpContext", kHelpContext); // F1: the editor's own page
         setModal(false);
         setAttribute(Qt::WA_DeleteOnClose);
-        setWindowTitle(lark::ResString(64316));
+        setWindowTitle(lark::ResString(lark::IDS_DICT_TITLE));
         auto* form = new QFormLayout(this);
         m_word = new QLineEdit(this);
         m_word->setObjectName(QStringLiteral("entry"));
-        form->addRow(lark::ResString(64317), m_word);
+        form->addRow(lark::ResString(lark::IDS_DICT_ENTRY_LABEL), m_word);
         m_entries = new QTableWidget(0, 4, this);
         m_entries->setObjectName(QStringLiteral("entries"));
         m_entries->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -61,11 +62,14 @@ public:
         m_status->setWordWrap(true);
         form->addRow(m_status);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-        m_add = buttons->addButton(lark::ResString(64318), QDialogButtonBox::ActionRole);
+        m_add =
+            buttons->addButton(lark::ResString(lark::IDS_DICT_ADD), QDialogButtonBox::ActionRole);
         m_add->setObjectName(QStringLiteral("add"));
-        m_change = buttons->addButton(lark::ResString(64319), QDialogButtonBox::ActionRole);
+        m_change = buttons->addButton(lark::ResString(lark::IDS_DICT_CHANGE),
+                                      QDialogButtonBox::ActionRole);
         m_change->setObjectName(QStringLiteral("change"));
-        m_delete = buttons->addButton(lark::ResString(64320), QDialogButtonBox::ActionRole);
+        m_delete = buttons->addButton(lark::ResString(lark::IDS_DICT_DELETE),
+                                      QDialogButtonBox::ActionRole);
         m_delete->setObjectName(QStringLiteral("delete"));
         form->addRow(buttons);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
@@ -107,9 +111,11 @@ public:
 
 private:
     void Fill() {
-        m_entries->setHorizontalHeaderLabels({lark::ResString(64321).arg(WordLanguage(m_pair)),
-                                              lark::ResString(64322).arg(ReadingLanguage(m_pair)),
-                                              lark::ResString(64323), lark::ResString(64324)});
+        m_entries->setHorizontalHeaderLabels(
+            {lark::ResString(lark::IDS_DICT_WORD_COLUMN).arg(WordLanguage(m_pair)),
+             lark::ResString(lark::IDS_DICT_TRANSLATION_COLUMN).arg(ReadingLanguage(m_pair)),
+             lark::ResString(lark::IDS_DICT_POS_COLUMN),
+             lark::ResString(lark::IDS_DICT_SUBJECT_COLUMN)});
         // The columns share the width evenly: the widest heading decides
         // how wide the table must be for none of them to be cut.
         int widest = 0;

@@ -3,6 +3,7 @@
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/res_string.h"
 #include "platform/sql_statement.h"
+#include "platform/string_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,9 +181,9 @@ bool UserDictionary::Open(const QString& path, QString* error) {
     m_localChanges = 0;
     const QFileInfo info(path);
     if (path.isEmpty() || info.isDir())
-        return Fail(lark::ResString(64364).arg(path), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_NOT_A_FILE).arg(path), error);
     if (!info.exists() && !QDir().mkpath(info.absolutePath()))
-        return Fail(lark::ResString(64365).arg(path), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_NO_FOLDER).arg(path), error);
     // A file nobody may write stays unchanged, also for a user whose rights
     // would let them write it anyway.
     constexpr QFile::Permissions anyWrite =
@@ -193,7 +194,7 @@ bool UserDictionary::Open(const QString& path, QString* error) {
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString why = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory");
         Close();
-        return Fail(lark::ResString(64366).arg(path, why), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_NOT_OPENED).arg(path, why), error);
     }
     sqlite3_busy_timeout(m_db, 3000);
     sqlite3_extended_result_codes(m_db, 1);
@@ -202,7 +203,7 @@ bool UserDictionary::Open(const QString& path, QString* error) {
     // or something else that must stay as it is.
     auto refuse = [&](const QString& why) {
         Close();
-        return Fail(lark::ResString(64367).arg(path, why), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_NOT_USABLE).arg(path, why), error);
     };
     int version = -1;
     {
@@ -261,26 +262,26 @@ bool UserDictionary::Open(const QString& path, QString* error) {
 
 bool UserDictionary::Writable(QString* error) const {
     if (!m_db)
-        return Fail(lark::ResString(64368), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_NONE_OPEN), error);
     if (m_readOnly)
-        return Fail(lark::ResString(64369).arg(m_path), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_READ_ONLY).arg(m_path), error);
     return true;
 }
 
 bool UserDictionary::CheckFields(const UserEntry& entry, QString* error) const {
     if (entry.word.isEmpty())
-        return Fail(lark::ResString(64370), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_ENTER_WORD), error);
     if (entry.reading.isEmpty())
-        return Fail(lark::ResString(64371).arg(entry.word), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_ENTER_TRANSLATION).arg(entry.word), error);
     if (entry.word.size() > kMaxText || entry.reading.size() > kMaxText)
-        return Fail(lark::ResString(64372).arg(kMaxText), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_TOO_LONG).arg(kMaxText), error);
     // simplified() turned every tab and line break into a blank; the other
     // fields keep theirs, and a word list could not hold them.
     for (const QString* s : {&entry.partOfSpeech, &entry.subjectArea})
         if (s->contains(u'\t') || s->contains(u'\n') || s->contains(u'\r') || s->size() > 64)
-            return Fail(lark::ResString(64373), error);
+            return Fail(lark::ResString(lark::IDS_USERDICT_BAD_POS_OR_SUBJECT), error);
     if (entry.languagePair < 0)
-        return Fail(lark::ResString(64374).arg(entry.languagePair), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_BAD_PAIR).arg(entry.languagePair), error);
     return true;
 }
 
@@ -302,7 +303,8 @@ bool UserDictionary::Check(UserEntry& entry, QString* error) const {
     same.bind(7, Key(entry.word)); // through the index, not over every entry
     const int rc = same.step();
     if (rc == SQLITE_ROW)
-        return Fail(lark::ResString(64375).arg(entry.word, entry.reading), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_DUPLICATE).arg(entry.word, entry.reading),
+                    error);
     if (rc != SQLITE_DONE)
         return Fail(QString::fromUtf8(sqlite3_errmsg(m_db)), error);
     return true;
@@ -319,7 +321,9 @@ bool UserDictionary::Add(UserEntry& entry, QString* error) {
                       "reading_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     BindFields(insert, e);
     if (insert.step() != SQLITE_DONE)
-        return Fail(lark::ResString(64376).arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_NOT_STORED)
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+                    error);
     e.id = sqlite3_last_insert_rowid(m_db);
     entry = e;
     ++m_localChanges;
@@ -330,7 +334,9 @@ bool UserDictionary::AddAll(QList<UserEntry>& entries, QString* error) {
     if (!Writable(error))
         return false;
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Fail(lark::ResString(64377).arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
+        return Fail(
+            lark::ResString(lark::IDS_USERDICT_BUSY).arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+            error);
     const qint64 changes = m_localChanges;
     QList<UserEntry> stored = entries;
     for (qsizetype i = 0; i < stored.size(); ++i) {
@@ -338,14 +344,17 @@ bool UserDictionary::AddAll(QList<UserEntry>& entries, QString* error) {
         if (!Add(stored[i], &why)) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             m_localChanges = changes;
-            return Fail(lark::ResString(64378).arg(i + 1).arg(entries[i].word, why), error);
+            return Fail(lark::ResString(lark::IDS_USERDICT_ENTRY_ERROR)
+                            .arg(i + 1)
+                            .arg(entries[i].word, why),
+                        error);
         }
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_localChanges = changes;
-        return Fail(lark::ResString(64379).arg(why), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_ENTRIES_NOT_STORED).arg(why), error);
     }
     entries = stored;
     return true;
@@ -356,7 +365,9 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
     if (!Writable(error))
         return false;
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Fail(lark::ResString(64377).arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
+        return Fail(
+            lark::ResString(lark::IDS_USERDICT_BUSY).arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+            error);
     const qint64 changes = m_localChanges;
     // The indexes of a big list do not fit the usual page cache, and their
     // rebuild sorts in memory rather than in temporary files: both for the
@@ -436,7 +447,7 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
     int skip = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (progress && i % 4096 == 0 && !progress(i))
-            return undo(lark::ResString(64380));
+            return undo(lark::ResString(lark::IDS_USERDICT_CANCELLED));
         UserEntry& e = entries[i];
         e.id = 0;
         // the checks of Add; its query for an equal entry is the set
@@ -446,7 +457,8 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         e.partOfSpeech = e.partOfSpeech.trimmed();
         e.subjectArea = e.subjectArea.trimmed();
         if (!CheckFields(e, &why))
-            return undo(lark::ResString(64378).arg(i + 1).arg(e.word, why));
+            return undo(
+                lark::ResString(lark::IDS_USERDICT_ENTRY_ERROR).arg(i + 1).arg(e.word, why));
         const qsizetype distinct = known.size();
         known.insert({&e});
         if (known.size() == distinct) {
@@ -463,12 +475,13 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         insert.bindStatic(6, Utf8Into(utf8[4], e.word.toCaseFolded()));
         insert.bindStatic(7, Utf8Into(utf8[5], e.reading.toCaseFolded()));
         if (insert.step() != SQLITE_DONE)
-            return undo(lark::ResString(64376).arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+            return undo(lark::ResString(lark::IDS_USERDICT_NOT_STORED)
+                            .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
         e.id = sqlite3_last_insert_rowid(m_db);
         ++m_localChanges;
     }
     if (progress && !progress(entries.size()))
-        return undo(lark::ResString(64380));
+        return undo(lark::ResString(lark::IDS_USERDICT_CANCELLED));
     if (rebuild) {
         // The sort takes a while for a big list: Cancel is heard meanwhile.
         struct Heard {
@@ -486,7 +499,7 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
         const int rc = sqlite3_exec(m_db, kCreateIndexes, nullptr, nullptr, nullptr);
         sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
         if (rc == SQLITE_INTERRUPT)
-            return undo(lark::ResString(64380));
+            return undo(lark::ResString(lark::IDS_USERDICT_CANCELLED));
         if (rc != SQLITE_OK)
             return sqlFailure();
     }
@@ -496,7 +509,8 @@ bool UserDictionary::AddMissing(QList<UserEntry>& entries, int* skipped,
             return sqlFailure();
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return undo(lark::ResString(64379).arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+        return undo(lark::ResString(lark::IDS_USERDICT_ENTRIES_NOT_STORED)
+                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
     if (skipped)
         *skipped = skip;
     return true;
@@ -512,7 +526,7 @@ bool UserDictionary::Update(const UserEntry& entry, QString* error) {
                       "subject = ?5, word_key = ?6, reading_key = ?7 WHERE id = ?8");
     BindFields(update, e);
     update.bind(8, e.id);
-    return OneEntryChanged(update.step(), lark::ResString(64381), error);
+    return OneEntryChanged(update.step(), lark::ResString(lark::IDS_USERDICT_NOT_CHANGED), error);
 }
 
 bool UserDictionary::Remove(qint64 id, QString* error) {
@@ -520,7 +534,7 @@ bool UserDictionary::Remove(qint64 id, QString* error) {
         return false;
     Stmt remove(m_db, "DELETE FROM entries WHERE id = ?1");
     remove.bind(1, id);
-    return OneEntryChanged(remove.step(), lark::ResString(64382), error);
+    return OneEntryChanged(remove.step(), lark::ResString(lark::IDS_USERDICT_NOT_DELETED), error);
 }
 
 bool UserDictionary::OneEntryChanged(int stepResult, const QString& failure, QString* error) {
@@ -528,7 +542,7 @@ bool UserDictionary::OneEntryChanged(int stepResult, const QString& failure, QSt
         return Fail(failure.arg(QString::fromUtf8(sqlite3_errmsg(m_db))), error);
     // Another program may have deleted the entry since it was listed.
     if (sqlite3_changes(m_db) == 0)
-        return Fail(lark::ResString(64383), error);
+        return Fail(lark::ResString(lark::IDS_USERDICT_ENTRY_GONE), error);
     ++m_localChanges;
     return true;
 }

@@ -5,6 +5,7 @@
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/modal_dialog.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,6 +17,9 @@
 namespace lexwright {
 
 namespace {
+
+// F1 help: the entry part of the editor's page (dialog 170).
+constexpr int kHelpContext = 0x20000 + 170;
 
 // The pair's first direction: its source is the word's language.
 const tonguekit::Direction* FirstDirection(int languagePair) {
@@ -47,16 +51,17 @@ void Fill(QComboBox* box, const QList<QPair<QString, QString>>& choices, const Q
 } // namespace
 
 QList<QPair<QString, QString>> PartOfSpeechChoices() {
-    return {{QString(), lark::ResString(64325)},
-            {QString::fromLatin1(kPosNoun), lark::ResString(64326)},
-            {QString::fromLatin1(kPosVerb), lark::ResString(64327)},
-            {QString::fromLatin1(kPosAdjective), lark::ResString(64328)},
-            {QString::fromLatin1(kPosAdverb), lark::ResString(64329)},
-            {QString::fromLatin1(kPosOther), lark::ResString(64330)}};
+    return {{QString(), lark::ResString(lark::IDS_DICT_NOT_GIVEN)},
+            {QString::fromLatin1(kPosNoun), lark::ResString(lark::IDS_DICT_POS_NOUN)},
+            {QString::fromLatin1(kPosVerb), lark::ResString(lark::IDS_DICT_POS_VERB)},
+            {QString::fromLatin1(kPosAdjective), lark::ResString(lark::IDS_DICT_POS_ADJECTIVE)},
+            {QString::fromLatin1(kPosAdverb), lark::ResString(lark::IDS_DICT_POS_ADVERB)},
+            {QString::fromLatin1(kPosOther), lark::ResString(lark::IDS_DICT_POS_OTHER)}};
 }
 
 QList<QPair<QString, QString>> SubjectAreaChoices() {
-    QList<QPair<QString, QString>> out{{QString(), lark::ResString(64331)}};
+    QList<QPair<QString, QString>> out{
+        {QString(), lark::ResString(lark::IDS_DICT_SUBJECT_GENERAL)}};
     relay32::SGList keys;
     for (int i = 1; i <= relay32::kSubjectAreaCount; ++i)
         keys.entries.push_back({QString::fromLatin1(relay32::SubjectKey(i)), QString(), i, 0});
@@ -92,8 +97,9 @@ QString ReadingLanguage(int languagePair) {
 UserEntryDialog::UserEntryDialog(QWidget* parent, const UserEntry& entry, Store store)
     : QDialog(parent), m_entry(entry), m_store(std::move(store)) {
     setObjectName(QStringLiteral("UserEntryDialog"));
-    setProperty("larkHelpContext", 0x20000 + 170); // F1: the entry part of the editor's page
-    setWindowTitle(entry.id ? lark::ResString(64332) : lark::ResString(64333));
+    setProperty("larkHelpContext", kHelpContext);
+    setWindowTitle(entry.id ? lark::ResString(lark::IDS_DICT_CHANGE_TITLE)
+                            : lark::ResString(lark::IDS_DICT_NEW_TITLE));
     auto* form = new QFormLayout(this);
     m_word = new QLineEdit(entry.word, this);
     m_word->setObjectName(QStringLiteral("word"));
@@ -109,14 +115,17 @@ UserEntryDialog::UserEntryDialog(QWidget* parent, const UserEntry& entry, Store 
     Fill(m_subject, SubjectAreaChoices(), entry.subjectArea);
     const QString wordLanguage = WordLanguage(entry.languagePair);
     const QString readingLanguage = ReadingLanguage(entry.languagePair);
-    form->addRow(wordLanguage.isEmpty() ? lark::ResString(64334)
-                                        : lark::ResString(64335).arg(wordLanguage),
+    form->addRow(wordLanguage.isEmpty()
+                     ? lark::ResString(lark::IDS_DICT_WORD_LABEL)
+                     : lark::ResString(lark::IDS_DICT_WORD_LANGUAGE_LABEL).arg(wordLanguage),
                  m_word);
-    form->addRow(readingLanguage.isEmpty() ? lark::ResString(64336)
-                                           : lark::ResString(64337).arg(readingLanguage),
-                 m_reading);
-    form->addRow(lark::ResString(64338), m_pos);
-    form->addRow(lark::ResString(64339), m_subject);
+    form->addRow(
+        readingLanguage.isEmpty()
+            ? lark::ResString(lark::IDS_DICT_TRANSLATION_LABEL)
+            : lark::ResString(lark::IDS_DICT_TRANSLATION_LANGUAGE_LABEL).arg(readingLanguage),
+        m_reading);
+    form->addRow(lark::ResString(lark::IDS_DICT_POS_LABEL), m_pos);
+    form->addRow(lark::ResString(lark::IDS_DICT_SUBJECT_LABEL), m_subject);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("error"));
     m_error->setTextFormat(Qt::PlainText); // it quotes the entry

@@ -1,6 +1,7 @@
 #include "outside/lexwright/word_list.h"
 
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include "outside/tonguekit/tonguekit.h"
 #include "platform/atomic_write.h"
@@ -38,7 +39,7 @@ QString ChooseFile(QWidget* frame, bool save, const QString& title) {
 } // namespace
 
 QString ChooseWithFileDialog(QWidget* frame, bool save, const QString& title) {
-    const QString filter = lark::ResString(64388);
+    const QString filter = lark::ResString(lark::IDS_WORDLIST_FILE_FILTER);
     return save ? QFileDialog::getSaveFileName(frame, title, QString(), filter)
                 : QFileDialog::getOpenFileName(frame, title, QString(), filter);
 }
@@ -55,7 +56,7 @@ bool OpenDictionary(UserDictionary& dictionary, QWidget* frame, int guiLang) {
     QString error;
     if (dictionary.Open(DictionaryPathForDialogs(), &error))
         return true;
-    Tell(frame, Text(guiLang, 63948).arg(error), true);
+    Tell(frame, Text(guiLang, lark::IDS_WORDLIST_DICTIONARY_NOT_OPENED).arg(error), true);
     return false;
 }
 
@@ -138,7 +139,7 @@ bool MergeDictionary(UserDictionary& dictionary, const QString& otherPath, Trans
                      QString* error, const TransferProgress& progress) {
     if (!QFile::exists(otherPath)) {
         if (error)
-            *error = lark::ResString(64389).arg(otherPath);
+            *error = lark::ResString(lark::IDS_WORDLIST_FILE_MISSING).arg(otherPath);
         return false;
     }
     UserDictionary other;
@@ -207,7 +208,8 @@ bool RunWithProgress(QWidget* frame, int guiLang, const QString& title, UserDict
         });
         finished = true;
     });
-    QProgressDialog progress(Text(guiLang, 64100), Text(guiLang, 64101), 0, 1000, frame);
+    QProgressDialog progress(Text(guiLang, lark::IDS_WORDLIST_PROGRESS),
+                             Text(guiLang, lark::IDS_WORDLIST_CANCEL), 0, 1000, frame);
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
@@ -254,7 +256,7 @@ int RunTransferDialog(QWidget* frame, int guiLang, const TransferTexts& texts,
     if (!RunWithProgress(frame, guiLang, title, dictionary, path, transfer, &r, &error,
                          &cancelled)) {
         if (cancelled) {
-            Tell(frame, Text(guiLang, 64102), false);
+            Tell(frame, Text(guiLang, lark::IDS_WORDLIST_CANCELLED), false);
             return -1;
         }
         Tell(frame, Text(guiLang, texts.failed).arg(path, error), true);
@@ -267,7 +269,8 @@ int RunTransferDialog(QWidget* frame, int guiLang, const TransferTexts& texts,
 } // namespace
 
 int StartImportDlg(int, int, QWidget* frame, int direction, int guiLang) {
-    static const TransferTexts texts{64003, 64004, 64005};
+    static const TransferTexts texts{lark::IDS_WORDLIST_IMPORT_TITLE,
+                                     lark::IDS_WORDLIST_NOT_IMPORTED, lark::IDS_WORDLIST_IMPORTED};
     const int pair = tonguekit::GetReverseLanguagePair(direction);
     return RunTransferDialog(frame, guiLang, texts,
                              [pair](UserDictionary& dictionary, const QString& path,
@@ -278,7 +281,7 @@ int StartImportDlg(int, int, QWidget* frame, int direction, int guiLang) {
 }
 
 int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
-    const QString path = ChooseFile(frame, true, Text(guiLang, 63949));
+    const QString path = ChooseFile(frame, true, Text(guiLang, lark::IDS_WORDLIST_EXPORT_TITLE));
     if (path.isEmpty())
         return -1;
     UserDictionary dictionary;
@@ -288,18 +291,20 @@ int StartExportDlg(int, QWidget* frame, int direction, int guiLang) {
     QString error;
     if (!ExportWordList(dictionary, tonguekit::GetReverseLanguagePair(direction), path, &count,
                         &error)) {
-        Tell(frame, Text(guiLang, 63950).arg(path, error), true);
+        Tell(frame, Text(guiLang, lark::IDS_WORDLIST_NOT_WRITTEN).arg(path, error), true);
         return -2;
     }
     Tell(frame,
-         lark::ResPlural(63933, 63934, count, lark::ResLanguageFromGui(guiLang))
+         lark::ResPlural(lark::IDS_WORDLIST_EXPORTED_ONE, lark::IDS_WORDLIST_EXPORTED_MANY, count,
+                         lark::ResLanguageFromGui(guiLang))
              .replace(QStringLiteral("%2"), path),
          false);
     return 0;
 }
 
 int StartMergeDlg(int, QWidget* frame, int, int guiLang) {
-    static const TransferTexts texts{64006, 64007, 64008};
+    static const TransferTexts texts{lark::IDS_WORDLIST_MERGE_TITLE, lark::IDS_WORDLIST_NOT_MERGED,
+                                     lark::IDS_WORDLIST_MERGED};
     return RunTransferDialog(frame, guiLang, texts,
                              [](UserDictionary& dictionary, const QString& path, TransferResult* r,
                                 QString* error, const TransferProgress& progress) {

@@ -1,6 +1,7 @@
 #include "outside/memlexbridge/memlexbridge.h"
 
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include "outside/memlexbridge/tbx.h"
 #include "outside/qeskit/window_set.h"
@@ -46,16 +47,19 @@ public:
         : QDialog(owner), m_exporting(exporting), m_direction(direction), m_guiLang(guiLang) {
         setObjectName(exporting ? "TmExportDlg" : "TmImportDlg");
         setAttribute(Qt::WA_DeleteOnClose);
-        setWindowTitle(exporting ? text(guiLang, 63951) : text(guiLang, 63952));
+        setWindowTitle(exporting ? text(guiLang, lark::IDS_XMLDICT_EXPORT_TITLE)
+                                 : text(guiLang, lark::IDS_XMLDICT_IMPORT_TITLE));
         auto* layout = new QVBoxLayout(this);
         const tonguekit::Direction* d = tonguekit::GetDirection(direction);
         const QString pair = d ? tonguekit::GetMenuTxt(direction, guiLang) : QString();
-        layout->addWidget(
-            new QLabel((exporting ? text(guiLang, 63953) : text(guiLang, 63954)).arg(pair), this));
+        layout->addWidget(new QLabel((exporting ? text(guiLang, lark::IDS_XMLDICT_EXPORT_LABEL)
+                                                : text(guiLang, lark::IDS_XMLDICT_IMPORT_LABEL))
+                                         .arg(pair),
+                                     this));
         auto* row = new QHBoxLayout;
         m_path = new QLineEdit(this);
         m_path->setObjectName("FilePath");
-        auto* browse = new QPushButton(text(guiLang, 63955), this);
+        auto* browse = new QPushButton(text(guiLang, lark::IDS_XMLDICT_BROWSE), this);
         row->addWidget(m_path);
         row->addWidget(browse);
         layout->addLayout(row);
@@ -64,7 +68,8 @@ public:
         m_status->setWordWrap(true);
         layout->addWidget(m_status);
         auto* buttons = new QDialogButtonBox(this);
-        auto* run = buttons->addButton(exporting ? text(guiLang, 63956) : text(guiLang, 63957),
+        auto* run = buttons->addButton(exporting ? text(guiLang, lark::IDS_XMLDICT_EXPORT)
+                                                 : text(guiLang, lark::IDS_XMLDICT_IMPORT),
                                        QDialogButtonBox::AcceptRole);
         run->setObjectName("RunButton");
         auto* close = buttons->addButton(QDialogButtonBox::Close);
@@ -86,30 +91,32 @@ public:
     void Run() {
         const QString path = m_path->text().trimmed();
         if (path.isEmpty()) {
-            m_status->setText(text(m_guiLang, 63958));
+            m_status->setText(text(m_guiLang, lark::IDS_XMLDICT_CHOOSE_FILE));
             return;
         }
         lexwright::UserDictionary dictionary;
         QString error;
         if (!dictionary.Open(lexwright::DictionaryPathForDialogs(), &error)) {
-            m_status->setText(text(m_guiLang, 63948).arg(error));
+            m_status->setText(text(m_guiLang, lark::IDS_WORDLIST_DICTIONARY_NOT_OPENED).arg(error));
             return;
         }
         if (m_exporting) {
             int count = 0;
             if (memlexbridge::ExportTbx(dictionary, m_direction, path, &count, &error))
-                m_status->setText(
-                    lark::ResPlural(63933, 63934, count, lark::ResLanguageFromGui(m_guiLang))
-                        .replace(QStringLiteral("%2"), path));
+                m_status->setText(lark::ResPlural(lark::IDS_WORDLIST_EXPORTED_ONE,
+                                                  lark::IDS_WORDLIST_EXPORTED_MANY, count,
+                                                  lark::ResLanguageFromGui(m_guiLang))
+                                      .replace(QStringLiteral("%2"), path));
             else
-                m_status->setText(text(m_guiLang, 63950).arg(path, error));
+                m_status->setText(text(m_guiLang, lark::IDS_WORDLIST_NOT_WRITTEN).arg(path, error));
             return;
         }
         lexwright::TransferResult result;
         if (memlexbridge::ImportTbx(dictionary, m_direction, path, &result, &error))
-            m_status->setText(text(m_guiLang, 63959).arg(result.added).arg(result.skipped));
+            m_status->setText(
+                text(m_guiLang, lark::IDS_XMLDICT_IMPORTED).arg(result.added).arg(result.skipped));
         else
-            m_status->setText(text(m_guiLang, 63960).arg(error));
+            m_status->setText(text(m_guiLang, lark::IDS_XMLDICT_NOTHING_IMPORTED).arg(error));
     }
 
 private:
@@ -162,11 +169,13 @@ int FilterDllMsgTmLk(QObject* receiver, QEvent* event) {
     return windows().filter(receiver, event);
 }
 
-// The library's own help on its two commands (export to the dictionary 32981, import 32982;
-// both ask for context 32982).
+// The library's own help on its two commands, export to the dictionary and
+// import (both ask for the import's context).
+constexpr int kExportCommand = 32981;
+constexpr int kImportCommand = 32982;
 void ShowHelp(QWidget* owner, int context, int) {
     static QPointer<QDialog> help;
-    if (context != 32981 && context != 32982)
+    if (context != kExportCommand && context != kImportCommand)
         return;
     if (!help) {
         auto* dlg = new QDialog(owner);

@@ -6,6 +6,7 @@
 #include "outside/recallpane/recallpane.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +50,7 @@ QString Count(int oneId, int manyId, qint64 count) {
 }
 
 QString Caption() {
-    return L(63961);
+    return L(lark::IDS_ARCHIVE_CAPTION);
 }
 
 void Tell(QWidget* parent, const QString& text, bool error) {
@@ -70,9 +71,9 @@ QLineEdit* FileField(QWidget* parent, QFormLayout* form, const QString& label, c
                      bool save) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    auto* browse = new QPushButton(L(63962), parent);
+    auto* browse = new QPushButton(L(lark::IDS_ARCHIVE_BROWSE), parent);
     QObject::connect(browse, &QPushButton::clicked, parent, [parent, edit, save] {
-        const QString filter = L(63963);
+        const QString filter = L(lark::IDS_ARCHIVE_FILE_FILTER);
         const QString path =
             save ? QFileDialog::getSaveFileName(parent, QString(), edit->text(), filter)
                  : QFileDialog::getOpenFileName(parent, QString(), edit->text(), filter);
@@ -107,15 +108,17 @@ std::vector<Pair> ToPairs(const ExchangeFile& file, int direction) {
 
 LookUpDialog::LookUpDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("recallpaneLookUp"));
-    setWindowTitle(L(63964));
+    setWindowTitle(L(lark::IDS_ARCHIVE_LOOKUP_TITLE));
     m_query = new QLineEdit(this);
     m_query->setObjectName(QStringLiteral("query"));
-    auto* search = new QPushButton(L(63965), this);
+    auto* search = new QPushButton(L(lark::IDS_ARCHIVE_SEARCH), this);
     search->setObjectName(QStringLiteral("search"));
     m_matches = new QTreeWidget(this);
     m_matches->setObjectName(QStringLiteral("matches"));
     m_matches->setRootIsDecorated(false);
-    m_matches->setHeaderLabels({L(63966), L(63967), L(63968), L(63969)});
+    m_matches->setHeaderLabels({L(lark::IDS_ARCHIVE_SCORE), L(lark::IDS_ARCHIVE_SOURCE),
+                                L(lark::IDS_ARCHIVE_TRANSLATION),
+                                L(lark::IDS_ARCHIVE_NAME_COLUMN)});
     // The score and the archive as wide as they need, the two sentences
     // sharing the rest of the width; a sentence too long for its column
     // shows whole as the entry's tip.
@@ -125,9 +128,9 @@ LookUpDialog::LookUpDialog(QWidget* parent) : QDialog(parent) {
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     header->setSectionResizeMode(2, QHeaderView::Stretch);
     header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-    auto* take = new QPushButton(L(63970), this);
+    auto* take = new QPushButton(L(lark::IDS_ARCHIVE_TAKE), this);
     take->setObjectName(QStringLiteral("take"));
-    auto* close = new QPushButton(L(63971), this);
+    auto* close = new QPushButton(L(lark::IDS_ARCHIVE_CLOSE), this);
     connect(search, &QPushButton::clicked, this, [this] { Search(); });
     connect(m_query, &QLineEdit::returnPressed, this, [this] { Search(); });
     connect(take, &QPushButton::clicked, this, [this] { Take(); });
@@ -193,7 +196,7 @@ void LookUpDialog::Take() {
 
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("recallpaneOptions"));
-    setWindowTitle(L(63972));
+    setWindowTitle(L(lark::IDS_ARCHIVE_SETTINGS_TITLE));
     const ArchiveSettings s = ArchiveSet::ReadSettings();
     auto* form = new QFormLayout;
     m_active = new QComboBox(this);
@@ -209,28 +212,28 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
         item->setToolTip(Qt::convertFromPlainText(file)); // a name with markup is no markup
     }
     m_active->setCurrentIndex(std::max(0, m_active->findText(s.active, Qt::MatchFixedString)));
-    form->addRow(L(63973), m_active);
-    form->addRow(L(63974), m_further);
+    form->addRow(L(lark::IDS_ARCHIVE_MAIN_ARCHIVE), m_active);
+    form->addRow(L(lark::IDS_ARCHIVE_ALSO_SEARCH), m_further);
     m_newName = new QLineEdit(this);
     m_newName->setObjectName(QStringLiteral("newName"));
-    auto* create = new QPushButton(L(63975), this);
+    auto* create = new QPushButton(L(lark::IDS_ARCHIVE_NEW_BUTTON), this);
     create->setObjectName(QStringLiteral("create"));
     connect(create, &QPushButton::clicked, this, [this] { CreateArchive(); });
     auto* row = new QHBoxLayout;
     row->addWidget(m_newName, 1);
     row->addWidget(create);
-    form->addRow(L(63976), row);
+    form->addRow(L(lark::IDS_ARCHIVE_NEW_LABEL), row);
     m_score = new QSpinBox(this);
     m_score->setObjectName(QStringLiteral("takeOverScore"));
     m_score->setRange(50, 100);
     m_score->setSuffix(QStringLiteral(" %"));
     m_score->setValue(s.takeOverScore);
-    form->addRow(L(63977), m_score);
+    form->addRow(L(lark::IDS_ARCHIVE_TAKE_SCORE), m_score);
     const lksettings::CSAOptionen* opt = lksettings::GetPSatzarchiveCLT();
-    m_doNotTranslate = new QCheckBox(L(63978), this);
+    m_doNotTranslate = new QCheckBox(L(lark::IDS_ARCHIVE_NO_TRANSLATE), this);
     m_doNotTranslate->setObjectName(QStringLiteral("doNotTranslate"));
     m_doNotTranslate->setChecked(opt && opt->GetDoNotTranslate());
-    m_proceed = new QCheckBox(L(63979), this);
+    m_proceed = new QCheckBox(L(lark::IDS_ARCHIVE_PROCEED), this);
     m_proceed->setObjectName(QStringLiteral("proceed"));
     m_proceed->setChecked(opt && opt->GetProceedWithNextSentence());
     m_doNotTranslate->setEnabled(opt != nullptr);
@@ -246,11 +249,11 @@ void OptionsDialog::CreateArchive() {
     const QString name = m_newName->text().trimmed();
     static const QRegularExpression valid(QStringLiteral("^[\\w][\\w .-]{0,63}$"));
     if (!valid.match(name).hasMatch() || name.contains(QLatin1String(".."))) {
-        Tell(this, L(63980), true);
+        Tell(this, L(lark::IDS_ARCHIVE_NAME_RULE), true);
         return;
     }
     if (m_active->findText(name, Qt::MatchFixedString) >= 0) {
-        Tell(this, L(63981), true);
+        Tell(this, L(lark::IDS_ARCHIVE_EXISTS), true);
         return;
     }
     const QString file =
@@ -302,11 +305,12 @@ void OptionsDialog::accept() {
 
 TransferDialog::TransferDialog(QWidget* parent, bool import) : QDialog(parent), m_import(import) {
     setObjectName(import ? QStringLiteral("recallpaneImport") : QStringLiteral("recallpaneExport"));
-    setWindowTitle(import ? L(63982) : L(63983));
+    setWindowTitle(import ? L(lark::IDS_ARCHIVE_IMPORT_TITLE) : L(lark::IDS_ARCHIVE_EXPORT_TITLE));
     auto* form = new QFormLayout;
-    m_file = FileField(this, form, L(63984), QStringLiteral("file"), !import);
+    m_file =
+        FileField(this, form, L(lark::IDS_ARCHIVE_FILE_LABEL), QStringLiteral("file"), !import);
     m_direction = DirectionBox(this, CurrentDirection());
-    form->addRow(L(63985), m_direction);
+    form->addRow(L(lark::IDS_ARCHIVE_LANGUAGES), m_direction);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Buttons(this));
@@ -319,7 +323,7 @@ void TransferDialog::accept() {
     const int direction = m_direction->currentData().toInt();
     ArchiveDb* db = detail::ArchivesOfLibrary().Main();
     if (!db) {
-        Tell(this, L(63986) + u'\n' + LastError(), true);
+        Tell(this, L(lark::IDS_ARCHIVE_NONE_OPEN) + u'\n' + LastError(), true);
         return;
     }
     QString error;
@@ -334,7 +338,7 @@ void TransferDialog::accept() {
             Tell(this, db->Error(), true);
             return;
         }
-        Tell(this, L(63987).arg(added).arg(replaced), false);
+        Tell(this, L(lark::IDS_ARCHIVE_IMPORTED).arg(added).arg(replaced), false);
     } else {
         ExchangeFile file;
         file.sourceLang = SourceLangOf(direction);
@@ -348,7 +352,10 @@ void TransferDialog::accept() {
             Tell(this, error, true);
             return;
         }
-        Tell(this, Count(64070, 63988, qint64(file.pairs.size())), false);
+        Tell(this,
+             Count(lark::IDS_ARCHIVE_EXPORTED_ONE, lark::IDS_ARCHIVE_EXPORTED_MANY,
+                   qint64(file.pairs.size())),
+             false);
     }
     QDialog::accept();
 }
@@ -357,20 +364,20 @@ void TransferDialog::accept() {
 
 MergeDialog::MergeDialog(QWidget* parent, int direction) : QDialog(parent) {
     setObjectName(QStringLiteral("recallpaneMerge"));
-    setWindowTitle(L(63989));
+    setWindowTitle(L(lark::IDS_ARCHIVE_MERGE_TITLE));
     auto* form = new QFormLayout;
     m_inputs = new QListWidget(this);
     m_inputs->setObjectName(QStringLiteral("inputs"));
-    form->addRow(L(63990), m_inputs);
-    m_add = FileField(this, form, L(63991), QStringLiteral("addFile"), false);
-    auto* add = new QPushButton(L(63992), this);
+    form->addRow(L(lark::IDS_ARCHIVE_MERGE_FILES), m_inputs);
+    m_add = FileField(this, form, L(lark::IDS_ARCHIVE_ADD_FILE), QStringLiteral("addFile"), false);
+    auto* add = new QPushButton(L(lark::IDS_ARCHIVE_ADD), this);
     add->setObjectName(QStringLiteral("add"));
     connect(add, &QPushButton::clicked, this, [this] {
         if (!m_add->text().trimmed().isEmpty())
             m_inputs->addItem(m_add->text().trimmed());
         m_add->clear();
     });
-    auto* remove = new QPushButton(L(63993), this);
+    auto* remove = new QPushButton(L(lark::IDS_ARCHIVE_REMOVE), this);
     connect(remove, &QPushButton::clicked, this, [this] { delete m_inputs->currentItem(); });
     auto* row = new QHBoxLayout;
     row->addWidget(add);
@@ -378,10 +385,10 @@ MergeDialog::MergeDialog(QWidget* parent, int direction) : QDialog(parent) {
     row->addStretch(1);
     form->addRow(QString(), row);
     m_direction = DirectionBox(this, direction);
-    form->addRow(L(63985), m_direction);
-    m_intoArchive = new QRadioButton(L(63994), this);
+    form->addRow(L(lark::IDS_ARCHIVE_LANGUAGES), m_direction);
+    m_intoArchive = new QRadioButton(L(lark::IDS_ARCHIVE_INTO_MAIN), this);
     m_intoArchive->setObjectName(QStringLiteral("intoArchive"));
-    auto* toFile = new QRadioButton(L(63995), this);
+    auto* toFile = new QRadioButton(L(lark::IDS_ARCHIVE_INTO_FILE_OPTION), this);
     toFile->setObjectName(QStringLiteral("toFile"));
     m_intoArchive->setChecked(true);
     form->addRow(m_intoArchive);
@@ -418,7 +425,7 @@ void MergeDialog::accept() {
             Tell(this, db ? db->Error() : LastError(), true);
             return;
         }
-        Tell(this, L(63996).arg(added).arg(replaced), false);
+        Tell(this, L(lark::IDS_ARCHIVE_MERGED).arg(added).arg(replaced), false);
     } else {
         const QString out = m_output->text().trimmed();
         if (out.isEmpty())
@@ -427,7 +434,10 @@ void MergeDialog::accept() {
             Tell(this, error, true);
             return;
         }
-        Tell(this, Count(64071, 63997, qint64(merged.pairs.size())), false);
+        Tell(this,
+             Count(lark::IDS_ARCHIVE_WRITTEN_ONE, lark::IDS_ARCHIVE_WRITTEN_MANY,
+                   qint64(merged.pairs.size())),
+             false);
     }
     QDialog::accept();
 }
@@ -436,10 +446,11 @@ void MergeDialog::accept() {
 
 InvertDialog::InvertDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("recallpaneInvert"));
-    setWindowTitle(L(63998));
+    setWindowTitle(L(lark::IDS_ARCHIVE_INVERT_TITLE));
     auto* form = new QFormLayout;
-    m_input = FileField(this, form, L(63999), QStringLiteral("input"), false);
-    m_output = FileField(this, form, L(64000), QStringLiteral("output"), true);
+    m_input = FileField(this, form, L(lark::IDS_ARCHIVE_FROM_FILE), QStringLiteral("input"), false);
+    m_output =
+        FileField(this, form, L(lark::IDS_ARCHIVE_INTO_FILE), QStringLiteral("output"), true);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Buttons(this));
@@ -451,7 +462,7 @@ void InvertDialog::accept() {
     if (in.isEmpty() || out.isEmpty())
         return;
     if (QFileInfo(in).absoluteFilePath() == QFileInfo(out).absoluteFilePath()) {
-        Tell(this, L(64001), true);
+        Tell(this, L(lark::IDS_ARCHIVE_CHOOSE_OTHER_FILE), true);
         return;
     }
     const int direction = CurrentDirection();
@@ -462,7 +473,10 @@ void InvertDialog::accept() {
         Tell(this, error, true);
         return;
     }
-    Tell(this, Count(64072, 64002, qint64(file.pairs.size())), false);
+    Tell(this,
+         Count(lark::IDS_ARCHIVE_INVERTED_ONE, lark::IDS_ARCHIVE_INVERTED_MANY,
+               qint64(file.pairs.size())),
+         false);
     QDialog::accept();
 }
 

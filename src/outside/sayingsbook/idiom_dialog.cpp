@@ -3,6 +3,7 @@
 #include "outside/sayingsbook/filter.h"
 #include "outside/sayseek/idiom_table.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -36,16 +37,17 @@ constexpr int kSearchThreshold = 30;
 CIdiomDialog::CIdiomDialog(int direction, int guiLang, QWidget* parent)
     : QDialog(parent), m_direction(direction) {
     setObjectName(QStringLiteral("IdiomDialog"));
-    setWindowTitle(tr2(guiLang, 64041));
+    setWindowTitle(tr2(guiLang, lark::IDS_IDIOMS_TITLE));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr2(guiLang, 64042), this));
+    layout->addWidget(new QLabel(tr2(guiLang, lark::IDS_IDIOMS_SEARCH), this));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("IdiomSearch"));
     layout->addWidget(m_search);
     m_list = new QTableWidget(0, 3, this);
     m_list->setObjectName(QStringLiteral("IdiomList"));
-    m_list->setHorizontalHeaderLabels(
-        {tr2(guiLang, 64043), tr2(guiLang, 64027), QStringLiteral("%")});
+    m_list->setHorizontalHeaderLabels({tr2(guiLang, lark::IDS_IDIOMS_IDIOM),
+                                       tr2(guiLang, lark::IDS_CANDIDATES_TRANSLATION),
+                                       QStringLiteral("%")});
     m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_list->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);

@@ -10,6 +10,8 @@ namespace tonguedetect {
 
 // Flags of LngIdentify.
 constexpr int kWholeText = 0x1000; // a document: also judge its line breaks
+// The flags a document that was loaded or dropped is judged with.
+constexpr int kLoadedDocument = kWholeText | 0x1;
 
 // How a finding about line breaks is folded into a direction: +1 (lines
 // seem to be sentences without end marks) adds kFindingOffset, -1 (line

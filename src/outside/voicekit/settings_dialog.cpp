@@ -4,6 +4,7 @@
 #include "outside/voicekit/voicekit.h"
 #include "platform/modal_dialog.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,9 @@
 namespace voicekit {
 
 namespace {
+
+// F1 help: the voice settings dialog's own page (dialog 172).
+constexpr int kHelpContext = 0x20000 + 172;
 
 enum Text {
     Title = 64300,
@@ -41,17 +45,17 @@ QString Tr(int uiLanguage, int text) {
 QString LanguageName(int languageId, int uiLanguage) {
     switch (languageId) {
     case kGerman:
-        return Tr(uiLanguage, 64309);
+        return Tr(uiLanguage, lark::IDS_VOICE_GERMAN);
     case kEnglish:
-        return Tr(uiLanguage, 64310);
+        return Tr(uiLanguage, lark::IDS_VOICE_ENGLISH);
     case kFrench:
-        return Tr(uiLanguage, 64311);
+        return Tr(uiLanguage, lark::IDS_VOICE_FRENCH);
     case kSpanish:
-        return Tr(uiLanguage, 64312);
+        return Tr(uiLanguage, lark::IDS_VOICE_SPANISH);
     case kItalian:
-        return Tr(uiLanguage, 64313);
+        return Tr(uiLanguage, lark::IDS_VOICE_ITALIAN);
     case kDutch:
-        return Tr(uiLanguage, 64314);
+        return Tr(uiLanguage, lark::IDS_VOICE_DUTCH);
     default:
         return Tr(uiLanguage, Standard);
     }
@@ -80,7 +84,7 @@ class SettingsDialog : public QDialog {
 public:
     SettingsDialog(int uiLanguage, QWidget* parent) : QDialog(parent) {
         setObjectName(QStringLiteral("VoicekitSettings"));
-        setProperty("larkHelpContext", 0x20000 + 172); // F1: the dialog's own page
+        setProperty("larkHelpContext", kHelpContext);
         setWindowTitle(Tr(uiLanguage, Title));
         auto* layout = new QVBoxLayout(this);
         QList<int> languages;

@@ -1,6 +1,7 @@
 #include "panes/assistant/assi_dialog.h"
 
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/trace.h"
 
 #include <QApplication>
@@ -246,7 +247,7 @@ int AssiDialog::AddHistory(const QString& text) {
 }
 
 bool AssiDialog::BuildHistory() {
-    QString format = ResString(61418);
+    QString format = ResString(IDS_ASSI_STATUS_LINE);
     if (format.isEmpty())
         format = QStringLiteral("%s<br>");
     QString lines;

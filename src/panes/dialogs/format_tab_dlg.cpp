@@ -4,6 +4,7 @@
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -192,13 +193,14 @@ bool CFormatTabDlg::ReadPosition(int* twips) {
         return false;
     int value = 0;
     if (!TextToTwips(text, &value)) {
-        MessageBox(ResString(61257), ResString(61227), MB_ICONINFORMATION, this);
+        MessageBox(ResString(IDS_INVALID_UNIT), ResString(IDS_CAPTION), MB_ICONINFORMATION, this);
         FocusPosition();
         return false;
     }
     if (value < 0 || value > kMaxTwips) {
-        MessageBox(ResFormatNumbered(61238, {TwipsToText(0), TwipsToText(kMaxTwips)}),
-                   ResString(61227), MB_ICONEXCLAMATION, this);
+        MessageBox(
+            ResFormatNumbered(IDS_MEASUREMENT_RANGE, {TwipsToText(0), TwipsToText(kMaxTwips)}),
+            ResString(IDS_CAPTION), MB_ICONEXCLAMATION, this);
         FocusPosition();
         return false;
     }
@@ -223,7 +225,7 @@ bool CFormatTabDlg::OnSet() {
         same->alignment = alignment;
     } else {
         if (m_nCount >= kMaxTabs) {
-            MessageBox(ResString(61237), ResString(61227), MB_OK, this);
+            MessageBox(ResString(IDS_TOO_MANY_TABS), ResString(IDS_CAPTION), MB_OK, this);
             m_position->setEditText(QString());
             FocusPosition();
             return false;

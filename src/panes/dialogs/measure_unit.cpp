@@ -1,6 +1,7 @@
 #include "panes/dialogs/measure_unit.h"
 
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -14,13 +15,13 @@ namespace lark {
 
 std::array<CMeasureUnit, kMeasureUnitCount>& MeasureUnits() {
     static std::array<CMeasureUnit, kMeasureUnitCount> units{{
-        {1440, {180, 720, 1440, 90}, 61250, false, QStringLiteral("inches")},
-        {567, {142, 284, 567, 142}, 61251, true, QStringLiteral("cm")},
-        {20, {120, 720, 720, 100}, 61252, true, QStringLiteral("pt")},
-        {240, {240, 1440, 1440, 120}, 61253, true, QStringLiteral("\"")},
-        {1440, {180, 720, 1440, 90}, 61254, false, QStringLiteral("in")},
-        {1440, {180, 720, 1440, 90}, 61255, false, QStringLiteral("inch")},
-        {567, {142, 284, 567, 142}, 61251, true, QStringLiteral("cm")},
+        {1440, {180, 720, 1440, 90}, IDS_UNIT_INCHES, false, QStringLiteral("inches")},
+        {567, {142, 284, 567, 142}, IDS_UNIT_CM, true, QStringLiteral("cm")},
+        {20, {120, 720, 720, 100}, IDS_UNIT_POINTS, true, QStringLiteral("pt")},
+        {240, {240, 1440, 1440, 120}, IDS_UNIT_PICAS, true, QStringLiteral("\"")},
+        {1440, {180, 720, 1440, 90}, IDS_UNIT_IN, false, QStringLiteral("in")},
+        {1440, {180, 720, 1440, 90}, IDS_UNIT_INCH, false, QStringLiteral("inch")},
+        {567, {142, 284, 567, 142}, IDS_UNIT_CM, true, QStringLiteral("cm")},
     }};
     return units;
 }

@@ -3,6 +3,7 @@
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -31,14 +32,14 @@ QPushButton* Button(QWidget* parent, int id, const QString& text) {
 CFastTrans::CFastTrans(long translator, QWidget* parent)
     : QDialog(parent), m_translator(translator) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(ResString(64019));
-    auto* explanation = new QLabel(ResString(64020), this);
+    setWindowTitle(ResString(IDS_FASTTRANS_TITLE));
+    auto* explanation = new QLabel(ResString(IDS_FASTTRANS_EXPLANATION), this);
     explanation->setWordWrap(true);
-    m_background = Button(this, IDC_BACKGROUND, ResString(64021));
-    m_fast = Button(this, IDC_FAST, ResString(64022));
-    m_cancel = Button(this, 1, ResString(64023));
-    auto* help = Button(this, ID_HELP_BUTTON, ResString(64024));
-    m_statusLabel = new QLabel(ResString(64046), this);
+    m_background = Button(this, IDC_BACKGROUND, ResString(IDS_FASTTRANS_BACKGROUND));
+    m_fast = Button(this, IDC_FAST, ResString(IDS_FASTTRANS_FAST));
+    m_cancel = Button(this, IDOK, ResString(IDS_FASTTRANS_CANCEL));
+    auto* help = Button(this, ID_HELP_BUTTON, ResString(IDS_FASTTRANS_HELP));
+    m_statusLabel = new QLabel(ResString(IDS_FASTTRANS_STATUS), this);
     m_statusLabel->setObjectName(QString::number(IDC_STATUS_LABEL));
     m_progress = new QLabel(this);
     m_progress->setObjectName(QString::number(IDC_PROGRESS));
@@ -174,7 +175,8 @@ void CFastTrans::OnTranslationDone(int result) {
     if (result != relay32::StatusOk) {
         // A failed file translation gives no text: the whole text goes
         // through the sentence-by-sentence loop instead.
-        MessageBox(ResString(64044), ResString(61227), MB_OK | MB_ICONEXCLAMATION, this);
+        MessageBox(ResString(IDS_FASTTRANS_NOT_TRANSLATED), ResString(IDS_CAPTION),
+                   MB_OK | MB_ICONEXCLAMATION, this);
         m_nState = Idle;
         EndDialog(IDOK);
         return;

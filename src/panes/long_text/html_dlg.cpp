@@ -4,6 +4,7 @@
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -110,17 +111,17 @@ bool CHtmlDlg::BrowseHtmlFile(bool open, QWidget* parent, QString& path) {
 
 CHtmlDlg::CHtmlDlg(long translator, QWidget* parent) : QDialog(parent), m_translator(translator) {
     setObjectName(QString::number(IDD));
-    setWindowTitle(ResString(64010));
+    setWindowTitle(ResString(IDS_HTML_TITLE));
     m_source = new QLineEdit(this);
     m_source->setObjectName(QString::number(IDC_SOURCE));
     m_target = new QLineEdit(this);
     m_target->setObjectName(QString::number(IDC_TARGET));
-    m_select = Button(this, IDC_SELECT, ResString(64011));
-    m_create = Button(this, IDC_CREATE, ResString(64012));
-    m_start = Button(this, IDC_START, ResString(64013));
-    m_cancel = Button(this, IDC_CANCEL_TRANSLATION, ResString(64014));
-    m_close = Button(this, IDC_CLOSE, ResString(64015));
-    auto* help = Button(this, IDC_HELP_BUTTON, ResString(64016));
+    m_select = Button(this, IDC_SELECT, ResString(IDS_HTML_SELECT));
+    m_create = Button(this, IDC_CREATE, ResString(IDS_HTML_CREATE));
+    m_start = Button(this, IDC_START, ResString(IDS_HTML_START_TRANSLATION));
+    m_cancel = Button(this, IDC_CANCEL_TRANSLATION, ResString(IDS_HTML_CANCEL_TRANSLATION));
+    m_close = Button(this, IDC_CLOSE, ResString(IDS_HTML_CLOSE));
+    auto* help = Button(this, IDC_HELP_BUTTON, ResString(IDS_HTML_HELP));
     m_state = new QLabel(this);
     m_state->setObjectName(QString::number(IDC_STATE));
     m_note = new QLabel(ResString(kStrNote), this);
@@ -128,10 +129,10 @@ CHtmlDlg::CHtmlDlg(long translator, QWidget* parent) : QDialog(parent), m_transl
     m_note->setWordWrap(true);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(ResString(64017), this), 0, 0);
+    grid->addWidget(new QLabel(ResString(IDS_HTML_SOURCE_FILE), this), 0, 0);
     grid->addWidget(m_source, 0, 1);
     grid->addWidget(m_select, 0, 2);
-    grid->addWidget(new QLabel(ResString(64018), this), 1, 0);
+    grid->addWidget(new QLabel(ResString(IDS_HTML_TARGET_FILE), this), 1, 0);
     grid->addWidget(m_target, 1, 1);
     grid->addWidget(m_create, 1, 2);
     auto* buttons = new QHBoxLayout;
@@ -294,7 +295,7 @@ void CHtmlDlg::OnTranslationDone(int result) {
     else if (result == relay32::StatusStopped)
         m_state->setText(ResString(kStrStopped));
     else
-        m_state->setText(ResString(64045));
+        m_state->setText(ResString(IDS_HTML_NOT_TRANSLATED));
 }
 
 void CHtmlDlg::reject() {

@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -179,7 +180,7 @@ void ProjektDlg::OnSave() {
     // like an empty one: the user saves under the name typed or not at all.
     const int removed = CheckName(name);
     if (name.isEmpty() || removed > 0) {
-        MessageBox(ResString(kInvalidName), ResString(61227), MB_ICONEXCLAMATION, this);
+        MessageBox(ResString(kInvalidName), ResString(IDS_CAPTION), MB_ICONEXCLAMATION, this);
         return;
     }
     m_strKey = name;

@@ -2,6 +2,7 @@
 
 #include "platform/res_string.h"
 #include "platform/shell.h"
+#include "platform/string_ids.h"
 #include "platform/trace.h"
 
 #include <QApplication>
@@ -32,8 +33,12 @@ struct FlagMessage {
     int stringId;
 };
 constexpr FlagMessage kFlagMessages[] = {
-    {kResultErrorMask, 61262}, {kResultTimeout, 61263}, {kResultFromArchive, 61264},
-    {kResultStopped, 61265},   {kResultTooLong, 61266}, {kResultNotForLanguage, 61387},
+    {kResultErrorMask, IDS_MSG_TRANSLATION_ERROR},
+    {kResultTimeout, IDS_MSG_TIMEOUT},
+    {kResultFromArchive, IDS_MSG_FROM_ARCHIVE},
+    {kResultStopped, IDS_MSG_STOPPED},
+    {kResultTooLong, IDS_MSG_TOO_LONG},
+    {kResultNotForLanguage, IDS_MSG_NOT_FOR_DIRECTION},
 };
 
 // The pane's link words, matched in this order by prefix of the lower-case word.
@@ -68,7 +73,7 @@ CSentInfoDlg::CSentInfoDlg(int templateId, std::unique_ptr<ISentInfoHost> host, 
     setModal(false);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     // The caption the docking pane shows.
-    setWindowTitle(ResString(61427).section(QLatin1Char('\n'), 0, 0));
+    setWindowTitle(ResString(IDS_PANE_TITLE_SENTENCE).section(QLatin1Char('\n'), 0, 0));
     if (!OnInitDialog())
         Trace("CSentInfoDlg::CSentInfoDlg: the text control could not be made");
 }

@@ -1,6 +1,7 @@
 #include "panes/statistics/stat_dlg.h"
 
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -37,24 +38,24 @@ StatDlg::Labels StatDlg::LabelsFor(int guiLang) {
     const ResLanguage language = ResLanguageFromGui(guiLang);
     const auto text = [language](int id) { return ResString(id, language); };
     Labels l;
-    l.hours = text(64050);
-    l.minutes = text(64051);
-    l.seconds = text(64052);
-    l.untitled = text(64053);
-    l.document = text(64054);
-    l.processingTime = text(64055);
-    l.sentences = text(64056);
-    l.sourceWords = text(64057);
-    l.sourceChars = text(64058);
-    l.targetWords = text(64059);
-    l.targetChars = text(64060);
-    l.messages = text(64061);
-    l.timeouts = text(64062);
-    l.fromArchive = text(64063);
-    l.cancelled = text(64064);
-    l.withUnknownWords = text(64065);
-    l.withUnknownCompounds = text(64066);
-    l.notTranslatedForDirection = text(64067);
+    l.hours = text(IDS_STAT_HOURS);
+    l.minutes = text(IDS_STAT_MINUTES);
+    l.seconds = text(IDS_STAT_SECONDS);
+    l.untitled = text(IDS_STAT_UNTITLED);
+    l.document = text(IDS_STAT_DOCUMENT);
+    l.processingTime = text(IDS_STAT_PROCESSING_TIME);
+    l.sentences = text(IDS_STAT_SOURCE_SENTENCES);
+    l.sourceWords = text(IDS_STAT_SOURCE_WORDS);
+    l.sourceChars = text(IDS_STAT_SOURCE_CHARS);
+    l.targetWords = text(IDS_STAT_TARGET_WORDS);
+    l.targetChars = text(IDS_STAT_TARGET_CHARS);
+    l.messages = text(IDS_STAT_MESSAGES);
+    l.timeouts = text(IDS_STAT_TIMEOUTS);
+    l.fromArchive = text(IDS_STAT_FROM_ARCHIVE);
+    l.cancelled = text(IDS_STAT_CANCELLED);
+    l.withUnknownWords = text(IDS_STAT_WITH_UNKNOWN_WORDS);
+    l.withUnknownCompounds = text(IDS_STAT_WITH_UNKNOWN_COMPOUNDS);
+    l.notTranslatedForDirection = text(IDS_STAT_NOT_FOR_DIRECTION);
     return l;
 }
 
@@ -98,7 +99,7 @@ StatDlg::~StatDlg() = default;
 void StatDlg::SetLabelTexts(int guiLang) {
     m_labels = LabelsFor(guiLang);
     if (guiLang != kGerman)
-        setWindowTitle(ResString(64068, ResLanguageFromGui(guiLang)));
+        setWindowTitle(ResString(IDS_STAT_TITLE, ResLanguageFromGui(guiLang)));
 }
 
 void StatDlg::SetClock(Clock clock) {

@@ -25,8 +25,10 @@ const char* const kIdProperty = "larkCommandId";
 
 // Ids that share their number with a string of another meaning (assistant
 // link commands): their status text does not come from the string table.
+constexpr int kAssistantLinkFirst = 61412;
+constexpr int kAssistantLinkLast = 61459;
 bool hasOwnPrompt(int id) {
-    return !(id >= 61412 && id <= 61459);
+    return !(id >= kAssistantLinkFirst && id <= kAssistantLinkLast);
 }
 } // namespace
 
@@ -554,13 +556,13 @@ bool CommandBars::LoadState(const QString& name) {
 bool CommandBars::SetupStatusBar(QStatusBar* bar, const QList<int>& indicators) {
     if (!bar || bars::IsResourceMissing(QStringLiteral("statusbar")))
         return false;
-    bar->setObjectName(QStringLiteral("59393"));
+    bar->setObjectName(QString::number(ID_STATUS_BAR));
     for (int id : indicators) {
         QString text = HasResString(id) ? ResString(id) : QString();
         if (text.isEmpty())
-            text = id == 59137   ? QStringLiteral("CAP")
-                   : id == 59138 ? QStringLiteral("NUM")
-                                 : QString::number(id);
+            text = id == ID_INDICATOR_CAPS  ? QStringLiteral("CAP")
+                   : id == ID_INDICATOR_NUM ? QStringLiteral("NUM")
+                                            : QString::number(id);
         auto* label = new QLabel(text, bar);
         label->setObjectName(QString::number(id));
         label->setAlignment(Qt::AlignCenter);

@@ -27,6 +27,11 @@ class QTimer;
 
 namespace lark {
 
+// The status bar's own id and its caps-lock and num-lock indicators.
+inline constexpr int ID_STATUS_BAR = 59393;
+inline constexpr int ID_INDICATOR_CAPS = 59137;
+inline constexpr int ID_INDICATOR_NUM = 59138;
+
 class CommandBars : public QObject {
     Q_OBJECT
 public:
@@ -122,7 +127,7 @@ public:
     bool LoadState(const QString& name);
 
     // Makes `bar` a status bar with a message field and one indicator per id
-    // (59137 caps lock, 59138 num lock), each 10 pixels wider than its text.
+    // (ID_INDICATOR_CAPS, ID_INDICATOR_NUM), each 10 pixels wider than its text.
     // False when the status bar cannot be made.
     static bool SetupStatusBar(QStatusBar* bar, const QList<int>& indicators);
 

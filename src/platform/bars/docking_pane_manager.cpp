@@ -1,6 +1,7 @@
 #include "platform/bars/docking_pane_manager.h"
 
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include "platform/profile.h"
 
@@ -88,7 +89,7 @@ void CDockingPane::UpdateTitleBar() {
     m_titleLabel->setText(m_caption);
     const bool sliding = m_state == State::Sliding;
     m_pinButton->setText(sliding ? QStringLiteral("\u2302") : QStringLiteral("\u21E4"));
-    m_pinButton->setToolTip(ResString(sliding ? 64402 : 64403));
+    m_pinButton->setToolTip(ResString(sliding ? IDS_PANE_KEEP_DOCKED : IDS_PANE_AUTO_HIDE));
 }
 
 // ---- CDockingPaneManager ----------------------------------------------------

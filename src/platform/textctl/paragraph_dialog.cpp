@@ -1,6 +1,7 @@
 #include "platform/textctl/paragraph_dialog.h"
 
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,6 +12,9 @@
 
 namespace lark {
 namespace {
+
+// F1 help: the section of the Paragraph command.
+constexpr int kHelpContext = 0x10000 + 32831;
 constexpr double kTwipsPerCm = 1440.0 / 2.54;
 
 QDoubleSpinBox* CmBox(const char* name, double min) {
@@ -29,11 +33,12 @@ int Twips(const QDoubleSpinBox* box) {
 
 ParagraphDialog::ParagraphDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ParagraphDialog"));
-    setProperty("larkHelpContext", 0x10000 + 32831); // F1: the Paragraph command's section
-    setWindowTitle(ResString(64390));
+    setProperty("larkHelpContext", kHelpContext);
+    setWindowTitle(ResString(IDS_PARAGRAPH_TITLE));
     alignment_ = new QComboBox;
     alignment_->setObjectName(QStringLiteral("alignment"));
-    alignment_->addItems({ResString(64391), ResString(64392), ResString(64393), ResString(64394)});
+    alignment_->addItems({ResString(IDS_PARAGRAPH_LEFT), ResString(IDS_PARAGRAPH_RIGHT),
+                          ResString(IDS_PARAGRAPH_CENTERED), ResString(IDS_PARAGRAPH_JUSTIFIED)});
     left_ = CmBox("leftIndent", 0);
     right_ = CmBox("rightIndent", 0);
     first_ = CmBox("firstLineIndent", -55.0);
@@ -45,13 +50,13 @@ ParagraphDialog::ParagraphDialog(QWidget* parent) : QDialog(parent) {
     spacing_->setSingleStep(50);
     spacing_->setSuffix(QStringLiteral(" %"));
     auto* form = new QFormLayout;
-    form->addRow(ResString(64395), alignment_);
-    form->addRow(ResString(64396), left_);
-    form->addRow(ResString(64397), right_);
-    form->addRow(ResString(64398), first_);
-    form->addRow(ResString(64399), before_);
-    form->addRow(ResString(64400), after_);
-    form->addRow(ResString(64401), spacing_);
+    form->addRow(ResString(IDS_PARAGRAPH_ALIGNMENT), alignment_);
+    form->addRow(ResString(IDS_PARAGRAPH_LEFT_INDENT), left_);
+    form->addRow(ResString(IDS_PARAGRAPH_RIGHT_INDENT), right_);
+    form->addRow(ResString(IDS_PARAGRAPH_FIRST_LINE), first_);
+    form->addRow(ResString(IDS_PARAGRAPH_SPACE_BEFORE), before_);
+    form->addRow(ResString(IDS_PARAGRAPH_SPACE_AFTER), after_);
+    form->addRow(ResString(IDS_PARAGRAPH_LINE_SPACING), spacing_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

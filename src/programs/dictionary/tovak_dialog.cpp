@@ -8,6 +8,7 @@
 #include "platform/local_window.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/trace.h"
 
 #include <QCheckBox>
@@ -79,10 +80,10 @@ TovakDialog::TovakDialog(const QString& programName, QWidget* parent)
     m_word = new QLineEdit(central);
     m_word->setObjectName(QStringLiteral("word"));
     m_word->setMaxLength(lexwright::kTovakWordChars);
-    m_lookUp = new QPushButton(lark::ResString(64340), central);
+    m_lookUp = new QPushButton(lark::ResString(lark::IDS_DICTPROG_LOOK_UP), central);
     m_lookUp->setObjectName(QStringLiteral("lookUp"));
     m_lookUp->setDefault(true);
-    auto* wordLabel = new QLabel(lark::ResString(64334), central);
+    auto* wordLabel = new QLabel(lark::ResString(lark::IDS_DICT_WORD_LABEL), central);
     wordLabel->setBuddy(m_word);
     top->addWidget(m_pair);
     top->addWidget(wordLabel);
@@ -97,18 +98,20 @@ TovakDialog::TovakDialog(const QString& programName, QWidget* parent)
     m_sentenceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_sentenceLabel);
 
-    auto* lexGroup = new QGroupBox(lark::ResString(64341), central);
+    auto* lexGroup = new QGroupBox(lark::ResString(lark::IDS_DICTPROG_DICTIONARIES), central);
     auto* lexLayout = new QVBoxLayout(lexGroup);
     m_lexicon = new QTreeWidget(lexGroup);
     m_lexicon->setObjectName(QStringLiteral("lexicon"));
     m_lexicon->setRootIsDecorated(false);
-    m_lexicon->setHeaderLabels({lark::ResString(64316), lark::ResString(64342),
-                                lark::ResString(64343), lark::ResString(64323)});
+    m_lexicon->setHeaderLabels({lark::ResString(lark::IDS_DICT_TITLE),
+                                lark::ResString(lark::IDS_DICTPROG_ENTRY_COLUMN),
+                                lark::ResString(lark::IDS_DICTPROG_TRANSLATIONS_COLUMN),
+                                lark::ResString(lark::IDS_DICT_POS_COLUMN)});
     m_lexicon->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     lexLayout->addWidget(m_lexicon);
     layout->addWidget(lexGroup, 1);
 
-    auto* userGroup = new QGroupBox(lark::ResString(64344), central);
+    auto* userGroup = new QGroupBox(lark::ResString(lark::IDS_DICTPROG_USER_DICTIONARY), central);
     auto* userLayout = new QVBoxLayout(userGroup);
     m_user = new QTableWidget(0, 4, userGroup);
     m_user->setObjectName(QStringLiteral("user"));
@@ -119,13 +122,13 @@ TovakDialog::TovakDialog(const QString& programName, QWidget* parent)
     m_user->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     userLayout->addWidget(m_user);
     auto* buttons = new QHBoxLayout;
-    m_showAll = new QCheckBox(lark::ResString(64345), userGroup);
+    m_showAll = new QCheckBox(lark::ResString(lark::IDS_DICTPROG_SHOW_ALL), userGroup);
     m_showAll->setObjectName(QStringLiteral("showAll"));
-    m_add = new QPushButton(lark::ResString(64318), userGroup);
+    m_add = new QPushButton(lark::ResString(lark::IDS_DICT_ADD), userGroup);
     m_add->setObjectName(QStringLiteral("add"));
-    m_change = new QPushButton(lark::ResString(64319), userGroup);
+    m_change = new QPushButton(lark::ResString(lark::IDS_DICT_CHANGE), userGroup);
     m_change->setObjectName(QStringLiteral("change"));
-    m_delete = new QPushButton(lark::ResString(64320), userGroup);
+    m_delete = new QPushButton(lark::ResString(lark::IDS_DICT_DELETE), userGroup);
     m_delete->setObjectName(QStringLiteral("delete"));
     buttons->addWidget(m_showAll);
     buttons->addStretch(1);
@@ -147,7 +150,9 @@ TovakDialog::TovakDialog(const QString& programName, QWidget* parent)
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, [this] {
-        lark::HtmlHelp(this, QCoreApplication::applicationDirPath() + u'/' + lark::ResString(34001),
+        lark::HtmlHelp(this,
+                       QCoreApplication::applicationDirPath() + u'/' +
+                           lark::ResString(lark::IDS_HELP_FILE),
                        lark::HH_HELP_CONTEXT, quintptr(kHelpContext));
     });
 
@@ -189,8 +194,9 @@ bool TovakDialog::Listen(QString* error) {
         m_server = new lark::LocalWindowServer(this);
         m_server->SetHandler(
             [this](int dwData, const QByteArray& data) { return OnCopyData(dwData, data); });
-        connect(m_server, &lark::LocalWindowServer::refused, this,
-                [this](const QString& why) { SetMessage(lark::ResString(64346).arg(why)); });
+        connect(m_server, &lark::LocalWindowServer::refused, this, [this](const QString& why) {
+            SetMessage(lark::ResString(lark::IDS_DICTPROG_REQUEST_REFUSED).arg(why));
+        });
     }
     return m_server->Listen(QString::fromLatin1(lexwright::kTovakWindowClass), error);
 }
@@ -203,16 +209,16 @@ int TovakDialog::OnCopyData(int dwData, const QByteArray& data) {
     lexwright::TovakRequest request;
     QString why;
     if (dwData != lexwright::kTovakCopyData) {
-        why = lark::ResString(64354).arg(dwData);
+        why = lark::ResString(lark::IDS_DICTPROG_BAD_KIND).arg(dwData);
     } else if (QString detail; !lexwright::DecodeTovakRequest(data, &request, &detail)) {
         // The user learns that it was refused; the record's fault is traced.
         lark::Trace("TovakDialog::OnCopyData: %s", qPrintable(detail));
-        why = lark::ResString(64404);
+        why = lark::ResString(lark::IDS_DICTPROG_MALFORMED);
     } else if (request.word.trimmed().isEmpty()) {
-        why = lark::ResString(64355);
+        why = lark::ResString(lark::IDS_DICTPROG_NO_WORD);
     }
     if (!why.isEmpty()) {
-        SetMessage(lark::ResString(64346).arg(why));
+        SetMessage(lark::ResString(lark::IDS_DICTPROG_REQUEST_REFUSED).arg(why));
         return 0;
     }
     ShowRequest(request);
@@ -234,7 +240,9 @@ void TovakDialog::ShowRequest(const lexwright::TovakRequest& request) {
             m_pair->setCurrentIndex(index);
     }
     if (index < 0)
-        SetMessage(lark::ResString(64347).arg(request.languagePair).arg(m_pair->currentText()));
+        SetMessage(lark::ResString(lark::IDS_DICTPROG_PAIR_UNKNOWN)
+                       .arg(request.languagePair)
+                       .arg(m_pair->currentText()));
     else
         SetMessage(QString());
     LookUp(LanguagePair(), request.word);
@@ -287,7 +295,8 @@ void TovakDialog::FillLexicons() {
         const QString name =
             tonguekit::GetMenuTxt(d, lark::GuiFromResLanguage(lark::ResourceLanguage()));
         if (!lex) {
-            auto* row = new QTreeWidgetItem(m_lexicon, {name, QString(), lark::ResString(64348)});
+            auto* row = new QTreeWidgetItem(
+                m_lexicon, {name, QString(), lark::ResString(lark::IDS_DICTPROG_NOT_INSTALLED)});
             row->setDisabled(true);
             continue;
         }
@@ -321,7 +330,8 @@ void TovakDialog::FillLexicons() {
     }
     if (!found) {
         auto* row = new QTreeWidgetItem(
-            m_lexicon, {QString(), QString(), lark::ResString(64349).arg(m_wordShown)});
+            m_lexicon,
+            {QString(), QString(), lark::ResString(lark::IDS_DICTPROG_NO_ENTRY).arg(m_wordShown)});
         row->setDisabled(true);
     }
     for (int c = 0; c < 2; ++c)
@@ -330,9 +340,11 @@ void TovakDialog::FillLexicons() {
 
 void TovakDialog::FillUserEntries() {
     const int pair = LanguagePair();
-    m_user->setHorizontalHeaderLabels({lark::ResString(64321).arg(lexwright::WordLanguage(pair)),
-                                       lark::ResString(64322).arg(lexwright::ReadingLanguage(pair)),
-                                       lark::ResString(64323), lark::ResString(64324)});
+    m_user->setHorizontalHeaderLabels(
+        {lark::ResString(lark::IDS_DICT_WORD_COLUMN).arg(lexwright::WordLanguage(pair)),
+         lark::ResString(lark::IDS_DICT_TRANSLATION_COLUMN).arg(lexwright::ReadingLanguage(pair)),
+         lark::ResString(lark::IDS_DICT_POS_COLUMN),
+         lark::ResString(lark::IDS_DICT_SUBJECT_COLUMN)});
     m_entries.clear();
     if (m_dictionary.IsOpen()) {
         if (m_showAll->isChecked()) {
@@ -404,7 +416,7 @@ void TovakDialog::OnAdd() {
     if (!lexwright::EditUserEntry(this, m_dictionary, entry))
         return;
     m_lastEdited = entry.id;
-    SetMessage(lark::ResString(64350).arg(entry.word, entry.reading));
+    SetMessage(lark::ResString(lark::IDS_DICTPROG_ENTRY_ADDED).arg(entry.word, entry.reading));
     FillUserEntries();
 }
 
@@ -416,7 +428,7 @@ void TovakDialog::OnChange() {
     if (!lexwright::EditUserEntry(this, m_dictionary, entry))
         return;
     m_lastEdited = entry.id;
-    SetMessage(lark::ResString(64351).arg(entry.word, entry.reading));
+    SetMessage(lark::ResString(lark::IDS_DICTPROG_ENTRY_CHANGED).arg(entry.word, entry.reading));
     FillUserEntries();
 }
 
@@ -425,14 +437,16 @@ void TovakDialog::OnDelete() {
     if (!selected || !m_dictionary.IsOpen())
         return;
     const lexwright::UserEntry entry = *selected;
-    if (lark::MessageBox(lark::ResString(64352).arg(entry.word, entry.reading), m_programName,
-                         lark::MB_YESNO | lark::MB_ICONQUESTION, this) != lark::IDYES)
+    if (lark::MessageBox(
+            lark::ResString(lark::IDS_DICTPROG_DELETE_QUESTION).arg(entry.word, entry.reading),
+            m_programName, lark::MB_YESNO | lark::MB_ICONQUESTION, this) != lark::IDYES)
         return;
     QString error;
     if (!m_dictionary.Remove(entry.id, &error))
         SetMessage(error);
     else
-        SetMessage(lark::ResString(64353).arg(entry.word, entry.reading));
+        SetMessage(
+            lark::ResString(lark::IDS_DICTPROG_ENTRY_DELETED).arg(entry.word, entry.reading));
     FillUserEntries();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/string_ids.h"
 #include "platform/textctl/text_control.h"
 #include "services/unknown_words/word_marks.h"
 #include "views/lk_view.h"
@@ -118,34 +119,35 @@ void CUnknownWordsDialog::BuildControls() {
     // The group first, so that the status text lies above it.
     m_statusGroup = new QGroupBox(ResString(kStrStatus), this);
     if (plain)
-        m_statusGroup->setObjectName(QStringLiteral("192"));
+        m_statusGroup->setObjectName(QString::number(IDC_STATUS_GROUP));
     m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("130"));
+    m_list->setObjectName(QString::number(IDC_WORD_LIST));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     if (m_wordLabel)
         m_wordLabel->setBuddy(m_list);
     m_status = new QLineEdit(this);
-    m_status->setObjectName(QStringLiteral("149"));
+    m_status->setObjectName(QString::number(IDC_STATUS));
     m_status->setReadOnly(true);
     m_status->setFocusPolicy(Qt::NoFocus);
     if (!plain) {
         m_sentenceGroup = new QGroupBox(ResString(kStrSentence), this);
         m_sentenceText = new QLabel(m_sentenceGroup);
-        m_sentenceText->setObjectName(QStringLiteral("147"));
+        m_sentenceText->setObjectName(QString::number(IDC_SENTENCE));
         m_sentenceText->setWordWrap(true);
     }
-    m_dictionary = MakeButton(this, 133, plain ? kStrDictionaryPlain : kStrDictionaryCaption);
-    m_show = MakeButton(this, 132, kStrShow);
+    m_dictionary =
+        MakeButton(this, IDC_DICTIONARY, plain ? kStrDictionaryPlain : kStrDictionaryCaption);
+    m_show = MakeButton(this, IDC_SHOW, kStrShow);
     if (plain)
-        m_replace = MakeButton(this, 136, kStrReplace);
-    m_delete = MakeButton(this, 134, kStrDelete);
-    m_deleteAll = MakeButton(this, 126, kStrDeleteAll);
-    m_close = MakeButton(this, 137, kStrClose);
-    m_help = MakeButton(this, 121, kStrHelp);
+        m_replace = MakeButton(this, IDC_REPLACE, kStrReplace);
+    m_delete = MakeButton(this, IDC_DELETE, kStrDelete);
+    m_deleteAll = MakeButton(this, IDC_DELETE_ALL, kStrDeleteAll);
+    m_close = MakeButton(this, IDC_CLOSE, kStrClose);
+    m_help = MakeButton(this, IDC_HELP, kStrHelp);
     if (plain) {
         for (QPushButton* hidden : {m_delete, m_deleteAll, m_close, m_help})
             hidden->hide();
-        m_hiddenShow = MakeButton(this, 135, kStrShow);
+        m_hiddenShow = MakeButton(this, IDC_HIDDEN_SHOW, kStrShow);
         m_hiddenShow->hide();
     }
     MakeDefault(m_dictionary);
@@ -365,7 +367,8 @@ void CUnknownWordsDialog::OnSelChangeWordList() {
     const lksettings::COptionen* options = lksettings::GetPOptionen();
     const bool checkOnly = options && options->GetVersion() == 2;
     const bool processed = item->data(kItemValueRole).toUInt() != 0;
-    const int id = checkOnly ? (processed ? 61479 : 61299) : (processed ? 61278 : 61279);
+    const int id = checkOnly ? (processed ? IDS_WORD_CHECKED : IDS_WORD_NOT_CHECKED)
+                             : (processed ? IDS_WORD_PROCESSED : IDS_WORD_NOT_PROCESSED);
     m_status->setText(ResString(id).left(kStatusChars));
 }
 
@@ -416,7 +419,8 @@ void CUnknownWordsDialog::OnShowWord() {
     }
     m_lastShownPos = found;
     if (!occurs)
-        MessageBox(ResString(61243), ResString(61227), MB_OK | MB_ICONINFORMATION, this);
+        MessageBox(ResString(IDS_STRING_NOT_FOUND), ResString(IDS_CAPTION),
+                   MB_OK | MB_ICONINFORMATION, this);
 }
 
 void CUnknownWordsDialog::OnReplaceWord() {
@@ -455,7 +459,8 @@ void CUnknownWordsDialog::OnReplaceWord() {
     if (hit < 0)
         hit = findWhole(0);
     if (hit < 0) {
-        MessageBox(ResString(61243), ResString(61227), MB_OK | MB_ICONINFORMATION, this);
+        MessageBox(ResString(IDS_STRING_NOT_FOUND), ResString(IDS_CAPTION),
+                   MB_OK | MB_ICONINFORMATION, this);
         return;
     }
     control->ReplaceSelection(suggestion);
@@ -497,7 +502,8 @@ void CUnknownWordsDialog::OnDictionary() {
     }
     const lksettings::COptionen* options = lksettings::GetPOptionen();
     const bool checkOnly = options && options->GetVersion() == 2;
-    m_status->setText(ResString(checkOnly ? 61479 : 61278).left(kStatusChars));
+    m_status->setText(
+        ResString(checkOnly ? IDS_WORD_CHECKED : IDS_WORD_PROCESSED).left(kStatusChars));
 }
 
 void CUnknownWordsDialog::DeleteEntry(int index) {

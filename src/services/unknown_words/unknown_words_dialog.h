@@ -53,6 +53,20 @@ public:
     // one and a button column on the right.
     static constexpr int IDD_PLAIN = 108;
     static constexpr int IDD_CAPTION = 168;
+    // Controls: the list, the status text (and its group), the sentence
+    // text, and the buttons.
+    static constexpr int IDC_WORD_LIST = 130;
+    static constexpr int IDC_STATUS = 149;
+    static constexpr int IDC_STATUS_GROUP = 192;
+    static constexpr int IDC_SENTENCE = 147;
+    static constexpr int IDC_DICTIONARY = 133;
+    static constexpr int IDC_SHOW = 132;
+    static constexpr int IDC_REPLACE = 136;
+    static constexpr int IDC_DELETE = 134;
+    static constexpr int IDC_DELETE_ALL = 126;
+    static constexpr int IDC_CLOSE = 137;
+    static constexpr int IDC_HELP = 121;
+    static constexpr int IDC_HIDDEN_SHOW = 135;
     // From this many known words on, suggestions wait until an entry is chosen.
     static constexpr int kImmediateSuggestions = 25;
     static constexpr int kShortestCandidate = 4;
