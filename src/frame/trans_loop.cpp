@@ -1267,17 +1267,16 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     }
     QString status = ResString(statusId);
     if (statusId != 61265) {
-        if (m_bSpeechOut && m_bSpeechAvailable && m_services.speech &&
-            m_services.speech->CanSpeak()) {
+        if (m_speech.SpeaksResults() && m_services.speech && m_services.speech->CanSpeak()) {
             const QString reading = ResString(61312);
             ShowStatus(m_wndStatusBar, reading);
             if (!reading.isEmpty() && m_pAssistant)
                 m_pAssistant->SetStatus(reading, false);
             const int sourceId = m_services.speech->GetSpeechLangId(g_nTransDir, 1);
             const int targetId = m_services.speech->GetSpeechLangId(g_nTransDir, 2);
-            if (m_bReadSource)
+            if (m_speech.ReadSource())
                 m_services.speech->Speak(sourceId, InSentence);
-            if (m_bReadTarget)
+            if (m_speech.ReadTarget())
                 m_services.speech->Speak(targetId, RemoveBraceGroups(m_szResult));
             ShowStatus(m_wndStatusBar, status);
         }
