@@ -991,6 +991,34 @@ private:
     void ReportSpeechFile(bool written, const QString& fileName);
     void StartReadRun(ILKTextView* view, bool whole);
     void FinishReadRun(ILKTextView* view);
+    // The stages of one step of a run (StartTransSelection, trans_loop.cpp):
+    // the sentence is chosen, its unit and the target made ready, its
+    // language judged, and it goes to the memory or the engine. What the
+    // step works on travels in a SentenceStep.
+    struct SentenceStep;
+    enum class StepOutcome { Send, Skip, End };
+    void ContinueBehindTargetTable(SentenceStep& step);
+    void PlaceRetranslatedSentence(SentenceStep& step);
+    // False when the run is over (it was finished).
+    bool ReadNextSentence(SentenceStep& step);
+    void FindOrMakeUnit(SentenceStep& step);
+    bool PrepareSentenceUnitAndTarget(SentenceStep& step);
+    bool PrepareTarget(SentenceStep& step);
+    void FormatTargetParagraph(SentenceStep& step);
+    void MakeTargetTableRow(SentenceStep& step);
+    void CopyImagesToTarget(SentenceStep& step);
+    void SetUnitTargetSpan(SentenceStep& step, int keptSpan);
+    void KeepSentenceWhiteSpace(SentenceStep& step);
+    StepOutcome JudgeSentenceLanguage(SentenceStep& step);
+    bool MoveToNextSentence(SentenceStep& step);
+    bool UseSentenceDirection(SentenceStep& step);
+    void LookUpSentenceIdioms();
+    void ShowRunProgress();
+    bool TagSentence(SentenceStep& step, bool* tagged);
+    void CollectChosenReadings(SentenceStep& step);
+    void LookUpSentenceInMemory();
+    bool SendSentence(SentenceStep& step, bool tagged);
+
     SpeechReading m_speech;
     UnknownWordSearch m_search;
     ArchiveCheck m_archiveCheck;
