@@ -95,6 +95,18 @@ public:
     explicit CMainFrame(CLKDoc* document, QWidget* parent = nullptr, int edition = kEditionFull);
     // Declared before every member whose initializer registers commands.
     int m_nEdition = kEditionFull;
+
+private:
+    // The state of the runs the frame holds, made before the commands that
+    // use it are registered (the registering initializers below run in
+    // declaration order).
+    SpeechReading m_speech;
+    UnknownWordSearch m_search;
+    ArchiveCheck m_archiveCheck;
+    // Esc in the window stops a running search; live only while one runs.
+    QShortcut* m_pStopSpellKey = nullptr;
+
+public:
     ~CMainFrame() override;
 
     // Window creation: PreCreateWindow, OnCreate, OnCreateClient. False when
@@ -1018,12 +1030,6 @@ private:
     void CollectChosenReadings(SentenceStep& step);
     void LookUpSentenceInMemory();
     bool SendSentence(SentenceStep& step, bool tagged);
-
-    SpeechReading m_speech;
-    UnknownWordSearch m_search;
-    ArchiveCheck m_archiveCheck;
-    // Esc in the window stops a running search; live only while one runs.
-    QShortcut* m_pStopSpellKey = nullptr;
 
     CLKDoc* m_document;
     FrameServices m_services;
