@@ -699,15 +699,15 @@ void CMainFrame::OnArchiveLokUpAll() {
     }
     // A pair is taken over from the score the user set in the archive
     // settings on (80 when none is set); the counts by score band stay.
-    const int takeOver = recallpane::LKTMTakeOverScore(80);
+    m_archiveCheck.Begin(recallpane::LKTMTakeOverScore(80));
 
-    int segments = 0, exact = 0, over90 = 0, over80 = 0, scoreSum = 0, copiedSum = 0, copied = 0;
     bool report = true;
-    QString archiveName;
     {
         FrameInputBlock block(this);
         ArchiveCancel cancel(m_nGuiLang, this);
+        QString archiveName;
         recallpane::LKTMNameOfActive(&archiveName, 260);
+        m_archiveCheck.SetArchiveName(archiveName);
         SetActiveView(src, false);
         {
             SystemModeGuard quiet(src);
@@ -750,7 +750,7 @@ void CMainFrame::OnArchiveLokUpAll() {
             }
         }
         while (going && cancel.Proceed()) {
-            cancel.Step(segments, &InSentence);
+            cancel.Step(m_archiveCheck.Result().segments, &InSentence);
             if (cellEnd) {
                 // The end of a table cell: nothing to look up or insert.
                 SentTab = 3;
@@ -857,25 +857,14 @@ void CMainFrame::OnArchiveLokUpAll() {
                     tc->SetLineSpacing(spacing);
 
                 int score = 0;
+                bool taken = false;
                 m_szResult.clear();
                 if (!TextBuffer2.isEmpty()) {
                     score = recallpane::LKTMFind(&m_szResult, TextBuffer2, 1, 80, kResultChars);
-                    ++segments;
-                    scoreSum += score;
-                    if (score == 100)
-                        ++exact;
-                    else if (score >= 90)
-                        ++over90;
-                    else if (score >= 80)
-                        ++over80;
-                    if (score >= takeOver) {
-                        ++copied;
-                        copiedSum += score;
-                    } else {
+                    taken = m_archiveCheck.Count(score);
+                    if (!taken)
                         m_szResult = TextBuffer2;
-                    }
                 }
-                const bool taken = !TextBuffer2.isEmpty() && score >= takeOver;
                 if (!tc->ReplaceSelection(m_szResult)) {
                     FinishTranslation(src, tgt);
                     report = false;
@@ -913,32 +902,15 @@ void CMainFrame::OnArchiveLokUpAll() {
     }
     TransLoopPre = 0;
     TransLoop = 0;
+    m_archiveCheck.Finish(report);
     if (!report)
         return;
 
-    // The average of the copied segments counts only their own scores.
-    const int total = segments ? scoreSum / segments : 0;
-    const int average = copied ? copiedSum / copied : 100;
     // The labels of the report stand in the string tables.
     const ResLanguage language = ResLanguageFromGui(m_nGuiLang);
     const auto label = [language](int id) { return ResString(id, language); };
-    const QString text = QStringLiteral("%1%2%\n\n%3%4\n%5%6\n%7%8%\n%9%10\n%11%12\n%13%14\n")
-                             .arg(label(IDS_ARCHIVE_EVAL_TOTAL))
-                             .arg(total)
-                             .arg(label(IDS_ARCHIVE_EVAL_SEGMENTS))
-                             .arg(segments)
-                             .arg(label(IDS_ARCHIVE_EVAL_COPIED))
-                             .arg(copied)
-                             .arg(label(IDS_ARCHIVE_EVAL_AVERAGE))
-                             .arg(average)
-                             .arg(label(IDS_ARCHIVE_EVAL_EXACT))
-                             .arg(exact)
-                             .arg(label(IDS_ARCHIVE_EVAL_90))
-                             .arg(over90)
-                             .arg(label(IDS_ARCHIVE_EVAL_80))
-                             .arg(over80);
-    const QString caption = label(IDS_ARCHIVE_EVAL_CAPTION) + archiveName;
-    MessageBox(text, caption, MB_ICONINFORMATION, this);
+    MessageBox(m_archiveCheck.ReportText(label), m_archiveCheck.ReportCaption(label),
+               MB_ICONINFORMATION, this);
 }
 
 } // namespace lark

@@ -141,7 +141,7 @@ void CMainFrame::OnAssiClose() {
 }
 
 void CMainFrame::OnAssiStopSpell() {
-    m_bStopSpellCheck = 1;
+    m_search.RequestStop();
 }
 
 void CMainFrame::OnAssiCancelTrans() {

@@ -362,7 +362,7 @@ void saveAll(CMainFrame* f, CDockingPaneManager* panes, CommandBars* bars) {
 
 bool CMainFrame::OnClose() {
     m_bClosing = 1;
-    m_bStopSpellCheck = 1;
+    m_search.RequestStop();
     if (m_pAssistant)
         m_pAssistant->CreateState(kAssiAppEnding, false, false);
     if (GetPrivateProfileInt(QStringLiteral("Helpers"), QStringLiteral("NoWait"), 0,
@@ -389,7 +389,7 @@ bool CMainFrame::OnClose() {
 bool CMainFrame::OnQueryEndSession() {
     setProperty(kSessionQueried, true);
     m_bClosing = 1;
-    m_bStopSpellCheck = 1;
+    m_search.RequestStop();
     if (m_pAssistant)
         m_pAssistant->CreateState(kAssiAppEnding, false, false);
     m_bCloseDirect = 1;
@@ -619,8 +619,8 @@ void CMainFrame::ShowAssistantForClosing() {
 ILKFrame* CreateMainFrame(CLKDoc* document) {
     // The program's edition, as its application object was made with.
     const CLKApp* app = CLKApp::Instance();
-    auto* frame = new CMainFrame(document, nullptr,
-                                 app ? app->Edition().edition : CMainFrame::kEditionFull);
+    auto* frame =
+        new CMainFrame(document, nullptr, app ? app->Edition().edition : CMainFrame::kEditionFull);
     if (!frame->LoadFrame()) {
         delete frame;
         return nullptr;

@@ -108,9 +108,9 @@ CMainFrame::CMainFrame(CLKDoc* document, QWidget* parent, int edition)
     // Language identification starts from its defaults.
     m_services.languageId->ResetOptions();
     // Speech, when a voice exists.
-    m_bSpeechAvailable = m_services.speech && m_services.speech->CanSpeak() ? 1 : 0;
+    m_speech.SetAvailable(m_services.speech && m_services.speech->CanSpeak());
     RegisterSpeechCommands();
-    if (m_bSpeechAvailable && m_bSpeechOut)
+    if (m_speech.SpeaksResults())
         InitSpeechLanguages();
     // Whether subject areas follow the text (the full edition's choice).
     if (m_nEdition == kEditionFull) {
@@ -265,7 +265,7 @@ void CMainFrame::OnActivate(bool active, bool minimized, bool byClick, QWidget* 
         if ((active && !minimized) || byClick)
             view->setFocus();
         if (auto* text = dynamic_cast<ILKTextView*>(view))
-            text->SetSpeechOut(m_bSpeechOut);
+            text->SetSpeechOut(m_speech.SpeechOut() ? 1 : 0);
     }
     if (minimized && !active && other != this) {
         OnSysCommand(WM_SYSCOMMAND_SC_PREVWINDOW);

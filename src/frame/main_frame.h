@@ -7,6 +7,9 @@
 #include "app/frame_services.h"
 #include "app/sent_info.h"
 #include "app/text_view_iface.h"
+#include "frame/archive_check.h"
+#include "frame/speech_reading.h"
+#include "frame/unknown_word_search.h"
 #include "model/internal_tm.h"
 #include "outside/relay32/relay32.h"
 #include "platform/doc_view.h"
@@ -92,6 +95,18 @@ public:
     explicit CMainFrame(CLKDoc* document, QWidget* parent = nullptr, int edition = kEditionFull);
     // Declared before every member whose initializer registers commands.
     int m_nEdition = kEditionFull;
+
+private:
+    // The state of the runs the frame holds, made before the commands that
+    // use it are registered (the registering initializers below run in
+    // declaration order).
+    SpeechReading m_speech;
+    UnknownWordSearch m_search;
+    ArchiveCheck m_archiveCheck;
+    // Esc in the window stops a running search; live only while one runs.
+    QShortcut* m_pStopSpellKey = nullptr;
+
+public:
     ~CMainFrame() override;
 
     // Window creation: PreCreateWindow, OnCreate, OnCreateClient. False when
@@ -527,6 +542,8 @@ public:
     // An assistant link "exec?<file>": opens the file when speech output
     // wrote it in this run; false (and nothing opened) otherwise.
     bool OpenSpeechFileLink(const QString& href);
+    // The speech switches and the reading in progress.
+    const SpeechReading& SpeechRun() const { return m_speech; }
     // ---- sentence archive (archive.cpp; stubs outside the full edition) ---
     static constexpr int ID_ARCHIVE_SENT = 32820;
     static constexpr int ID_ARCHIVE_LOOKUP_SENTENCE = 32821;
@@ -563,6 +580,8 @@ public:
     void OnArchiveLookUpWord();
     // Pre-translates the whole source text from the archive, with a report.
     void OnArchiveLokUpAll();
+    // The figures of the last such check.
+    const ArchiveCheck& ArchiveCheckRun() const { return m_archiveCheck; }
     // Only the full edition has the sentence archive.
     bool HasArchive() const { return m_nEdition == kEditionFull; }
     int RegisterArchiveCommands();
@@ -597,7 +616,8 @@ public:
     // them as the subject area when automatic areas are on, and the
     // assistant's message.
     void DetectSubjectAreas();
-    bool SpellSearchRunning() const { return m_bSpellSearchRunning != 0; }
+    bool SpellSearchRunning() const { return m_search.Running(); }
+    const UnknownWordSearch& SpellSearch() const { return m_search; }
 
     // ---- assistant pages and links (assistant.cpp, assistant_links.cpp) ---
     int AssiCreatestate(int state, bool force, bool keepHistory) override;
@@ -687,8 +707,6 @@ public:
     int m_nGuiLang = 0;
     int TransLoop = 0;
     int TransLoopPre = 0;
-    int m_nReadState = 0;
-    int m_nReadWhat = 0;
     int m_nRunMode = 0;
     int isbusy = 1;
     int isbusychange = 1;
@@ -705,18 +723,10 @@ public:
     QString m_szResult;
     QColor m_crTextColor{Qt::black};
     qint16 m_nNextGuiLang = -1;
-    QString m_strReadText;
     QStringList m_unknownWords;
     QString m_szUnknownList1;
     QString InSentence;
     QString m_szUnknownList2;
-    struct SpellRange {
-        int m_nSpellPos = 0;
-        int m_nSpellSegEnd = 0;
-        int m_nSpellOffset = 0;
-        int m_nSpellCaret = 0;
-        int m_nSpellEnd = 0;
-    } m_spellRange;
     QString m_strIdioms;
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_wndFormatBar = nullptr;
@@ -756,19 +766,8 @@ public:
     int m_nShownSentence = -2;
     int m_nSentInfoWaiting = -1; // a run's record the sentence pane shows at the run's end
     int m_bPaneExpanded = 0;
-    int m_bStopSpellCheck = 0;
-    int m_bSpellSearchRunning = 0;
-    // Esc in the window stops a running search; live only while one runs.
-    QShortcut* m_pStopSpellKey = nullptr;
-    int m_bSpellSetBusy = 0;   // the search set isbusy and clears it at its end
-    int m_nSpellStepStart = 0; // where the sentence in flight was asked for
     int m_bCloseDirect = 0;
     CDockingPaneManager* m_paneManager = nullptr; // docking arrives with the command bars
-    int m_bSpeechAvailable = 1;
-    int m_bSpeechOut = 1;
-    int m_bSpeechToFile = 0;
-    int m_bReadSource = 1;
-    int m_bReadTarget = 1;
     QIcon m_hIcon;
     QOperatingSystemVersion m_osvi = QOperatingSystemVersion::current();
     int m_bSplitHorizontal = 0;
@@ -1004,7 +1003,33 @@ private:
     void ReportSpeechFile(bool written, const QString& fileName);
     void StartReadRun(ILKTextView* view, bool whole);
     void FinishReadRun(ILKTextView* view);
-    int m_nReadSetBusy = 0; // the reading run set the busy flag
+    // The stages of one step of a run (StartTransSelection, trans_loop.cpp):
+    // the sentence is chosen, its unit and the target made ready, its
+    // language judged, and it goes to the memory or the engine. What the
+    // step works on travels in a SentenceStep.
+    struct SentenceStep;
+    enum class StepOutcome { Send, Skip, End };
+    void ContinueBehindTargetTable(SentenceStep& step);
+    void PlaceRetranslatedSentence(SentenceStep& step);
+    // False when the run is over (it was finished).
+    bool ReadNextSentence(SentenceStep& step);
+    void FindOrMakeUnit(SentenceStep& step);
+    bool PrepareSentenceUnitAndTarget(SentenceStep& step);
+    bool PrepareTarget(SentenceStep& step);
+    void FormatTargetParagraph(SentenceStep& step);
+    void MakeTargetTableRow(SentenceStep& step);
+    void CopyImagesToTarget(SentenceStep& step);
+    void SetUnitTargetSpan(SentenceStep& step, int keptSpan);
+    void KeepSentenceWhiteSpace(SentenceStep& step);
+    StepOutcome JudgeSentenceLanguage(SentenceStep& step);
+    bool MoveToNextSentence(SentenceStep& step);
+    bool UseSentenceDirection(SentenceStep& step);
+    void LookUpSentenceIdioms();
+    void ShowRunProgress();
+    bool TagSentence(SentenceStep& step, bool* tagged);
+    void CollectChosenReadings(SentenceStep& step);
+    void LookUpSentenceInMemory();
+    bool SendSentence(SentenceStep& step, bool tagged);
 
     CLKDoc* m_document;
     FrameServices m_services;

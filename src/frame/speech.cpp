@@ -71,7 +71,7 @@ int CMainFrame::GetSpeechLangId(int direction, int side) {
 void CMainFrame::RegisterSpeechCommands() {
     // A reading while a translation run is busy would move the marks the
     // run works on: the read commands wait until it is over.
-    const auto canRead = [this](CCmdUI& ui) { ui.Enable(m_bSpeechOut != 0 && isbusy == 0); };
+    const auto canRead = [this](CCmdUI& ui) { ui.Enable(m_speech.SpeechOut() && isbusy == 0); };
     OnCommand(ID_READ_SOURCE_SENTENCE, [this] { OnReadSourceSentence(); });
     OnCommand(ID_READ_SOURCE_REST, [this] { OnReadSourceRest(); });
     OnCommand(ID_READ_SOURCE_ALL, [this] { OnReadSourceAll(); });
@@ -82,31 +82,31 @@ void CMainFrame::RegisterSpeechCommands() {
                    ID_READ_TARGET_SENTENCE, ID_READ_TARGET_REST, ID_READ_TARGET_ALL})
         OnUpdateCommandUI(id, canRead);
     OnCommand(ID_SPEECH_STOP, [this] { OnSpeechStop(); });
-    OnUpdateCommandUI(ID_SPEECH_STOP, [this](CCmdUI& ui) { ui.Enable(m_bSpeechOut != 0); });
+    OnUpdateCommandUI(ID_SPEECH_STOP, [this](CCmdUI& ui) { ui.Enable(m_speech.SpeechOut()); });
     OnCommand(ID_SPEECH_ON_OFF, [this] { OnSpeechOnOff(); });
     OnUpdateCommandUI(ID_SPEECH_ON_OFF, [this](CCmdUI& ui) {
         ui.Enable(true);
-        ui.SetCheck(m_bSpeechOut ? 1 : 0);
+        ui.SetCheck(m_speech.SpeechOut() ? 1 : 0);
     });
     OnCommand(ID_SPEECH_READ_SOURCE, [this] { OnSpeechReadSource(); });
     OnUpdateCommandUI(ID_SPEECH_READ_SOURCE, [this](CCmdUI& ui) {
-        ui.Enable(m_bSpeechOut != 0);
-        if (m_bSpeechOut)
-            ui.SetCheck(m_bReadSource ? 1 : 0);
+        ui.Enable(m_speech.SpeechOut());
+        if (m_speech.SpeechOut())
+            ui.SetCheck(m_speech.ReadSource() ? 1 : 0);
     });
     OnCommand(ID_SPEECH_READ_TARGET, [this] { OnSpeechReadTarget(); });
     OnUpdateCommandUI(ID_SPEECH_READ_TARGET, [this](CCmdUI& ui) {
-        ui.Enable(m_bSpeechOut != 0);
-        if (m_bSpeechOut)
-            ui.SetCheck(m_bReadTarget ? 1 : 0);
+        ui.Enable(m_speech.SpeechOut());
+        if (m_speech.SpeechOut())
+            ui.SetCheck(m_speech.ReadTarget() ? 1 : 0);
     });
     OnCommand(ID_SPEAK_OPTIONS, [this] { OnSpeakOptions(); });
     OnUpdateCommandUI(ID_SPEAK_OPTIONS,
-                      [this](CCmdUI& ui) { ui.Enable(m_bSpeechOut != 0 && isbusy == 0); });
+                      [this](CCmdUI& ui) { ui.Enable(m_speech.SpeechOut() && isbusy == 0); });
     OnCommand(ID_SPEECH_TO_FILE, [this] { OnSpeechToFile(); });
     OnUpdateCommandUI(ID_SPEECH_TO_FILE, [this](CCmdUI& ui) {
         ui.Enable(true);
-        ui.SetCheck(m_bSpeechToFile ? 1 : 0);
+        ui.SetCheck(m_speech.ToFile() ? 1 : 0);
     });
     // The service's failures (no sound device, no voices) go where the
     // reading's own messages go.
@@ -122,9 +122,8 @@ void CMainFrame::RegisterSpeechCommands() {
 void CMainFrame::LoadSpeechSwitches() {
     lksettings::InitSpeech({});
     if (lksettings::CLKSpeech* speech = lksettings::GetPSpeech()) {
-        m_bSpeechOut = speech->GetSpeechOut(g_nTransDir) ? 1 : 0;
-        m_bReadSource = speech->GetSource(g_nTransDir) ? 1 : 0;
-        m_bReadTarget = speech->GetTarget(g_nTransDir) ? 1 : 0;
+        m_speech.SetSwitches(speech->GetSpeechOut(g_nTransDir), speech->GetSource(g_nTransDir),
+                             speech->GetTarget(g_nTransDir));
     }
 }
 
@@ -167,14 +166,14 @@ QString CMainFrame::CompactPathForDisplay(const QString& path, int maxChars) {
 void CMainFrame::OnReadSourceSentence() {
     if (ILKTextView* view = GetInputView())
         SetActiveView(view->AsView());
-    m_nReadWhat = 1;
+    m_speech.ChooseSentence(true);
     OnRead();
 }
 
 void CMainFrame::OnReadTargetSentence() {
     if (ILKTextView* view = GetOutputView())
         SetActiveView(view->AsView());
-    m_nReadWhat = 2;
+    m_speech.ChooseSentence(false);
     OnRead();
 }
 
@@ -220,20 +219,21 @@ void CMainFrame::OnRead() {
 void CMainFrame::SpeakReading(ILKTextView* view, const QString& text) {
     InitSpeechLanguages();
     const SpeechLanguagePair languages = ReadLanguagesOf(g_nTransDir);
-    const QString fileName = m_bSpeechToFile ? MakeSpeechFileName(view->FilePath()) : QString();
+    const QString fileName = m_speech.ToFile() ? MakeSpeechFileName(view->FilePath()) : QString();
     int language = 0;
     QString spoken = text;
-    if (m_nReadWhat == 1 || m_nReadWhat == 3) {
-        m_nReadState = m_nReadWhat == 3 ? 1 : 0;
+    switch (m_speech.SideOfReading()) {
+    case 1:
         language = languages.first;
-    } else if (m_nReadWhat == 2 || m_nReadWhat == 4) {
-        m_nReadState = m_nReadWhat == 4 ? 1 : 0;
+        break;
+    case 2:
         language = languages.second;
         spoken = RemoveBraceGroups(text);
-    } else {
+        break;
+    default:
         return;
     }
-    if (!m_bSpeechToFile) {
+    if (!m_speech.ToFile()) {
         m_services.speech->Read(language, spoken);
         return;
     }
@@ -276,7 +276,7 @@ void CMainFrame::StartReadRun(ILKTextView* view, bool whole) {
     if (!bounds || isbusy)
         return;
     SetActiveView(view->AsView());
-    if (m_bSpeechToFile) {
+    if (m_speech.ToFile()) {
         OnReadSel(view, whole ? 0 : 3);
         return;
     }
@@ -292,10 +292,8 @@ void CMainFrame::StartReadRun(ILKTextView* view, bool whole) {
                 MarkSentence(view);
         }
     }
-    m_nReadWhat = view->Kind() == ViewKind::Source ? 3 : 4;
-    m_nReadState = 1;
+    m_speech.BeginRun(view->Kind() == ViewKind::Source);
     m_nRunLimit = 0;
-    m_nReadSetBusy = 0;
     SetRunModeWord(view, kModeRunStart);
     ReadLoop(0, 0);
 }
@@ -339,18 +337,17 @@ int CMainFrame::ReadLoop(long wParam, long lParam) {
             FinishReadRun(view);
             return 0;
         }
-        if (m_nReadState && m_wndStatusBar)
+        if (m_speech.RunGoing() && m_wndStatusBar)
             m_wndStatusBar->clearMessage();
-        if (text != m_strReadText && !text.trimmed().isEmpty() && m_nReadState)
+        if (m_speech.TakeChunk(text))
             SpeakReading(view, text);
-        m_strReadText = text;
-        if (!m_nReadState) {
+        if (!m_speech.RunGoing()) {
             FinishReadRun(view);
             return 0;
         }
         if (!isbusy) {
             isbusy = 1;
-            m_nReadSetBusy = 1;
+            m_speech.NoteBusySet();
         }
         const int length = bounds->GetTextLength();
         if (lo >= length || hi >= length ||
@@ -381,17 +378,13 @@ int CMainFrame::ReadLoop(long wParam, long lParam) {
 void CMainFrame::FinishReadRun(ILKTextView* view) {
     // Only what the reading run set itself goes: a translation run's busy
     // flag and range limit stay as they are.
-    if (m_nReadSetBusy) {
+    const SpeechReading::Undo undo = m_speech.Finish();
+    if (undo.clearBusy)
         isbusy = 0;
-        m_nReadSetBusy = 0;
-    }
-    if (m_nReadState)
+    if (undo.clearRunLimit)
         m_nRunLimit = 0;
-    m_nReadState = 0;
     if (view)
         SetRunModeWord(view, kModeRunEnd);
-    m_strReadText.clear();
-    m_nReadWhat = 0;
 }
 
 void CMainFrame::OnReadSel(ILKTextView* view, int selector) {
@@ -428,44 +421,43 @@ void CMainFrame::OnReadSel(ILKTextView* view, int selector) {
 // ---- switches and settings ---------------------------------------------------
 
 void CMainFrame::OnSpeechStop() {
-    m_bSpeechOut = 0;
+    m_speech.SwitchOff();
     m_services.speech->StopAll();
 }
 
 void CMainFrame::OnSpeechOnOff() {
-    m_bSpeechOut = m_bSpeechOut ? 0 : 1;
+    const bool on = m_speech.ToggleSpeechOut();
     for (ILKTextView* view : {GetInputView(), GetOutputView()})
         if (view)
-            view->SetSpeechOut(m_bSpeechOut);
+            view->SetSpeechOut(on ? 1 : 0);
     lksettings::InitSpeech({});
     if (lksettings::CLKSpeech* speech = lksettings::GetPSpeech()) {
-        speech->SetSpeechOut(g_nTransDir, m_bSpeechOut != 0);
+        speech->SetSpeechOut(g_nTransDir, on);
         speech->WriteReg();
     }
 }
 
 void CMainFrame::OnSpeechReadSource() {
-    m_bReadSource = m_bReadSource ? 0 : 1;
+    const bool on = m_speech.ToggleReadSource();
     lksettings::InitSpeech({});
     if (lksettings::CLKSpeech* speech = lksettings::GetPSpeech()) {
-        speech->SetSource(g_nTransDir, m_bReadSource != 0);
+        speech->SetSource(g_nTransDir, on);
         speech->WriteReg();
     }
 }
 
 void CMainFrame::OnSpeechReadTarget() {
-    m_bReadTarget = m_bReadTarget ? 0 : 1;
+    const bool on = m_speech.ToggleReadTarget();
     lksettings::InitSpeech({});
     if (lksettings::CLKSpeech* speech = lksettings::GetPSpeech()) {
-        speech->SetTarget(g_nTransDir, m_bReadTarget != 0);
+        speech->SetTarget(g_nTransDir, on);
         speech->WriteReg();
     }
 }
 
 void CMainFrame::OnSpeechToFile() {
-    m_bSpeechToFile = m_bSpeechToFile ? 0 : 1;
     // Switched on, the reading goes silent: the user learns where it goes.
-    if (m_bSpeechToFile) {
+    if (m_speech.ToggleToFile()) {
         const QString folder = QFileInfo(MakeSpeechFileName(QString())).absolutePath();
         MessageBox(ResString(IDS_SPEECH_TO_WAV_NOTICE).arg(QDir::toNativeSeparators(folder)),
                    ResString(IDS_CAPTION), MB_OK | MB_ICONINFORMATION, this);
@@ -473,7 +465,7 @@ void CMainFrame::OnSpeechToFile() {
 }
 
 void CMainFrame::OnSpeakOptions() {
-    if (!m_bSpeechOut || isbusy || !GetActiveView())
+    if (!m_speech.SpeechOut() || isbusy || !GetActiveView())
         return;
     int language = 1031;
     switch (m_nGuiLang) {

@@ -203,7 +203,7 @@ bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
         // translator: the scenario, the title, the direction box, the
         // assistant and what the run has made so far (records, fields, word
         // alternatives, unknown words) stay the user's.
-        if (m_bSpeechAvailable)
+        if (m_speech.Available())
             InitSpeechLanguages();
         return true;
     }
@@ -220,7 +220,7 @@ bool CMainFrame::ChangeTransDir(int index, bool withinRun) {
     ClearUnknownWords();
     m_unknownWords.clear();
     SelectCurrentTransDir();
-    if (m_bSpeechAvailable)
+    if (m_speech.Available())
         InitSpeechLanguages();
     LoadSpeechSwitches();
     if (m_pAssistant)

@@ -331,493 +331,603 @@ int CMainFrame::OnMemoryHit(long wParam, long lParam) {
 // ---------------------------------------------------------------------------
 // one step: the next sentence to the engine
 
+// What one step of a run works on, from the choice of its sentence to its
+// hand-over to the engine.
+struct CMainFrame::SentenceStep {
+    explicit SentenceStep(const QuietViews& views)
+        : src(views.source), tgt(views.target), sc(views.sourceControl), tc(views.targetControl) {}
+    CLKView* const src;
+    CLKView* const tgt;
+    TextControl* const sc;
+    TextControl* const tc;
+    // The target selection already stands where the result goes.
+    bool targetPlaced = false;
+    // The sentence in the source view and its translation unit.
+    Sel sel;
+    CInternalTranslationUnit* unit = nullptr;
+    int unitIndex = -1;
+    // The direction the sentence is sent in.
+    int direction = -1;
+    // The target's one change while it is made ready for the sentence.
+    OneChange* prepared = nullptr;
+    // Readings the user chose, sent along.
+    std::vector<basekit::IAW_SelectedWA_t> chosen;
+    std::vector<basekit::IAW_Translation_t> wordings;
+};
+
 int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     if (m_pAssistant)
         m_pAssistant->CreateState(kAssiTransRunning, false, false);
     QuietViews views(GetInputView(), GetOutputView());
     if (!views.Ready())
         return 0;
-    CLKView* src = views.source;
-    CLKView* tgt = views.target;
-    TextControl* sc = views.sourceControl;
-    TextControl* tc = views.targetControl;
-    SelectionBatch batch(sc, tc);
+    SelectionBatch batch(views.sourceControl, views.targetControl);
+    SentenceStep step(views);
 
-    // A run that starts inside a target table goes on behind it.
-    if (TransLoop == 1) {
-        const TablePlace place = tc->TableAtCaret();
-        int rows = 0, columns = 0;
-        CellRange last;
-        if (place.table != 0 && tc->TableSize(place.table, &rows, &columns) &&
-            tc->GetCellRange(place.table, rows, columns, &last))
-            SetSel(tgt, last.last + 2, last.last + 2);
-    }
-
-    // A sentence that has a result already is translated again in place.
-    // In a run over a selection this holds only for a sentence marked just
-    // as it was recorded: its translation goes where the recorded one
-    // stands, and the sentences around it keep theirs.
-    m_nRedoSentInfo = -1;
-    bool targetPlaced = false;
-    const bool limited = m_nRunMode != ONESENTENCE && m_nRunLimit != 0;
-    if (bIstInDieBinsenGegangen == 0 || RealSyncSentence(1)) {
-        const int field = src->GetMarkedFieldFromSel(false);
-        quint32 number = 0;
-        if (field > 0 && sc->FieldNumber(field, &number)) {
-            const int index = int(number) - 1;
-            bool whole = !limited;
-            FieldRange own;
-            if (limited && sc->GetFieldRange(field, &own)) {
-                const Selection recorded = FieldSelection(own);
-                whole = ReadSel(src).lo() == recorded.first && recorded.second <= m_nRunLimit;
-                // The field holds no paragraph end: one behind it inside
-                // the run goes with the sentence, as in a whole run, and is
-                // not left over as a sentence of its own.
-                int end = recorded.second;
-                if (whole && end < m_nRunLimit && sc->TextRange(end, 1) == QStringLiteral("\n"))
-                    ++end;
-                if (whole)
-                    SetSel(src, end, recorded.first);
-            }
-            if (whole && index >= 0 && index < m_nSentInfo && m_ppSentInfo[size_t(index)]) {
-                const SentInfo* record = m_ppSentInfo[size_t(index)];
-                FieldRange range;
-                if (record->targetField > 0 && tc->GetFieldRange(record->targetField, &range)) {
-                    tc->SetCurrentField(record->targetField);
-                    const Selection span = FieldSelection(range);
-                    SetSel(tgt, span.first, span.second);
-                    m_nRedoSentInfo = index;
-                    targetPlaced = true;
-                }
-            }
-        }
-    }
+    ContinueBehindTargetTable(step);
+    PlaceRetranslatedSentence(step);
 
     // Find a sentence that is to be sent. Its language is judged
     // against the direction the user chose.
     RestoreUserTransDir();
     InSentence.clear();
-    CInternalTranslationUnit* unit = nullptr;
-    int unitIndex = -1;
-    int direction = g_nTransDir;
-    Sel sel;
+    step.direction = g_nTransDir;
     for (;;) {
-        m_bImages = 0;
-        sel = ReadSel(src);
-        SentTab = 0;
-        int cell = CellState(m_boundaryCache, sel);
-        if (cell & 4)
-            SentTab = 3;
-        if (sel.empty() && SentTab != 3) {
-            OnEditExpandMark();
-            sel = ReadSel(src);
-            cell = CellState(m_boundaryCache, sel);
-        }
-        if (cell & 1)
-            SentTab = 1;
-        if (cell & 2)
-            SentTab = 2;
-        if (cell & 4)
-            SentTab = 3;
-        if (m_boundaryCache && m_boundaryCache->FindNextField(sel.a, sel.b, 0) >= 0)
-            m_bImages = 1;
-
-        // Over-long sentences are cut; a run with a limit stops there.
-        MarkRecord mark{sel.a, sel.b};
-        int length = 0;
-        LimitSelectionLength(mark, &length, src);
-        if (m_nRunLimit != 0) {
-            mark.first = std::min(mark.first, m_nRunLimit);
-            mark.second = std::min(mark.second, m_nRunLimit);
-            SetSel(src, mark.first, mark.second);
-        }
-        sel = {mark.first, mark.second};
-
-        // Nothing left to translate.
-        if (SentTab != 3 && sel.empty()) {
-            FinishTranslation(src, tgt);
+        if (!ReadNextSentence(step) || !PrepareSentenceUnitAndTarget(step))
             return 0;
-        }
-
-        // The sentence as it stands in the view.
-        if (SentTab == 3) {
-            InSentence = QStringLiteral("\n");
-        } else {
-            InSentence = src->SelectedText(kLoopBufferChars);
-            if (InSentence.isEmpty() || sel.hi() - sel.lo() > kLoopBufferChars) {
-                ShowFrameErrorBox(IDS_SENTENCE_TOO_LONG);
-                FinishTranslation(src, tgt);
-                return 0;
-            }
-            // The sentence's language is judged while the target is made
-            // ready for it (below, where the direction is chosen, the
-            // judgement is taken if the sentence is still this one).
-            QString core;
-            SplitOffWhiteSpace(InSentence, &core, nullptr, nullptr);
-            if (!core.isEmpty() && tonguekit::IsValidDirection(g_nTransDir))
-                LanguageAhead::Instance().Start(core.left(kTextBufferChars - 1), g_nTransDir,
-                                                GetInstalledTransDirMask());
-        }
-
-        // The sentence's translation unit.
-        const int lo = sel.lo(), hi = sel.hi();
-        unit = nullptr;
-        unitIndex = -1;
-        const QByteArray sentenceUtf8 = (SentTab == 3 ? QString() : InSentence).toUtf8();
-        const int last = m_internalTM.findLastTranslationUnit();
-        CInternalTranslationUnit* lastUnit = m_internalTM.numTranslationUnits() > 0
-                                                 ? m_internalTM.getTranslationUnitAt(last)
-                                                 : nullptr;
-        if (m_internalTM.numTranslationUnits() > 0 && !lastUnit)
-            m_internalTM.removeAll();
-        if (!lastUnit || lastUnit->getSourceRBoundary() < lo) {
-            auto fresh = std::make_unique<CInternalTranslationUnit>();
-            fresh->invalidateTarget();
-            fresh->setSource(sentenceUtf8.constData());
-            fresh->setTarget(sentenceUtf8.constData());
-            try {
-                fresh->setSourceBoundaries(lo, hi - 1);
-                const int tleft = lastUnit ? lastUnit->getTargetRBoundary() + 1 : 0;
-                fresh->setTargetBoundaries(tleft, tleft + int(InSentence.size()) - 1);
-                if (m_internalTM.addTranslationUnit(fresh.get())) {
-                    fresh.release();
-                    unitIndex = m_internalTM.findLastTranslationUnit();
-                    unit = m_internalTM.getTranslationUnitAt(unitIndex);
-                }
-            } catch (BoundaryError* error) {
-                delete error;
-                m_internalTM.removeAll();
-            }
-            if (!unit)
-                m_internalTM.removeAll();
-        } else {
-            const int first = m_internalTM.findTranslationUnitAtSourcePosition(lo);
-            const int second = m_internalTM.findTranslationUnitAtSourcePosition(hi - 1);
-            CInternalTranslationUnit* same =
-                first >= 0 && first == second ? m_internalTM.getTranslationUnitAt(first) : nullptr;
-            bool reused = false;
-            if (same && same->getSourceLBoundary() == lo && same->getSourceRBoundary() == hi - 1) {
-                const char* known = same->getSource();
-                if (known) {
-                    const QString core = QString::fromUtf8(known);
-                    const int pad = same->getSourcePaddingBefore();
-                    if (InSentence.mid(pad, core.size()) == core) {
-                        unit = same;
-                        unitIndex = first;
-                        reused = true;
-                    }
-                }
-            }
-            if (!reused) {
-                auto fresh = std::make_unique<CInternalTranslationUnit>();
-                fresh->setSource(sentenceUtf8.constData());
-                int index = -1;
-                bool replaced = false;
-                try {
-                    fresh->setSourceBoundaries(lo, hi - 1);
-                    replaced = m_internalTM.replaceTranslationUnitsInSourceSpan(
-                        lo, hi - 1, fresh.get(), &index);
-                } catch (BoundaryError* error) {
-                    delete error;
-                    replaced = false;
-                }
-                if (replaced) {
-                    fresh.release();
-                    unitIndex = index;
-                    unit = m_internalTM.getTranslationUnitAt(index);
-                } else {
-                    const int from = first >= 0 ? first : 0;
-                    int to = second;
-                    if (to < 0 || to > m_internalTM.findLastTranslationUnit())
-                        to = m_internalTM.findLastTranslationUnit();
-                    for (int i = to; i >= from; --i)
-                        m_internalTM.deleteTranslationUnitAt(i);
-                }
-            }
-        }
-
-        // A single sentence goes where its unit says.
-        if (!targetPlaced && m_nRunMode == ONESENTENCE && m_nRunLimit == 0 && unit &&
-            unit->getTargetLBoundary() >= 0 && unit->getTargetRBoundary() >= 0) {
-            SetSel(tgt, unit->getTargetLBoundary(), unit->getTargetRBoundary() + 1);
-            targetPlaced = true;
-        }
-
-        // The target paragraph's format, the source sentence that stands in
-        // for its translation and its line spacing change the target once,
-        // so that the paragraph is laid out once for them, not once each.
-        OneChange prepared(SentTab == 0 && !targetPlaced ? tc : nullptr);
-
-        // The target paragraph takes the source paragraph's format. A
-        // cell's sentence has no target paragraph yet: its row is made below
-        // and its cell takes the format when the result is in; here the
-        // paragraph in front of the table would take it.
-        if (SentTab == 0 && !targetPlaced) {
-            Sel query = sel;
-            const bool shortened = InSentence.endsWith(u'\n') && query.hi() - query.lo() > 1;
-            if (shortened) {
-                SetSel(src, query.lo(), query.hi() - 1);
-            }
-            const Alignment a = sc->GetAlignment();
-            tc->SetTabStops(sc->TabStops());
-            ParagraphFormat format = sc->GetParagraphFormat();
-            format.alignment = tc->GetAlignment();
-            tc->SetParagraphFormat(format);
-            tc->SetLineSpacing(sc->LineSpacing());
-            if (a != Alignment::Undetermined) {
-                tc->SetAlignment(a);
-            } else {
-                const Sel keep = ReadSel(src);
-                SetSel(src, query.lo(), query.lo() + 1);
-                const Alignment first = sc->GetAlignment();
-                SetSel(src, keep.a, keep.b);
-                if (first != Alignment::Undetermined)
-                    tc->SetAlignment(first);
-            }
-            if (shortened)
-                SetSel(src, sel.a, sel.b);
-        }
-
-        // A run with a limit replaces the unit's target span.
-        if (m_nRunLimit != 0 && unit && !targetPlaced)
-            SetSel(tgt, unit->getTargetLBoundary(), unit->getTargetRBoundary() + 1);
-
-        // A run with a limit needs the length the unit's target had before.
-        const int keptSpan = unit ? unit->getTargetSpanLength() : 0;
-
-        // Free text: the source sentence, formatted, stands in the target
-        // until its translation replaces it.
-        if (SentTab == 0 && !targetPlaced) {
-            if (CopySentenceToTarget(sc, tc) != 0) {
-                prepared.End();
-                ShowFrameErrorBox(IDS_SELECTION_TOO_SHORT);
-                FinishTranslation(src, tgt);
-                return 0;
-            }
-        }
-
-        // Tables: a new target row for each source row.
-        if (TransLoop <= 1)
-            BlockNewCell = 0;
-        if (SentTab != 0) {
-            if (BlockNewCell == 0) {
-                int columns = 0, kind = 0;
-                std::vector<int> edges;
-                if (sc->TableLayoutAt(sel.lo(), &columns, &kind, &edges) && kind == 1) {
-                    const Sel saved = ReadSel(tgt);
-                    if (m_nRunMode != ONESENTENCE && tc->InsertTableRow(columns)) {
-                        const TablePlace place = tc->TableAtCaret();
-                        if (place.table != 0)
-                            tc->SetColumnPositions(place.table, edges);
-                    } else {
-                        SetSel(tgt, saved.a, saved.b);
-                    }
-                }
-            }
-            BlockNewCell = SentTab == 1 ? 1 : 0;
-            if (SentTab == 1 || SentTab == 2) {
-                const Sel before = ReadSel(tgt);
-                CopySourceSelectionToTarget();
-                const Sel after = ReadSel(tgt);
-                SetSel(tgt, before.lo(), after.hi());
-            }
-        }
-
-        // Images stand in front of the sentence's translation.
-        if (m_bImages && m_boundaryCache) {
-            prepared.End(); // they come through the views' own copy
-            const Sel s = sel;
-            const Sel t = ReadSel(tgt);
-            int insertAt = t.lo();
-            int images = 0;
-            int p = m_boundaryCache->FindNextField(s.a, s.b, 0);
-            while (p >= 0) {
-                SetSel(tgt, insertAt, insertAt);
-                SetSel(src, p - 1, p);
-                const int before = tgt->GetTextLength();
-                CopySourceSelectionToTarget();
-                // Only a picture that arrived moves its copy in the sentence
-                // out; one that could not be copied leaves the text alone.
-                if (tgt->GetTextLength() == before + 1) {
-                    const int copy = t.lo() + images + (p - s.lo());
-                    if (tgt->TextRange(copy, 1) == QString(QChar::ObjectReplacementCharacter)) {
-                        SetSel(tgt, copy, copy + 1);
-                        tc->ReplaceSelection(QString());
-                    }
-                    ++insertAt;
-                    ++images;
-                }
-                p = m_boundaryCache->FindNextField(s.a, s.b, p);
-            }
-            SetSel(src, s.a, s.b);
-            SetSel(tgt, t.lo() + images, t.hi());
-            InSentence = tgt->SelectedText(kLoopBufferChars);
-        }
-
-        // The unit's target span is the prepared target selection.
-        {
-            const Sel t = ReadSel(tgt);
-            if (unit) {
-                unit->setTarget("");
-                try {
-                    unit->setTargetBoundaries(t.lo(), t.hi() - 1);
-                    m_internalTM.moveInTarget(unitIndex + 1, (t.hi() - t.lo()) - keptSpan);
-                } catch (BoundaryError* error) {
-                    delete error;
-                    m_internalTM.deleteTranslationUnitAt(unitIndex);
-                    unit = nullptr;
-                    unitIndex = -1;
-                }
-            }
-        }
-
-        // White space around the sentence stays in the target as it is.
-        if (SentTab != 3) {
-            m_nTrailing = 0;
-            m_szLead.clear();
-            QString core, lead, trail;
-            SplitOffWhiteSpace(InSentence, &core, &lead, &trail);
-            lead = lead.left(kLoopBufferChars);
-            Sel t = ReadSel(tgt);
-            if (!lead.isEmpty() && tgt->TextRange(t.lo(), int(lead.size())) == lead)
-                t = {t.lo() + int(lead.size()), t.hi()};
-            m_szLead = lead;
-            if (core.isEmpty())
-                trail.clear(); // all white space counts as leading
-            m_nTrailing = int(trail.size());
-            // The white space leaves the selection as far as it stands in
-            // it: a translation's field, which a sentence translated again
-            // takes, holds no paragraph end.
-            int inSelection = std::min(m_nTrailing, t.hi() - t.lo());
-            while (inSelection > 0 &&
-                   tgt->TextRange(t.hi() - inSelection, inSelection) != trail.left(inSelection))
-                --inSelection;
-            if (inSelection > 0)
-                t = {t.lo(), t.hi() - inSelection};
-            SetSel(tgt, t.lo(), t.hi());
-            TextBuffer2 = core.left(kTextBufferChars - 1);
-            if (unit) {
-                const QByteArray coreUtf8 = TextBuffer2.toUtf8();
-                try {
-                    unit->setSource(coreUtf8.constData());
-                    unit->setSourcePadding(int(m_szLead.size()), m_nTrailing);
-                } catch (BoundaryError* error) {
-                    delete error;
-                    m_internalTM.removeAll();
-                    unit = nullptr;
-                    unitIndex = -1;
-                }
-                if (unit) {
-                    const int before = unit->getTargetPaddingBefore();
-                    const int after = unit->getTargetPaddingAfter();
-                    try {
-                        unit->setTargetPadding(int(m_szLead.size()), m_nTrailing);
-                    } catch (BoundaryError* error) {
-                        delete error;
-                        try {
-                            unit->setTargetPadding(before, after);
-                        } catch (BoundaryError* again) {
-                            delete again;
-                        }
-                    }
-                    m_internalTM.setCurrentTranslationUnit(unitIndex);
-                }
-            }
-        } else {
-            TextBuffer2 = InSentence;
-        }
-
-        // Line spacing of the standard steps.
-        if (SentTab != 3 && !targetPlaced) {
-            const int spacing = sc->LineSpacing();
-            if (spacing == 100 || spacing == 150 || spacing == 200)
-                tc->SetLineSpacing(spacing);
-        }
-        prepared.End();
-
         // The cancel dialog shows the sentence now on its way.
         lexpanes32::SetSentence(m_pCancelDlg, TextBuffer2);
-
-        // The sentence's language decides its direction.
-        direction = g_nTransDir;
-        const bool nothing = SentTab == 3 || TextBuffer2.trimmed().isEmpty();
-        if (!nothing) {
-            const int mask = GetInstalledTransDirMask();
-            const std::optional<int> judged =
-                tonguekit::IsValidDirection(g_nTransDir)
-                    ? LanguageAhead::Instance().Take(TextBuffer2, g_nTransDir, mask)
-                    : std::nullopt;
-            if (judged) {
-                direction = *judged;
-            } else {
-                QString help = ResString(kHelpFileString);
-                MakeProgramPath(help);
-                direction = tonguedetect::LngIdentify(TextBuffer2, g_nTransDir, mask, 0, m_nGuiLang,
-                                                      this, help, TransLoop <= 1 ? 1 : 0);
-            }
-            if (direction < 0) {
-                if (SentTab == 1 || SentTab == 2)
-                    CopySourceFontToTarget();
-                if (TransLoop == 0) {
-                    FinishTranslation(src, tgt);
-                    ShowStatus(m_wndStatusBar, ResString(IDS_STATUS_NOT_FOR_DIRECTION));
-                    return 0;
-                }
-                m_nResultStatus |= kResultNotForLanguage;
-                if (m_pStatDlg)
-                    ++m_pStatDlg->Counters().m_iMultiLangNoTrans;
-            }
-        }
-        if (direction >= 0 && !nothing)
+        const StepOutcome outcome = JudgeSentenceLanguage(step);
+        if (outcome == StepOutcome::Send)
             break;
-        if (TransLoop == 0) {
-            // A single empty sentence: nothing to send.
-            FinishTranslation(src, tgt);
+        if (outcome == StepOutcome::End || !MoveToNextSentence(step))
             return 0;
+    }
+
+    if (!UseSentenceDirection(step))
+        return 0;
+    LookUpSentenceIdioms();
+    ShowRunProgress();
+    bool tagged = false;
+    if (!TagSentence(step, &tagged)) {
+        FinishTranslation(step.src, step.tgt);
+        return kLoopFailed;
+    }
+    CollectChosenReadings(step);
+    LookUpSentenceInMemory();
+    if (!m_bMemoryHit && !SendSentence(step, tagged))
+        return 0;
+
+    // The list's buttons wait for the answer; a memory hit answers at once.
+    if (m_pUnknownWordsDlg)
+        m_pUnknownWordsDlg->EnableButtons(false);
+    if (m_bMemoryHit)
+        PostCall(this, [this] { OnMemoryHit(1, 0); });
+    return 0;
+}
+
+void CMainFrame::ContinueBehindTargetTable(SentenceStep& step) {
+    // A run that starts inside a target table goes on behind it.
+    if (TransLoop != 1)
+        return;
+    const TablePlace place = step.tc->TableAtCaret();
+    int rows = 0, columns = 0;
+    CellRange last;
+    if (place.table != 0 && step.tc->TableSize(place.table, &rows, &columns) &&
+        step.tc->GetCellRange(place.table, rows, columns, &last))
+        SetSel(step.tgt, last.last + 2, last.last + 2);
+}
+
+void CMainFrame::PlaceRetranslatedSentence(SentenceStep& step) {
+    // A sentence that has a result already is translated again in place.
+    // In a run over a selection this holds only for a sentence marked just
+    // as it was recorded: its translation goes where the recorded one
+    // stands, and the sentences around it keep theirs.
+    m_nRedoSentInfo = -1;
+    step.targetPlaced = false;
+    if (bIstInDieBinsenGegangen != 0 && !RealSyncSentence(1))
+        return;
+    CLKView* src = step.src;
+    TextControl* sc = step.sc;
+    TextControl* tc = step.tc;
+    const bool limited = m_nRunMode != ONESENTENCE && m_nRunLimit != 0;
+    const int field = src->GetMarkedFieldFromSel(false);
+    quint32 number = 0;
+    if (field <= 0 || !sc->FieldNumber(field, &number))
+        return;
+    const int index = int(number) - 1;
+    bool whole = !limited;
+    FieldRange own;
+    if (limited && sc->GetFieldRange(field, &own)) {
+        const Selection recorded = FieldSelection(own);
+        whole = ReadSel(src).lo() == recorded.first && recorded.second <= m_nRunLimit;
+        // The field holds no paragraph end: one behind it inside the run
+        // goes with the sentence, as in a whole run, and is not left over as
+        // a sentence of its own.
+        int end = recorded.second;
+        if (whole && end < m_nRunLimit && sc->TextRange(end, 1) == QStringLiteral("\n"))
+            ++end;
+        if (whole)
+            SetSel(src, end, recorded.first);
+    }
+    if (whole && index >= 0 && index < m_nSentInfo && m_ppSentInfo[size_t(index)]) {
+        const SentInfo* record = m_ppSentInfo[size_t(index)];
+        FieldRange range;
+        if (record->targetField > 0 && tc->GetFieldRange(record->targetField, &range)) {
+            tc->SetCurrentField(record->targetField);
+            const Selection span = FieldSelection(range);
+            SetSel(step.tgt, span.first, span.second);
+            m_nRedoSentInfo = index;
+            step.targetPlaced = true;
         }
-        RemoveMark(src, nullptr);
-        SetCursorBehindCharsAfterSentence();
-        OnExpandMark(src, nullptr);
-        const Sel next = ReadSel(src);
-        if (next.hi() >= src->GetTextLength() && next.empty()) {
-            FinishTranslation(src, tgt);
-            return 0;
+    }
+}
+
+bool CMainFrame::ReadNextSentence(SentenceStep& step) {
+    CLKView* src = step.src;
+    Sel& sel = step.sel;
+    m_bImages = 0;
+    sel = ReadSel(src);
+    SentTab = 0;
+    int cell = CellState(m_boundaryCache, sel);
+    if (cell & 4)
+        SentTab = 3;
+    if (sel.empty() && SentTab != 3) {
+        OnEditExpandMark();
+        sel = ReadSel(src);
+        cell = CellState(m_boundaryCache, sel);
+    }
+    if (cell & 1)
+        SentTab = 1;
+    if (cell & 2)
+        SentTab = 2;
+    if (cell & 4)
+        SentTab = 3;
+    if (m_boundaryCache && m_boundaryCache->FindNextField(sel.a, sel.b, 0) >= 0)
+        m_bImages = 1;
+
+    // Over-long sentences are cut; a run with a limit stops there.
+    MarkRecord mark{sel.a, sel.b};
+    int length = 0;
+    LimitSelectionLength(mark, &length, src);
+    if (m_nRunLimit != 0) {
+        mark.first = std::min(mark.first, m_nRunLimit);
+        mark.second = std::min(mark.second, m_nRunLimit);
+        SetSel(src, mark.first, mark.second);
+    }
+    sel = {mark.first, mark.second};
+
+    // Nothing left to translate.
+    if (SentTab != 3 && sel.empty()) {
+        FinishTranslation(src, step.tgt);
+        return false;
+    }
+
+    // The sentence as it stands in the view.
+    if (SentTab == 3) {
+        InSentence = QStringLiteral("\n");
+        return true;
+    }
+    InSentence = src->SelectedText(kLoopBufferChars);
+    if (InSentence.isEmpty() || sel.hi() - sel.lo() > kLoopBufferChars) {
+        ShowFrameErrorBox(IDS_SENTENCE_TOO_LONG);
+        FinishTranslation(src, step.tgt);
+        return false;
+    }
+    // The sentence's language is judged while the target is made ready for
+    // it (JudgeSentenceLanguage takes the judgement if the sentence is still
+    // this one).
+    QString core;
+    SplitOffWhiteSpace(InSentence, &core, nullptr, nullptr);
+    if (!core.isEmpty() && tonguekit::IsValidDirection(g_nTransDir))
+        LanguageAhead::Instance().Start(core.left(kTextBufferChars - 1), g_nTransDir,
+                                        GetInstalledTransDirMask());
+    return true;
+}
+
+void CMainFrame::FindOrMakeUnit(SentenceStep& step) {
+    const int lo = step.sel.lo(), hi = step.sel.hi();
+    CInternalTranslationUnit*& unit = step.unit;
+    int& unitIndex = step.unitIndex;
+    unit = nullptr;
+    unitIndex = -1;
+    const QByteArray sentenceUtf8 = (SentTab == 3 ? QString() : InSentence).toUtf8();
+    const int last = m_internalTM.findLastTranslationUnit();
+    CInternalTranslationUnit* lastUnit =
+        m_internalTM.numTranslationUnits() > 0 ? m_internalTM.getTranslationUnitAt(last) : nullptr;
+    if (m_internalTM.numTranslationUnits() > 0 && !lastUnit)
+        m_internalTM.removeAll();
+    if (!lastUnit || lastUnit->getSourceRBoundary() < lo) {
+        // Behind every unit: a new one at the end.
+        auto fresh = std::make_unique<CInternalTranslationUnit>();
+        fresh->invalidateTarget();
+        fresh->setSource(sentenceUtf8.constData());
+        fresh->setTarget(sentenceUtf8.constData());
+        try {
+            fresh->setSourceBoundaries(lo, hi - 1);
+            const int tleft = lastUnit ? lastUnit->getTargetRBoundary() + 1 : 0;
+            fresh->setTargetBoundaries(tleft, tleft + int(InSentence.size()) - 1);
+            if (m_internalTM.addTranslationUnit(fresh.get())) {
+                fresh.release();
+                unitIndex = m_internalTM.findLastTranslationUnit();
+                unit = m_internalTM.getTranslationUnitAt(unitIndex);
+            }
+        } catch (BoundaryError* error) {
+            delete error;
+            m_internalTM.removeAll();
+        }
+        if (!unit)
+            m_internalTM.removeAll();
+        return;
+    }
+    // Among the units: the unit of exactly this sentence is used again,
+    // else a new one replaces those the sentence spans.
+    const int first = m_internalTM.findTranslationUnitAtSourcePosition(lo);
+    const int second = m_internalTM.findTranslationUnitAtSourcePosition(hi - 1);
+    CInternalTranslationUnit* same =
+        first >= 0 && first == second ? m_internalTM.getTranslationUnitAt(first) : nullptr;
+    if (same && same->getSourceLBoundary() == lo && same->getSourceRBoundary() == hi - 1) {
+        const char* known = same->getSource();
+        if (known) {
+            const QString core = QString::fromUtf8(known);
+            const int pad = same->getSourcePaddingBefore();
+            if (InSentence.mid(pad, core.size()) == core) {
+                unit = same;
+                unitIndex = first;
+                return;
+            }
+        }
+    }
+    auto fresh = std::make_unique<CInternalTranslationUnit>();
+    fresh->setSource(sentenceUtf8.constData());
+    int index = -1;
+    bool replaced = false;
+    try {
+        fresh->setSourceBoundaries(lo, hi - 1);
+        replaced =
+            m_internalTM.replaceTranslationUnitsInSourceSpan(lo, hi - 1, fresh.get(), &index);
+    } catch (BoundaryError* error) {
+        delete error;
+        replaced = false;
+    }
+    if (replaced) {
+        fresh.release();
+        unitIndex = index;
+        unit = m_internalTM.getTranslationUnitAt(index);
+        return;
+    }
+    const int from = first >= 0 ? first : 0;
+    int to = second;
+    if (to < 0 || to > m_internalTM.findLastTranslationUnit())
+        to = m_internalTM.findLastTranslationUnit();
+    for (int i = to; i >= from; --i)
+        m_internalTM.deleteTranslationUnitAt(i);
+}
+
+bool CMainFrame::PrepareSentenceUnitAndTarget(SentenceStep& step) {
+    FindOrMakeUnit(step);
+    CInternalTranslationUnit* unit = step.unit;
+
+    // A single sentence goes where its unit says.
+    if (!step.targetPlaced && m_nRunMode == ONESENTENCE && m_nRunLimit == 0 && unit &&
+        unit->getTargetLBoundary() >= 0 && unit->getTargetRBoundary() >= 0) {
+        SetSel(step.tgt, unit->getTargetLBoundary(), unit->getTargetRBoundary() + 1);
+        step.targetPlaced = true;
+    }
+
+    // The target paragraph's format, the source sentence that stands in
+    // for its translation and its line spacing change the target once,
+    // so that the paragraph is laid out once for them, not once each.
+    OneChange prepared(SentTab == 0 && !step.targetPlaced ? step.tc : nullptr);
+    step.prepared = &prepared;
+    const bool ready = PrepareTarget(step);
+    step.prepared = nullptr;
+    return ready;
+}
+
+bool CMainFrame::PrepareTarget(SentenceStep& step) {
+    CInternalTranslationUnit* unit = step.unit;
+    if (SentTab == 0 && !step.targetPlaced)
+        FormatTargetParagraph(step);
+
+    // A run with a limit replaces the unit's target span.
+    if (m_nRunLimit != 0 && unit && !step.targetPlaced)
+        SetSel(step.tgt, unit->getTargetLBoundary(), unit->getTargetRBoundary() + 1);
+
+    // A run with a limit needs the length the unit's target had before.
+    const int keptSpan = unit ? unit->getTargetSpanLength() : 0;
+
+    // Free text: the source sentence, formatted, stands in the target
+    // until its translation replaces it.
+    if (SentTab == 0 && !step.targetPlaced) {
+        if (CopySentenceToTarget(step.sc, step.tc) != 0) {
+            step.prepared->End();
+            ShowFrameErrorBox(IDS_SELECTION_TOO_SHORT);
+            FinishTranslation(step.src, step.tgt);
+            return false;
         }
     }
 
+    MakeTargetTableRow(step);
+    if (m_bImages && m_boundaryCache)
+        CopyImagesToTarget(step);
+    SetUnitTargetSpan(step, keptSpan);
+    KeepSentenceWhiteSpace(step);
+
+    // Line spacing of the standard steps.
+    if (SentTab != 3 && !step.targetPlaced) {
+        const int spacing = step.sc->LineSpacing();
+        if (spacing == 100 || spacing == 150 || spacing == 200)
+            step.tc->SetLineSpacing(spacing);
+    }
+    step.prepared->End();
+    return true;
+}
+
+void CMainFrame::FormatTargetParagraph(SentenceStep& step) {
+    // The target paragraph takes the source paragraph's format. A cell's
+    // sentence has no target paragraph yet: its row is made by
+    // MakeTargetTableRow and its cell takes the format when the result is
+    // in; here the paragraph in front of the table would take it.
+    CLKView* src = step.src;
+    TextControl* sc = step.sc;
+    TextControl* tc = step.tc;
+    const Sel& sel = step.sel;
+    Sel query = sel;
+    const bool shortened = InSentence.endsWith(u'\n') && query.hi() - query.lo() > 1;
+    if (shortened) {
+        SetSel(src, query.lo(), query.hi() - 1);
+    }
+    const Alignment a = sc->GetAlignment();
+    tc->SetTabStops(sc->TabStops());
+    ParagraphFormat format = sc->GetParagraphFormat();
+    format.alignment = tc->GetAlignment();
+    tc->SetParagraphFormat(format);
+    tc->SetLineSpacing(sc->LineSpacing());
+    if (a != Alignment::Undetermined) {
+        tc->SetAlignment(a);
+    } else {
+        const Sel keep = ReadSel(src);
+        SetSel(src, query.lo(), query.lo() + 1);
+        const Alignment first = sc->GetAlignment();
+        SetSel(src, keep.a, keep.b);
+        if (first != Alignment::Undetermined)
+            tc->SetAlignment(first);
+    }
+    if (shortened)
+        SetSel(src, sel.a, sel.b);
+}
+
+void CMainFrame::MakeTargetTableRow(SentenceStep& step) {
+    // Tables: a new target row for each source row.
+    CLKView* tgt = step.tgt;
+    TextControl* tc = step.tc;
+    if (TransLoop <= 1)
+        BlockNewCell = 0;
+    if (SentTab == 0)
+        return;
+    if (BlockNewCell == 0) {
+        int columns = 0, kind = 0;
+        std::vector<int> edges;
+        if (step.sc->TableLayoutAt(step.sel.lo(), &columns, &kind, &edges) && kind == 1) {
+            const Sel saved = ReadSel(tgt);
+            if (m_nRunMode != ONESENTENCE && tc->InsertTableRow(columns)) {
+                const TablePlace place = tc->TableAtCaret();
+                if (place.table != 0)
+                    tc->SetColumnPositions(place.table, edges);
+            } else {
+                SetSel(tgt, saved.a, saved.b);
+            }
+        }
+    }
+    BlockNewCell = SentTab == 1 ? 1 : 0;
+    if (SentTab == 1 || SentTab == 2) {
+        const Sel before = ReadSel(tgt);
+        CopySourceSelectionToTarget();
+        const Sel after = ReadSel(tgt);
+        SetSel(tgt, before.lo(), after.hi());
+    }
+}
+
+void CMainFrame::CopyImagesToTarget(SentenceStep& step) {
+    // Images stand in front of the sentence's translation.
+    CLKView* src = step.src;
+    CLKView* tgt = step.tgt;
+    step.prepared->End(); // they come through the views' own copy
+    const Sel s = step.sel;
+    const Sel t = ReadSel(tgt);
+    int insertAt = t.lo();
+    int images = 0;
+    int p = m_boundaryCache->FindNextField(s.a, s.b, 0);
+    while (p >= 0) {
+        SetSel(tgt, insertAt, insertAt);
+        SetSel(src, p - 1, p);
+        const int before = tgt->GetTextLength();
+        CopySourceSelectionToTarget();
+        // Only a picture that arrived moves its copy in the sentence out;
+        // one that could not be copied leaves the text alone.
+        if (tgt->GetTextLength() == before + 1) {
+            const int copy = t.lo() + images + (p - s.lo());
+            if (tgt->TextRange(copy, 1) == QString(QChar::ObjectReplacementCharacter)) {
+                SetSel(tgt, copy, copy + 1);
+                step.tc->ReplaceSelection(QString());
+            }
+            ++insertAt;
+            ++images;
+        }
+        p = m_boundaryCache->FindNextField(s.a, s.b, p);
+    }
+    SetSel(src, s.a, s.b);
+    SetSel(tgt, t.lo() + images, t.hi());
+    InSentence = tgt->SelectedText(kLoopBufferChars);
+}
+
+void CMainFrame::SetUnitTargetSpan(SentenceStep& step, int keptSpan) {
+    // The unit's target span is the prepared target selection.
+    if (!step.unit)
+        return;
+    const Sel t = ReadSel(step.tgt);
+    step.unit->setTarget("");
+    try {
+        step.unit->setTargetBoundaries(t.lo(), t.hi() - 1);
+        m_internalTM.moveInTarget(step.unitIndex + 1, (t.hi() - t.lo()) - keptSpan);
+    } catch (BoundaryError* error) {
+        delete error;
+        m_internalTM.deleteTranslationUnitAt(step.unitIndex);
+        step.unit = nullptr;
+        step.unitIndex = -1;
+    }
+}
+
+void CMainFrame::KeepSentenceWhiteSpace(SentenceStep& step) {
+    // White space around the sentence stays in the target as it is.
+    if (SentTab == 3) {
+        TextBuffer2 = InSentence;
+        return;
+    }
+    CLKView* tgt = step.tgt;
+    CInternalTranslationUnit*& unit = step.unit;
+    m_nTrailing = 0;
+    m_szLead.clear();
+    QString core, lead, trail;
+    SplitOffWhiteSpace(InSentence, &core, &lead, &trail);
+    lead = lead.left(kLoopBufferChars);
+    Sel t = ReadSel(tgt);
+    if (!lead.isEmpty() && tgt->TextRange(t.lo(), int(lead.size())) == lead)
+        t = {t.lo() + int(lead.size()), t.hi()};
+    m_szLead = lead;
+    if (core.isEmpty())
+        trail.clear(); // all white space counts as leading
+    m_nTrailing = int(trail.size());
+    // The white space leaves the selection as far as it stands in it: a
+    // translation's field, which a sentence translated again takes, holds
+    // no paragraph end.
+    int inSelection = std::min(m_nTrailing, t.hi() - t.lo());
+    while (inSelection > 0 &&
+           tgt->TextRange(t.hi() - inSelection, inSelection) != trail.left(inSelection))
+        --inSelection;
+    if (inSelection > 0)
+        t = {t.lo(), t.hi() - inSelection};
+    SetSel(tgt, t.lo(), t.hi());
+    TextBuffer2 = core.left(kTextBufferChars - 1);
+    if (!unit)
+        return;
+    const QByteArray coreUtf8 = TextBuffer2.toUtf8();
+    try {
+        unit->setSource(coreUtf8.constData());
+        unit->setSourcePadding(int(m_szLead.size()), m_nTrailing);
+    } catch (BoundaryError* error) {
+        delete error;
+        m_internalTM.removeAll();
+        unit = nullptr;
+        step.unitIndex = -1;
+        return;
+    }
+    const int before = unit->getTargetPaddingBefore();
+    const int after = unit->getTargetPaddingAfter();
+    try {
+        unit->setTargetPadding(int(m_szLead.size()), m_nTrailing);
+    } catch (BoundaryError* error) {
+        delete error;
+        try {
+            unit->setTargetPadding(before, after);
+        } catch (BoundaryError* again) {
+            delete again;
+        }
+    }
+    m_internalTM.setCurrentTranslationUnit(step.unitIndex);
+}
+
+CMainFrame::StepOutcome CMainFrame::JudgeSentenceLanguage(SentenceStep& step) {
+    // The sentence's language decides its direction.
+    step.direction = g_nTransDir;
+    const bool nothing = SentTab == 3 || TextBuffer2.trimmed().isEmpty();
+    if (!nothing) {
+        const int mask = GetInstalledTransDirMask();
+        const std::optional<int> judged =
+            tonguekit::IsValidDirection(g_nTransDir)
+                ? LanguageAhead::Instance().Take(TextBuffer2, g_nTransDir, mask)
+                : std::nullopt;
+        if (judged) {
+            step.direction = *judged;
+        } else {
+            QString help = ResString(kHelpFileString);
+            MakeProgramPath(help);
+            step.direction = tonguedetect::LngIdentify(
+                TextBuffer2, g_nTransDir, mask, 0, m_nGuiLang, this, help, TransLoop <= 1 ? 1 : 0);
+        }
+        if (step.direction < 0) {
+            if (SentTab == 1 || SentTab == 2)
+                CopySourceFontToTarget();
+            if (TransLoop == 0) {
+                FinishTranslation(step.src, step.tgt);
+                ShowStatus(m_wndStatusBar, ResString(IDS_STATUS_NOT_FOR_DIRECTION));
+                return StepOutcome::End;
+            }
+            m_nResultStatus |= kResultNotForLanguage;
+            if (m_pStatDlg)
+                ++m_pStatDlg->Counters().m_iMultiLangNoTrans;
+        }
+    }
+    return step.direction >= 0 && !nothing ? StepOutcome::Send : StepOutcome::Skip;
+}
+
+bool CMainFrame::MoveToNextSentence(SentenceStep& step) {
+    CLKView* src = step.src;
+    if (TransLoop == 0) {
+        // A single empty sentence: nothing to send.
+        FinishTranslation(src, step.tgt);
+        return false;
+    }
+    RemoveMark(src, nullptr);
+    SetCursorBehindCharsAfterSentence();
+    OnExpandMark(src, nullptr);
+    const Sel next = ReadSel(src);
+    if (next.hi() >= src->GetTextLength() && next.empty()) {
+        FinishTranslation(src, step.tgt);
+        return false;
+    }
+    return true;
+}
+
+bool CMainFrame::UseSentenceDirection(SentenceStep& step) {
     // A sentence in the other language of the pair goes the other way;
     // the user's direction comes back when its result is in.
-    const bool switched = direction >= 0 && direction != g_nTransDir;
+    const bool switched = step.direction >= 0 && step.direction != g_nTransDir;
     if (switched) {
         const int user = g_nTransDir;
-        if (ChangeTransDir(direction, true))
+        if (ChangeTransDir(step.direction, true))
             m_nUserTransDir = user;
     }
 
     // Without a translator, or with a sentence too long for the engine, the run ends here.
     if (TextBuffer2.size() >= 512 || !HandleTransLoading()) {
-        FinishTranslation(src, tgt);
-        return 0;
+        FinishTranslation(step.src, step.tgt);
+        return false;
     }
     // The new direction's translator is stopped through the same dialog.
     if (switched && m_pCancelDlg)
         relay32::SetAbortWindow32(int(g_hTranslator), m_pCancelDlg, 23);
+    return true;
+}
 
-    // Idioms of the sentence.
-    if (m_nEdition == kEditionFull)
-        m_strIdioms.clear();
-    if (m_nEdition == kEditionFull && m_services.idioms) {
-        const QList<IdiomHit> hits =
-            m_services.idioms->LookUp(g_nTransDir, TextBuffer2, g_hTranslator);
-        QStringList parts;
-        for (int i = 0; i < hits.size() && i < 3; ++i)
-            parts << hits[i].idiom + QStringLiteral(" - ") + hits[i].translation +
-                         QStringLiteral(" (%1 %)").arg(hits[i].percentage);
-        m_strIdioms = parts.join(QStringLiteral(";\n "));
-        if (!hits.isEmpty() && TransLoop == 0)
-            ShowStatus(m_wndStatusBar, ResString(IDS_IDIOM_PREFIX) + parts.first());
-    }
+void CMainFrame::LookUpSentenceIdioms() {
+    if (m_nEdition != kEditionFull)
+        return;
+    m_strIdioms.clear();
+    if (!m_services.idioms)
+        return;
+    const QList<IdiomHit> hits = m_services.idioms->LookUp(g_nTransDir, TextBuffer2, g_hTranslator);
+    QStringList parts;
+    for (int i = 0; i < hits.size() && i < 3; ++i)
+        parts << hits[i].idiom + QStringLiteral(" - ") + hits[i].translation +
+                     QStringLiteral(" (%1 %)").arg(hits[i].percentage);
+    m_strIdioms = parts.join(QStringLiteral(";\n "));
+    if (!hits.isEmpty() && TransLoop == 0)
+        ShowStatus(m_wndStatusBar, ResString(IDS_IDIOM_PREFIX) + parts.first());
+}
 
+void CMainFrame::ShowRunProgress() {
     // Where the run stands.
     if (TransLoop > 0) {
         lexpanes32::SetSentNo(m_pCancelDlg, TransLoop);
@@ -831,25 +941,28 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
         ShowStatus(m_wndStatusBar, ResString(IDS_TRANSLATING));
     }
     lexpanes32::SetSentence(m_pCancelDlg, TextBuffer2);
+}
 
+bool CMainFrame::TagSentence(SentenceStep& step, bool* tagged) {
     // The sentence with its formatting as tagged text.
     TextBuffer4 = TextBuffer2;
-    bool tagged = false;
-    {
-        TextTransfer saved;
-        saved.kind = TextTransfer::Own;
-        saved.selectionOnly = true;
-        TextControl* from = m_bImages ? tc : sc;
-        if (!from->Save(saved)) {
-            FinishTranslation(src, tgt);
-            return kLoopFailed;
-        }
-        tagged = lkmarkup::ConvertText2LKML(saved, TextBuffer4, SentTab) != 0;
-    }
+    *tagged = false;
+    TextTransfer saved;
+    saved.kind = TextTransfer::Own;
+    saved.selectionOnly = true;
+    TextControl* from = m_bImages ? step.tc : step.sc;
+    if (!from->Save(saved))
+        return false;
+    *tagged = lkmarkup::ConvertText2LKML(saved, TextBuffer4, SentTab) != 0;
+    return true;
+}
 
+void CMainFrame::CollectChosenReadings(SentenceStep& step) {
     // Readings the user chose go with the sentence.
-    std::vector<basekit::IAW_SelectedWA_t> chosen;
-    std::vector<basekit::IAW_Translation_t> wordings(kMaxSelectedTranslations);
+    std::vector<basekit::IAW_SelectedWA_t>& chosen = step.chosen;
+    std::vector<basekit::IAW_Translation_t>& wordings = step.wordings;
+    chosen.clear();
+    wordings.assign(kMaxSelectedTranslations, {});
     int used = 0;
     auto take = [&](const basekit::CAlternatives& alternative) {
         if (int(chosen.size()) >= kMaxSelectedRecords)
@@ -865,64 +978,59 @@ int CMainFrame::StartTransSelection(long /*wParam*/, long /*lParam*/) {
     for (const basekit::CAlternatives* preset : m_presetAlternatives)
         if (preset && preset->IsValid())
             take(*preset);
-    if (unit) {
-        if (AlternativesList* list = AlternativesOf(unit)) {
+    if (step.unit) {
+        if (AlternativesList* list = AlternativesOf(step.unit)) {
             for (const auto& alternative : *list)
                 if (alternative.IsValid() && alternative.getSelectedAlternative() > 1)
                     take(alternative);
         }
-        DropAlternatives(unit);
+        DropAlternatives(step.unit);
     }
     wordings.resize(size_t(used));
+}
 
+void CMainFrame::LookUpSentenceInMemory() {
     // A sentence the memory knows is not sent.
     m_bMemoryHit = 0;
+    if (TextBuffer2.isEmpty())
+        return;
     if (m_nEdition != kEditionFull) {
         // The middle and basic editions ask the phrase library, always.
-        if (!TextBuffer2.isEmpty()) {
-            QString core, lead, trail;
-            SplitOffWhiteSpace(TextBuffer2, &core, &lead, &trail);
-            TextBuffer3 = core;
-            QString found;
-            if (locutions::LCLookup(TextBuffer3, &found, 512) == 0) {
-                m_bMemoryHit = 1;
-                m_szResult = (lead + found + trail).left(kResultChars);
-            }
+        QString core, lead, trail;
+        SplitOffWhiteSpace(TextBuffer2, &core, &lead, &trail);
+        TextBuffer3 = core;
+        QString found;
+        if (locutions::LCLookup(TextBuffer3, &found, 512) == 0) {
+            m_bMemoryHit = 1;
+            m_szResult = (lead + found + trail).left(kResultChars);
         }
-    } else if (!TextBuffer2.isEmpty() && m_services.memory) {
-        const bool look = m_services.memory->DoNotTranslateArchived();
-        if (look) {
-            QString core, lead, trail;
-            SplitOffWhiteSpace(TextBuffer2, &core, &lead, &trail);
-            TextBuffer3 = core;
-            QString found;
-            if (m_services.memory->Find(core, found)) {
-                m_bMemoryHit = 1;
-                m_szResult = (lead + found + trail).left(kResultChars);
-            }
-        }
+        return;
     }
+    if (!m_services.memory || !m_services.memory->DoNotTranslateArchived())
+        return;
+    QString core, lead, trail;
+    SplitOffWhiteSpace(TextBuffer2, &core, &lead, &trail);
+    TextBuffer3 = core;
+    QString found;
+    if (m_services.memory->Find(core, found)) {
+        m_bMemoryHit = 1;
+        m_szResult = (lead + found + trail).left(kResultChars);
+    }
+}
 
+bool CMainFrame::SendSentence(SentenceStep& step, bool tagged) {
     // To the engine.
-    if (!m_bMemoryHit) {
-        const QString& text = tagged ? TextBuffer4 : TextBuffer2;
-        const int accepted = relay32::StartTranslateSentenceIAW(
-            int(g_hTranslator), this, 0, text, chosen.data(), int(chosen.size()), wordings.data(),
-            int(wordings.size()));
-        if (accepted != 0) {
-            FinishTranslation(src, nullptr);
-            ShowFrameErrorBox(IDS_TRANSLATOR_INIT_FAILED);
-            return 0;
-        }
-        isbusy = 1;
+    const QString& text = tagged ? TextBuffer4 : TextBuffer2;
+    const int accepted = relay32::StartTranslateSentenceIAW(
+        int(g_hTranslator), this, 0, text, step.chosen.data(), int(step.chosen.size()),
+        step.wordings.data(), int(step.wordings.size()));
+    if (accepted != 0) {
+        FinishTranslation(step.src, nullptr);
+        ShowFrameErrorBox(IDS_TRANSLATOR_INIT_FAILED);
+        return false;
     }
-
-    // The list's buttons wait for the answer; a memory hit answers at once.
-    if (m_pUnknownWordsDlg)
-        m_pUnknownWordsDlg->EnableButtons(false);
-    if (m_bMemoryHit)
-        PostCall(this, [this] { OnMemoryHit(1, 0); });
-    return 0;
+    isbusy = 1;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -1269,17 +1377,16 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     }
     QString status = ResString(statusId);
     if (statusId != IDS_MSG_STOPPED) {
-        if (m_bSpeechOut && m_bSpeechAvailable && m_services.speech &&
-            m_services.speech->CanSpeak()) {
+        if (m_speech.SpeaksResults() && m_services.speech && m_services.speech->CanSpeak()) {
             const QString reading = ResString(IDS_READING);
             ShowStatus(m_wndStatusBar, reading);
             if (!reading.isEmpty() && m_pAssistant)
                 m_pAssistant->SetStatus(reading, false);
             const int sourceId = m_services.speech->GetSpeechLangId(g_nTransDir, 1);
             const int targetId = m_services.speech->GetSpeechLangId(g_nTransDir, 2);
-            if (m_bReadSource)
+            if (m_speech.ReadSource())
                 m_services.speech->Speak(sourceId, InSentence);
-            if (m_bReadTarget)
+            if (m_speech.ReadTarget())
                 m_services.speech->Speak(targetId, RemoveBraceGroups(m_szResult));
             ShowStatus(m_wndStatusBar, status);
         }
@@ -1361,9 +1468,8 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
     if (!status.isEmpty()) {
         ShowStatus(m_wndStatusBar, status);
         if (m_nResultStatus != 0 && m_pAssistant)
-            m_pAssistant->SetStatus(status + ResString(IDS_SENTENCE_NUMBER) +
-                                        QString::number(std::max(1, TransLoop)),
-                                    true);
+            m_pAssistant->SetStatus(
+                status + ResString(61463) + QString::number(std::max(1, TransLoop)), true);
     }
 
     // Stopped by the user.
@@ -1397,7 +1503,7 @@ int CMainFrame::EndTransSelection(int fromMemory, int fromDispatcher,
         }
     } else {
         lexpanes32::DestroyCancelDlg(m_pCancelDlg);
-        if (m_pAssistant && m_pAssistant->State() != kAssiTransCancel)
+        if (m_pAssistant && m_pAssistant->State() != 8)
             m_pAssistant->CreateState(kAssiTransDone, false, false);
         m_pCancelDlg = nullptr;
         InsertTargetFields();

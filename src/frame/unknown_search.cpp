@@ -61,7 +61,7 @@ void CMainFrame::RegisterSpellCommands() {
     m_pStopSpellKey->setObjectName(QStringLiteral("StopSpellCheckKey"));
     m_pStopSpellKey->setEnabled(false);
     connect(m_pStopSpellKey, &QShortcut::activated, this, [this] {
-        if (m_bSpellSearchRunning)
+        if (m_search.Running())
             OnAssiStopSpell();
     });
 }
@@ -72,24 +72,24 @@ void CMainFrame::OnShowUnknownWords() {
 }
 
 void CMainFrame::OnSpellCheckSentence() {
-    m_bStopSpellCheck = 0;
+    m_search.ClearStop();
     OnShowUnknownWords();
     CheckSelection();
 }
 
 void CMainFrame::OnSpellCheckText() {
-    m_bStopSpellCheck = 0;
+    m_search.ClearStop();
     OnShowUnknownWords();
     CheckWholeText();
 }
 
 void CMainFrame::OnSpellCheckRest() {
-    m_bStopSpellCheck = 0;
+    m_search.ClearStop();
     m_unknownWords.clear();
     OnShowUnknownWords();
     CLKView* source = LKView(GetInputView());
     TextControl* control = ControlOf(source);
-    if (!control || m_bSpellSearchRunning)
+    if (!control || m_search.Running())
         return;
     SetActiveView(source);
     const Selection sel = control->GetSelection();
@@ -102,22 +102,20 @@ void CMainFrame::OnSpellCheckRest() {
         control->SetSelection({low, low});
         isbusychange = busyChange;
     }
-    m_spellRange.m_nSpellPos = m_spellRange.m_nSpellSegEnd = m_spellRange.m_nSpellCaret = low;
-    m_spellRange.m_nSpellEnd = control->TextLength();
     // Every start marks the frame busy (so that no translation run shares
     // the sentence buffer); the end clears only what the start set.
-    m_bSpellSetBusy = isbusy == 0;
+    m_search.NoteBusy(isbusy == 0);
     isbusy = 1;
-    m_bSpellSearchRunning = 1;
+    m_search.Begin(low, control->TextLength());
     StartUWordSelection();
 }
 
 void CMainFrame::CheckSelection() {
-    m_bStopSpellCheck = 0;
+    m_search.ClearStop();
     m_unknownWords.clear();
     CLKView* source = LKView(GetInputView());
     TextControl* control = ControlOf(source);
-    if (!control || m_bSpellSearchRunning)
+    if (!control || m_search.Running())
         return;
     SetActiveView(source);
     const Selection sel = control->GetSelection();
@@ -131,18 +129,16 @@ void CMainFrame::CheckSelection() {
         control->SetSelection({sel.first, sel.second});
         isbusychange = busyChange;
     }
-    m_spellRange.m_nSpellPos = m_spellRange.m_nSpellSegEnd = m_spellRange.m_nSpellCaret = low;
-    m_spellRange.m_nSpellEnd = high;
-    m_bSpellSetBusy = isbusy == 0;
+    m_search.NoteBusy(isbusy == 0);
     isbusy = 1;
-    m_bSpellSearchRunning = 1;
+    m_search.Begin(low, high);
     StartUWordSelection();
 }
 
 void CMainFrame::CheckWholeText() {
-    m_bStopSpellCheck = 0;
+    m_search.ClearStop();
     m_unknownWords.clear();
-    if (m_bSpellSearchRunning)
+    if (m_search.Running())
         return;
     ClearUnknownWords();
     if (!HandleTransLoading())
@@ -151,7 +147,7 @@ void CMainFrame::CheckWholeText() {
     TextControl* control = ControlOf(source);
     if (!control)
         return;
-    m_bSpellSetBusy = isbusy == 0;
+    m_search.NoteBusy(isbusy == 0);
     isbusy = 1;
     SetActiveView(source);
     {
@@ -162,9 +158,7 @@ void CMainFrame::CheckWholeText() {
         control->SetSelection({0, 0});
         isbusychange = busyChange;
     }
-    m_spellRange.m_nSpellPos = m_spellRange.m_nSpellSegEnd = m_spellRange.m_nSpellCaret = 0;
-    m_spellRange.m_nSpellEnd = control->TextLength();
-    m_bSpellSearchRunning = 1;
+    m_search.Begin(0, control->TextLength());
     StartUWordSelection();
 }
 
@@ -173,9 +167,9 @@ void CMainFrame::AutoCheckUnknownWords(int start, int end) {
     const QString prefs = m_strDesignDir + QStringLiteral("UsrPrefs.cfg");
     if (GetPrivateProfileInt(QStringLiteral("Helpers"), QStringLiteral("NoCheck"), 0, prefs) != 0)
         return;
-    if (m_bSpellSearchRunning || !HandleTransLoading())
+    if (m_search.Running() || !HandleTransLoading())
         return;
-    m_bStopSpellCheck = 0;
+    m_search.ClearStop();
     relay32::StartSACount(int(g_hTranslator), 1);
     if (TextControl* control = ControlOf(LKView(GetInputView())))
         control->SetModeWord(kModeAutoCheck);
@@ -213,13 +207,12 @@ void CMainFrame::SendUWordSentence() {
     CLKView* source = LKView(GetInputView());
     if (!source || !HandleTransLoading()) {
         // Nothing can be sent: the chain ends here.
-        m_bStopSpellCheck = 1;
+        m_search.RequestStop();
         EndUWordSelection();
         return;
     }
     SetActiveView(source);
-    int pos = m_spellRange.m_nSpellPos;
-    m_nSpellStepStart = pos;
+    int pos = m_search.BeginStep();
     // Blank stretches (empty lines, blanks, tabs) hold no words: they are
     // passed over here, a window at a time, instead of going to the engine
     // one empty paragraph after the other, so that the search takes time
@@ -227,10 +220,10 @@ void CMainFrame::SendUWordSentence() {
     QString window;
     int offset = source->CopyTextFromPosToBuf(window, pos);
     const int first = pos;
-    while (pos < m_spellRange.m_nSpellEnd) {
+    const int rangeEnd = m_search.Range().m_nSpellEnd;
+    while (pos < rangeEnd) {
         int k = offset;
-        while (k < window.size() && window.at(k).isSpace() &&
-               pos + (k - offset) < m_spellRange.m_nSpellEnd)
+        while (k < window.size() && window.at(k).isSpace() && pos + (k - offset) < rangeEnd)
             ++k;
         const int skipped = k - offset;
         pos += skipped;
@@ -240,44 +233,41 @@ void CMainFrame::SendUWordSentence() {
         }
         offset = source->CopyTextFromPosToBuf(window, pos);
     }
-    if (pos > first && pos >= m_spellRange.m_nSpellEnd) {
+    if (pos > first && pos >= rangeEnd) {
         // only blanks up to the end: nothing to ask
-        m_spellRange.m_nSpellPos = m_spellRange.m_nSpellSegEnd = m_spellRange.m_nSpellEnd;
+        m_search.PassToEnd();
         EndUWordSelection();
         return;
     }
     const int windowStart = pos - offset;
-    m_spellRange.m_nSpellOffset = offset;
+    m_search.SetWindowOffset(offset);
     // The table-cell clamp of the segmenter reads the cache of this window.
     if (m_boundaryCache)
-        m_boundaryCache->Update(dynamic_cast<IBoundaryView*>(source), m_spellRange.m_nSpellOffset,
-                                windowStart);
+        m_boundaryCache->Update(dynamic_cast<IBoundaryView*>(source), offset, windowStart);
     int lb = 0, rb = 0;
-    MyGetSegment(g_hTranslator, window, m_spellRange.m_nSpellOffset, m_nOptionValue, &lb, &rb,
-                 source);
+    MyGetSegment(g_hTranslator, window, offset, m_nOptionValue, &lb, &rb, source);
     lb = std::clamp(lb, 0, int(window.size()));
     rb = std::clamp(rb, lb, int(window.size()));
-    m_spellRange.m_nSpellPos = windowStart + lb;
-    m_spellRange.m_nSpellSegEnd = windowStart + rb;
+    m_search.SetSentence(windowStart + lb, windowStart + rb);
     InSentence = window.mid(lb, rb - lb);
     if (m_pUnknownWordsDlg) {
         m_pUnknownWordsDlg->UpdateLanguageCode();
         m_pUnknownWordsDlg->SetSuggestSpelling(true);
     }
     if (relay32::StartFindUnknownWords(int(g_hTranslator), this, InSentence) != relay32::Ok) {
-        m_bStopSpellCheck = 1;
+        m_search.RequestStop();
         EndUWordSelection();
     }
 }
 
 void CMainFrame::EndUWordSelection() {
     // An answer nobody asked for (a search already over) changes nothing.
-    if (!m_bSpellSearchRunning)
+    if (!m_search.Running())
         return;
     CLKView* source = LKView(GetInputView());
     TextControl* control = ControlOf(source);
-    const int sentenceStart = m_spellRange.m_nSpellPos;
-    const int sentenceEnd = m_spellRange.m_nSpellSegEnd;
+    const int sentenceStart = m_search.Range().m_nSpellPos;
+    const int sentenceEnd = m_search.Range().m_nSpellSegEnd;
     if (AddUnknownWords(m_szUnknownList1, m_szUnknownList2) && !m_unknownWords.isEmpty() &&
         control) {
         SystemModeGuard quiet(source);
@@ -292,20 +282,18 @@ void CMainFrame::EndUWordSelection() {
     InSentence.clear();
     // The search always moves on: an answer whose sentence does not end
     // behind the point it was asked for ends the search.
-    const bool advanced = sentenceEnd > m_nSpellStepStart;
-    m_spellRange.m_nSpellPos = sentenceEnd;
-    if (advanced && m_spellRange.m_nSpellPos < m_spellRange.m_nSpellEnd && !m_bStopSpellCheck) {
+    if (m_search.Advance()) {
         SendUWordSentence();
         return;
     }
 
     // The end of the search.
-    m_bSpellSearchRunning = 0;
+    m_search.Finish();
     if (m_pStopSpellKey)
         m_pStopSpellKey->setEnabled(false);
     if (m_pStatDlg)
         m_pStatDlg->SetRunning(false);
-    const bool stopped = m_bStopSpellCheck != 0;
+    const bool stopped = m_search.StopRequested();
     const QString done = ResString(IDS_SPELLCHECK_DONE);
     if (!done.isEmpty()) {
         ShowSpellStatus(m_wndStatusBar, IDS_SPELLCHECK_DONE);
@@ -331,14 +319,13 @@ void CMainFrame::EndUWordSelection() {
     }
     if (control) {
         SystemModeGuard quiet(source);
-        const int caret = std::clamp(m_spellRange.m_nSpellCaret, 0, control->TextLength());
+        const int caret = std::clamp(m_search.Range().m_nSpellCaret, 0, control->TextLength());
         control->SetSelection({caret, caret});
     }
     if (source)
         source->KeepCaretVisible();
-    if (m_bSpellSetBusy)
+    if (m_search.TakeBusy())
         isbusy = 0;
-    m_bSpellSetBusy = 0;
     if (control)
         control->SetModeWord(kModeSearchEnd);
     if (g_hTranslator != -1)

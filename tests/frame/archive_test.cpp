@@ -143,6 +143,13 @@ TEST_F(Archive, WholeTextIsArchivedAndTheCheckFillsTheTargetFromIt) {
                                                "archive: %1%")
                                     .arg((100 + near) / 2)))
         << report.toStdString();
+    const ArchiveCheck& check = frame->ArchiveCheckRun();
+    EXPECT_TRUE(check.Completed());
+    EXPECT_FALSE(check.Running());
+    EXPECT_EQ(check.Result().segments, 3);
+    EXPECT_EQ(check.Result().copied, 2);
+    EXPECT_EQ(check.Result().exact, 1);
+    EXPECT_EQ(check.CopiedAverage(), (100 + near) / 2);
     EXPECT_EQ(frame->TransLoop, 0);
     EXPECT_EQ(frame->TransLoopPre, 0);
 }

@@ -390,9 +390,9 @@ TEST_F(Assistant, EachOptionChangesTheProgramAndSurvivesARestart) {
         frame->MyGetSegment(g_hTranslator, "Erste Zeile\nZweite Zeile", 2, frame->m_nOptionValue,
                             &lb, &rb);
         EXPECT_LE(rb, 12);
-        EXPECT_EQ(frame->m_bSpeechOut, 0);
-        EXPECT_EQ(frame->m_bReadSource, 1);
-        EXPECT_EQ(frame->m_bReadTarget, 1);
+        EXPECT_FALSE(frame->SpeechRun().SpeechOut());
+        EXPECT_TRUE(frame->SpeechRun().ReadSource());
+        EXPECT_TRUE(frame->SpeechRun().ReadTarget());
         EXPECT_TRUE(lksettings::GetPSatzarchiveCLT()->GetDoNotTranslate());
         EXPECT_TRUE(lksettings::GetPSatzarchiveCLT()->GetProceedWithNextSentence());
         const auto* t = lksettings::GetPUebersetzer();

@@ -126,12 +126,13 @@ TEST_F(Frame, ConstructionGivesEveryMemberADefinedValue) {
     EXPECT_EQ(f.m_nSentInfoAlloc, 1024);
     EXPECT_EQ(f.m_ppSentInfo.size(), 1024u);
     // Values read before anything sets them start at zero.
-    for (int v :
-         {f.m_nRunMode, f.m_nResultStatus, f.m_nOptionValue, f.m_nReadState, f.m_nResultLevel,
-          f.m_bImages, f.m_bMemoryHit, f.SentTab, f.BlockNewCell, f.m_nTrailing, f.m_nLastMenuId,
-          f.m_bPaneExpanded, f.m_nSubjectArea, f.m_spellRange.m_nSpellPos})
+    for (int v : {f.m_nRunMode, f.m_nResultStatus, f.m_nOptionValue, f.m_nResultLevel, f.m_bImages,
+                  f.m_bMemoryHit, f.SentTab, f.BlockNewCell, f.m_nTrailing, f.m_nLastMenuId,
+                  f.m_bPaneExpanded, f.m_nSubjectArea, f.SpellSearch().Range().m_nSpellPos})
         EXPECT_EQ(v, 0);
     EXPECT_EQ(f.m_nBestSubjectArea, -1);
+    EXPECT_EQ(f.SpeechRun().Reading(), SpeechReading::None);
+    EXPECT_FALSE(f.SpeechRun().RunGoing());
     // Without translator options automatic subject areas are on.
     lksettings::_ExitOptionen();
     CMainFrame bare(&doc);
@@ -239,11 +240,12 @@ TEST_F(Frame, AMinimisedFrameLosingActivationPassesItOn) {
     f.setAttribute(Qt::WA_DeleteOnClose, false);
     ASSERT_TRUE(f.LoadFrame());
     QWidget other;
-    f.m_bSpeechOut = 0;
+    ASSERT_TRUE(f.Commands()->Execute(CMainFrame::ID_SPEECH_STOP));
     f.SetActiveView(f.GetInputView()->AsView(), false);
     f.OnActivate(true, false, false, &other);
     EXPECT_EQ(static_cast<PlaceholderTextView*>(f.GetInputView())->SpeechOut(), 0);
-    f.m_bSpeechOut = 1;
+    ASSERT_TRUE(f.Commands()->Execute(CMainFrame::ID_SPEECH_ON_OFF));
+    static_cast<PlaceholderTextView*>(f.GetInputView())->SetSpeechOut(0);
     f.OnActivate(false, false, false, &other);
     EXPECT_EQ(static_cast<PlaceholderTextView*>(f.GetInputView())->SpeechOut(), 1);
     EXPECT_TRUE(f.commands.empty());

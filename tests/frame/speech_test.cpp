@@ -6,6 +6,7 @@
 #include "platform/command_registry.h"
 #include "services/speech/speech_languages.h"
 #include "services/speech/speech_service.h"
+#include "speech_switch.h"
 #include "support/message_box_recorder.h"
 #include "support/shell_recorder.h"
 
@@ -90,7 +91,8 @@ protected:
             return;
         frame->ClearBusyFlags();
         ASSERT_TRUE(frame->HandleTransLoading());
-        frame->m_bSpeechOut = 1;
+        test_support::SetSpeechSwitch(*frame, CMainFrame::ID_SPEECH_ON_OFF,
+                                      &SpeechReading::SpeechOut, true);
     }
     void TearDown() override {
         FieldFrame::TearDown();
@@ -118,10 +120,11 @@ protected:
     }
     void ExpectRunFinished() {
         EXPECT_EQ(frame->isbusy, 0);
-        EXPECT_EQ(frame->m_nReadState, 0);
-        EXPECT_EQ(frame->m_nReadWhat, 0);
+        EXPECT_FALSE(frame->SpeechRun().RunGoing());
+        EXPECT_EQ(frame->SpeechRun().Reading(), SpeechReading::None);
+        EXPECT_FALSE(frame->SpeechRun().SetBusy());
         EXPECT_EQ(frame->m_nRunLimit, 0);
-        EXPECT_TRUE(frame->m_strReadText.isEmpty());
+        EXPECT_TRUE(frame->SpeechRun().LastChunk().isEmpty());
     }
 
     bool realService = false;
@@ -235,9 +238,7 @@ TEST_F(Speech, AStepWithoutATranslatorFinishesTheRun) {
     QTemporaryDir empty;
     relay32::SetLexiconFolder(empty.path());
     MessageBoxRecorder boxes;
-    frame->m_nReadWhat = 3;
-    frame->m_nReadState = 1;
-    frame->ReadLoop(0, 0);
+    ASSERT_TRUE(Run(CMainFrame::ID_READ_SOURCE_REST));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     ExpectRunFinished();
@@ -248,7 +249,7 @@ TEST_F(Speech, AStepWithoutATranslatorFinishesTheRun) {
 TEST_F(Speech, StopEndsSpeechAndDisablesReadingUntilSpeechIsSwitchedOn) {
     ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_STOP));
     ASSERT_EQ(Of("stop").size(), 1u);
-    EXPECT_EQ(frame->m_bSpeechOut, 0);
+    EXPECT_FALSE(frame->SpeechRun().SpeechOut());
     for (int id : {CMainFrame::ID_READ_SOURCE_SENTENCE, CMainFrame::ID_READ_TARGET_ALL,
                    CMainFrame::ID_SPEECH_STOP, CMainFrame::ID_SPEECH_READ_SOURCE,
                    CMainFrame::ID_SPEAK_OPTIONS})
@@ -261,8 +262,8 @@ TEST_F(Speech, StopEndsSpeechAndDisablesReadingUntilSpeechIsSwitchedOn) {
 
 TEST_F(Speech, SwitchesAreStoredPerDirectionAndIntoFileIsNot) {
     frame->LoadSpeechSwitches();
-    EXPECT_EQ(frame->m_bSpeechOut, 1);
-    EXPECT_EQ(frame->m_bReadSource, 0);
+    EXPECT_TRUE(frame->SpeechRun().SpeechOut());
+    EXPECT_FALSE(frame->SpeechRun().ReadSource());
     ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_ON_OFF)); // off in direction 0
     ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_ON_OFF)); // on again
     ASSERT_TRUE(Run(CMainFrame::ID_SPEECH_READ_TARGET));
@@ -283,11 +284,11 @@ TEST_F(Speech, SwitchesAreStoredPerDirectionAndIntoFileIsNot) {
     }
     EXPECT_EQ(frame->Commands()->QueryState(CMainFrame::ID_SPEECH_READ_TARGET).Check(), 1);
     ASSERT_TRUE(frame->ChangeTransDir(1));
-    EXPECT_EQ(frame->m_bReadTarget, 0);
+    EXPECT_FALSE(frame->SpeechRun().ReadTarget());
     EXPECT_EQ(recorder->lastDirection, 1);
     ASSERT_TRUE(frame->ChangeTransDir(0));
-    EXPECT_EQ(frame->m_bReadTarget, 1);
-    EXPECT_EQ(frame->m_bSpeechToFile, 1);
+    EXPECT_TRUE(frame->SpeechRun().ReadTarget());
+    EXPECT_TRUE(frame->SpeechRun().ToFile());
     // Stored: a new start of the options reads them back.
     lksettings::_ExitOptionen();
     test_support::StartTestOptions(dir);
@@ -319,8 +320,7 @@ TEST_F(Speech, LanguageTablesOfTheDirections) {
 }
 
 TEST_F(Speech, TheLoopSpeaksResultsOnlyWhenTheServiceCanSpeak) {
-    frame->m_bReadSource = 1;
-    frame->m_bReadTarget = 1;
+    test_support::SetSpeechSwitches(*frame, true, true, true);
     SetText(source, QStringLiteral("Der Hund schläft."));
     for (bool can : {false, true}) {
         calls.clear();
@@ -344,7 +344,8 @@ TEST_F(Speech, TheLoopSpeaksResultsOnlyWhenTheServiceCanSpeak) {
 
 TEST_F(Speech, FailedFileIsReportedAsNotSaved) {
     SetText(source, kSource);
-    frame->m_bSpeechToFile = 1;
+    test_support::SetSpeechSwitch(*frame, CMainFrame::ID_SPEECH_TO_FILE, &SpeechReading::ToFile,
+                                  true);
     recorder->fileResult = false;
     Caret(source, 2);
     ASSERT_TRUE(Run(CMainFrame::ID_READ_SOURCE_SENTENCE));
@@ -417,7 +418,8 @@ TEST_F(SpeechToFile, DocumentNamesCannotInjectMarkupOrPaths) {
     SetText(source, kSource);
     target->SetFilePath(QString());
     source->SetFilePath(dir.filePath(QStringLiteral("a\"<b>'&$x.txt")));
-    frame->m_bSpeechToFile = 1;
+    test_support::SetSpeechSwitch(*frame, CMainFrame::ID_SPEECH_TO_FILE, &SpeechReading::ToFile,
+                                  true);
     Caret(source, 2);
     ASSERT_TRUE(Run(CMainFrame::ID_READ_SOURCE_SENTENCE));
     const QString folder = lksettings::GetPOptionen()->BuildPathCurrentUser();

@@ -13,6 +13,7 @@
 #include "platform/bars/command_bars.h"
 #include "platform/res_string.h"
 #include "platform/textctl/text_control.h"
+#include "speech_switch.h"
 #include "support/engine_host.h"
 #include "support/message_box_recorder.h"
 #include "views/lk_view.h"
@@ -183,9 +184,7 @@ TEST_F(TransDir, TheBoxKeepsTheDirectionOfARunningTranslation) {
 
 TEST_F(TransDir, NoReadingIsClaimedWithoutAVoice) {
     ASSERT_FALSE(frame->Services().speech->CanSpeak());
-    frame->m_bSpeechOut = 1;
-    frame->m_bReadSource = 1;
-    frame->m_bReadTarget = 1;
+    test_support::SetSpeechSwitches(*frame, true, true, true);
     QSignalSpy messages(frame->m_wndStatusBar, &QStatusBar::messageChanged);
     SetText(source, kGerman + QLatin1Char(' ') + kGerman + QLatin1Char('\n'));
     Choose(Menu, 0);

@@ -94,7 +94,7 @@ TEST_F(UnknownSearch, ACaretSearchesItsSentenceOnlyAndKeepsTheList) {
 TEST_F(UnknownSearch, AStopEndsAfterTheSentenceInFlight) {
     SetText(source, kText);
     frame->OnSpellCheckText();
-    frame->m_bStopSpellCheck = 1;
+    frame->OnAssiStopSpell();
     WaitForEnd();
     // The first sentence's words are in; the rest of the text was not sent.
     const QString all = dialog->Words().join(u'|');
@@ -236,7 +236,7 @@ TEST_F(UnknownSearch, LongTextFinishesCanBeStoppedAndKeepsTheWindowResponsive) {
 
     frame->OnSpellCheckText();
     QTest::qWait(50);
-    frame->m_bStopSpellCheck = 1;
+    frame->OnAssiStopSpell();
     WaitForEnd();
     EXPECT_EQ(frame->isbusy, 0);
 }

@@ -433,7 +433,7 @@ TEST_F(Window, ClosingAsksTheSaveQuestionsAndWritesTheSettings) {
         EXPECT_FALSE(f->close());
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_TRUE(f->isVisible());
-        EXPECT_EQ(f->m_bStopSpellCheck, 1);
+        EXPECT_TRUE(f->SpellSearch().StopRequested());
     }
     // The settings went out before the question.
     EXPECT_EQ(GetProfileInt("Design", "Type", -1), 5);

@@ -13,6 +13,7 @@
 #include "platform/bars/command_bars.h"
 #include "platform/popup_menu.h"
 #include "platform/res_string.h"
+#include "speech_switch.h"
 #include "support/message_box_recorder.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -219,7 +220,8 @@ TEST_F(WordAlternatives, ADoubleClickMarksTheReadingAndUnmarksThePreviousOne) {
 TEST_F(WordAlternatives, TheContextMenusOfBothViewsAndTheSpeechPopup) {
     TranslateAll(QStringLiteral("Der Kunde hat bezahlt."));
     CaptureMenus();
-    frame->m_bSpeechOut = 0;
+    test_support::SetSpeechSwitch(*frame, CMainFrame::ID_SPEECH_STOP, &SpeechReading::SpeechOut,
+                                  false);
     source->SetSpeechOut(0);
     target->SetSpeechOut(0);
     RightClick(source, 5);
