@@ -129,10 +129,11 @@ void applyToBar(QWidget* bar, const QString& look) {
 }
 
 // Paints the skin's colour behind the main window's children.
+const char* const kBackgroundName = "larkLookBackground";
 class FrameBackground : public QObject {
 public:
     explicit FrameBackground(QMainWindow* frame) : QObject(frame), m_frame(frame) {
-        setObjectName(QStringLiteral("larkLookBackground"));
+        setObjectName(QLatin1String(kBackgroundName));
         frame->installEventFilter(this);
     }
 
@@ -172,7 +173,7 @@ protected:
 };
 
 void apply(QMainWindow* frame) {
-    if (!frame->findChild<FrameBackground*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!frame->findChild<QObject*>(QLatin1String(kBackgroundName), Qt::FindDirectChildrenOnly))
         new FrameBackground(frame);
     // One for the application, made with the first look.
     static QPointer<BarPolisher> polisher;
