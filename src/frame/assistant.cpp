@@ -319,6 +319,11 @@ bool CMainFrame::GetTransOptionsHumanText(QString& source, QString& target, QStr
 
 bool CMainFrame::GetSubjHumanText(QString& text) {
     text.clear();
+    if (m_bEngineAfterFirstPaint && g_hTranslator == -1) {
+        // The page keeps its template's text until the engine is there,
+        // right after the first paint.
+        return false;
+    }
     if (!lksettings::GetPOptionen() || !HandleTransLoading()) {
         text = QStringLiteral("-");
         return false;

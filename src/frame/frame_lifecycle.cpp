@@ -128,6 +128,9 @@ void CMainFrame::InitialShowWindow(int showCommand) {
         return;
     // The user's settings come before the placement that depends on them.
     RestoreUserSettings();
+    // The stored look's colours are the bars' before they are first
+    // polished, so that showing styles them once; its command runs below.
+    applyLookDirectly(this, lookCommand(m_nDesignType));
     // Placement and splitter.
     lksettings::WindowPlacement placement;
     const bool placed = GetSavedWindowPlacement(placement);

@@ -639,6 +639,10 @@ public:
     // Readable texts for the settings block: markup-escaped, joined by <br>.
     bool GetTransOptionsHumanText(QString& source, QString& target, QString& spelling);
     bool GetSubjHumanText(QString& text);
+    // Set from the first showing until the window has painted once: the
+    // engine (only the assistant's subject areas want it by then) loads
+    // after that paint, not before it.
+    bool m_bEngineAfterFirstPaint = false;
     QString GetSourceLangText() const;
     QString GetTargetLangText() const;
     QString AssiGetScenarioName() const;

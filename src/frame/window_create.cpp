@@ -36,6 +36,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <functional>
 
 namespace lark {
 
@@ -55,6 +56,33 @@ constexpr int kClassicCharMapId = 61377;
 QString titleOr(int stringId, const char* fallback) {
     const QString text = ResString(stringId);
     return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
+// Runs `then` once, just after the window's first paint: before any input
+// the user gives the painted window. A window started minimized runs it
+// when it is first drawn.
+void afterFirstPaint(QWidget* window, std::function<void()> then) {
+    struct FirstPaint : QObject {
+        std::function<void()> then;
+        void run() {
+            if (!then)
+                return;
+            std::function<void()> once = std::move(then);
+            then = nullptr;
+            deleteLater();
+            once();
+        }
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && then)
+                QMetaObject::invokeMethod(
+                    this, [this] { run(); }, Qt::QueuedConnection);
+            return false;
+        }
+    };
+    auto* watcher = new FirstPaint;
+    watcher->setParent(window);
+    watcher->then = std::move(then);
+    window->installEventFilter(watcher);
 }
 
 } // namespace
@@ -330,6 +358,19 @@ int CMainFrame::OnCreate() {
     toviOnTop = 1;
     m_bToviOnTopNext = toviOnTop;
     m_bToviNeededNext = toviNeeded;
+    // The assistant's subject areas come from the engine, whose lexicons
+    // are read whole when it loads: that waits until the window has
+    // painted once (the views' first update builds the assistant's page
+    // before the window shows).
+    if (!m_bEngineAfterFirstPaint) {
+        m_bEngineAfterFirstPaint = true;
+        afterFirstPaint(this, [this] {
+            m_bEngineAfterFirstPaint = false;
+            QString subjects;
+            if (GetSubjHumanText(subjects))
+                AssiInstantiateTemplate(QStringLiteral("_T_SUBJ_"), subjects);
+        });
+    }
     // The docking panes.
     m_paneManager = new CDockingPaneManager(this);
     m_paneManager->SetNotifyHandler([this](int code, int action, CDockingPane* pane) {

@@ -32,6 +32,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -153,6 +155,63 @@ TEST_F(Program, EachLookAppliesIsCheckedAndStored) {
     EXPECT_EQ(frame->m_nDesignType, 5);
     EXPECT_EQ(looks::CurrentSkin(frame), QStringLiteral("WinXP.Royale.cjstyles"));
     EXPECT_EQ(State(34035).Check(), 1);
+}
+
+// The look reaches the window's bars (also a hidden one when it shows), and
+// leaves the views, panes and boxes to the platform's style.
+TEST_F(Program, LooksColourTheBarsOnly) {
+    const auto bySheet = [](const QWidget* w) {
+        return qstrcmp(w->style()->metaObject()->className(), "QStyleSheetStyle") == 0;
+    };
+    QWidget* source = dynamic_cast<QWidget*>(frame->GetInputView());
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(frame->Commands()->Execute(34034)); // Luna
+    const QString luna = looks::LookStyleSheet(frame);
+    ASSERT_FALSE(luna.isEmpty());
+    EXPECT_EQ(frame->menuBar()->styleSheet(), luna);
+    QToolBar* main = frame->GetCommandBars()->ToolBar(206);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->styleSheet(), luna);
+    EXPECT_TRUE(bySheet(main));
+    EXPECT_FALSE(bySheet(source));
+    for (QWidget* w : source->findChildren<QWidget*>()) {
+        if (!qobject_cast<QStatusBar*>(w) && !qobject_cast<QStatusBar*>(w->parentWidget())) {
+            EXPECT_FALSE(bySheet(w)) << w->metaObject()->className();
+        }
+    }
+    const QImage bar = frame->menuBar()->grab().toImage();
+    EXPECT_EQ(bar.pixelColor(bar.width() - 3, bar.height() / 2), QColor(0xec, 0xe9, 0xd8));
+    // The special-characters bar starts hidden: it takes the look as it shows.
+    QToolBar* chars = frame->GetCommandBars()->ToolBar(212);
+    ASSERT_NE(chars, nullptr);
+    ASSERT_FALSE(chars->isVisible());
+    ASSERT_TRUE(frame->Commands()->Execute(33068)); // Office 2003
+    const QString office2003 = looks::LookStyleSheet(frame);
+    EXPECT_EQ(main->styleSheet(), office2003);
+    chars->show();
+    EXPECT_EQ(chars->styleSheet(), office2003);
+    ASSERT_TRUE(frame->Commands()->Execute(33073)); // the platform's own
+    EXPECT_TRUE(frame->menuBar()->styleSheet().isEmpty());
+    EXPECT_TRUE(main->styleSheet().isEmpty());
+    EXPECT_FALSE(bySheet(main));
+}
+
+// The engine, whose lexicons are read whole, loads after the window's first
+// paint, not before it.
+TEST_F(Program, TheEngineLoadsAfterTheFirstPaint) {
+    Stop();
+    app = std::make_unique<CLKApp>(edition::Traits(), &CreateMainFrame);
+    ASSERT_TRUE(app->InitInstance(QString()));
+    frame = static_cast<CMainFrame*>(app->MainFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(g_hTranslator, -1);
+    EXPECT_TRUE(frame->m_bEngineAfterFirstPaint);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    EXPECT_TRUE(QTest::qWaitFor([] { return g_hTranslator != -1; }, 5000));
+    EXPECT_FALSE(frame->m_bEngineAfterFirstPaint);
+    // The page's subject areas are read from the engine now.
+    QString subjects;
+    EXPECT_TRUE(frame->GetSubjHumanText(subjects));
 }
 
 TEST_F(Program, ToolbarSizesSwitchTheIconsAndAreStored) {

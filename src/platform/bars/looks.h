@@ -1,7 +1,7 @@
 #pragma once
 // The looks of the main window: paint themes of the command bars and panes
 // and the skins laid over them, as palettes and style sheets under their
-// names. A look is applied to one main window and all its children.
+// names. A look is applied to one main window and the bars in it.
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -31,7 +31,10 @@ bool LoadSkin(QMainWindow* frame, const QString& skin);
 QString CurrentSkin(const QMainWindow* frame); // file name, empty when none
 QStringList KnownSkins();
 
-// The style sheet the frame has from its look (theme and skin together).
+// The style sheet the window's menu bar, toolbars and status bars (also
+// those inside its views and panes) have from its look, theme and skin
+// together; the skin's colour of the window's own background is painted
+// behind them. Bars made later take it when they are first polished.
 QString LookStyleSheet(const QMainWindow* frame);
 // The colours a look gives the toolbars' own painting: the colour of a
 // control under the mouse and the bars' face. Invalid for the platform's

@@ -9,8 +9,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -226,18 +230,157 @@ TEST(Looks, ThemesAndSkinsByName) {
     EXPECT_EQ(looks::CurrentPaintTheme(&window), -1);
     looks::SetPaintTheme(&window, looks::kOffice2003);
     EXPECT_EQ(looks::PaintThemeName(looks::CurrentPaintTheme(&window)), "Office 2003");
-    const QString office2003 = window.styleSheet();
+    const QString office2003 = looks::LookStyleSheet(&window);
     EXPECT_FALSE(office2003.isEmpty());
     EXPECT_TRUE(looks::LoadSkin(&window, "/opt/x/Design/WinXP.Luna.cjstyles"));
     EXPECT_EQ(looks::CurrentSkin(&window), "WinXP.Luna.cjstyles");
-    EXPECT_NE(window.styleSheet(), office2003);
+    EXPECT_NE(looks::LookStyleSheet(&window), office2003);
     // An unknown skin leaves none; the theme stays.
     EXPECT_FALSE(looks::LoadSkin(&window, "Other.cjstyles"));
     EXPECT_EQ(looks::CurrentSkin(&window), "");
-    EXPECT_EQ(window.styleSheet(), office2003);
+    EXPECT_EQ(looks::LookStyleSheet(&window), office2003);
     // The standard look is the platform's own.
     looks::SetPaintTheme(&window, looks::kNativeWindows);
-    EXPECT_TRUE(window.styleSheet().isEmpty());
+    EXPECT_TRUE(looks::LookStyleSheet(&window).isEmpty());
+}
+
+namespace {
+QColor PixelAt(QWidget* w, QPoint p) {
+    return w->grab().toImage().pixelColor(p);
+}
+QColor RightEnd(QWidget* bar) {
+    return PixelAt(bar, QPoint(bar->width() - 3, bar->height() / 2));
+}
+QColor Middle(QWidget* bar) {
+    return PixelAt(bar, QPoint(bar->width() / 2, bar->height() / 2));
+}
+
+// A window with a menu bar, a toolbar, a status bar and, inside its central
+// widget, a text box and a status bar of its own.
+struct BarsWindow {
+    BarsWindow() {
+        window.resize(500, 300);
+        window.menuBar()->addMenu(QStringLiteral("File"));
+        bar = window.addToolBar(QStringLiteral("bar"));
+        bar->addAction(QStringLiteral("A"));
+        window.statusBar()->showMessage(QString());
+        central = new QWidget;
+        auto* column = new QVBoxLayout(central);
+        edit = new QTextEdit;
+        column->addWidget(edit);
+        nested = new QStatusBar;
+        column->addWidget(nested);
+        window.setCentralWidget(central);
+    }
+    QList<QImage> Bars() {
+        return {window.menuBar()->grab().toImage(), bar->grab().toImage(),
+                window.statusBar()->grab().toImage(), nested->grab().toImage()};
+    }
+    QMainWindow window;
+    QToolBar* bar;
+    QWidget* central;
+    QTextEdit* edit;
+    QStatusBar* nested;
+};
+bool StyledBySheet(QWidget* w) {
+    return qstrcmp(w->style()->metaObject()->className(), "QStyleSheetStyle") == 0;
+}
+} // namespace
+
+// The look colours the window's bars, those inside its views too, and the
+// window's own background, whether they show with the window or later, and
+// switches back; the other widgets are left to the platform's style.
+TEST(Looks, ColourTheBarsOfTheWindowAndOnlyThem) {
+    const QColor luna(0xec, 0xe9, 0xd8);
+    BarsWindow w;
+    QMainWindow& window = w.window;
+    auto* later = window.addToolBar(QStringLiteral("later"));
+    later->addAction(QStringLiteral("B"));
+    later->hide();
+    // A view's own bar with a sheet of its own, which it keeps.
+    const QString own = QStringLiteral("QStatusBar::item { border: none; }");
+    w.nested->setStyleSheet(own);
+
+    looks::SetPaintTheme(&window, looks::kOffice2003);
+    looks::LoadSkin(&window, QStringLiteral("WinXP.Luna.cjstyles"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(RightEnd(window.menuBar()), luna);
+    EXPECT_EQ(Middle(window.statusBar()), luna);
+    EXPECT_EQ(Middle(w.nested), luna);
+    EXPECT_TRUE(w.nested->styleSheet().contains(own));
+    EXPECT_TRUE(StyledBySheet(w.bar));
+    EXPECT_FALSE(StyledBySheet(w.edit));
+    EXPECT_FALSE(StyledBySheet(w.central));
+    // A bar kept hidden is styled when it shows.
+    EXPECT_TRUE(later->styleSheet().isEmpty());
+    later->show();
+    EXPECT_EQ(later->styleSheet(), looks::LookStyleSheet(&window));
+    EXPECT_EQ(later->styleSheet(), w.bar->styleSheet());
+
+    // The Office 2003 theme alone: its gradient, not the skin's colour.
+    looks::LoadSkin(&window, QString());
+    EXPECT_NE(RightEnd(window.menuBar()), luna);
+    EXPECT_EQ(window.menuBar()->styleSheet(), looks::LookStyleSheet(&window));
+
+    // The standard look: the platform's bars again, the own sheet kept.
+    const QColor plainMenuBar = [] {
+        QMainWindow plain;
+        plain.resize(500, 300);
+        plain.menuBar()->addMenu(QStringLiteral("File"));
+        plain.show();
+        return RightEnd(plain.menuBar());
+    }();
+    looks::SetPaintTheme(&window, looks::kNativeWindows);
+    EXPECT_TRUE(window.menuBar()->styleSheet().isEmpty());
+    EXPECT_TRUE(later->styleSheet().isEmpty());
+    EXPECT_EQ(w.nested->styleSheet(), own);
+    EXPECT_EQ(RightEnd(window.menuBar()), plainMenuBar);
+}
+
+// Each look draws the bars as the same sheet set on the whole window does.
+TEST(Looks, BarsLookAsUnderASheetOnTheWholeWindow) {
+    struct Look {
+        int theme;
+        const char* skin;
+    };
+    const Look looksTable[] = {
+        {looks::kOffice2000, ""},
+        {looks::kOfficeXP, ""},
+        {looks::kOffice2003, ""},
+        {looks::kWhidbey, ""},
+        {looks::kOffice2007, "Office2007.cjstyles"},
+        {looks::kNativeWindows, "WinXP.Luna.cjstyles"},
+        {looks::kNativeWindows, "WinXP.Royale.cjstyles"},
+    };
+    BarsWindow looked, whole;
+    looked.window.show();
+    whole.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&looked.window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&whole.window));
+    for (const Look& look : looksTable) {
+        looks::SetPaintTheme(&looked.window, look.theme);
+        looks::LoadSkin(&looked.window, QString::fromLatin1(look.skin));
+        whole.window.setStyleSheet(looks::LookStyleSheet(&looked.window));
+        const QList<QImage> a = looked.Bars(), b = whole.Bars();
+        for (int i = 0; i < a.size(); ++i)
+            EXPECT_TRUE(a[i] == b[i]) << look.theme << look.skin << " bar " << i;
+    }
+}
+
+TEST(Looks, SkinsPaintTheWindowBackground) {
+    QMainWindow window;
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint middle(150, 100);
+    const QColor plain = PixelAt(&window, middle);
+    looks::LoadSkin(&window, QStringLiteral("WinXP.Royale.cjstyles"));
+    EXPECT_EQ(PixelAt(&window, middle), QColor(0xec, 0xee, 0xf2));
+    looks::LoadSkin(&window, QStringLiteral("Office2007.cjstyles"));
+    EXPECT_EQ(PixelAt(&window, middle), QColor(0xbf, 0xdb, 0xff));
+    looks::LoadSkin(&window, QString());
+    EXPECT_EQ(PixelAt(&window, middle), plain);
 }
 
 TEST(CommandBars, ContextMenusKeepTheMainMenusTextsAndRunTheirCommands) {
