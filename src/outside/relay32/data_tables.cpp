@@ -244,7 +244,9 @@ QStringList RuleMapNames(const QString& folder) {
         {QStringLiteral("de"), {"contracted", "joined"}},
         {QStringLiteral("de-en"), {"contracted", "genitive", "passive"}},
         {QStringLiteral("en"), {"plural-present", "say-tell"}},
-        {QStringLiteral("en-de"), {"conjunctions", "dative-pronouns", "salutation-by-title"}},
+        {QStringLiteral("en-de"),
+         {"conjunctions", "dative-pronouns", "salutation-by-title", "before-day", "before-month",
+          "before-means", "before-date", "before-clock", "before-year", "clock-words"}},
     };
     const auto it = names.find(folder);
     return it == names.end() ? QStringList{} : it->second;

@@ -884,44 +884,47 @@ void Rules::bareAdjectives() {
 }
 
 // Days, clock times and years in German form: "on Tuesday" -> "am
-// Dienstag", "at nine o'clock" -> "um neun
-// Uhr", "in 1985" -> "im Jahr 1985".
+// Dienstag", "at nine o'clock" -> "um neun Uhr", "in 1985" -> "im Jahr
+// 1985", "by Friday" -> "bis Freitag", "by email" -> "per E-Mail". The
+// prepositions and what they become before each kind of word are data.
 void Rules::englishTimes() {
     static const QSet<QString>& days = RuleWords("en", "days");
     static const QSet<QString>& clock = RuleWords("en", "clock");
+    static const QHash<QString, QString>& beforeDay = RuleMap("en-de", "before-day");
+    static const QHash<QString, QString>& beforeMonth = RuleMap("en-de", "before-month");
+    static const QHash<QString, QString>& beforeMeans = RuleMap("en-de", "before-means");
+    static const QHash<QString, QString>& beforeDate = RuleMap("en-de", "before-date");
+    static const QHash<QString, QString>& beforeClock = RuleMap("en-de", "before-clock");
+    static const QHash<QString, QString>& beforeYear = RuleMap("en-de", "before-year");
+    static const QHash<QString, QString>& clockWords = RuleMap("en-de", "clock-words");
     auto nextToken = [&](int i) { return nextVisibleToken(m_a.tokens, i); };
     for (size_t wi = 0; wi < m_a.words.size(); ++wi) {
         WordChoice& w = m_a.words[wi];
         const QString l = w.source.toLower();
         const int next = nextToken(w.lastToken);
-        if (next < 0)
+        if (next < 0 || w.asWritten)
             continue;
         const Token& nt = m_a.tokens[size_t(next)];
         const QString nl = nt.text.toLower();
-        if (l == u"by" && nt.kind == Token::Word && !w.asWritten) {
-            // "by Friday" -> "bis Freitag"; "by email", "by credit card" ->
-            // "per": a means named without an article.
-            if (days.contains(nl) ||
-                !MonthName(QStringLiteral("en"), QStringLiteral("de"), nt.text).isEmpty()) {
-                setFront(w, QStringLiteral("bis"));
-            } else if (wi + 1 < m_a.words.size() && m_a.words[wi + 1].firstToken == next &&
+        if (nt.kind == Token::Word) {
+            if (days.contains(nl) && beforeDay.contains(l)) {
+                setFront(w, beforeDay.value(l));
+            } else if (!MonthName(QStringLiteral("en"), QStringLiteral("de"), nt.text).isEmpty() &&
+                       beforeMonth.contains(l)) {
+                setFront(w, beforeMonth.value(l));
+            } else if (beforeMeans.contains(l) && wi + 1 < m_a.words.size() &&
+                       m_a.words[wi + 1].firstToken == next &&
                        !enPlural(m_a.words[wi + 1]) && // "by children": who acts
                        !m_a.words[wi + 1].senses.isEmpty() &&
                        !m_a.words[wi + 1].senses.front().isEmpty() &&
                        m_a.words[wi + 1].senses.front().at(0).isUpper() &&
                        !(m_a.words[wi + 1].pos & (lexfmt::PosArticle | lexfmt::PosPronoun))) {
-                setFront(w, QStringLiteral("per"));
+                // A means named without an article.
+                setFront(w, beforeMeans.value(l));
             }
-            continue;
-        }
-        if (l == u"on" && nt.kind == Token::Word) {
-            if (days.contains(nl)) {
-                setFront(w, QStringLiteral("am"));
-            }
-            continue;
         }
         // "your letter of 5 May" -> "Ihr Brief vom 5. Mai".
-        if (l == u"of" && nt.kind == Token::Number && !w.asWritten) {
+        if (beforeDate.contains(l) && nt.kind == Token::Number) {
             bool month = false;
             for (int k = nextToken(next), steps = 0; k >= 0 && steps < 2 && !month;
                  k = nextToken(k), ++steps)
@@ -932,34 +935,33 @@ void Rules::englishTimes() {
                                    m_a.tokens[size_t(k)].text)
                              .isEmpty();
             if (month)
-                setFront(w, QStringLiteral("vom"));
-            continue;
+                setFront(w, beforeDate.value(l));
         }
-        if (l == u"at") {
+        if (beforeClock.contains(l)) {
             const bool number = nt.kind == Token::Number || clock.contains(nl);
             const int after = number ? nextToken(next) : -1;
-            const bool oclock =
-                after >= 0 && m_a.tokens[size_t(after)].text.toLower() == QStringLiteral("o'clock");
+            const QString clockWord =
+                after >= 0 ? m_a.tokens[size_t(after)].text.toLower() : QString();
+            const bool oclock = clockWords.contains(clockWord);
             if (number && (oclock || nt.kind == Token::Word)) {
-                setFront(w, QStringLiteral("um"));
+                setFront(w, beforeClock.value(l));
                 if (oclock)
                     for (WordChoice& o : m_a.words)
                         if (o.firstToken == after) {
                             if (o.unknown) {
                                 o.unknown = false;
                                 m_a.unknown.removeAll(o.source);
-                                o.senses = QStringList{QStringLiteral("Uhr")};
+                                o.senses = QStringList{clockWords.value(clockWord)};
                                 o.subjects = {0};
                             } else {
-                                setFront(o, QStringLiteral("Uhr"));
+                                setFront(o, clockWords.value(clockWord));
                             }
                         }
             }
-            continue;
         }
-        if (l == u"in" && nt.kind == Token::Number && nt.text.size() == 4 &&
+        if (beforeYear.contains(l) && nt.kind == Token::Number && nt.text.size() == 4 &&
             (nt.text.startsWith(QLatin1String("19")) || nt.text.startsWith(QLatin1String("20"))))
-            setFront(w, QStringLiteral("im Jahr"));
+            setFront(w, beforeYear.value(l));
     }
 }
 
