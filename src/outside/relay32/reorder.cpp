@@ -1024,7 +1024,30 @@ void Rules::countedNouns() {
 void Rules::timesAndDates() {
     static const QSet<QString>& weekdays = RuleWords("de", "weekdays");
     static const QSet<QString>& clock = RuleWords("de", "clock");
+    static const QSet<QString>& rangeEnds = RuleWords("de", "range-ends");
     static const QHash<QString, QString>& contracted = RuleMap("de-en", "contracted");
+    // What a preposition becomes before a place's name, the noun that makes
+    // one adverb with it ("nach Hause" -> "home"), a clock time and its word
+    // of the clock, a span; a preposition or article after a noun; a
+    // pronoun before a verb or its subject.
+    static const QHash<QString, QString>& beforePlace = RuleMap("de-en", "before-place");
+    static const QHash<QString, QString>& placeAdverbs = RuleMap("de-en", "place-adverbs");
+    static const QHash<QString, QString>& beforeClock = RuleMap("de-en", "before-clock");
+    static const QHash<QString, QString>& clockWords = RuleMap("de-en", "clock-words");
+    static const QHash<QString, QString>& beforeSpan = RuleMap("de-en", "before-span");
+    static const QHash<QString, QString>& rangeStarts = RuleMap("de-en", "range-starts");
+    static const QHash<QString, QString>& afterNoun = RuleMap("de-en", "after-noun");
+    static const QHash<QString, QString>& pronouns = RuleMap("de-en", "pronoun-before-verb");
+    static const QHash<QString, QString>& genitiveAfterNoun =
+        RuleMap("de-en", "genitive-after-noun");
+    // Whether a word ending a range ("bis") comes within four tokens from k.
+    auto rangeFrom = [&](int k) {
+        bool range = false;
+        for (int steps = 0; k >= 0 && steps < 4 && !range;
+             k = nextVisibleToken(m_a.tokens, k), ++steps)
+            range = rangeEnds.contains(m_a.tokens[size_t(k)].text);
+        return range;
+    };
     // The token after i that is no blank or tag; -1 at the end.
     auto nextToken = [&](int i) { return nextVisibleToken(m_a.tokens, i); };
     auto wordAt = [&](int token) -> WordChoice* {
@@ -1080,15 +1103,15 @@ void Rules::timesAndDates() {
         }
         // "nach" before a place's name is "to" ("nach Berlin", "nach
         // Spanien"); "nach Hause" is "home".
-        if (l == u"nach" && nt.kind == Token::Word && !w.asWritten) {
+        if (beforePlace.contains(l) && nt.kind == Token::Word && !w.asWritten) {
             WordChoice* place = wordAt(next);
-            if (place && !place->asWritten && place->source == u"Hause") {
-                setFront(*place, QStringLiteral("home"));
+            if (place && !place->asWritten && placeAdverbs.contains(place->source)) {
+                setFront(*place, placeAdverbs.value(place->source));
                 drop[wi] = true;
             } else if (place && !place->unknown && !place->senses.isEmpty() &&
                        !place->senses.front().isEmpty() && place->senses.front().at(0).isUpper() &&
                        nt.text.at(0).isUpper()) {
-                setFront(w, QStringLiteral("to"));
+                setFront(w, beforePlace.value(l));
             }
             continue;
         }
@@ -1100,63 +1123,60 @@ void Rules::timesAndDates() {
                  (weekdays.contains(nl) || !MonthName(m_source, m_target, nt.text).isEmpty() ||
                   !MonthName(m_target, m_target, nt.text).isEmpty()));
             // "vom 10. bis 14. März" is a range: "from 10 until 14 March".
-            bool range = false;
-            for (int k = next, steps = 0; k >= 0 && steps < 4 && !range; k = nextToken(k), ++steps)
-                range = m_a.tokens[size_t(k)].text == u"bis";
-            if (date && (l != u"vom" || nt.kind == Token::Number))
-                setFront(w, l == u"vom" && range ? QStringLiteral("from") : contracted.value(l));
+            const bool range = rangeFrom(next);
+            if (date && (!rangeStarts.contains(l) || nt.kind == Token::Number))
+                setFront(w, rangeStarts.contains(l) && range ? rangeStarts.value(l)
+                                                             : contracted.value(l));
             continue;
         }
-        if (l == u"um") {
+        if (beforeClock.contains(l)) {
             const int after = nextToken(next);
             const bool clockNumber = nt.kind == Token::Number ||
                                      (nt.kind == Token::Word && clock.contains(nt.text.toLower()));
-            if (clockNumber && after >= 0 && m_a.tokens[size_t(after)].text == u"Uhr") {
-                setFront(w, QStringLiteral("at"));
+            if (clockNumber && after >= 0 && clockWords.contains(m_a.tokens[size_t(after)].text)) {
+                setFront(w, beforeClock.value(l));
                 if (WordChoice* uhr = wordAt(after))
-                    setFront(*uhr, QStringLiteral("o'clock"));
+                    setFront(*uhr, clockWords.value(m_a.tokens[size_t(after)].text));
             }
             continue;
         }
         // "seit drei Jahren" is a span, "for three years"; "seit 2019" a
         // point, "since 2019".
-        if (l == u"seit") {
+        if (beforeSpan.contains(l)) {
             static const QSet<QString>& spans = RuleWords("de", "spans");
             const int after = nextToken(next);
             if (after >= 0 && spans.contains(m_a.tokens[size_t(after)].text.toLower()))
-                setFront(w, QStringLiteral("for"));
+                setFront(w, beforeSpan.value(l));
             continue;
         }
         // "von" after a noun belongs to it: "ein Rabatt von zehn Prozent",
         // "die Reichweite von Kindern"; "von 9 bis 17 Uhr" stays a range.
-        if (l == u"von" && wi > 0) {
+        if (afterNoun.contains(l) && wi > 0) {
             const WordChoice& before = m_a.words[wi - 1];
-            bool range = false;
-            for (int k = next, steps = 0; k >= 0 && steps < 4 && !range; k = nextToken(k), ++steps)
-                range = m_a.tokens[size_t(k)].text == u"bis";
-            if (!range && !before.source.isEmpty() && before.source.at(0).isUpper() &&
+            if (!rangeFrom(next) && !before.source.isEmpty() && before.source.at(0).isUpper() &&
                 !before.initial && (before.pos & lexfmt::PosNoun) &&
                 nextToken(before.lastToken) == w.firstToken)
-                setFront(w, QStringLiteral("of"));
+                setFront(w, afterNoun.value(l));
             continue;
         }
         // "Das ist ...": before a verb "das" is a pronoun, no article.
         // "Das hat er gesagt": before its subject, too, "das" is the object
         // pronoun (the clause rules have put the subject after it).
-        if (l == u"das" && nt.kind == Token::Word) {
+        if (pronouns.contains(l) && nt.kind == Token::Word) {
             static const QSet<QString>& verbs = RuleWords("de", "verbs-after-pronoun-das");
             static const QSet<QString>& subjects = RuleWords("de", "subjects-after-pronoun-das");
             const WordChoice* after = wordAt(next);
             if (verbs.contains(nt.text.toLower()) ||
                 (after && subjects.contains(after->source.toLower())))
-                setFront(w, QStringLiteral("that"));
+                setFront(w, pronouns.value(l));
             continue;
         }
-        if (w.source == u"des" && wi > 0) {
+        // A genitive article after a noun: "Ende des Monats" -> "end of the month".
+        if (genitiveAfterNoun.contains(w.source) && wi > 0) {
             const WordChoice& before = m_a.words[wi - 1];
             if (!before.source.isEmpty() && before.source.at(0).isUpper() && !before.initial &&
                 nextToken(before.lastToken) == w.firstToken)
-                setFront(w, QStringLiteral("of the"));
+                setFront(w, genitiveAfterNoun.value(w.source));
         }
     }
     dropWords(drop);
