@@ -250,7 +250,8 @@ QStringList RuleMapNames(const QString& folder) {
         {QStringLiteral("en"), {"plural-present", "say-tell"}},
         {QStringLiteral("en-de"),
          {"conjunctions", "dative-pronouns", "salutation-by-title", "before-day", "before-month",
-          "before-means", "before-date", "before-clock", "before-year", "clock-words"}},
+          "before-means", "before-date", "before-clock", "before-year", "clock-words",
+          "thanks-opening", "thanks-after-verb", "existence"}},
     };
     const auto it = names.find(folder);
     return it == names.end() ? QStringList{} : it->second;

@@ -3023,6 +3023,11 @@ void Rules::englishPassiveForms(Unit& finite, std::vector<Unit>& verbs) {
 // "möchten", "there is/are" is "es gibt", "know" before a clause or at the
 // end is "wissen".
 void Rules::englishFixedPhrases(Clause& c) {
+    // The thanks opening a sentence and after a verb; "there is" and its
+    // tenses.
+    static const QHash<QString, QString>& thanksOpening = RuleMap("en-de", "thanks-opening");
+    static const QHash<QString, QString>& thanksAfterVerb = RuleMap("en-de", "thanks-after-verb");
+    static const QHash<QString, QString>& existence = RuleMap("en-de", "existence");
     auto plain = [](const Unit& u) { return u.tokens.size() == size_t(u.own); }; // no tags
     for (size_t k = 0; k < c.units.size(); ++k) {
         Unit& u = c.units[k];
@@ -3032,8 +3037,8 @@ void Rules::englishFixedPhrases(Clause& c) {
         const QString l = low(u);
         if (splitAuxiliaryPhrase(c, k))
             continue; // its two words are read again
-        if ((l == u"thank you" || l == u"thanks") && k == 0 && w->initial) {
-            setFront(*w, QStringLiteral("vielen Dank")); // "Thank you for your order."
+        if (thanksOpening.contains(l) && k == 0 && w->initial) {
+            setFront(*w, thanksOpening.value(l)); // "Thank you for your order."
             // "very much" is in "vielen" already.
             if (k + 1 < c.units.size() && low(c.units[k + 1]) == u"very much" &&
                 plain(c.units[k + 1]))
@@ -3042,8 +3047,8 @@ void Rules::englishFixedPhrases(Clause& c) {
                      low(c.units[k + 2]) == u"much" && plain(c.units[k + 1]) &&
                      plain(c.units[k + 2]))
                 c.units.erase(c.units.begin() + long(k) + 1, c.units.begin() + long(k) + 3);
-        } else if (l == u"thank you" && k > 0) {
-            setFront(*w, QStringLiteral("Ihnen danken")); // "would like to thank you"
+        } else if (thanksAfterVerb.contains(l) && k > 0) {
+            setFront(*w, thanksAfterVerb.value(l)); // "would like to thank you"
             w->pos = lexfmt::PosVerb;
         } else if (l == u"dear" && k == 0 && k + 1 < c.units.size()) {
             // The salutation of a letter: "Dear Mr Smith" -> "Sehr geehrter
@@ -3103,10 +3108,8 @@ void Rules::englishFixedPhrases(Clause& c) {
                 c.units.erase(c.units.begin() + long(k));
                 c.units.insert(c.units.begin() + long(k) - 2, ago);
             }
-        } else if (l == u"there is" || l == u"there are") {
-            setFront(*w, QStringLiteral("es gibt"));
-        } else if (l == u"there was" || l == u"there were") {
-            setFront(*w, QStringLiteral("es gab"));
+        } else if (existence.contains(l)) {
+            setFront(*w, existence.value(l));
         } else if (l == u"must" && k + 1 < c.units.size() && low(c.units[k + 1]) == u"not") {
             setFront(*w, QStringLiteral("dürfen")); // "must not" forbids: "darf nicht"
         } else if (l == u"would" && k + 2 < c.units.size() && low(c.units[k + 1]) == u"like" &&
