@@ -12,7 +12,7 @@
 // word with its base form, parts of speech and readings; --groups xx-yy
 // prints each translation with the word-alternative groups of nouns, verbs,
 // adjectives and adverbs; --stream xx-yy prints, for a direction served by a
-// rule-based pair, the stream the pair gets for each line, before the
+// rule-based pair, the stream its analyser gets for each line, before the
 // translation.
 // --set scores one other set of sentences in the same layout in place of the
 // two development sets (sentences kept away from the project, for instance).
