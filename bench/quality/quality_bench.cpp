@@ -11,7 +11,9 @@
 // input and nothing else; --words xx-yy prints, after each translation, every
 // word with its base form, parts of speech and readings; --groups xx-yy
 // prints each translation with the word-alternative groups of nouns, verbs,
-// adjectives and adverbs.
+// adjectives and adverbs; --stream xx-yy prints, for a direction served by a
+// rule-based pair, the stream its analyser gets for each line, before the
+// translation.
 // --set scores one other set of sentences in the same layout in place of the
 // two development sets (sentences kept away from the project, for instance).
 // --areas scores each set a second time with subject-area detection on: the
@@ -244,7 +246,7 @@ void speedEnEs() {
 int main(int argc, char** argv) {
     bool showAll = false, withApertium = false, withAreas = false;
     QString only, translateOnly;
-    bool words = false, groups = false;
+    bool words = false, groups = false, stream = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == u"--show")
@@ -257,8 +259,10 @@ int main(int argc, char** argv) {
             only = QString::fromLocal8Bit(argv[++i]);
         else if (a == u"--lexicons" && i + 1 < argc)
             lexiconFolder = QString::fromLocal8Bit(argv[++i]);
-        else if ((a == u"--translate" || a == u"--words" || a == u"--groups") && i + 1 < argc) {
+        else if ((a == u"--translate" || a == u"--words" || a == u"--groups" || a == u"--stream") &&
+                 i + 1 < argc) {
             words = a == u"--words";
+            stream = a == u"--stream";
             groups = a == u"--groups";
             translateOnly = QString::fromLocal8Bit(argv[++i]);
         } else if (a == u"--set" && i + 1 < argc)
@@ -280,6 +284,14 @@ int main(int argc, char** argv) {
             return 1;
         while (!in.atEnd()) {
             const QString line = QString::fromUtf8(in.readLine()).trimmed();
+            if (stream) {
+                relay32::EngineSettings settings;
+                settings.deferPair = true;
+                const relay32::Analysis a = engine.analyse(line, settings, {}, {});
+                std::printf(
+                    "%s\n",
+                    relay32::apertium::PlainStreamFor(a, settings, from, to).stream.constData());
+            }
             if (groups) {
                 // The translation with the word-alternative groups of every
                 // noun, verb, adjective and adverb.

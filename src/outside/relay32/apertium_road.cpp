@@ -1,5 +1,6 @@
 #include "outside/relay32/apertium_road.h"
 
+#include "outside/relay32/morphology.h"
 #include "outside/relay32/translator.h"
 #include "platform/trace.h"
 
@@ -108,6 +109,10 @@ QStringList splitCommand(const QString& text) {
 
 struct Road {
     std::mutex mutex;
+    // The first pair's analyser on its own (where the mode opens with one),
+    // then the rest of the programs: between the two the analysed units get
+    // the places of their words.
+    std::unique_ptr<Pipeline> analyser;
     std::unique_ptr<Pipeline> pipeline;
     bool missing = false;  // looked for and not usable: the own engine translates
     bool answered = false; // it answered a sentence once: a later failure is the sentence's
@@ -185,6 +190,21 @@ void noticeMissing(const QString& mode, const QString& reason, const QString& so
     detail::Notice(text);
 }
 
+// A morphological analyser: lt-proc with its data and no mode of another
+// stage (bilingual look-up, generation, post-generation, ...).
+bool isAnalyser(const Command& c) {
+    if (QFileInfo(c.program).fileName() != u"lt-proc")
+        return false;
+    int data = 0;
+    for (const QString& a : c.arguments) {
+        if (!a.startsWith(u'-'))
+            ++data;
+        else if (a != u"-z" && a != u"-w" && a != u"-e" && a != u"-a")
+            return false;
+    }
+    return data == 1;
+}
+
 // Starts the pipeline of a road's modes, the output of one pair going into
 // the next; false with the reason when it cannot run.
 bool startRoad(Road& road, const QString& modes) {
@@ -210,13 +230,28 @@ bool startRoad(Road& road, const QString& modes) {
         commands.insert(commands.end(), part.begin(), part.end());
     }
     QString error;
+    std::unique_ptr<Pipeline> analyser;
+    if (isAnalyser(commands.front())) {
+        analyser = std::make_unique<Pipeline>(std::vector<Command>{commands.front()});
+        commands.erase(commands.begin());
+        if (!analyser->start(&error)) {
+            road.reason = error;
+            return false;
+        }
+    }
     auto pipeline = std::make_unique<Pipeline>(std::move(commands));
     if (!pipeline->start(&error)) {
         road.reason = error;
         return false;
     }
+    road.analyser = std::move(analyser);
     road.pipeline = std::move(pipeline);
     return true;
+}
+
+bool roadRunning(const Road& road) {
+    return road.pipeline && road.pipeline->running() &&
+           (!road.analyser || road.analyser->running());
 }
 
 // Stream escapes: the characters the pair's stream format reserves.
@@ -300,7 +335,7 @@ bool availableIn(PairSession& session, const QString& source, const QString& tar
         return false;
     const auto road = roadFor(session, mode);
     std::lock_guard lock(road->mutex);
-    if (road->pipeline && road->pipeline->running())
+    if (roadRunning(*road))
         return true;
     if (road->missing)
         return false;
@@ -578,6 +613,146 @@ QByteArray StreamFor(const Analysis& a) {
     return s.toUtf8();
 }
 
+PlainStream PlainStreamFor(const Analysis& a, const EngineSettings& settings, const QString& source,
+                           const QString& target) {
+    PlainStream out;
+    QString s;
+    const auto& tokens = a.tokens;
+    // The tokens of the words whose reading the user decided: they stay
+    // units of their own, which the analyser joins to nothing.
+    std::vector<bool> keepApart(tokens.size(), false);
+    for (const WordChoice& w : a.words)
+        if (!w.unknown && !w.senses.isEmpty() &&
+            (w.asWritten || settings.preferred.contains(w.base)))
+            for (int t = w.firstToken; t <= w.lastToken && t < int(tokens.size()); ++t)
+                keepApart[size_t(t)] = true;
+    const auto plain = [&](const QString& text, int token) {
+        const QString clean = QString(text).replace(QChar(0), u' ');
+        s += escaped(clean);
+        out.text += clean;
+        out.tokenAt.insert(out.tokenAt.end(), size_t(clean.size()), token);
+    };
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.marker)
+            continue;
+        if (t.exempt) {
+            const size_t first = i;
+            while (i + 1 < tokens.size() && tokens[i + 1].exempt && !tokens[i + 1].marker)
+                ++i;
+            // A month the engine named itself stands as the source's month,
+            // so that the pair builds the date around it ("el 3 de mayo");
+            // any other kept text is a word the pair does not know.
+            QString stand = QLatin1String(kExemptPlaceholder);
+            if (i == first && t.kind == Token::Word && (first == 0 || !tokens[first - 1].marker))
+                if (const QString month = MonthName(target, source, t.text); !month.isEmpty())
+                    stand = month;
+            s += QStringLiteral("[[e:%1]]%2[[/]]").arg(first).arg(escaped(stand));
+            continue;
+        }
+        switch (t.kind) {
+        case Token::Tag:
+            break; // put back beside its word afterwards
+        case Token::Word:
+        case Token::Number:
+            if (keepApart[i])
+                s += QStringLiteral("[[t:%1]]").arg(i) +
+                     escaped(QString(t.text).replace(QChar(0), u' ')) + QStringLiteral("[[/]]");
+            else
+                plain(t.text, int(i));
+            break;
+        default:
+            if (t.text.contains(u'~'))
+                s += u'[' + escaped(QString(t.text).replace(QChar(0), u' ')) + u']';
+            else
+                plain(t.text, -1);
+            break;
+        }
+    }
+    s += QStringLiteral("[]");
+    out.stream = s.toUtf8();
+    return out;
+}
+
+QByteArray BindAnalysed(const PlainStream& plain, const QByteArray& analysed) {
+    const QString s = QString::fromUtf8(analysed);
+    const QString& text = plain.text;
+    QString out;
+    out.reserve(s.size() + s.size() / 2);
+    qsizetype pos = 0; // in plain.text
+    const qsizetype n = s.size();
+    // The end of the run opened at i and closed by an unescaped `close`.
+    const auto runEnd = [&](qsizetype i, QChar close) {
+        for (++i; i < n; ++i) {
+            if (s.at(i) == u'\\')
+                ++i;
+            else if (s.at(i) == close)
+                return i + 1;
+        }
+        return n;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = s.at(i);
+        if (c == u'\\' && i + 1 < n) {
+            // An escaped character of the text between units.
+            if (pos < text.size() && text.at(pos) == s.at(i + 1))
+                ++pos;
+            out += s.mid(i, 2);
+            i += 2;
+        } else if (c == u'[' && i + 1 < n && s.at(i + 1) == u'[') {
+            // A unit bound before the analyser (exempt text, a word kept
+            // apart) goes as it came: its text is not in the plain text.
+            const qsizetype close = s.indexOf(QStringLiteral("[[/]]"), i + 2);
+            const qsizetype end = close < 0 ? n : close + 5;
+            out += s.mid(i, end - i);
+            i = end;
+        } else if (c == u'[') {
+            const qsizetype end = runEnd(i, u']');
+            out += s.mid(i, end - i);
+            i = end;
+        } else if (c == u'^') {
+            const qsizetype end = runEnd(i, u'$');
+            // The unit's surface form: its text up to the first reading.
+            QString surface;
+            for (qsizetype j = i + 1; j < end - 1; ++j) {
+                const QChar d = s.at(j);
+                if (d == u'/' || d == u'$')
+                    break;
+                if (d == u'\\' && j + 1 < end)
+                    surface += s.at(++j);
+                else
+                    surface += d;
+            }
+            qsizetype at =
+                text.mid(pos, surface.size()) == surface ? pos : text.indexOf(surface, pos);
+            std::vector<int> anchors;
+            if (at >= 0 && !surface.isEmpty()) {
+                for (qsizetype k = at; k < at + surface.size(); ++k)
+                    if (const int t = plain.tokenAt[size_t(k)];
+                        t >= 0 && std::find(anchors.begin(), anchors.end(), t) == anchors.end())
+                        anchors.push_back(t);
+                pos = at + surface.size();
+            }
+            if (anchors.empty()) {
+                out += s.mid(i, end - i);
+            } else {
+                QStringList marks;
+                for (int t : anchors)
+                    marks << QStringLiteral("t:%1").arg(t);
+                out += QStringLiteral("[[") + marks.join(QStringLiteral("; ")) +
+                       QStringLiteral("]]") + s.mid(i, end - i) + QStringLiteral("[[/]]");
+            }
+            i = end;
+        } else {
+            if (pos < text.size() && text.at(pos) == c)
+                ++pos;
+            out += c;
+            ++i;
+        }
+    }
+    return out.toUtf8();
+}
+
 namespace {
 
 // One piece of the answer: text between the units, or a unit with the token
@@ -796,6 +971,13 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
         if (!w.isEmpty() && !out.unknown.contains(w))
             out.unknown << w;
     };
+    // Whether the last thing written, blanks and tags aside, is a word.
+    auto afterWord = [&] {
+        for (auto it = out.tokens.rbegin(); it != out.tokens.rend(); ++it)
+            if (it->kind != Token::Space && it->kind != Token::Tag)
+                return it->kind == Token::Word || it->kind == Token::Number;
+        return false;
+    };
     for (const QString& tag : leading)
         push({Token::Tag, tag});
     bool atStart = true;   // no word written yet: the sentence begins here
@@ -832,6 +1014,8 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
                 text.remove(0, 1);
             eatSpace = false;
             pushText(text);
+            atStart = atStart && std::none_of(text.begin(), text.end(),
+                                              [](QChar ch) { return ch.isLetterOrNumber(); });
             continue;
         }
         eatSpace = false;
@@ -845,6 +1029,7 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
                  ++t)
                 kept += src[size_t(t)].text;
             pushText(kept);
+            atStart = atStart && kept.trimmed().isEmpty();
         } else {
             // The marks of unknown words ("*"), failed generation ("#") and
             // transfer faults ("@") open a word; a unit may hold several.
@@ -891,18 +1076,31 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
                 const WordChoice& w = own.words[size_t(k)];
                 // A unit the pair made of several own words ("La casa"): the
                 // last word is the head's, the ones before it go as they
-                // stand. A unit of one own phrase stays whole.
-                bool severalWords = false;
+                // stand. A unit of one own phrase stays whole, and so does
+                // a phrase of the pair's own of several content words
+                // ("take place" -> "tener lugar"), whose words no own
+                // reading stands for.
+                std::vector<int> ownWords;
                 for (int a : piece.anchors)
                     if (a >= 0 && a < tokenCount && wordOf[size_t(a)] >= 0 &&
-                        wordOf[size_t(a)] != k)
-                        severalWords = true;
+                        std::find(ownWords.begin(), ownWords.end(), wordOf[size_t(a)]) ==
+                            ownWords.end())
+                        ownWords.push_back(wordOf[size_t(a)]);
+                const bool severalWords = ownWords.size() > 1;
+                const bool pairPhrase =
+                    std::count_if(ownWords.begin(), ownWords.end(), content) > 1;
                 if (const qsizetype space = text.lastIndexOf(u' ');
-                    severalWords && space > 0 && space + 1 < text.size()) {
+                    severalWords && !pairPhrase && space > 0 && space + 1 < text.size()) {
                     pushText(text.left(space + 1));
                     text = text.mid(space + 1);
                     unknown = marked.size() == 1 && marked.front() == text;
                 }
+                // The pair writes a capital where a sentence would begin
+                // after words it does not know; inside the sentence a word
+                // the source writes small stays small.
+                if (!atStart && afterWord() && !w.initial && startsUpper(text) &&
+                    !startsUpper(w.source) && !allUpper(text))
+                    text = withFirstCase(text, false);
                 const bool upper = startsUpper(text);
                 WordChoice c;
                 c.source = w.source;
@@ -949,7 +1147,8 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
                     // made them.
                     const bool content = w.pos & (lexfmt::PosNoun | lexfmt::PosVerb |
                                                   lexfmt::PosAdj | lexfmt::PosAdv);
-                    for (qsizetype i = 0; i < readings.size() && !w.unknown && content; ++i) {
+                    for (qsizetype i = 0;
+                         i < readings.size() && !w.unknown && content && !pairPhrase; ++i) {
                         const QString& r = readings[i];
                         const bool same = r.compare(text, Qt::CaseInsensitive) == 0 ||
                                           (text.startsWith(r, Qt::CaseInsensitive) &&
@@ -995,25 +1194,56 @@ Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,
 
 namespace {
 
-// Sends the streams through the road's pipeline, starting it where it is not
-// running; an answer per stream, or nothing when the pair cannot translate
-// them (the own translations stand).
+// Streams through one pipeline: several go as one stream with a superblank
+// between them, which the programs pass through in its place, so that each
+// program works on them in one go instead of flushing after every sentence;
+// where the answer does not split into as many, each goes alone. Nothing
+// when a program died or went quiet.
+std::optional<std::vector<QByteArray>>
+runJoined(Pipeline& pipeline, const std::vector<QByteArray>& streams, int timeoutMs) {
+    if (streams.size() > 1) {
+        static const QByteArray separator = QByteArrayLiteral("[lark-sentence]");
+        QByteArray stream;
+        for (const QByteArray& one : streams)
+            stream += (stream.isEmpty() ? QByteArray() : separator) + one;
+        const auto joined = pipeline.run(stream, timeoutMs);
+        if (!joined)
+            return std::nullopt;
+        std::vector<QByteArray> split;
+        qsizetype from = 0;
+        for (qsizetype at; (at = joined->indexOf(separator, from)) >= 0;
+             from = at + separator.size())
+            split.push_back(joined->mid(from, at - from));
+        split.push_back(joined->mid(from));
+        if (split.size() == streams.size())
+            return split;
+    }
+    return pipeline.runMany(streams, timeoutMs);
+}
+
+// The pair's answers to the own analyses, through the road's programs,
+// started where they are not running: the analyser first where the road
+// has one of its own, the units it found bound to their words, then the
+// rest. Nothing when the pair cannot translate them (the own translations
+// stand).
 std::optional<std::vector<QByteArray>> throughRoad(PairSession& session, const QString& source,
                                                    const QString& target,
-                                                   const std::vector<QByteArray>& streams) {
+                                                   const std::vector<Analysis*>& analyses,
+                                                   const EngineSettings& settings) {
     const QString mode = modeFor(source, target);
     if (!availableIn(session, source, target))
         return std::nullopt;
     const auto road = roadFor(session, mode);
     std::lock_guard lock(road->mutex);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!road->pipeline || !road->pipeline->running()) {
+        if (!roadRunning(*road)) {
             if (road->missing)
                 return std::nullopt;
             if (!startRoad(*road, mode)) {
                 // It ran before and no longer starts: the own engine
                 // translates from here on.
                 road->missing = true;
+                road->analyser.reset();
                 road->pipeline.reset();
                 noticeMissing(mode, road->reason, source, target);
                 return std::nullopt;
@@ -1021,14 +1251,34 @@ std::optional<std::vector<QByteArray>> throughRoad(PairSession& session, const Q
         }
         // The first answer of programs just started waits for them to load
         // their data, also when they ran before and died.
-        if (auto answers =
-                road->pipeline->runMany(streams, road->pipeline->answered() ? 5000 : 10000)) {
+        const auto timeout = [](const Pipeline& p) { return p.answered() ? 5000 : 10000; };
+        std::optional<std::vector<QByteArray>> answers;
+        std::vector<QByteArray> streams;
+        if (road->analyser) {
+            std::vector<PlainStream> plain;
+            for (const Analysis* a : analyses) {
+                plain.push_back(PlainStreamFor(*a, settings, source, target));
+                streams.push_back(plain.back().stream);
+            }
+            if (const auto analysed =
+                    runJoined(*road->analyser, streams, timeout(*road->analyser))) {
+                for (size_t i = 0; i < plain.size(); ++i)
+                    streams[i] = BindAnalysed(plain[i], (*analysed)[i]);
+                answers = runJoined(*road->pipeline, streams, timeout(*road->pipeline));
+            }
+        } else {
+            for (const Analysis* a : analyses)
+                streams.push_back(StreamFor(*a));
+            answers = runJoined(*road->pipeline, streams, timeout(*road->pipeline));
+        }
+        if (answers) {
             road->answered = true;
             return answers;
         }
         if (!road->answered) {
             // Never one answer: the pair's data or programs are broken.
             road->missing = true;
+            road->analyser.reset();
             road->pipeline.reset();
             noticeMissing(mode,
                           QStringLiteral("The pair's programs end without an answer: "
@@ -1040,7 +1290,7 @@ std::optional<std::vector<QByteArray>> throughRoad(PairSession& session, const Q
     // Sentences the pipeline dies on twice keep the own translation; the
     // next sentence starts the pipeline again.
     lark::Trace("relay32: the apertium pipeline gave no answer to %d sentences",
-                int(streams.size()));
+                int(analyses.size()));
     return std::nullopt;
 }
 
@@ -1067,35 +1317,8 @@ void RetranslateManyThroughPair(const QString& source, const QString& target,
         analyses.end());
     if (analyses.empty())
         return;
-    std::vector<QByteArray> streams;
-    streams.reserve(analyses.size());
-    for (const Analysis* a : analyses)
-        streams.push_back(apertium::StreamFor(*a));
     PairSession& session = apertium::sessionOf(settings);
-    std::optional<std::vector<QByteArray>> answers;
-    if (streams.size() > 1) {
-        // Several sentences go as one stream, a superblank between them that
-        // the pair passes through in its place: each program then works on
-        // them in one go instead of flushing after every sentence. Where the
-        // answer does not split into as many sentences, each goes alone.
-        static const QByteArray separator = QByteArrayLiteral("[lark-sentence]");
-        QByteArray stream;
-        for (const QByteArray& one : streams)
-            stream += (stream.isEmpty() ? QByteArray() : separator) + one;
-        if (const auto joined = apertium::throughRoad(session, source, target, {stream})) {
-            const QByteArray& answer = joined->front();
-            std::vector<QByteArray> split;
-            qsizetype from = 0;
-            for (qsizetype at; (at = answer.indexOf(separator, from)) >= 0;
-                 from = at + separator.size())
-                split.push_back(answer.mid(from, at - from));
-            split.push_back(answer.mid(from));
-            if (split.size() == streams.size())
-                answers = std::move(split);
-        }
-    }
-    if (!answers)
-        answers = apertium::throughRoad(session, source, target, streams);
+    const auto answers = apertium::throughRoad(session, source, target, analyses, settings);
     if (!answers)
         return;
     for (size_t i = 0; i < analyses.size(); ++i)

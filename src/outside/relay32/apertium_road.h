@@ -100,6 +100,23 @@ private:
 // "[[t:N]]word[[/]]" (N its token index), exempt text as a placeholder unit
 // "[[e:N]]...".
 QByteArray StreamFor(const Analysis& a);
+// The sentence for the pair's analyser: its words as plain text, so that
+// the analyser finds the units of several words it knows ("take place",
+// "next week"); exempt text and the words whose reading the user decided
+// go as units of their own (a month the engine named as the source's month,
+// other kept text as a word the pair does not know). text and tokenAt: the plain text the analyser
+// reads, and the own token of each of its characters (-1 for blanks).
+struct PlainStream {
+    QByteArray stream;
+    QString text;
+    std::vector<int> tokenAt;
+};
+PlainStream PlainStreamFor(const Analysis& a, const EngineSettings& settings, const QString& source,
+                           const QString& target);
+// The analyser's answer to a plain stream with every unit that holds words
+// bound to their tokens ("[[t:4; t:6]]^take place/...$[[/]]"), as the rest
+// of the pipeline takes it.
+QByteArray BindAnalysed(const PlainStream& plain, const QByteArray& analysed);
 // The analysis of the answer: the target's tokens with the tags put back
 // beside their words, its words mapped onto the own words they translate.
 Analysis AnalysisFromAnswer(const Analysis& own, const QByteArray& answer,

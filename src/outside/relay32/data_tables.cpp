@@ -170,6 +170,7 @@ QStringList RuleWordNames(const QString& folder) {
           "pronouns",
           "quantities",
           "question-words",
+          "range-ends",
           "reflexives",
           "spans",
           "street-endings",
@@ -242,9 +243,15 @@ QStringList RuleWordNames(const QString& folder) {
 QStringList RuleMapNames(const QString& folder) {
     static const std::map<QString, QStringList> names = {
         {QStringLiteral("de"), {"contracted", "joined"}},
-        {QStringLiteral("de-en"), {"contracted", "genitive", "passive"}},
+        {QStringLiteral("de-en"),
+         {"contracted", "genitive", "passive", "before-place", "place-adverbs", "before-clock",
+          "clock-words", "before-span", "range-starts", "after-noun", "pronoun-before-verb",
+          "genitive-after-noun"}},
         {QStringLiteral("en"), {"plural-present", "say-tell"}},
-        {QStringLiteral("en-de"), {"conjunctions", "dative-pronouns", "salutation-by-title"}},
+        {QStringLiteral("en-de"),
+         {"conjunctions", "dative-pronouns", "salutation-by-title", "before-day", "before-month",
+          "before-means", "before-date", "before-clock", "before-year", "clock-words",
+          "thanks-opening", "thanks-after-verb", "existence"}},
     };
     const auto it = names.find(folder);
     return it == names.end() ? QStringList{} : it->second;

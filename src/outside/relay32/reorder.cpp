@@ -884,44 +884,47 @@ void Rules::bareAdjectives() {
 }
 
 // Days, clock times and years in German form: "on Tuesday" -> "am
-// Dienstag", "at nine o'clock" -> "um neun
-// Uhr", "in 1985" -> "im Jahr 1985".
+// Dienstag", "at nine o'clock" -> "um neun Uhr", "in 1985" -> "im Jahr
+// 1985", "by Friday" -> "bis Freitag", "by email" -> "per E-Mail". The
+// prepositions and what they become before each kind of word are data.
 void Rules::englishTimes() {
     static const QSet<QString>& days = RuleWords("en", "days");
     static const QSet<QString>& clock = RuleWords("en", "clock");
+    static const QHash<QString, QString>& beforeDay = RuleMap("en-de", "before-day");
+    static const QHash<QString, QString>& beforeMonth = RuleMap("en-de", "before-month");
+    static const QHash<QString, QString>& beforeMeans = RuleMap("en-de", "before-means");
+    static const QHash<QString, QString>& beforeDate = RuleMap("en-de", "before-date");
+    static const QHash<QString, QString>& beforeClock = RuleMap("en-de", "before-clock");
+    static const QHash<QString, QString>& beforeYear = RuleMap("en-de", "before-year");
+    static const QHash<QString, QString>& clockWords = RuleMap("en-de", "clock-words");
     auto nextToken = [&](int i) { return nextVisibleToken(m_a.tokens, i); };
     for (size_t wi = 0; wi < m_a.words.size(); ++wi) {
         WordChoice& w = m_a.words[wi];
         const QString l = w.source.toLower();
         const int next = nextToken(w.lastToken);
-        if (next < 0)
+        if (next < 0 || w.asWritten)
             continue;
         const Token& nt = m_a.tokens[size_t(next)];
         const QString nl = nt.text.toLower();
-        if (l == u"by" && nt.kind == Token::Word && !w.asWritten) {
-            // "by Friday" -> "bis Freitag"; "by email", "by credit card" ->
-            // "per": a means named without an article.
-            if (days.contains(nl) ||
-                !MonthName(QStringLiteral("en"), QStringLiteral("de"), nt.text).isEmpty()) {
-                setFront(w, QStringLiteral("bis"));
-            } else if (wi + 1 < m_a.words.size() && m_a.words[wi + 1].firstToken == next &&
+        if (nt.kind == Token::Word) {
+            if (days.contains(nl) && beforeDay.contains(l)) {
+                setFront(w, beforeDay.value(l));
+            } else if (!MonthName(QStringLiteral("en"), QStringLiteral("de"), nt.text).isEmpty() &&
+                       beforeMonth.contains(l)) {
+                setFront(w, beforeMonth.value(l));
+            } else if (beforeMeans.contains(l) && wi + 1 < m_a.words.size() &&
+                       m_a.words[wi + 1].firstToken == next &&
                        !enPlural(m_a.words[wi + 1]) && // "by children": who acts
                        !m_a.words[wi + 1].senses.isEmpty() &&
                        !m_a.words[wi + 1].senses.front().isEmpty() &&
                        m_a.words[wi + 1].senses.front().at(0).isUpper() &&
                        !(m_a.words[wi + 1].pos & (lexfmt::PosArticle | lexfmt::PosPronoun))) {
-                setFront(w, QStringLiteral("per"));
+                // A means named without an article.
+                setFront(w, beforeMeans.value(l));
             }
-            continue;
-        }
-        if (l == u"on" && nt.kind == Token::Word) {
-            if (days.contains(nl)) {
-                setFront(w, QStringLiteral("am"));
-            }
-            continue;
         }
         // "your letter of 5 May" -> "Ihr Brief vom 5. Mai".
-        if (l == u"of" && nt.kind == Token::Number && !w.asWritten) {
+        if (beforeDate.contains(l) && nt.kind == Token::Number) {
             bool month = false;
             for (int k = nextToken(next), steps = 0; k >= 0 && steps < 2 && !month;
                  k = nextToken(k), ++steps)
@@ -932,34 +935,33 @@ void Rules::englishTimes() {
                                    m_a.tokens[size_t(k)].text)
                              .isEmpty();
             if (month)
-                setFront(w, QStringLiteral("vom"));
-            continue;
+                setFront(w, beforeDate.value(l));
         }
-        if (l == u"at") {
+        if (beforeClock.contains(l)) {
             const bool number = nt.kind == Token::Number || clock.contains(nl);
             const int after = number ? nextToken(next) : -1;
-            const bool oclock =
-                after >= 0 && m_a.tokens[size_t(after)].text.toLower() == QStringLiteral("o'clock");
+            const QString clockWord =
+                after >= 0 ? m_a.tokens[size_t(after)].text.toLower() : QString();
+            const bool oclock = clockWords.contains(clockWord);
             if (number && (oclock || nt.kind == Token::Word)) {
-                setFront(w, QStringLiteral("um"));
+                setFront(w, beforeClock.value(l));
                 if (oclock)
                     for (WordChoice& o : m_a.words)
                         if (o.firstToken == after) {
                             if (o.unknown) {
                                 o.unknown = false;
                                 m_a.unknown.removeAll(o.source);
-                                o.senses = QStringList{QStringLiteral("Uhr")};
+                                o.senses = QStringList{clockWords.value(clockWord)};
                                 o.subjects = {0};
                             } else {
-                                setFront(o, QStringLiteral("Uhr"));
+                                setFront(o, clockWords.value(clockWord));
                             }
                         }
             }
-            continue;
         }
-        if (l == u"in" && nt.kind == Token::Number && nt.text.size() == 4 &&
+        if (beforeYear.contains(l) && nt.kind == Token::Number && nt.text.size() == 4 &&
             (nt.text.startsWith(QLatin1String("19")) || nt.text.startsWith(QLatin1String("20"))))
-            setFront(w, QStringLiteral("im Jahr"));
+            setFront(w, beforeYear.value(l));
     }
 }
 
@@ -1022,7 +1024,30 @@ void Rules::countedNouns() {
 void Rules::timesAndDates() {
     static const QSet<QString>& weekdays = RuleWords("de", "weekdays");
     static const QSet<QString>& clock = RuleWords("de", "clock");
+    static const QSet<QString>& rangeEnds = RuleWords("de", "range-ends");
     static const QHash<QString, QString>& contracted = RuleMap("de-en", "contracted");
+    // What a preposition becomes before a place's name, the noun that makes
+    // one adverb with it ("nach Hause" -> "home"), a clock time and its word
+    // of the clock, a span; a preposition or article after a noun; a
+    // pronoun before a verb or its subject.
+    static const QHash<QString, QString>& beforePlace = RuleMap("de-en", "before-place");
+    static const QHash<QString, QString>& placeAdverbs = RuleMap("de-en", "place-adverbs");
+    static const QHash<QString, QString>& beforeClock = RuleMap("de-en", "before-clock");
+    static const QHash<QString, QString>& clockWords = RuleMap("de-en", "clock-words");
+    static const QHash<QString, QString>& beforeSpan = RuleMap("de-en", "before-span");
+    static const QHash<QString, QString>& rangeStarts = RuleMap("de-en", "range-starts");
+    static const QHash<QString, QString>& afterNoun = RuleMap("de-en", "after-noun");
+    static const QHash<QString, QString>& pronouns = RuleMap("de-en", "pronoun-before-verb");
+    static const QHash<QString, QString>& genitiveAfterNoun =
+        RuleMap("de-en", "genitive-after-noun");
+    // Whether a word ending a range ("bis") comes within four tokens from k.
+    auto rangeFrom = [&](int k) {
+        bool range = false;
+        for (int steps = 0; k >= 0 && steps < 4 && !range;
+             k = nextVisibleToken(m_a.tokens, k), ++steps)
+            range = rangeEnds.contains(m_a.tokens[size_t(k)].text);
+        return range;
+    };
     // The token after i that is no blank or tag; -1 at the end.
     auto nextToken = [&](int i) { return nextVisibleToken(m_a.tokens, i); };
     auto wordAt = [&](int token) -> WordChoice* {
@@ -1078,15 +1103,15 @@ void Rules::timesAndDates() {
         }
         // "nach" before a place's name is "to" ("nach Berlin", "nach
         // Spanien"); "nach Hause" is "home".
-        if (l == u"nach" && nt.kind == Token::Word && !w.asWritten) {
+        if (beforePlace.contains(l) && nt.kind == Token::Word && !w.asWritten) {
             WordChoice* place = wordAt(next);
-            if (place && !place->asWritten && place->source == u"Hause") {
-                setFront(*place, QStringLiteral("home"));
+            if (place && !place->asWritten && placeAdverbs.contains(place->source)) {
+                setFront(*place, placeAdverbs.value(place->source));
                 drop[wi] = true;
             } else if (place && !place->unknown && !place->senses.isEmpty() &&
                        !place->senses.front().isEmpty() && place->senses.front().at(0).isUpper() &&
                        nt.text.at(0).isUpper()) {
-                setFront(w, QStringLiteral("to"));
+                setFront(w, beforePlace.value(l));
             }
             continue;
         }
@@ -1098,63 +1123,60 @@ void Rules::timesAndDates() {
                  (weekdays.contains(nl) || !MonthName(m_source, m_target, nt.text).isEmpty() ||
                   !MonthName(m_target, m_target, nt.text).isEmpty()));
             // "vom 10. bis 14. März" is a range: "from 10 until 14 March".
-            bool range = false;
-            for (int k = next, steps = 0; k >= 0 && steps < 4 && !range; k = nextToken(k), ++steps)
-                range = m_a.tokens[size_t(k)].text == u"bis";
-            if (date && (l != u"vom" || nt.kind == Token::Number))
-                setFront(w, l == u"vom" && range ? QStringLiteral("from") : contracted.value(l));
+            const bool range = rangeFrom(next);
+            if (date && (!rangeStarts.contains(l) || nt.kind == Token::Number))
+                setFront(w, rangeStarts.contains(l) && range ? rangeStarts.value(l)
+                                                             : contracted.value(l));
             continue;
         }
-        if (l == u"um") {
+        if (beforeClock.contains(l)) {
             const int after = nextToken(next);
             const bool clockNumber = nt.kind == Token::Number ||
                                      (nt.kind == Token::Word && clock.contains(nt.text.toLower()));
-            if (clockNumber && after >= 0 && m_a.tokens[size_t(after)].text == u"Uhr") {
-                setFront(w, QStringLiteral("at"));
+            if (clockNumber && after >= 0 && clockWords.contains(m_a.tokens[size_t(after)].text)) {
+                setFront(w, beforeClock.value(l));
                 if (WordChoice* uhr = wordAt(after))
-                    setFront(*uhr, QStringLiteral("o'clock"));
+                    setFront(*uhr, clockWords.value(m_a.tokens[size_t(after)].text));
             }
             continue;
         }
         // "seit drei Jahren" is a span, "for three years"; "seit 2019" a
         // point, "since 2019".
-        if (l == u"seit") {
+        if (beforeSpan.contains(l)) {
             static const QSet<QString>& spans = RuleWords("de", "spans");
             const int after = nextToken(next);
             if (after >= 0 && spans.contains(m_a.tokens[size_t(after)].text.toLower()))
-                setFront(w, QStringLiteral("for"));
+                setFront(w, beforeSpan.value(l));
             continue;
         }
         // "von" after a noun belongs to it: "ein Rabatt von zehn Prozent",
         // "die Reichweite von Kindern"; "von 9 bis 17 Uhr" stays a range.
-        if (l == u"von" && wi > 0) {
+        if (afterNoun.contains(l) && wi > 0) {
             const WordChoice& before = m_a.words[wi - 1];
-            bool range = false;
-            for (int k = next, steps = 0; k >= 0 && steps < 4 && !range; k = nextToken(k), ++steps)
-                range = m_a.tokens[size_t(k)].text == u"bis";
-            if (!range && !before.source.isEmpty() && before.source.at(0).isUpper() &&
+            if (!rangeFrom(next) && !before.source.isEmpty() && before.source.at(0).isUpper() &&
                 !before.initial && (before.pos & lexfmt::PosNoun) &&
                 nextToken(before.lastToken) == w.firstToken)
-                setFront(w, QStringLiteral("of"));
+                setFront(w, afterNoun.value(l));
             continue;
         }
         // "Das ist ...": before a verb "das" is a pronoun, no article.
         // "Das hat er gesagt": before its subject, too, "das" is the object
         // pronoun (the clause rules have put the subject after it).
-        if (l == u"das" && nt.kind == Token::Word) {
+        if (pronouns.contains(l) && nt.kind == Token::Word) {
             static const QSet<QString>& verbs = RuleWords("de", "verbs-after-pronoun-das");
             static const QSet<QString>& subjects = RuleWords("de", "subjects-after-pronoun-das");
             const WordChoice* after = wordAt(next);
             if (verbs.contains(nt.text.toLower()) ||
                 (after && subjects.contains(after->source.toLower())))
-                setFront(w, QStringLiteral("that"));
+                setFront(w, pronouns.value(l));
             continue;
         }
-        if (w.source == u"des" && wi > 0) {
+        // A genitive article after a noun: "Ende des Monats" -> "end of the month".
+        if (genitiveAfterNoun.contains(w.source) && wi > 0) {
             const WordChoice& before = m_a.words[wi - 1];
             if (!before.source.isEmpty() && before.source.at(0).isUpper() && !before.initial &&
                 nextToken(before.lastToken) == w.firstToken)
-                setFront(w, QStringLiteral("of the"));
+                setFront(w, genitiveAfterNoun.value(w.source));
         }
     }
     dropWords(drop);
@@ -3001,6 +3023,11 @@ void Rules::englishPassiveForms(Unit& finite, std::vector<Unit>& verbs) {
 // "möchten", "there is/are" is "es gibt", "know" before a clause or at the
 // end is "wissen".
 void Rules::englishFixedPhrases(Clause& c) {
+    // The thanks opening a sentence and after a verb; "there is" and its
+    // tenses.
+    static const QHash<QString, QString>& thanksOpening = RuleMap("en-de", "thanks-opening");
+    static const QHash<QString, QString>& thanksAfterVerb = RuleMap("en-de", "thanks-after-verb");
+    static const QHash<QString, QString>& existence = RuleMap("en-de", "existence");
     auto plain = [](const Unit& u) { return u.tokens.size() == size_t(u.own); }; // no tags
     for (size_t k = 0; k < c.units.size(); ++k) {
         Unit& u = c.units[k];
@@ -3010,8 +3037,8 @@ void Rules::englishFixedPhrases(Clause& c) {
         const QString l = low(u);
         if (splitAuxiliaryPhrase(c, k))
             continue; // its two words are read again
-        if ((l == u"thank you" || l == u"thanks") && k == 0 && w->initial) {
-            setFront(*w, QStringLiteral("vielen Dank")); // "Thank you for your order."
+        if (thanksOpening.contains(l) && k == 0 && w->initial) {
+            setFront(*w, thanksOpening.value(l)); // "Thank you for your order."
             // "very much" is in "vielen" already.
             if (k + 1 < c.units.size() && low(c.units[k + 1]) == u"very much" &&
                 plain(c.units[k + 1]))
@@ -3020,8 +3047,8 @@ void Rules::englishFixedPhrases(Clause& c) {
                      low(c.units[k + 2]) == u"much" && plain(c.units[k + 1]) &&
                      plain(c.units[k + 2]))
                 c.units.erase(c.units.begin() + long(k) + 1, c.units.begin() + long(k) + 3);
-        } else if (l == u"thank you" && k > 0) {
-            setFront(*w, QStringLiteral("Ihnen danken")); // "would like to thank you"
+        } else if (thanksAfterVerb.contains(l) && k > 0) {
+            setFront(*w, thanksAfterVerb.value(l)); // "would like to thank you"
             w->pos = lexfmt::PosVerb;
         } else if (l == u"dear" && k == 0 && k + 1 < c.units.size()) {
             // The salutation of a letter: "Dear Mr Smith" -> "Sehr geehrter
@@ -3081,10 +3108,8 @@ void Rules::englishFixedPhrases(Clause& c) {
                 c.units.erase(c.units.begin() + long(k));
                 c.units.insert(c.units.begin() + long(k) - 2, ago);
             }
-        } else if (l == u"there is" || l == u"there are") {
-            setFront(*w, QStringLiteral("es gibt"));
-        } else if (l == u"there was" || l == u"there were") {
-            setFront(*w, QStringLiteral("es gab"));
+        } else if (existence.contains(l)) {
+            setFront(*w, existence.value(l));
         } else if (l == u"must" && k + 1 < c.units.size() && low(c.units[k + 1]) == u"not") {
             setFront(*w, QStringLiteral("dürfen")); // "must not" forbids: "darf nicht"
         } else if (l == u"would" && k + 2 < c.units.size() && low(c.units[k + 1]) == u"like" &&

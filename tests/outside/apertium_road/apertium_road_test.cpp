@@ -104,6 +104,49 @@ TEST(ApertiumStream, WordsAndNumbersTravelAsUnitsTagsStayOutExemptTextIsOnePlace
             << c.sentence;
 }
 
+// For the pair's analyser the words go as plain text, so that it finds its
+// units of several words; what the user decided and kept text stay units.
+TEST(ApertiumStream, TheAnalyserReadsPlainWordsAndBindsTheUnitsItFinds) {
+    struct Case {
+        const char* sentence;
+        const char* stream;
+        const char* analysed; // what the analyser answers to the stream
+        const char* bound;
+    };
+    const Case cases[] = {
+        // A unit of two words carries both places; punctuation carries none.
+        {"We take place.", "We take place.[]", "^We/prn$ ^take place/take# place<vblex>$^./.$[]",
+         "[[t:0]]^We/prn$[[/]] [[t:2; t:4]]^take place/take# place<vblex>$[[/]]^./.$[]"},
+        // Escaped characters count once; a superblank is not text.
+        {"5~6 a/b", "5[\\~]6 a\\/b[]", "^5/5<num>$[\\~]^6/6<num>$ ^a\\/b/a\\/b<n>$[]",
+         "[[t:0]]^5/5<num>$[[/]][\\~][[t:2]]^6/6<num>$[[/]] [[t:4; t:6]]^a\\/b/a\\/b<n>$[[/]][]"},
+        // Kept text is one unit of its own; a month the engine named stands
+        // as the source's month, so that the pair builds the date round it.
+        {"Press :t.Ctrl+S:et. now", "Press [[e:5]]Zxqvjk[[/]] now[]",
+         "^Press/press<vblex>$ [[e:5]]^Zxqvjk/*Zxqvjk$[[/]] ^now/now<adv>$[]",
+         "[[t:0]]^Press/press<vblex>$[[/]] [[e:5]]^Zxqvjk/*Zxqvjk$[[/]] "
+         "[[t:12]]^now/now<adv>$[[/]][]"},
+    };
+    for (const Case& c : cases) {
+        const Analysis own = OwnAnalysis(QString::fromUtf8(c.sentence), kReadings);
+        const ap::PlainStream plain =
+            ap::PlainStreamFor(own, {}, QStringLiteral("en"), QStringLiteral("es"));
+        EXPECT_EQ(plain.stream, QByteArray(c.stream)) << c.sentence;
+        EXPECT_EQ(ap::BindAnalysed(plain, c.analysed), QByteArray(c.bound)) << c.sentence;
+    }
+    // The month the engine put into Spanish goes to the pair in English.
+    Analysis dated = OwnAnalysis(QStringLiteral("on 3 mayo"), kReadings);
+    dated.tokens[4].exempt = true;
+    EXPECT_EQ(ap::PlainStreamFor(dated, {}, QStringLiteral("en"), QStringLiteral("es")).stream,
+              QByteArray("on 3 [[e:4]]May[[/]][]"));
+    // A chosen reading keeps its word out of the analyser's units.
+    EngineSettings chosen;
+    chosen.preferred.insert(QStringLiteral("house"), QStringLiteral("hogar"));
+    const Analysis own = OwnAnalysis(QStringLiteral("The big house."), kReadings);
+    EXPECT_EQ(ap::PlainStreamFor(own, chosen, QStringLiteral("en"), QStringLiteral("es")).stream,
+              QByteArray("The big [[t:4]]house[[/]].[]"));
+}
+
 TEST(ApertiumAnswer, ReorderedWordsKeepTagsUnknownWordsAndGroups) {
     const Analysis own =
         OwnAnalysis(QStringLiteral("The <hp1>big</hp1> house of Xyzzy."), kReadings);
@@ -175,6 +218,38 @@ TEST(ApertiumAnswer, AUnitOfSeveralWordsIsTheContentWordsHead) {
     EXPECT_EQ(Render(a, lexfmt::PosNoun),
               QStringLiteral("La casa {casa|hogar|vivienda} di Xyzzy."));
     EXPECT_EQ(a.unknown, QStringList{QStringLiteral("Xyzzy")});
+}
+
+TEST(ApertiumAnswer, APhraseOfThePairsOwnStaysWholeWithoutTheOwnReadings) {
+    // "big house" as one unit of the pair: no own word stands for its words.
+    const Analysis own = OwnAnalysis(QStringLiteral("The big house."), kReadings);
+    const Analysis a =
+        ap::AnalysisFromAnswer(own, "[[t:0]]La[[/]] [[t:2; t:4]]mansión grande[[/]].[]", {});
+    EXPECT_EQ(Render(a, kAllPos), QStringLiteral("La mansión grande."));
+}
+
+TEST(ApertiumAnswer, CapitalsAndBlanksAroundKeptText) {
+    struct Case {
+        const char* sentence;
+        const char* answer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Kept text opening the sentence keeps the blank after it, and the
+        // capital the pair gives the next word goes: it begins no sentence.
+        {":t.Xyzzy:et. know the house.",
+         "[[e:3]]*Zxqvjk[[/]] [[t:8]]Sé[[/]] [[t:10]]la[[/]] [[t:12]]casa[[/]].[]",
+         "Xyzzy sé la casa."},
+        // After a full stop a capital begins the next sentence.
+        {"The house. the dogs.",
+         "[[t:0]]La[[/]] [[t:2]]casa[[/]]. [[t:5]]Los[[/]] [[t:7]]perros[[/]].[]",
+         "La casa. Los perros."},
+    };
+    for (const Case& c : cases) {
+        const Analysis own = OwnAnalysis(QString::fromUtf8(c.sentence), kReadings);
+        EXPECT_EQ(Render(ap::AnalysisFromAnswer(own, c.answer, {})), QString::fromUtf8(c.expected))
+            << c.sentence;
+    }
 }
 
 TEST(ApertiumAnswer, ExemptTextEscapesAndMarksComeOutAsWritten) {
@@ -487,6 +562,36 @@ TEST(ApertiumDocument, SentencesSentTogetherComeBackAsEachAlone) {
     // The pair's order shows it went through the pair.
     EXPECT_TRUE(engine.render(analyses[0], 0).contains(QStringLiteral("casa grande")))
         << qPrintable(engine.render(analyses[0], 0));
+}
+
+// The pair's analyser sees the sentence's words together: its units of
+// several words translate as wholes, dates take the pair's form around the
+// engine's month, names the engine keeps stand with their blanks.
+TEST(ApertiumDocument, UnitsOfSeveralWordsDatesAndNames) {
+    if (!PairInstalled())
+        GTEST_SKIP() << "apertium-eng-spa is not installed";
+    const auto lex = Lexicon::open(QStringLiteral(LARK_REAL_LEXICONS "/lark-eng-spa.lex"), nullptr);
+    if (!lex)
+        GTEST_SKIP() << "the English-Spanish lexicon is not built";
+    const Engine engine(lex, QStringLiteral("en"), QStringLiteral("es"));
+    struct Case {
+        const char* sentence;
+        const char* contains;
+    };
+    const Case cases[] = {
+        {"The meeting will take place next week.", "tendrá lugar la semana que viene"},
+        {"I have to work today.", "Tengo que"},
+        {"Clean the filter once a month.", "una vez al mes"},
+        {"Our manager signed the contract on 3 May.", "el 3 de mayo"},
+        {"Ms Brown is our new manager.", "Señora Brown es "},
+        {"Thank you for your quick reply.", "Gracias para"},
+    };
+    for (const Case& c : cases) {
+        const QString out =
+            engine.render(engine.analyse(QString::fromUtf8(c.sentence), {}, {}, {}), 0);
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.contains)))
+            << c.sentence << " -> " << qPrintable(out);
+    }
 }
 
 TEST_F(ApertiumTranslator, ChosenAlternativesAndUserEntriesWin) {
