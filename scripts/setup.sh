@@ -8,6 +8,8 @@
 #   LARK_WERROR    ON = compiler warnings are errors (what CI builds with)
 #   LARK_LEXICONS_FROM  a build folder whose engine lexicons are copied
 #                  instead of built (the sanitizer builds take the normal one's)
+#   LARK_UNITY     ON = compile each target's sources in batches (CI)
+#   LARK_LINE_TABLES  ON = debug information of line tables only (CI)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -37,7 +39,8 @@ case "${LARK_SANITIZE:-0}" in
   *) echo "setup: LARK_SANITIZE must be 0, 1 or thread" >&2; exit 2 ;;
 esac
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARK_SANITIZE="$sanitize" \
-  -DLARK_WERROR="${LARK_WERROR:-OFF}" -DLARK_LEXICONS_FROM="${LARK_LEXICONS_FROM:-}" >/dev/null
+  -DLARK_WERROR="${LARK_WERROR:-OFF}" -DLARK_LEXICONS_FROM="${LARK_LEXICONS_FROM:-}" \
+  -DLARK_UNITY="${LARK_UNITY:-OFF}" -DLARK_LINE_TABLES="${LARK_LINE_TABLES:-OFF}" >/dev/null
 targets=()
 for target in ${BUILD_TARGETS:-}; do targets+=(--target "$target"); done
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"
