@@ -8,6 +8,10 @@
 #   LARK_WERROR    ON = compiler warnings are errors (what CI builds with)
 #   LARK_LEXICONS_FROM  a build folder whose engine lexicons are copied
 #                  instead of built (the sanitizer builds take the normal one's)
+#   LARK_UNITY     ON = compile each target's sources in batches (CI);
+#                  unset = as the build folder was configured (first: OFF)
+#   LARK_LINE_TABLES  ON = debug information of line tables only (CI);
+#                  unset = as the build folder was configured (first: OFF)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -36,8 +40,14 @@ case "${LARK_SANITIZE:-0}" in
   thread) sanitize=thread ;;
   *) echo "setup: LARK_SANITIZE must be 0, 1 or thread" >&2; exit 2 ;;
 esac
+# Given only when set: a build folder keeps what it was configured with, so
+# the test command and a plain set-up in turn do not rebuild it each time.
+options=()
+[ -n "${LARK_UNITY:-}" ] && options+=(-DLARK_UNITY="$LARK_UNITY")
+[ -n "${LARK_LINE_TABLES:-}" ] && options+=(-DLARK_LINE_TABLES="$LARK_LINE_TABLES")
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARK_SANITIZE="$sanitize" \
-  -DLARK_WERROR="${LARK_WERROR:-OFF}" -DLARK_LEXICONS_FROM="${LARK_LEXICONS_FROM:-}" >/dev/null
+  -DLARK_WERROR="${LARK_WERROR:-OFF}" -DLARK_LEXICONS_FROM="${LARK_LEXICONS_FROM:-}" \
+  "${options[@]}" >/dev/null
 targets=()
 for target in ${BUILD_TARGETS:-}; do targets+=(--target "$target"); done
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"

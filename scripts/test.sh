@@ -20,6 +20,15 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The normal build takes compiler warnings as errors; the sanitizer builds
 # do not, as GCC's bounds warnings misfire inside Qt's headers under them.
 werror=${LARK_WERROR:-ON}
+# Compile time: a fresh clone on a two-core machine with a cold compiler
+# cache must get through the three builds and their tests within the CI's
+# time. So each target's sources compile in batches (unity build: the Qt
+# headers are parsed once per batch), debug information is line tables only
+# (enough for stack traces and sanitizer reports), and the sanitizer builds
+# optimise with -O1. LARK_UNITY=OFF / LARK_LINE_TABLES=OFF build as a
+# developer's checkout does.
+export LARK_UNITY=${LARK_UNITY:-ON}
+export LARK_LINE_TABLES=${LARK_LINE_TABLES:-ON}
 # A sanitizer's report fails the test: UBSan stops at its first finding (it
 # would go on otherwise), LeakSanitizer runs at each program's end, and
 # ThreadSanitizer ends a program with a report with exit code 66.
@@ -40,9 +49,12 @@ run() {
   if [ "$sanitize" != 0 ] && [ "$dir" != build ] && ls "$top"/build/lark-*.lex >/dev/null 2>&1; then
     lexicons="$top/build"
   fi
+  local start=$SECONDS
   BUILD_DIR=$dir LARK_SANITIZE=$sanitize BUILD_TARGETS=$targets LARK_WERROR=$strict \
     LARK_LEXICONS_FROM=$lexicons "$top/scripts/setup.sh"
+  local built=$SECONDS
   (cd "$top/$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@")
+  echo "test: $dir built in $((built - start)) s, tested in $((SECONDS - built)) s" >&2
 }
 
 case "${LARK_SANITIZE:-0}" in
