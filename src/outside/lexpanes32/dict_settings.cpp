@@ -24,7 +24,7 @@ namespace lexpanes32 {
 namespace {
 
 // F1 help: the page of the Dictionary Settings command.
-constexpr int kHelpContext = 0x10000 + 32798;
+constexpr int kDictSettingsHelpContext = 0x10000 + 32798;
 
 constexpr const char* kAdditional = "AdditionalDictionaries";
 
@@ -76,7 +76,7 @@ CDictSettingsDialog::CDictSettingsDialog(int direction, int guiLang,
     : QDialog(parent), m_guiLang(guiLang) {
     setObjectName(QStringLiteral("DictSettingsDialog"));
     setWindowTitle(text(guiLang, lark::IDS_DICTSET_TITLE));
-    setProperty("larkHelpContext", kHelpContext);
+    setProperty("larkHelpContext", kDictSettingsHelpContext);
     auto* layout = new QVBoxLayout(this);
     const QFileInfo main(relay32::LexiconPath(direction));
     layout->addWidget(

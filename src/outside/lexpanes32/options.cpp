@@ -25,7 +25,7 @@ namespace lexpanes32 {
 namespace {
 
 // F1 help: the page of the Translation Options command.
-constexpr int kHelpContext = 0x10000 + 32801;
+constexpr int kOptionsHelpContext = 0x10000 + 32801;
 
 int& attachedTranslator() {
     static int handle = -1;
@@ -256,7 +256,7 @@ COptionsDialog::COptionsDialog(int translator, QWidget* parent, const relay32::O
     : QDialog(parent), m_translator(translator), m_guiLang(guiLang),
       m_direction(currentDirection()) {
     setObjectName(QStringLiteral("OptionsDialog"));
-    setProperty("larkHelpContext", kHelpContext);
+    setProperty("larkHelpContext", kOptionsHelpContext);
     setWindowTitle(text(guiLang, lark::IDS_OPTIONS_TITLE));
     m_pages = new QTabWidget(this);
     auto* layout = new QVBoxLayout(this);

@@ -25,7 +25,7 @@ namespace lexwright {
 namespace {
 
 // The editor's own help page.
-constexpr int kHelpContext = 0x20000 + 169;
+constexpr int kDictDialogHelpContext = 0x20000 + 169;
 
 struct Colors {
     QColor first, second;
@@ -39,7 +39,7 @@ class DictEditor : public QDialog {
 public:
     explicit DictEditor(QWidget* owner) : QDialog(owner) {
         setObjectName(QStringLiteral("LexwrightDictEditor"));
-        setProperty("larkHelpContext", kHelpContext); // F1: the editor's own page
+        setProperty("larkHelpContext", kDictDialogHelpContext); // F1: the editor's own page
         setModal(false);
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(lark::ResString(lark::IDS_DICT_TITLE));

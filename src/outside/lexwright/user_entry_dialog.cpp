@@ -19,7 +19,7 @@ namespace lexwright {
 namespace {
 
 // F1 help: the entry part of the editor's page (dialog 170).
-constexpr int kHelpContext = 0x20000 + 170;
+constexpr int kUserEntryHelpContext = 0x20000 + 170;
 
 // The pair's first direction: its source is the word's language.
 const tonguekit::Direction* FirstDirection(int languagePair) {
@@ -97,7 +97,7 @@ QString ReadingLanguage(int languagePair) {
 UserEntryDialog::UserEntryDialog(QWidget* parent, const UserEntry& entry, Store store)
     : QDialog(parent), m_entry(entry), m_store(std::move(store)) {
     setObjectName(QStringLiteral("UserEntryDialog"));
-    setProperty("larkHelpContext", kHelpContext);
+    setProperty("larkHelpContext", kUserEntryHelpContext);
     setWindowTitle(entry.id ? lark::ResString(lark::IDS_DICT_CHANGE_TITLE)
                             : lark::ResString(lark::IDS_DICT_NEW_TITLE));
     auto* form = new QFormLayout(this);

@@ -22,7 +22,7 @@ namespace voicekit {
 namespace {
 
 // F1 help: the voice settings dialog's own page (dialog 172).
-constexpr int kHelpContext = 0x20000 + 172;
+constexpr int kVoiceSettingsHelpContext = 0x20000 + 172;
 
 enum Text {
     Title = 64300,
@@ -84,7 +84,7 @@ class SettingsDialog : public QDialog {
 public:
     SettingsDialog(int uiLanguage, QWidget* parent) : QDialog(parent) {
         setObjectName(QStringLiteral("VoicekitSettings"));
-        setProperty("larkHelpContext", kHelpContext);
+        setProperty("larkHelpContext", kVoiceSettingsHelpContext);
         setWindowTitle(Tr(uiLanguage, Title));
         auto* layout = new QVBoxLayout(this);
         QList<int> languages;

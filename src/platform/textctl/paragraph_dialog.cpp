@@ -14,7 +14,7 @@ namespace lark {
 namespace {
 
 // F1 help: the section of the Paragraph command.
-constexpr int kHelpContext = 0x10000 + 32831;
+constexpr int kParagraphHelpContext = 0x10000 + 32831;
 constexpr double kTwipsPerCm = 1440.0 / 2.54;
 
 QDoubleSpinBox* CmBox(const char* name, double min) {
@@ -33,7 +33,7 @@ int Twips(const QDoubleSpinBox* box) {
 
 ParagraphDialog::ParagraphDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ParagraphDialog"));
-    setProperty("larkHelpContext", kHelpContext);
+    setProperty("larkHelpContext", kParagraphHelpContext);
     setWindowTitle(ResString(IDS_PARAGRAPH_TITLE));
     alignment_ = new QComboBox;
     alignment_->setObjectName(QStringLiteral("alignment"));

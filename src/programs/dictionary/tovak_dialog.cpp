@@ -33,7 +33,7 @@ namespace tovak {
 namespace {
 
 // The program's own help page in the workbench's help set.
-constexpr int kHelpContext = 0x20000 + 171;
+constexpr int kTovakHelpContext = 0x20000 + 171;
 
 QString PosText(uint8_t pos) {
     using namespace relay32::lexfmt;
@@ -153,7 +153,7 @@ TovakDialog::TovakDialog(const QString& programName, QWidget* parent)
         lark::HtmlHelp(this,
                        QCoreApplication::applicationDirPath() + u'/' +
                            lark::ResString(lark::IDS_HELP_FILE),
-                       lark::HH_HELP_CONTEXT, quintptr(kHelpContext));
+                       lark::HH_HELP_CONTEXT, quintptr(kTovakHelpContext));
     });
 
     connect(m_lookUp, &QPushButton::clicked, this,
